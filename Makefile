@@ -1,0 +1,30 @@
+# Quillstone: the two set-up commands are `make run` and `make test`.
+JOBS ?= $(shell nproc)
+ASAN_DIR := build/asan
+RELEASE_DIR := build/release
+
+.PHONY: run test deps format build-asan build-release
+
+deps:
+	./scripts/install-deps.sh
+
+$(ASAN_DIR)/build.ninja: | deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQST_SANITIZE=ON
+
+$(RELEASE_DIR)/build.ninja: | deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+build-asan: deps $(ASAN_DIR)/build.ninja
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+build-release: deps $(RELEASE_DIR)/build.ninja
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+test: build-asan
+	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+run: build-release
+	./scripts/run-main.sh $(RELEASE_DIR)
+
+format:
+	./scripts/format.sh

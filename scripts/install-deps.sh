@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and running Quillstone needs.
+# Idempotent: packages already present are skipped, and the package lists are only
+# refreshed when something is missing.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake ninja-build ccache pkg-config clang-format git python3
+    # test framework and benchmarks
+    googletest libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+    # foundation: registry store, text conversion
+    libsqlite3-dev
+    # PDF reader: Flate, poppler's stream decoders, MD5/RC4
+    zlib1g-dev libpoppler-private-dev libpoppler-dev nettle-dev
+    # peer tools that tests and benchmarks compare against
+    qpdf poppler-utils mupdf-tools ghostscript
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ "${#missing[@]}" -eq 0 ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO=sudo
+else
+    SUDO=
+fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

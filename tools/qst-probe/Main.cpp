@@ -1,0 +1,53 @@
+// qst-probe: the diagnostic and test-harness program. `qst-probe <verb> ...`; exit 0 on
+// success, 2 on bad usage, 3 when the document fails, with one "error: ..." line on stderr.
+#include "tools/qst-probe/ProbeVerb.h"
+
+#include <exception>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+using namespace Vantrel::Probe;
+
+constexpr ProbeVerb kVerbs[] = {
+    {"reg", "reg get|set|delete ROOT 'KEY\\PATH' NAME [VALUE]", RunRegVerb},
+    {"msg", "msg N [INSERT...]", RunMsgVerb},
+};
+
+int PrintUsage(std::ostream& out) {
+    out << "usage: qst-probe <verb> ...\n";
+    for (const auto& verb : kVerbs) {
+        out << "  qst-probe " << verb.usage << '\n';
+    }
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return PrintUsage(std::cerr);
+    }
+    const std::string_view name = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    for (const auto& verb : kVerbs) {
+        if (verb.name != name) {
+            continue;
+        }
+        try {
+            return verb.run(args);
+        } catch (const UsageError& e) {
+            std::cerr << "error: " << e.what() << "\nusage: qst-probe " << verb.usage << '\n';
+            return kExitUsage;
+        } catch (const std::exception& e) {
+            std::cerr << "error: " << e.what() << '\n';
+            return kExitFailed;
+        } catch (...) {
+            std::cerr << "error: unknown exception raised\n";
+            return kExitFailed;
+        }
+    }
+    std::cerr << "error: unknown verb '" << name << "'\n";
+    return PrintUsage(std::cerr);
+}

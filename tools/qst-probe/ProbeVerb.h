@@ -1,0 +1,33 @@
+#pragma once
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Vantrel::Probe {
+
+// Thrown by a verb whose arguments are wrong; the probe prints the verb's usage and exits 2.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Exit codes of the probe: 0 success, 2 bad usage, 3 the document (or the operation) failed.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFailed = 3;
+
+using VerbFunction = int (*)(std::span<const std::string> args);
+
+struct ProbeVerb {
+    std::string_view name;
+    std::string_view usage;
+    VerbFunction run;
+};
+
+// One function per verb; each lives in its own Verb*.cpp file.
+int RunRegVerb(std::span<const std::string> args);
+int RunMsgVerb(std::span<const std::string> args);
+
+} // namespace Vantrel::Probe
