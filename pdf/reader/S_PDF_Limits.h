@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Vantrel::QST {
+
+// Bounds applied to hostile input. One object is owned by each document (or conversion job) and
+// passed by reference to everything that reads file data; nothing reads limits from a global.
+// Plain data, immutable once the document is open.
+struct S_PDF_Limits {
+    // Depth of arrays and dictionaries inside one object. Real files stay below 30; 256 leaves
+    // room for generated tagged content while keeping the recursive parser's stack small.
+    int maxNesting = 256;
+
+    // Forms and patterns drawn inside each other. Forty is well above what authoring tools
+    // produce and keeps a self-referencing form from exhausting the stack.
+    int maxFormNesting = 40;
+
+    // Filters applied to one stream. Real files use at most three or four; 25 gives slack for
+    // odd writers without letting a filter array of thousands cost a decoder each.
+    int maxFiltersPerStream = 25;
+
+    // Warnings kept per document. Past this a damaged file only repeats itself, and the list
+    // stays small enough to show in a dialog.
+    int maxWarnings = 200;
+
+    // Decoded bytes of one stream: 1 GiB covers a full-page 1200 dpi CMYK image (about 560 MiB)
+    // with room to spare, and stops a decompression bomb before it takes the machine's memory.
+    std::int64_t maxDecodedBytesPerStream = std::int64_t{1} << 30;
+
+    // Pixels of one image: 2^28 is a 16384 x 16384 image, the largest a rendering surface of
+    // the platform's graphics library accepts.
+    std::int64_t maxImagePixels = std::int64_t{1} << 28;
+
+    // Highest object number accepted from a cross-reference section: the limit the file format
+    // itself recommends for interchange (2^23 - 1); larger numbers would only size tables.
+    std::int32_t maxObjectNumber = 8388607;
+
+    // Bytes of one literal or hexadecimal string or one token. The file length bounds strings
+    // of a file; this bounds those read from decoded memory (content streams, object streams).
+    std::int64_t maxTokenBytes = std::int64_t{64} << 20;
+
+    // Objects held by one object stream. Real writers put 100 to a few thousand in one; the
+    // bound keeps a forged /N from sizing a large offset table.
+    std::int32_t maxObjectsPerObjectStream = 1000000;
+};
+
+} // namespace Vantrel::QST
