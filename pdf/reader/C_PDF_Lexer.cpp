@@ -1,0 +1,367 @@
+#include "pdf/reader/C_PDF_Lexer.h"
+
+#include "pdf/reader/C_PDF_Exception.h"
+#include "pdf/reader/PdfCharClass.h"
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace Vantrel::QST {
+
+using namespace PdfCharClass;
+
+namespace {
+
+bool AllDigits(std::span<const std::uint8_t> text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (std::uint8_t c : text) {
+        if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::int32_t> ToInt32(std::span<const std::uint8_t> digits) {
+    const char* begin = reinterpret_cast<const char*>(digits.data());
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(begin, begin + digits.size(), value);
+    if (error != std::errc{} || end != begin + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+PdfType Classify(std::string_view text) {
+    if (text == "true" || text == "false") {
+        return PdfType::Boolean;
+    }
+    if (text == "null") {
+        return PdfType::Null;
+    }
+    bool numeric = !text.empty();
+    for (char c : text) {
+        numeric = numeric && IsNumeric(static_cast<std::uint8_t>(c));
+    }
+    return numeric ? PdfType::Number : PdfType::Keyword;
+}
+
+} // namespace
+
+C_PDF_Lexer::C_PDF_Lexer(const C_PDF_Lex_Source& source, const S_PDF_Limits& limits)
+    : bytes(source.Bytes()), limits(limits) {}
+
+bool C_PDF_Lexer::ReadObject(S_PDF_Object& node, bool allowReferences) {
+    return ReadValue(node, allowReferences, 0);
+}
+
+bool C_PDF_Lexer::Next(std::uint8_t& c) {
+    if (position < -1 || static_cast<std::uint64_t>(position + 1) >= bytes.size()) {
+        return false;
+    }
+    ++position;
+    c = bytes[static_cast<std::size_t>(position)];
+    return true;
+}
+
+bool C_PDF_Lexer::Peek(std::uint8_t& c) const {
+    if (position < -1 || static_cast<std::uint64_t>(position + 1) >= bytes.size()) {
+        return false;
+    }
+    c = bytes[static_cast<std::size_t>(position + 1)];
+    return true;
+}
+
+void C_PDF_Lexer::CheckDepth(int depth) const {
+    if (depth > limits.maxNesting) {
+        throw C_PDF_Exception(C_PDF_Exception::kDamagedDocument, "objects nested too deeply",
+                              position);
+    }
+}
+
+void C_PDF_Lexer::CheckTokenSize(std::size_t size) const {
+    if (static_cast<std::uint64_t>(size) > static_cast<std::uint64_t>(limits.maxTokenBytes)) {
+        throw C_PDF_Exception(C_PDF_Exception::kDamagedDocument, "token too long", position);
+    }
+}
+
+bool C_PDF_Lexer::ReadValue(S_PDF_Object& node, bool allowReferences, int depth) {
+    node.Clear();
+    std::uint8_t c = 0;
+    while (Next(c)) {
+        if (IsWhite(c) || c == ')' || c == '{' || c == '}') {
+            continue;
+        }
+        switch (c) {
+        case '%':
+            while (Next(c) && c != '\r' && c != '\n') {
+            }
+            continue;
+        case '(':
+            return ReadLiteral(node);
+        case '/':
+            ReadName(node);
+            return true;
+        case '<':
+            if (!Next(c)) {
+                return false;
+            }
+            if (c == '<') {
+                ReadDictionary(node, depth + 1);
+            } else {
+                --position;
+                ReadHex(node);
+            }
+            return true;
+        case '>':
+            if (!Next(c)) {
+                return false;
+            }
+            if (c == '>') {
+                node.type = PdfType::EndDictionary;
+                return true;
+            }
+            continue; // a lone '>' is dropped with the byte after it
+        case '[':
+            ReadArray(node, depth + 1);
+            return true;
+        case ']':
+            node.type = PdfType::EndArray;
+            return true;
+        default:
+            --position;
+            ReadRegular(node, allowReferences);
+            return true;
+        }
+    }
+    return false;
+}
+
+void C_PDF_Lexer::ReadRegular(S_PDF_Object& node, bool allowReferences) {
+    const std::size_t start = static_cast<std::size_t>(position + 1);
+    std::size_t end = start;
+    while (end < bytes.size() && !IsDelimiter(bytes[end])) {
+        ++end;
+    }
+    CheckTokenSize(end - start);
+    position = static_cast<std::int64_t>(end) - 1;
+    node.SetPayload(bytes.subspan(start, end - start));
+    node.type = Classify(node.Text());
+    if (allowReferences && AllDigits(node.Payload())) {
+        TryReference(node);
+    }
+}
+
+// "N G R": the generation must end in whitespace and R must end at a delimiter or the end of
+// the input; otherwise the position is left after N and N stays a number.
+bool C_PDF_Lexer::TryReference(S_PDF_Object& node) {
+    std::size_t i = static_cast<std::size_t>(position + 1);
+    if (i >= bytes.size() || !IsWhite(bytes[i])) {
+        return false;
+    }
+    while (i < bytes.size() && IsWhite(bytes[i])) {
+        ++i;
+    }
+    const std::size_t genStart = i;
+    while (i < bytes.size() && IsDigit(bytes[i])) {
+        ++i;
+    }
+    if (i == genStart || i >= bytes.size() || !IsWhite(bytes[i])) {
+        return false;
+    }
+    const std::span<const std::uint8_t> genDigits = bytes.subspan(genStart, i - genStart);
+    while (i < bytes.size() && IsWhite(bytes[i])) {
+        ++i;
+    }
+    if (i >= bytes.size() || bytes[i] != 'R') {
+        return false;
+    }
+    if (i + 1 < bytes.size() && !IsDelimiter(bytes[i + 1])) {
+        return false;
+    }
+    const std::optional<std::int32_t> number = ToInt32(node.Payload());
+    const std::optional<std::int32_t> generation = ToInt32(genDigits);
+    if (!number || !generation) {
+        return false;
+    }
+    node.type = PdfType::Reference;
+    node.objectNumber = *number;
+    node.generation = *generation;
+    position = static_cast<std::int64_t>(i);
+    if (i + 1 < bytes.size() && IsWhite(bytes[i + 1])) {
+        ++position;
+    }
+    return true;
+}
+
+bool C_PDF_Lexer::ReadLiteral(S_PDF_Object& node) {
+    scratch.clear();
+    int nesting = 1;
+    std::uint8_t c = 0;
+    while (Next(c)) {
+        if (c == '(') {
+            ++nesting;
+        } else if (c == ')' && --nesting == 0) {
+            node.SetPayload(scratch);
+            node.type = PdfType::String;
+            return true;
+        }
+        if (c == '\\') {
+            if (!Next(c)) {
+                return false;
+            }
+            ReadEscape(c);
+        } else if (c == '\r') {
+            std::uint8_t lf = 0;
+            if (Peek(lf) && lf == '\n') {
+                ++position;
+            }
+            scratch.push_back('\n');
+        } else {
+            scratch.push_back(c);
+        }
+        CheckTokenSize(scratch.size());
+    }
+    return false;
+}
+
+void C_PDF_Lexer::ReadEscape(std::uint8_t c) {
+    switch (c) {
+    case 'n':
+        scratch.push_back('\n');
+        return;
+    case 'r':
+        scratch.push_back('\r');
+        return;
+    case 't':
+        scratch.push_back('\t');
+        return;
+    case 'b':
+        scratch.push_back('\b');
+        return;
+    case 'f':
+        scratch.push_back('\f');
+        return;
+    case '\r': {
+        std::uint8_t lf = 0;
+        if (Peek(lf) && lf == '\n') {
+            ++position;
+        }
+        return; // line continuation
+    }
+    case '\n':
+        return;
+    default:
+        break;
+    }
+    if (c < '0' || c > '7') {
+        scratch.push_back(c);
+        return;
+    }
+    int value = c - '0';
+    std::uint8_t digit = 0;
+    for (int taken = 1; taken < 3 && Peek(digit) && digit >= '0' && digit <= '7'; ++taken) {
+        value = value * 8 + (digit - '0');
+        ++position;
+    }
+    scratch.push_back(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+void C_PDF_Lexer::ReadHex(S_PDF_Object& node) {
+    scratch.clear();
+    int high = -1;
+    std::uint8_t c = 0;
+    while (Next(c) && c != '>') {
+        if (!IsHex(c)) {
+            continue;
+        }
+        if (high < 0) {
+            high = HexValue(c);
+            continue;
+        }
+        scratch.push_back(static_cast<std::uint8_t>(high * 16 + HexValue(c)));
+        high = -1;
+        CheckTokenSize(scratch.size());
+    }
+    if (high >= 0) {
+        scratch.push_back(static_cast<std::uint8_t>(high * 16));
+    }
+    node.SetPayload(scratch);
+    node.type = PdfType::String;
+}
+
+void C_PDF_Lexer::ReadName(S_PDF_Object& node) {
+    const std::size_t start = static_cast<std::size_t>(position + 1);
+    std::size_t end = start;
+    while (end < bytes.size() && !IsDelimiter(bytes[end])) {
+        ++end;
+    }
+    CheckTokenSize(end - start);
+    scratch.clear();
+    for (std::size_t i = start; i < end; ++i) {
+        // A '#' without two hexadecimal digits after it is kept as it stands.
+        if (bytes[i] == '#' && i + 2 < end && IsHex(bytes[i + 1]) && IsHex(bytes[i + 2])) {
+            scratch.push_back(
+                static_cast<std::uint8_t>(HexValue(bytes[i + 1]) * 16 + HexValue(bytes[i + 2])));
+            i += 2;
+            continue;
+        }
+        scratch.push_back(bytes[i]);
+    }
+    position = static_cast<std::int64_t>(end) - 1;
+    node.SetPayload(scratch);
+    node.type = PdfType::Name;
+}
+
+void C_PDF_Lexer::ReadArray(S_PDF_Object& node, int depth) {
+    CheckDepth(depth);
+    node.type = PdfType::Array;
+    std::unique_ptr<S_PDF_Object>* tail = &node.firstChild;
+    for (;;) {
+        auto element = std::make_unique<S_PDF_Object>();
+        if (!ReadValue(*element, true, depth) || element->Is(PdfType::EndArray)) {
+            return;
+        }
+        if (element->Is(PdfType::EndDictionary)) {
+            continue; // a stray ">>" is no element
+        }
+        *tail = std::move(element);
+        tail = &(*tail)->next;
+    }
+}
+
+void C_PDF_Lexer::ReadDictionary(S_PDF_Object& node, int depth) {
+    CheckDepth(depth);
+    node.type = PdfType::Dictionary;
+    std::unique_ptr<S_PDF_DictEntry>* tail = &node.entries;
+    for (;;) {
+        auto key = std::make_unique<S_PDF_Object>();
+        if (!ReadValue(*key, false, depth)) {
+            return;
+        }
+        // Dictionaries written the PostScript way follow each value with "def".
+        if (key->Is(PdfType::Keyword) && key->Text() == "def" && !ReadValue(*key, false, depth)) {
+            return;
+        }
+        if (!key->Is(PdfType::Name)) {
+            return; // ">>" or junk ends the dictionary as read so far
+        }
+        auto value = std::make_unique<S_PDF_Object>();
+        if (!ReadValue(*value, true, depth) || value->Is(PdfType::EndDictionary)) {
+            return; // a key without a value at the end is dropped
+        }
+        if (value->Is(PdfType::EndArray)) {
+            value->Clear();
+            value->type = PdfType::Null;
+        }
+        *tail = std::make_unique<S_PDF_DictEntry>();
+        (*tail)->key = std::move(key);
+        (*tail)->value = std::move(value);
+        tail = &(*tail)->next;
+    }
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "pdf/reader/C_PDF_Lex_Source.h"
+#include "pdf/reader/S_PDF_Limits.h"
+#include "pdf/reader/S_PDF_Object.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace Vantrel::QST {
+
+// The one tokeniser of the reader: reads a token or a whole object (string, array, dictionary,
+// reference) from a byte source into an S_PDF_Object. It knows nothing of the file structure;
+// callers move its position. Tokens and strings grow as needed up to limits.maxTokenBytes.
+// Throws C_PDF_Exception 2 when objects nest deeper than limits.maxNesting or a token passes
+// the size bound; malformed input otherwise never stops it. Source and limits are borrowed.
+// One thread.
+class C_PDF_Lexer {
+  public:
+    C_PDF_Lexer(const C_PDF_Lex_Source& source, const S_PDF_Limits& limits);
+
+    // Clears `node` and reads the next token or object into it. False when the input ends
+    // before a token starts or inside a literal string. With allowReferences, "12 0 R" is read
+    // as one reference; references inside arrays and dictionaries are always recognised.
+    [[nodiscard]] bool ReadObject(S_PDF_Object& node, bool allowReferences);
+
+    // Index of the last byte read; -1 before the first. The next token starts at Position()+1.
+    [[nodiscard]] std::int64_t Position() const { return position; }
+    void SetPosition(std::int64_t value) { position = value; }
+
+    [[nodiscard]] std::span<const std::uint8_t> Bytes() const { return bytes; }
+    [[nodiscard]] const S_PDF_Limits& Limits() const { return limits; }
+
+  private:
+    bool ReadValue(S_PDF_Object& node, bool allowReferences, int depth);
+    bool Next(std::uint8_t& c);
+    bool Peek(std::uint8_t& c) const;
+    void ReadRegular(S_PDF_Object& node, bool allowReferences);
+    bool TryReference(S_PDF_Object& node);
+    bool ReadLiteral(S_PDF_Object& node);
+    void ReadEscape(std::uint8_t c);
+    void ReadHex(S_PDF_Object& node);
+    void ReadName(S_PDF_Object& node);
+    void ReadArray(S_PDF_Object& node, int depth);
+    void ReadDictionary(S_PDF_Object& node, int depth);
+    void CheckDepth(int depth) const;
+    void CheckTokenSize(std::size_t size) const;
+
+    std::span<const std::uint8_t> bytes;
+    const S_PDF_Limits& limits;
+    std::int64_t position = -1;
+    std::vector<std::uint8_t> scratch; // string bytes being collected, reused between calls
+};
+
+} // namespace Vantrel::QST
