@@ -45,6 +45,10 @@ void SetMessageListener(QSR::IMessageListener* listener) {
     g_listener = listener;
 }
 
+QSR::IMessageListener* GetMessageListener() {
+    return g_listener;
+}
+
 std::u16string ComposeMessage(std::uint32_t number, std::u16string_view insert) {
     std::u16string_view rest = GetMessageText(number);
     std::u16string out;

@@ -52,6 +52,9 @@ namespace Vantrel::Common {
 // report is dropped, CanAskUser is false and AskUser answers kAnswerCancel.
 void SetMessageListener(QSR::IMessageListener* listener);
 
+// The installed listener, or null.
+[[nodiscard]] QSR::IMessageListener* GetMessageListener();
+
 // Shows the text as it stands; an empty text shows nothing.
 void ReportText(std::u16string_view text, QSR::TMessageSeverity severity);
 
