@@ -13,6 +13,12 @@ packages=(
     libsqlite3-dev
     # PDF reader: Flate, poppler's stream decoders, MD5/RC4
     zlib1g-dev libpoppler-private-dev libpoppler-dev nettle-dev
+    # installed fonts and glyph tables: fontconfig, FreeType, metric-compatible faces, the glyph list
+    # (ghostscript's Resource/Init) and X11's Adobe encodings
+    libfontconfig-dev libfreetype-dev fontconfig fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
+    xfonts-encodings
+    # graphics layer: Cairo (image surfaces, regions, PNG)
+    libcairo2-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
 )
