@@ -10,7 +10,7 @@ packages=(
     # test framework and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev hyperfine
     # foundation: registry store, text conversion
-    libsqlite3-dev
+    libsqlite3-dev sqlite3
     # PDF reader: Flate, poppler's stream decoders, MD5/RC4
     zlib1g-dev libpoppler-private-dev libpoppler-dev nettle-dev
     # installed fonts and glyph tables: fontconfig, FreeType, metric-compatible faces, the glyph list
