@@ -1,0 +1,542 @@
+#include "platform/gfx/Graphics.h"
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Brush.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/GraphicsPath.h"
+#include "platform/gfx/ImageAttributes.h"
+#include "platform/gfx/Pen.h"
+#include "platform/gfx/Region.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <variant>
+
+namespace Vantrel::Platform::Gfx {
+
+namespace {
+
+struct SurfaceDestroy {
+    void operator()(cairo_surface_t* s) const noexcept { cairo_surface_destroy(s); }
+};
+struct ContextDestroy {
+    void operator()(cairo_t* cr) const noexcept { cairo_destroy(cr); }
+};
+struct PatternDestroy {
+    void operator()(cairo_pattern_t* p) const noexcept { cairo_pattern_destroy(p); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
+using Context = std::unique_ptr<cairo_t, ContextDestroy>;
+using Pattern = std::unique_ptr<cairo_pattern_t, PatternDestroy>;
+
+// Replays a path into cairo's current path.
+class CairoPathSink final : public PathSink {
+  public:
+    explicit CairoPathSink(cairo_t* context) : cr(context) {}
+    void MoveTo(PointF p) override { cairo_move_to(cr, p.x, p.y); }
+    void LineTo(PointF p) override { cairo_line_to(cr, p.x, p.y); }
+    void CurveTo(PointF a, PointF b, PointF e) override {
+        cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
+    }
+    void Close() override { cairo_close_path(cr); }
+
+  private:
+    cairo_t* cr;
+};
+
+void TracePath(cairo_t* cr, const GraphicsPath& path) {
+    CairoPathSink sink(cr);
+    cairo_new_path(cr);
+    path.Walk(sink);
+}
+
+cairo_matrix_t ToCairo(const Matrix& m) {
+    auto e = m.GetElements();
+    cairo_matrix_t c;
+    cairo_matrix_init(&c, e[0], e[1], e[2], e[3], e[4], e[5]);
+    return c;
+}
+
+double Channel(std::uint8_t v) {
+    return v / 255.0;
+}
+
+void AddStop(cairo_pattern_t* p, double offset, Argb c) {
+    cairo_pattern_add_color_stop_rgba(p, offset, Channel(RedOf(c)), Channel(GreenOf(c)),
+                                      Channel(BlueOf(c)), Channel(AlphaOf(c)));
+}
+
+void SetCorner(cairo_pattern_t* p, unsigned corner, Argb c) {
+    cairo_mesh_pattern_set_corner_color_rgba(p, corner, Channel(RedOf(c)), Channel(GreenOf(c)),
+                                             Channel(BlueOf(c)), Channel(AlphaOf(c)));
+}
+
+cairo_extend_t ExtendFor(WrapMode w) {
+    switch (w) {
+    case WrapMode::Tile:
+        return CAIRO_EXTEND_REPEAT;
+    case WrapMode::Clamp:
+        return CAIRO_EXTEND_PAD;
+    default:
+        return CAIRO_EXTEND_REFLECT;
+    }
+}
+
+// One triangle per boundary edge, centre colour at the centre: colours then run linearly
+// along each ray from the centre to the boundary.
+Pattern MakeMesh(const PathGradientFill& f) {
+    Pattern p(cairo_pattern_create_mesh());
+    for (const auto& polygon : f.boundary) {
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const PointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+            cairo_mesh_pattern_begin_patch(p.get());
+            cairo_mesh_pattern_move_to(p.get(), f.centre.x, f.centre.y);
+            cairo_mesh_pattern_line_to(p.get(), a.x, a.y);
+            cairo_mesh_pattern_line_to(p.get(), b.x, b.y);
+            SetCorner(p.get(), 0, f.centreColour);
+            SetCorner(p.get(), 1, f.surroundColour);
+            SetCorner(p.get(), 2, f.surroundColour);
+            SetCorner(p.get(), 3, f.centreColour);
+            cairo_mesh_pattern_end_patch(p.get());
+        }
+    }
+    return p;
+}
+
+struct PatternMaker {
+    Pattern operator()(const SolidFill& f) const {
+        const Argb c = f.colour;
+        return Pattern(cairo_pattern_create_rgba(Channel(RedOf(c)), Channel(GreenOf(c)),
+                                                 Channel(BlueOf(c)), Channel(AlphaOf(c))));
+    }
+    Pattern operator()(const LinearFill& f) const {
+        Pattern p(cairo_pattern_create_linear(f.from.x, f.from.y, f.to.x, f.to.y));
+        AddStop(p.get(), 0, f.fromColour);
+        AddStop(p.get(), 1, f.toColour);
+        cairo_pattern_set_extend(p.get(), ExtendFor(f.wrap));
+        return p;
+    }
+    Pattern operator()(const PathGradientFill& f) const { return MakeMesh(f); }
+};
+
+cairo_line_cap_t CapFor(LineCap c) {
+    switch (c) {
+    case LineCap::Round:
+        return CAIRO_LINE_CAP_ROUND;
+    case LineCap::Square:
+        return CAIRO_LINE_CAP_SQUARE;
+    case LineCap::Flat:
+        break;
+    }
+    return CAIRO_LINE_CAP_BUTT;
+}
+
+// Miter joins past the limit are bevelled, as in PDF, so pages match other PDF renderers.
+cairo_line_join_t JoinFor(LineJoin j) {
+    switch (j) {
+    case LineJoin::Round:
+        return CAIRO_LINE_JOIN_ROUND;
+    case LineJoin::Bevel:
+        return CAIRO_LINE_JOIN_BEVEL;
+    default:
+        return CAIRO_LINE_JOIN_MITER;
+    }
+}
+
+cairo_filter_t FilterFor(InterpolationMode m) {
+    switch (m) {
+    case InterpolationMode::NearestNeighbor:
+        return CAIRO_FILTER_NEAREST;
+    case InterpolationMode::HighQuality:
+    case InterpolationMode::Bicubic:
+    case InterpolationMode::HighQualityBilinear:
+    case InterpolationMode::HighQualityBicubic:
+        return CAIRO_FILTER_GOOD;
+    default:
+        return CAIRO_FILTER_BILINEAR;
+    }
+}
+
+bool Antialiased(SmoothingMode m) {
+    return m == SmoothingMode::HighQuality || m == SmoothingMode::AntiAlias;
+}
+
+bool Finite(RectF r) {
+    return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+           std::isfinite(r.height);
+}
+
+struct SavedState {
+    GraphicsState token;
+    Matrix world;
+    Region clip;
+    SmoothingMode smoothing;
+    InterpolationMode interpolation;
+    CompositingMode compositing;
+};
+
+// Paint state of one call: cairo's state is restored at the end of the scope.
+class PaintScope {
+  public:
+    explicit PaintScope(cairo_t* context) : cr(context) { cairo_save(cr); }
+    ~PaintScope() { cairo_restore(cr); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+  private:
+    cairo_t* cr;
+};
+
+} // namespace
+
+struct Graphics::Impl {
+    DeviceContext& dc;
+    Surface surface;
+    Context cr;
+    Matrix world;
+    Region clip; // device pixels
+    std::optional<std::vector<Rect>> clipScans;
+    SmoothingMode smoothing = SmoothingMode::Default;
+    InterpolationMode interpolation = InterpolationMode::Bilinear;
+    CompositingMode compositing = CompositingMode::SourceOver;
+    std::vector<SavedState> saved;
+    GraphicsState nextToken = 1;
+
+    explicit Impl(DeviceContext& target) : dc(target) {
+        if (dc.Kind() != SurfaceKind::Pixels || dc.PremultipliedPixels().empty()) {
+            return;
+        }
+        auto* data = reinterpret_cast<unsigned char*>(dc.PremultipliedPixels().data());
+        surface.reset(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, dc.Width(),
+                                                          dc.Height(), dc.Width() * 4));
+        cr.reset(cairo_create(surface.get()));
+    }
+    ~Impl() {
+        if (surface) {
+            cairo_surface_flush(surface.get());
+        }
+    }
+
+    [[nodiscard]] bool Paints() const { return cr != nullptr; }
+
+    const std::vector<Rect>& ClipScans() {
+        if (!clipScans) {
+            clipScans = clip.GetRegionScans(Matrix(), dc.Bounds());
+        }
+        return *clipScans;
+    }
+
+    // Sets cairo up for one paint call; false when nothing can be painted.
+    bool Begin() {
+        if (!Paints() || !world.IsInvertible()) {
+            return false;
+        }
+        if (!clip.IsInfinite()) {
+            const auto& scans = ClipScans();
+            if (scans.empty()) {
+                return false;
+            }
+            cairo_new_path(cr.get());
+            for (const Rect& r : scans) {
+                cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
+            }
+            cairo_clip(cr.get());
+        }
+        cairo_set_antialias(cr.get(), Antialiased(smoothing) ? CAIRO_ANTIALIAS_DEFAULT
+                                                             : CAIRO_ANTIALIAS_NONE);
+        cairo_set_operator(cr.get(), compositing == CompositingMode::SourceCopy
+                                         ? CAIRO_OPERATOR_SOURCE
+                                         : CAIRO_OPERATOR_OVER);
+        const cairo_matrix_t m = ToCairo(world);
+        cairo_set_matrix(cr.get(), &m);
+        return true;
+    }
+
+    // A cairo failure leaves the context unusable: it is made again for the next call.
+    Status End() {
+        if (cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS) {
+            return Status::Ok;
+        }
+        cr.reset(cairo_create(surface.get()));
+        return Status::GenericError;
+    }
+};
+
+Graphics::Graphics(DeviceContext& dc) : impl(std::make_unique<Impl>(dc)) {}
+Graphics::~Graphics() = default;
+
+Status Graphics::SetSmoothingMode(SmoothingMode mode) {
+    if (static_cast<int>(mode) < 0 || static_cast<int>(mode) > 4) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    impl->smoothing = mode;
+    return Status::Ok;
+}
+SmoothingMode Graphics::GetSmoothingMode() const {
+    return impl->smoothing;
+}
+
+Status Graphics::SetInterpolationMode(InterpolationMode mode) {
+    if (static_cast<int>(mode) < 0 || static_cast<int>(mode) > 7) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    impl->interpolation = mode;
+    return Status::Ok;
+}
+InterpolationMode Graphics::GetInterpolationMode() const {
+    return impl->interpolation;
+}
+
+Status Graphics::SetCompositingMode(CompositingMode mode) {
+    if (mode != CompositingMode::SourceOver && mode != CompositingMode::SourceCopy) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    impl->compositing = mode;
+    return Status::Ok;
+}
+CompositingMode Graphics::GetCompositingMode() const {
+    return impl->compositing;
+}
+
+Status Graphics::SetTransform(const Matrix& matrix) {
+    auto e = matrix.GetElements();
+    for (float v : e) {
+        if (!std::isfinite(v)) {
+            return status.Keep(Status::InvalidParameter);
+        }
+    }
+    impl->world = matrix;
+    return Status::Ok;
+}
+
+Matrix Graphics::GetTransform() const {
+    return impl->world;
+}
+
+Status Graphics::MultiplyTransform(const Matrix& matrix, MatrixOrder order) {
+    return status.Keep(impl->world.Multiply(matrix, order));
+}
+
+Status Graphics::ResetTransform() {
+    impl->world = Matrix();
+    return Status::Ok;
+}
+
+Status Graphics::CombineClip(Region deviceRegion, CombineMode mode) {
+    Status s = impl->clip.Combine(deviceRegion, mode);
+    impl->clipScans.reset();
+    if (impl->clip.Depth() > kClipFoldDepth) {
+        impl->clip = Region::FromScans(impl->ClipScans());
+    }
+    return status.Keep(s);
+}
+
+Status Graphics::SetClip(const Region& region, CombineMode mode) {
+    Region device(region);
+    if (Status s = device.Transform(impl->world); s != Status::Ok) {
+        return status.Keep(s);
+    }
+    return CombineClip(std::move(device), mode);
+}
+
+Status Graphics::SetClip(RectF rect, CombineMode mode) {
+    if (!Finite(rect)) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    return SetClip(Region(rect), mode);
+}
+
+Status Graphics::SetClip(const GraphicsPath& path, CombineMode mode) {
+    return SetClip(Region(path), mode);
+}
+
+Status Graphics::ResetClip() {
+    impl->clip.MakeInfinite();
+    impl->clipScans.reset();
+    return Status::Ok;
+}
+
+Status Graphics::GetClip(Region& out) const {
+    Matrix inverse = impl->world;
+    if (inverse.Invert() != Status::Ok) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    out = impl->clip;
+    return status.Keep(out.Transform(inverse));
+}
+
+Status Graphics::GetClipBounds(RectF& out) const {
+    Region world;
+    if (Status s = GetClip(world); s != Status::Ok) {
+        return s;
+    }
+    out = world.GetBounds();
+    return Status::Ok;
+}
+
+bool Graphics::IsClipEmpty() const {
+    return !impl->clip.IsInfinite() && impl->ClipScans().empty();
+}
+
+Status Graphics::Paint(const Brush& brush, const GraphicsPath* path, const Region* region) {
+    if (!brush.IsUsable()) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    if (!impl->Paints()) {
+        return Status::Ok;
+    }
+    cairo_t* cr = impl->cr.get();
+    PaintScope scope(cr);
+    if (!impl->Begin()) {
+        return Status::Ok;
+    }
+    Pattern pattern = std::visit(PatternMaker{}, brush.Describe());
+    cairo_set_source(cr, pattern.get()); // locks the brush to world space
+    if (path != nullptr) {
+        TracePath(cr, *path);
+        cairo_set_fill_rule(cr, path->GetFillMode() == FillMode::Winding
+                                    ? CAIRO_FILL_RULE_WINDING
+                                    : CAIRO_FILL_RULE_EVEN_ODD);
+    } else {
+        cairo_identity_matrix(cr);
+        cairo_new_path(cr);
+        for (const Rect& r : region->GetRegionScans(impl->world, impl->dc.Bounds())) {
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        }
+    }
+    cairo_fill(cr);
+    return status.Keep(impl->End());
+}
+
+Status Graphics::FillPath(const Brush& brush, const GraphicsPath& path) {
+    return Paint(brush, &path, nullptr);
+}
+
+Status Graphics::FillRegion(const Brush& brush, const Region& region) {
+    return Paint(brush, nullptr, &region);
+}
+
+Status Graphics::FillRectangle(const Brush& brush, RectF rect) {
+    GraphicsPath path;
+    if (path.AddRectangle(rect) != Status::Ok) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    return Paint(brush, &path, nullptr);
+}
+
+Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
+    if (!impl->Paints()) {
+        return Status::Ok;
+    }
+    cairo_t* cr = impl->cr.get();
+    PaintScope scope(cr);
+    if (!impl->Begin()) {
+        return Status::Ok;
+    }
+    const Argb c = pen.GetColor();
+    cairo_set_source_rgba(cr, Channel(RedOf(c)), Channel(GreenOf(c)), Channel(BlueOf(c)),
+                          Channel(AlphaOf(c)));
+    const bool inset = pen.GetAlignment() == PenAlignment::Inset && path.AllFiguresClosed();
+    if (inset) {
+        // Inside closed figures only: clip to the figure and stroke twice as wide.
+        TracePath(cr, path);
+        cairo_set_fill_rule(cr, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
+                                                                        : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+    }
+    TracePath(cr, path);
+    double width = pen.GetWidth() * (inset ? 2.0 : 1.0);
+    if (pen.GetWidth() == 0) {
+        cairo_identity_matrix(cr); // a zero-width pen is one device pixel wide
+        width = 1.0;
+    }
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CapFor(pen.GetLineCap()));
+    cairo_set_line_join(cr, JoinFor(pen.GetLineJoin()));
+    cairo_set_miter_limit(cr, pen.GetMiterLimit());
+    std::vector<double> dashes;
+    for (float d : pen.GetDashPattern()) {
+        dashes.push_back(d * width);
+    }
+    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), pen.GetDashOffset() * width);
+    cairo_stroke(cr);
+    return status.Keep(impl->End());
+}
+
+Status Graphics::DrawImage(const Bitmap& bitmap,
+                           RectF d,
+                           RectF source,
+                           const ImageAttributes* attributes) {
+    const PointF corners[3] = {{d.x, d.y}, {d.x + d.width, d.y}, {d.x, d.y + d.height}};
+    return DrawImage(bitmap, std::span<const PointF, 3>(corners), source, attributes);
+}
+
+Status Graphics::DrawImage(const Bitmap& bitmap,
+                           std::span<const PointF, 3> dest,
+                           RectF src,
+                           const ImageAttributes* attributes) {
+    if (bitmap.GetWidth() == 0 || !Finite(src) || src.width == 0 || src.height == 0) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    // Bitmap pixels to world units: the source rectangle's corners land on the destination's.
+    const double ux = (dest[1].x - dest[0].x) / src.width, uy = (dest[1].y - dest[0].y) / src.width;
+    const double vx = (dest[2].x - dest[0].x) / src.height,
+                 vy = (dest[2].y - dest[0].y) / src.height;
+    cairo_matrix_t toWorld;
+    cairo_matrix_init(&toWorld, ux, uy, vx, vy, dest[0].x - src.x * ux - src.y * vx,
+                      dest[0].y - src.x * uy - src.y * vy);
+    cairo_matrix_t probe = toWorld;
+    if (!std::isfinite(ux + uy + vx + vy) || cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) {
+        return Status::Ok; // a flat destination shows nothing
+    }
+    if (!impl->Paints()) {
+        return Status::Ok;
+    }
+    cairo_t* cr = impl->cr.get();
+    PaintScope scope(cr);
+    if (!impl->Begin()) {
+        return Status::Ok;
+    }
+    std::vector<std::uint32_t> pixels = bitmap.Premultiplied(attributes);
+    Surface image(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, bitmap.GetWidth(),
+        bitmap.GetHeight(), bitmap.GetWidth() * 4));
+    cairo_transform(cr, &toWorld);
+    cairo_set_source_surface(cr, image.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), FilterFor(impl->interpolation));
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, src.x, src.y, src.width, src.height);
+    cairo_fill(cr);
+    Status s = impl->End();
+    cairo_set_source_rgb(cr, 0, 0, 0); // drops the surface before its pixels go
+    return status.Keep(s);
+}
+
+GraphicsState Graphics::Save() {
+    const GraphicsState token = impl->nextToken++;
+    impl->saved.push_back(
+        {token, impl->world, impl->clip, impl->smoothing, impl->interpolation, impl->compositing});
+    return token;
+}
+
+Status Graphics::Restore(GraphicsState token) {
+    auto& saved = impl->saved;
+    auto it = std::find_if(saved.begin(), saved.end(),
+                           [token](const SavedState& s) { return s.token == token; });
+    if (it == saved.end()) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    impl->world = it->world;
+    impl->clip = it->clip;
+    impl->clipScans.reset();
+    impl->smoothing = it->smoothing;
+    impl->interpolation = it->interpolation;
+    impl->compositing = it->compositing;
+    saved.erase(it, saved.end());
+    return Status::Ok;
+}
+
+} // namespace Vantrel::Platform::Gfx
