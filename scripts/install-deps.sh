@@ -19,8 +19,6 @@ packages=(
     xfonts-encodings
     # graphics layer: Cairo (image surfaces, regions, PNG)
     libcairo2-dev
-    # graphics layer: Cairo (image surfaces, regions, PNG)
-    libcairo2-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
 )
