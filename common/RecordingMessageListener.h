@@ -3,6 +3,7 @@
 #include "common/MessageReporting.h"
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
