@@ -1,0 +1,173 @@
+#include "pdf/render/fonts/GlyphNameUnicode.h"
+
+#include "pdf/render/fonts/GlyphNameTables.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace Vantrel::QST {
+namespace {
+
+// PDF limits names to 127 bytes; nothing longer is a real glyph name.
+constexpr std::size_t kMaxGlyphNameBytes = 127;
+
+bool Contains(std::u16string_view text, std::u16string_view part) noexcept {
+    return text.find(part) != std::u16string_view::npos;
+}
+
+bool IsUpperHex(std::string_view digits) noexcept {
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+}
+
+std::optional<std::uint32_t> ParseHex(std::string_view digits) noexcept {
+    std::uint32_t value = 0;
+    if (digits.empty() || !IsUpperHex(digits)) {
+        return std::nullopt;
+    }
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool IsScalar(std::uint32_t value) noexcept {
+    return value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
+}
+
+void AppendScalar(std::uint32_t value, std::u16string& text) {
+    if (value < 0x10000) {
+        text.push_back(static_cast<char16_t>(value));
+        return;
+    }
+    value -= 0x10000;
+    text.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
+    text.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+}
+
+std::optional<std::uint16_t> LookUp(GlyphNameTableId id, std::string_view name) {
+    bool found = false;
+    const auto value = S_GlyphNameTable::CodeForName(name, &GetGlyphNameTable(id), found);
+    return found ? std::optional<std::uint16_t>(value) : std::nullopt;
+}
+
+std::optional<std::uint16_t> LookUpTables(std::string_view name, const S_GlyphNameFont& font) {
+    if (font.faceName == u"Symbol") {
+        if (auto value = LookUp(GlyphNameTableId::SymbolToPrivateUse, name)) {
+            return value;
+        }
+    }
+    if (font.encodingKind == 5 || Contains(font.baseFontName, u"ZapfDingbats")) {
+        if (auto value = LookUp(GlyphNameTableId::ZapfDingbatsToUnicode, name)) {
+            return value;
+        }
+    }
+    for (auto id : {GlyphNameTableId::AdobeGlyphList, GlyphNameTableId::MathAlternates,
+                    GlyphNameTableId::ExtraNames}) {
+        if (auto value = LookUp(id, name)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+// "C0233" names the character by its decimal code; "C0000" names nothing.
+std::optional<std::uint16_t> DecimalCName(std::string_view name) noexcept {
+    if (name.size() != 5 || name[0] != 'C') {
+        return std::nullopt;
+    }
+    std::uint16_t value = 0;
+    const auto digits = name.substr(1);
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size() || value == 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool IsInvalidUnit(char16_t unit) noexcept {
+    return unit < 0x20 || unit == 0x7F || unit == 0x81 || unit == 0x8D || unit == 0x8F ||
+           unit == 0x90 || unit == 0x9D;
+}
+
+} // namespace
+
+std::optional<std::u16string> UnicodeFromNameForm(std::string_view name) {
+    name = name.substr(0, name.find('.'));
+    std::u16string text;
+    if (name.size() >= 7 && name.substr(0, 3) == "uni" && (name.size() - 3) % 4 == 0) {
+        for (std::size_t i = 3; i < name.size(); i += 4) {
+            const auto value = ParseHex(name.substr(i, 4));
+            if (!value || !IsScalar(*value)) {
+                return std::nullopt;
+            }
+            AppendScalar(*value, text);
+        }
+        return text;
+    }
+    if (name.size() >= 5 && name.size() <= 7 && name[0] == 'u') {
+        const auto value = ParseHex(name.substr(1));
+        if (!value || !IsScalar(*value)) {
+            return std::nullopt;
+        }
+        AppendScalar(*value, text);
+        return text;
+    }
+    return std::nullopt;
+}
+
+std::u16string UnicodeForGlyphName(std::string_view name, const S_GlyphNameFont& font) {
+    if (name.empty() || name.size() > kMaxGlyphNameBytes) {
+        return {};
+    }
+    if (const auto value = LookUpTables(name, font)) {
+        return std::u16string(1, static_cast<char16_t>(*value));
+    }
+    if (auto text = UnicodeFromNameForm(name)) {
+        return std::move(*text);
+    }
+    if (const auto value = DecimalCName(name)) {
+        return std::u16string(1, static_cast<char16_t>(*value));
+    }
+    return {};
+}
+
+bool AppendSimpleFontUnicode(const S_GlyphNameFont& font,
+                             std::string_view name,
+                             std::uint8_t code,
+                             bool showInvalidUnicodeChars,
+                             std::u16string& text) {
+    if (name == ".notdef") {
+        return false;
+    }
+    auto mapped = UnicodeForGlyphName(name, font);
+    // Known font quirks: a subset Calibri whose hyphen is named by its glyph number, and a
+    // math font whose code 2 is the division sign.
+    if (font.baseFontName == u"DENBOP+Calibri" && name == "g882") {
+        mapped = u"-";
+    }
+    if (Contains(font.baseFontName, u"MathematicalPi-One") && code == 2) {
+        mapped = u"\u00F7";
+    } else if (mapped.empty()) {
+        mapped = std::u16string(1, static_cast<char16_t>(code));
+    }
+    text += mapped;
+    CleanMappedText(font.faceName, showInvalidUnicodeChars, text);
+    return !text.empty();
+}
+
+void CleanMappedText(std::u16string_view faceName,
+                     bool showInvalidUnicodeChars,
+                     std::u16string& text) {
+    if (Contains(faceName, u"Wingdings")) {
+        return;
+    }
+    if (showInvalidUnicodeChars) {
+        std::replace_if(text.begin(), text.end(), IsInvalidUnit, u'\u00A4');
+        return;
+    }
+    text.erase(std::remove_if(text.begin(), text.end(), IsInvalidUnit), text.end());
+}
+
+} // namespace Vantrel::QST
