@@ -3,6 +3,8 @@
 #include "common/MessageCatalogue.h"
 #include "common/TextHelpers.h"
 
+#include <utility>
+
 namespace Vantrel::Common {
 
 namespace {
@@ -33,6 +35,14 @@ bool FillPlaceholder(std::u16string& out, std::u16string_view& rest, std::u16str
     return true;
 }
 
+// A cut through a surrogate pair would leave half a character at the end.
+std::u16string Finished(std::u16string out) {
+    if (out.size() == kMaxComposedLength && out.back() >= 0xD800 && out.back() <= 0xDBFF) {
+        out.pop_back();
+    }
+    return out;
+}
+
 // An insert without a placeholder goes on a line of its own after the text.
 void AppendOnOwnLine(std::u16string& out, std::u16string_view insert) {
     AppendBounded(out, u"\n");
@@ -54,11 +64,11 @@ std::u16string ComposeMessage(std::uint32_t number, std::u16string_view insert) 
     std::u16string out;
     if (FillPlaceholder(out, rest, insert)) {
         AppendBounded(out, rest);
-        return out;
+        return Finished(std::move(out));
     }
     AppendBounded(out, rest);
     AppendOnOwnLine(out, insert);
-    return out;
+    return Finished(std::move(out));
 }
 
 std::u16string
@@ -69,15 +79,15 @@ ComposeMessage(std::uint32_t number, std::u16string_view insert1, std::u16string
         AppendBounded(out, rest);
         AppendOnOwnLine(out, insert1);
         AppendOnOwnLine(out, insert2);
-        return out;
+        return Finished(std::move(out));
     }
     if (FillPlaceholder(out, rest, insert2)) {
         AppendBounded(out, rest);
-        return out;
+        return Finished(std::move(out));
     }
     AppendBounded(out, rest);
     AppendOnOwnLine(out, insert2);
-    return out;
+    return Finished(std::move(out));
 }
 
 // Every operation below is a boundary: whatever the translator, the composition or the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -86,12 +87,12 @@ void ReportMessageWithAnsiText(std::uint32_t number, std::string_view ansiInsert
                                       QSR::TMessageSeverity severity,
                                       QSR::TAskButtons buttons);
 
-// The longest composition; longer results are cut to this many UTF-16 units.
+// The longest composition; longer results are cut to this many UTF-16 units (one fewer when
+// the cut would split a surrogate pair).
 inline constexpr std::size_t kMaxComposedLength = 4095;
 
 // The text the reporting operations above show for one or two inserts (pure apart from the
-// translator that GetMessageText asks). Throws only what the translator lookup or allocation
-// throws; the reporting operations catch that.
+// translator that GetMessageText asks). Throws only std::bad_alloc.
 [[nodiscard]] std::u16string ComposeMessage(std::uint32_t number, std::u16string_view insert);
 [[nodiscard]] std::u16string
 ComposeMessage(std::uint32_t number, std::u16string_view insert1, std::u16string_view insert2);

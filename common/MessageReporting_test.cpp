@@ -60,6 +60,13 @@ TEST(MessageReportingTest, CompositionIsCutAtTheBufferSize) {
     EXPECT_EQ(one.substr(0, 13), u"File exists: ");
     EXPECT_EQ(ComposeMessage(57, huge, huge).size(), kMaxComposedLength);
     EXPECT_EQ(ComposeMessage(21, u"short").size(), 38u);
+
+    // "File exists: " is 13 units; 4,081 more fill the buffer but one, and the next character
+    // is a surrogate pair that does not fit: neither half may be left behind.
+    const std::u16string pairAtTheCut = std::u16string(4081, u'a') + u"\U0001F600";
+    const std::u16string cut = ComposeMessage(50, pairAtTheCut);
+    EXPECT_EQ(cut.size(), kMaxComposedLength - 1);
+    EXPECT_EQ(cut.back(), u'a');
 }
 
 TEST(MessageReportingTest, ReportsReachTheListener) {
