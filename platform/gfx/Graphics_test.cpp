@@ -1,0 +1,377 @@
+#include "platform/gfx/Graphics.h"
+
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/gfx/GraphicsPath.h"
+#include "platform/gfx/GraphicsStateGuard.h"
+#include "platform/gfx/ImageAttributes.h"
+#include "platform/gfx/LinearGradientBrush.h"
+#include "platform/gfx/PathGradientBrush.h"
+#include "platform/gfx/Pen.h"
+#include "platform/gfx/Region.h"
+#include "platform/gfx/SolidBrush.h"
+
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace Vantrel::Platform::Gfx {
+namespace {
+
+constexpr Argb kWhite = 0xFFFFFFFF;
+constexpr Argb kBlack = 0xFF000000;
+
+// A white pixel target with a Graphics on it; aliased unless a test asks for smoothing.
+struct Canvas {
+    explicit Canvas(int w = 100, int h = 100) : dc(*DeviceContext::CreatePixels(w, h)), g(dc) {
+        dc.PatBlt(0, 0, w, h, RasterOp::Whiteness);
+    }
+    int Count(const std::function<bool(Argb)>& match) const {
+        int n = 0;
+        for (int y = 0; y < dc.Height(); ++y) {
+            for (int x = 0; x < dc.Width(); ++x) {
+                n += match(dc.GetPixel(x, y)) ? 1 : 0;
+            }
+        }
+        return n;
+    }
+    int Inked() const {
+        return Count([](Argb c) { return c != kWhite; });
+    }
+    // First and last painted column of a row, or (-1, -1).
+    std::pair<int, int> RowExtent(int y) const {
+        int first = -1, last = -1;
+        for (int x = 0; x < dc.Width(); ++x) {
+            if (dc.GetPixel(x, y) != kWhite) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+        }
+        return {first, last};
+    }
+    int TopInkedRow() const {
+        for (int y = 0; y < dc.Height(); ++y) {
+            if (RowExtent(y).first >= 0) {
+                return y;
+            }
+        }
+        return -1;
+    }
+    DeviceContext dc;
+    Graphics g;
+};
+
+GraphicsPath Polyline(std::initializer_list<PointF> pts, bool closed) {
+    GraphicsPath p;
+    p.AddLines(std::vector<PointF>(pts));
+    if (closed) {
+        p.CloseFigure();
+    }
+    return p;
+}
+
+// A pentagram: its inner pentagon is covered twice.
+GraphicsPath Star(FillMode mode) {
+    std::vector<PointF> pts;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -std::numbers::pi / 2 + i * 4 * std::numbers::pi / 5;
+        pts.push_back(
+            {static_cast<float>(50 + 45 * std::cos(a)), static_cast<float>(50 + 45 * std::sin(a))});
+    }
+    GraphicsPath p(mode);
+    p.AddLines(pts);
+    p.CloseFigure();
+    return p;
+}
+
+TEST(GraphicsTest, FillModesOnASelfIntersectingStar) {
+    Canvas alternate, winding;
+    alternate.g.FillPath(SolidBrush(kBlack), Star(FillMode::Alternate));
+    winding.g.FillPath(SolidBrush(kBlack), Star(FillMode::Winding));
+    EXPECT_EQ(alternate.dc.GetPixel(50, 52), kWhite); // the centre stays open
+    EXPECT_EQ(winding.dc.GetPixel(50, 52), kBlack);
+    // The inner pentagon (circumradius about 17) is the only difference.
+    const double pentagon = 2.5 * 17.2 * 17.2 * std::sin(2 * std::numbers::pi / 5);
+    EXPECT_NEAR(winding.Inked() - alternate.Inked(), pentagon, 0.1 * pentagon);
+}
+
+TEST(GraphicsTest, PenWidthZeroIsOneDevicePixelWhateverTheScale) {
+    struct Case {
+        float width;
+        int rows; // painted rows of a horizontal line under a 10x world scale
+    };
+    constexpr Case kCases[] = {{0.0f, 1}, {1.0f, 10}, {0.5f, 5}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.width);
+        Canvas canvas;
+        canvas.g.SetTransform(Matrix(10, 0, 0, 10, 0, 0));
+        canvas.g.DrawPath(Pen(kBlack, c.width), Polyline({{1, 5.05f}, {9, 5.05f}}, false));
+        EXPECT_EQ(canvas.Count([](Argb p) { return p == kBlack; }), 80 * c.rows);
+    }
+}
+
+TEST(GraphicsTest, CapsAndJoinsReachWhereTheyShould) {
+    struct CapCase {
+        LineCap cap;
+        int first, last;  // extent of the centre row
+        bool cornerInked; // pixel (16, 46): inside a square cap, outside a round one
+    };
+    constexpr CapCase kCaps[] = {{LineCap::Flat, 20, 79, false},
+                                 {LineCap::Square, 15, 84, true},
+                                 {LineCap::Round, 15, 84, false}};
+    for (const CapCase& c : kCaps) {
+        SCOPED_TRACE(static_cast<int>(c.cap));
+        Canvas canvas;
+        Pen pen(kBlack, 10);
+        pen.SetLineCap(c.cap);
+        canvas.g.DrawPath(pen, Polyline({{20, 50.5f}, {80, 50.5f}}, false));
+        EXPECT_EQ(canvas.RowExtent(50), std::make_pair(c.first, c.last));
+        EXPECT_EQ(canvas.dc.GetPixel(16, 46) != kWhite, c.cornerInked);
+    }
+    struct JoinCase {
+        LineJoin join;
+        float miterLimit;
+        int top; // the apex at y 20 of a 53-degree corner, stroked 10 wide
+    };
+    constexpr JoinCase kJoins[] = {{LineJoin::Miter, 10, 9},
+                                   {LineJoin::Miter, 2, 18}, // past the limit: bevelled
+                                   {LineJoin::Bevel, 10, 18},
+                                   {LineJoin::Round, 10, 15}};
+    for (const JoinCase& c : kJoins) {
+        SCOPED_TRACE(static_cast<int>(c.join) * 100 + static_cast<int>(c.miterLimit));
+        Canvas canvas;
+        Pen pen(kBlack, 10);
+        pen.SetLineJoin(c.join);
+        pen.SetMiterLimit(c.miterLimit);
+        canvas.g.DrawPath(pen, Polyline({{20, 80}, {50, 20}, {80, 80}}, false));
+        EXPECT_NEAR(canvas.TopInkedRow(), c.top, 1);
+    }
+}
+
+TEST(GraphicsTest, InsetPenStaysInsideClosedFigures) {
+    Canvas centred, inset;
+    const GraphicsPath square = Polyline({{20, 20}, {80, 20}, {80, 80}, {20, 80}}, true);
+    Pen pen(kBlack, 10);
+    centred.g.DrawPath(pen, square);
+    pen.SetAlignment(PenAlignment::Inset);
+    inset.g.DrawPath(pen, square);
+    EXPECT_EQ(centred.RowExtent(50), std::make_pair(15, 84));
+    EXPECT_EQ(inset.RowExtent(50), std::make_pair(20, 79));
+    EXPECT_EQ(inset.dc.GetPixel(31, 50), kWhite);
+}
+
+TEST(GraphicsTest, DashesAreMultiplesOfThePenWidth) {
+    Canvas canvas;
+    Pen pen(kBlack, 2);
+    const float pattern[] = {3, 2}; // 6 pixels on, 4 off
+    pen.SetDashPattern(pattern);
+    canvas.g.DrawPath(pen, Polyline({{0, 50}, {100, 50}}, false));
+    EXPECT_EQ(canvas.RowExtent(50).first, 0);
+    EXPECT_NE(canvas.dc.GetPixel(5, 50), kWhite);
+    EXPECT_EQ(canvas.dc.GetPixel(7, 50), kWhite);
+    EXPECT_NE(canvas.dc.GetPixel(11, 50), kWhite);
+}
+
+// The page set-up's initial transform for each rotation (drawing scale 1, resolution 1,
+// box origin 0): the user origin must land on the named device corner.
+TEST(GraphicsTest, PageRotationsPutTheUserOriginOnTheRightCorner) {
+    constexpr float w = 60, h = 100;
+    struct Case {
+        int rotation;
+        Matrix ctm;
+        int x, y; // device pixel next to the corner the origin maps to
+    };
+    const Case cases[] = {
+        {0, Matrix(1, 0, 0, -1, 0, h), 1, 98},
+        {90, Matrix(0, 1, 1, 0, 0, 0), 1, 1},
+        {180, Matrix(-1, 0, 0, 1, w, 0), 58, 1},
+        {270, Matrix(0, -1, -1, 0, w, h), 58, 98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        Canvas canvas(static_cast<int>(w), static_cast<int>(h));
+        canvas.g.SetTransform(c.ctm);
+        canvas.g.FillRectangle(SolidBrush(kBlack), {0, 0, 4, 4});
+        EXPECT_EQ(canvas.dc.GetPixel(c.x, c.y), kBlack);
+        EXPECT_EQ(canvas.Inked(), 16);
+    }
+}
+
+TEST(GraphicsTest, SaveAndRestoreComeBackExactly) {
+    Canvas canvas;
+    const Matrix page(0.3f, 0, 0, -0.3f, 1.7f, 99.1f);
+    canvas.g.SetTransform(page);
+    canvas.g.SetClip(RectF{10, 10, 200, 200});
+    const auto clipBefore = [&] {
+        Region r;
+        canvas.g.GetClip(r);
+        return r.GetRegionScans(canvas.g.GetTransform());
+    };
+    const auto scans = clipBefore();
+    {
+        GraphicsStateGuard guard(canvas.g);
+        for (int i = 0; i < 5; ++i) {
+            canvas.g.MultiplyTransform(Matrix(0.5f, 0.1f, -0.2f, 0.5f, 3.3f, 7.1f));
+        }
+        canvas.g.SetClip(RectF{0, 0, 1, 1}, CombineMode::Intersect);
+        canvas.g.SetSmoothingMode(SmoothingMode::AntiAlias);
+    }
+    EXPECT_EQ(canvas.g.GetTransform(), page); // bit for bit
+    EXPECT_EQ(clipBefore(), scans);
+    EXPECT_EQ(canvas.g.GetSmoothingMode(), SmoothingMode::Default);
+    // The drawing code's own q/Q: elements read back and set again restore exactly too.
+    auto e = canvas.g.GetTransform().GetElements();
+    canvas.g.MultiplyTransform(Matrix(0.5f, 0, 0, 0.5f, 0, 0));
+    canvas.g.SetTransform(Matrix(e[0], e[1], e[2], e[3], e[4], e[5]));
+    EXPECT_EQ(canvas.g.GetTransform(), page);
+    EXPECT_EQ(canvas.g.Restore(12345), Status::InvalidParameter);
+}
+
+TEST(GraphicsTest, ClipsCombineAndGateEveryPaint) {
+    struct Case {
+        CombineMode mode;
+        int inked; // clip (20,20,40,40) combined with (40,40,40,40), then a full fill
+    };
+    constexpr Case kCases[] = {{CombineMode::Replace, 1600}, {CombineMode::Intersect, 400},
+                               {CombineMode::Union, 2800},   {CombineMode::Xor, 2400},
+                               {CombineMode::Exclude, 1200}, {CombineMode::Complement, 1200}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        Canvas canvas;
+        canvas.g.SetTransform(Matrix(2, 0, 0, 2, 0, 0)); // clips are given in world units
+        canvas.g.SetClip(RectF{10, 10, 20, 20});
+        canvas.g.SetClip(GraphicsPath(Polyline({{20, 20}, {40, 20}, {40, 40}, {20, 40}}, true)),
+                         c.mode);
+        canvas.g.FillRectangle(SolidBrush(kBlack), {0, 0, 50, 50});
+        EXPECT_EQ(canvas.Inked(), c.inked);
+    }
+}
+
+TEST(GraphicsTest, ClipIsReadBackInWorldUnitsAndFoldsWhenDeep) {
+    Canvas canvas;
+    canvas.g.SetTransform(Matrix(50, 0, 0, 50, 20, 10)); // the unit square of a picture
+    canvas.g.SetClip(RectF{0, 0, 1, 1});
+    canvas.g.ResetTransform();
+    canvas.g.SetClip(RectF{45, 0, 100, 100}, CombineMode::Intersect);
+    canvas.g.SetTransform(Matrix(50, 0, 0, 50, 20, 10));
+    RectF bounds;
+    ASSERT_EQ(canvas.g.GetClipBounds(bounds), Status::Ok);
+    EXPECT_FLOAT_EQ(bounds.x, 0.5f);
+    EXPECT_FLOAT_EQ(bounds.width, 0.5f);
+
+    canvas.g.ResetTransform();
+    canvas.g.ResetClip();
+    for (int i = 0; i < 3 * Graphics::kClipFoldDepth; ++i) {
+        GraphicsPath p;
+        p.AddRectangle({static_cast<float>(i) * 0.5f, 0, 100, 100});
+        p.AddRectangle({0, 0, 1, 1}); // keeps it a path, so nothing folds early
+        canvas.g.SetClip(p, CombineMode::Intersect);
+    }
+    Region clip;
+    canvas.g.GetClip(clip);
+    EXPECT_LE(clip.Depth(), Graphics::kClipFoldDepth + 1);
+    canvas.g.FillRectangle(SolidBrush(kBlack), {0, 0, 100, 100});
+    EXPECT_EQ(canvas.RowExtent(50), std::make_pair(35, 99)); // the last left edge is 35.5
+}
+
+TEST(GraphicsTest, BitmapsUploadStraightAlphaAndHonourAttributes) {
+    Bitmap bitmap(2, 2);
+    for (int i = 0; i < 4; ++i) {
+        bitmap.SetPixel(i % 2, i / 2, 0x80FF0000); // half-transparent red
+    }
+    struct Case {
+        const char* name;
+        CompositingMode mode;
+        float alpha;
+        Argb expected;
+    };
+    constexpr Case kCases[] = {
+        {"CopyKeepsTheStoredPixel", CompositingMode::SourceCopy, 1.0f, 0x80FF0000},
+        {"OverWhite", CompositingMode::SourceOver, 1.0f, 0xFFFF7F7F},
+        {"QuarterOverWhite", CompositingMode::SourceOver, 0.5f, 0xFFFFBFBF},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(20, 20);
+        canvas.g.SetCompositingMode(c.mode);
+        canvas.g.SetInterpolationMode(InterpolationMode::NearestNeighbor);
+        ImageAttributes attributes;
+        attributes.SetColorMatrix(IdentityColorMatrix(c.alpha));
+        canvas.g.DrawImage(bitmap, RectF{0, 0, 10, 10}, RectF{0, 0, 2, 2}, &attributes);
+        const Argb got = canvas.dc.GetPixel(5, 5);
+        EXPECT_NEAR(AlphaOf(got), AlphaOf(c.expected), 1);
+        EXPECT_NEAR(GreenOf(got), GreenOf(c.expected), 2);
+        EXPECT_EQ(canvas.dc.GetPixel(12, 5), kWhite);
+    }
+}
+
+TEST(GraphicsTest, ImagesFollowTheDestinationParallelogram) {
+    Bitmap bitmap(2, 1);
+    bitmap.SetPixel(0, 0, kBlack);
+    bitmap.SetPixel(1, 0, 0xFFFF0000);
+    Canvas canvas(40, 40);
+    canvas.g.SetInterpolationMode(InterpolationMode::NearestNeighbor);
+    const PointF turned[3] = {{30, 0}, {30, 20}, {10, 0}}; // a quarter turn clockwise
+    canvas.g.DrawImage(bitmap, std::span<const PointF, 3>(turned), RectF{0, 0, 2, 1});
+    EXPECT_EQ(canvas.dc.GetPixel(20, 5), kBlack);
+    EXPECT_EQ(canvas.dc.GetPixel(20, 15), 0xFFFF0000);
+    EXPECT_EQ(canvas.dc.GetPixel(35, 5), kWhite);
+}
+
+TEST(GraphicsTest, GradientBrushesRunBetweenTheirColours) {
+    Canvas linear;
+    linear.g.FillRectangle(LinearGradientBrush({0, 0}, {100, 0}, kBlack, kWhite), {0, 0, 100, 10});
+    EXPECT_LT(RedOf(linear.dc.GetPixel(2, 5)), 10);
+    EXPECT_NEAR(RedOf(linear.dc.GetPixel(50, 5)), 128, 4);
+    EXPECT_GT(RedOf(linear.dc.GetPixel(97, 5)), 245);
+
+    Canvas radial;
+    GraphicsPath square = Polyline({{10, 10}, {90, 10}, {90, 90}, {10, 90}}, true);
+    PathGradientBrush brush(square);
+    brush.SetCenterPoint({50, 50});
+    brush.SetCenterColor(kBlack);
+    brush.SetSurroundColor(0xFF0000FF);
+    radial.g.FillRectangle(brush, {0, 0, 100, 100});
+    EXPECT_LT(BlueOf(radial.dc.GetPixel(50, 50)), 10);
+    EXPECT_NEAR(BlueOf(radial.dc.GetPixel(70, 50)), 128, 8); // halfway along a ray
+    EXPECT_NEAR(BlueOf(radial.dc.GetPixel(70, 70)), 128, 8); // squares, not circles
+    EXPECT_EQ(radial.dc.GetPixel(5, 5), kWhite);             // nothing outside the path
+}
+
+TEST(GraphicsTest, CaptureOnlyPageKeepsClipsWithoutPixels) {
+    // An A0 page at 20 drawing units per point.
+    DeviceContext dc = DeviceContext::CreateCaptureOnly(2384 * 20, 3370 * 20);
+    EXPECT_EQ(dc.Kind(), SurfaceKind::CaptureOnly);
+    EXPECT_EQ(dc.PixelBufferBytes(), 0u);
+    Graphics g(dc);
+    g.SetClip(RectF{0, 0, 47680, 67400});
+    EXPECT_FALSE(g.IsClipEmpty());
+    g.SetTransform(Matrix(200, 0, 0, 200, 0, 0));
+    g.SetClip(Star(FillMode::Winding), CombineMode::Intersect); // 18000 pixels across
+    Region clip;
+    ASSERT_EQ(g.GetClip(clip), Status::Ok);
+    EXPECT_GT(clip.GetRegionScansCount(g.GetTransform()), 100);
+    EXPECT_EQ(g.FillPath(SolidBrush(kBlack), Star(FillMode::Winding)), Status::Ok);
+    EXPECT_EQ(g.DrawPath(Pen(kBlack, 1), Star(FillMode::Winding)), Status::Ok);
+    EXPECT_EQ(dc.PixelBufferBytes(), 0u);
+}
+
+TEST(GraphicsTest, FailuresAreKeptAndDrawingGoesOn) {
+    Canvas canvas;
+    EXPECT_EQ(canvas.g.SetClip(RectF{NAN, 0, 10, 10}), Status::InvalidParameter);
+    EXPECT_EQ(
+        canvas.g.FillRectangle(LinearGradientBrush({1, 1}, {1, 1}, kBlack, kBlack), {0, 0, 10, 10}),
+        Status::InvalidParameter);
+    EXPECT_EQ(canvas.g.FillRectangle(SolidBrush(kBlack), {0, 0, 10, 10}), Status::Ok);
+    EXPECT_EQ(canvas.Inked(), 100);
+    EXPECT_EQ(canvas.g.GetLastStatus(), Status::InvalidParameter);
+    EXPECT_EQ(canvas.g.GetLastStatus(), Status::Ok);
+    // A singular world transform paints nothing and breaks nothing after it.
+    canvas.g.SetTransform(Matrix(0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(canvas.g.FillRectangle(SolidBrush(kBlack), {0, 0, 100, 100}), Status::Ok);
+    EXPECT_EQ(canvas.Inked(), 100);
+}
+
+} // namespace
+} // namespace Vantrel::Platform::Gfx
