@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/registry/Registry.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,8 +21,5 @@ namespace Vantrel::Platform {
 // kMaxKeyNameChars and paths deeper than kMaxKeyDepth give nullopt.
 [[nodiscard]] std::optional<std::vector<std::u16string_view>>
 SplitKeyPath(std::u16string_view path);
-
-// Win32's limit on the depth of the key tree.
-inline constexpr std::size_t kMaxKeyDepth = 512;
 
 } // namespace Vantrel::Platform

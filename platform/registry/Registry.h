@@ -67,6 +67,8 @@ inline constexpr std::int32_t ERROR_KEY_DELETED = 1018;
 inline constexpr std::size_t kMaxKeyNameChars = 255;
 inline constexpr std::size_t kMaxValueNameChars = 16383;
 inline constexpr std::size_t kMaxValueBytes = 1u << 20;
+// Win32's limit on the depth of the key tree.
+inline constexpr std::size_t kMaxKeyDepth = 512;
 
 // Opens the existing key `subKey` below `parent` ('\'-separated, empty for `parent` itself).
 // ERROR_FILE_NOT_FOUND when a component is missing, ERROR_ACCESS_DENIED when the hive's store
