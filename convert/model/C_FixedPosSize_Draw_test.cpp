@@ -1,0 +1,166 @@
+#include "convert/model/C_FixedPosSize_Draw.h"
+
+#include "convert/model/ConversionSwitches.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/ScopedSwitch.h"
+#include "convert/model/testing/FakeTextItemBuilder.h"
+#include "convert/model/testing/TestPage.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+// The draw family's shared routine under test; the source's operations are not used here.
+class TestDraw final : public C_FixedPosSize_Draw {
+  public:
+    TestDraw() : C_FixedPosSize_Draw(nullptr, nullptr, nullptr) {}
+    void ExtractSelectedPages(S_Minimal_4_Conversion_Page* /*page*/,
+                              std::int32_t /*passThrough*/,
+                              bool /*rebuild*/) override {}
+    void DrawPage(std::int32_t,
+                  std::uint8_t,
+                  DeviceContext*,
+                  double,
+                  double,
+                  double,
+                  double,
+                  double,
+                  std::int32_t,
+                  std::int32_t,
+                  std::uint8_t,
+                  std::uint8_t,
+                  std::int32_t,
+                  std::uint8_t) override {}
+};
+
+struct GlyphSpec {
+    char16_t code;
+    float x;
+    float y;
+};
+
+class CFixedPosSizeDrawTest : public ::testing::Test {
+  protected:
+    CFixedPosSizeDrawTest() : content(1, 1, 1, 1, 1, nullptr, 0, &page) {
+        page.width = 612;
+        page.height = 792;
+        draw.pageContent = &content;
+        draw.pageObject = &page;
+        draw.textItemBuilder = &builder;
+    }
+
+    void Draw(const std::vector<GlyphSpec>& glyphs) {
+        draw.glyphs = std::make_unique<S_FixedPosSize_GlyphList>();
+        for (const GlyphSpec& g : glyphs) {
+            ASSERT_TRUE(
+                AddDrawnGlyph(0, *draw.glyphs, nullptr, g.code, g.x, g.y, 4.0F, 10.0F, 0, 0));
+        }
+    }
+
+    TestPage page;
+    S_FixedPosSize_PageContent content;
+    FakeTextItemBuilder builder;
+    TestDraw draw;
+};
+
+TEST_F(CFixedPosSizeDrawTest, GlyphsDrawnOutOfOrderInALineReachTheSinkInReadingOrder) {
+    struct Case {
+        const char* name;
+        std::vector<GlyphSpec> glyphs;
+        std::u16string_view expected;
+    };
+    const Case cases[] = {
+        // F is the page's first glyph and S starts the row; R, L, M are drawn right to left.
+        {"RightLeftMiddle",
+         {{u'F', 0, 100}, {u'S', 0, 200}, {u'R', 30, 200}, {u'L', 10, 200}, {u'M', 20, 200}},
+         u"FSLMR"},
+        {"LeftOfRowStartBecomesRowStart",
+         {{u'F', 0, 100}, {u'S', 50, 200}, {u'A', 10, 200.5F}},
+         u"FAS"},
+        {"BaselineOffByExactlyOneKeepsOrder",
+         {{u'F', 0, 100}, {u'S', 50, 200}, {u'A', 10, 201}},
+         u"FSA"},
+        {"NewRowIsNotMovedBack", {{u'F', 0, 100}, {u'S', 50, 200}, {u'A', 10, 212}}, u"FSA"},
+        {"FirstGlyphIsNeverMoved", {{u'F', 90, 200}, {u'S', 0, 200}, {u'T', 10, 200}}, u"FST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S_FixedPosSize_PageContent fresh(1, 1, 1, 1, 1, nullptr, 0, &page);
+        FakeTextItemBuilder sink;
+        draw.pageContent = &fresh;
+        draw.textItemBuilder = &sink;
+        Draw(c.glyphs);
+        draw.BuildTextItems();
+        EXPECT_EQ(sink.codes, c.expected);
+    }
+}
+
+TEST_F(CFixedPosSizeDrawTest, BuildingMarksThePageOnceAndHandsOnGridAndNextCodes) {
+    page.rotation = 90;
+    builder.gapFromX = 20.0F;
+    Draw({{u'a', 0, 50}, {u'b', 10, 50}, {u'c', 30, 50}});
+    content.lastCode = u'x';
+    draw.BuildTextItems();
+
+    EXPECT_EQ(builder.begun, 1);
+    EXPECT_EQ(builder.ended, 1);
+    EXPECT_EQ(builder.gridWidth, 792) << "a page turned by 90 degrees swaps its grid";
+    EXPECT_EQ(builder.gridHeight, 612);
+    EXPECT_EQ(builder.glyphsAtBegin, 3U);
+    EXPECT_EQ(builder.nextCodes, (std::u16string{u'b', u'c', u'\0'}));
+    EXPECT_EQ(builder.gaps, u"001");
+    EXPECT_EQ(content.lastCode, u'\0');
+    EXPECT_EQ(content.filled, 1);
+    EXPECT_EQ(page.captured, 1);
+    EXPECT_EQ(draw.glyphs, nullptr);
+
+    // Drawn again for the view: nothing is fed, the items stay as they were.
+    Draw({{u'z', 0, 50}});
+    draw.BuildTextItems();
+    EXPECT_EQ(builder.codes, u"abc");
+    EXPECT_EQ(content.ItemCount(), 3U);
+}
+
+TEST_F(CFixedPosSizeDrawTest, PageKindFollowsTextPicturesAndVectorDrawing) {
+    struct Case {
+        const char* name;
+        bool text;
+        bool picture;
+        std::int32_t vectorPoints;
+        std::uint8_t kind;
+    };
+    constexpr Case kCases[] = {
+        {"NothingAtAll", false, false, 0, 2},  {"OnlyVectorDrawing", false, false, 1, 3},
+        {"TextOnly", true, false, -1, 1},      {"TextWithVectors", true, false, 5, 3},
+        {"TextWithPicture", true, true, 0, 3}, {"PictureOnly", false, true, 0, 2}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        S_FixedPosSize_PageContent fresh(1, 1, 1, 1, 1, nullptr, 0, &page);
+        S_FixedPosSize_TextItem* hidden = fresh.NewItem(0, 0, 0, 0);
+        hidden->selected = 1;
+        fresh.items = hidden;
+        S_FixedPosSize_TextItem* last = hidden;
+        for (bool graphic : {false, true}) {
+            if ((graphic && !c.picture) || (!graphic && !c.text)) {
+                continue;
+            }
+            S_FixedPosSize_TextItem* item = fresh.NewItem(0, 10, 10, 0);
+            item->empty = 0;
+            item->isGraphic = graphic ? 1 : 0;
+            last->next = item;
+            last = item;
+        }
+        EXPECT_EQ(DecidePageKind(fresh, c.vectorPoints), c.kind);
+        EXPECT_EQ(hidden->selected, 0) << "empty items lose their selection";
+    }
+}
+
+TEST_F(CFixedPosSizeDrawTest, PatternsSwitchIsTakenWhenTheDrawIsMade) {
+    const ScopedSwitch off(g_bShadingsAndPatterns, std::uint8_t{0});
+    EXPECT_EQ(TestDraw().patternsSwitch, 0);
+    g_bShadingsAndPatterns = 1;
+    EXPECT_EQ(TestDraw().patternsSwitch, 1);
+}
+
+} // namespace

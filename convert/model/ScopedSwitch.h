@@ -1,0 +1,18 @@
+#pragma once
+
+#include <utility>
+
+// Sets a process-wide switch for the length of a run and gives it back its earlier value when the
+// run ends, also when the run ends by an exception. One thread, like the switches themselves.
+template <typename T> class ScopedSwitch {
+  public:
+    ScopedSwitch(T& variable, T value)
+        : variable(variable), saved(std::exchange(variable, value)) {}
+    ~ScopedSwitch() { variable = saved; }
+    ScopedSwitch(const ScopedSwitch&) = delete;
+    ScopedSwitch& operator=(const ScopedSwitch&) = delete;
+
+  private:
+    T& variable;
+    T saved;
+};
