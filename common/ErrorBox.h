@@ -14,6 +14,11 @@ namespace Vantrel::Common {
 
 inline constexpr std::u16string_view kErrorBoxCaption = u"Quillstone - Error";
 
+// The context the main program gives when the creation-options key can be neither opened nor
+// created (with the record {kCannotCreateJobKey, 0, the key's last error}).
+inline constexpr std::u16string_view kOptionsKeyErrorContext =
+    u"C_QST_Frame::OnBnClickedOptions: cannot open/create Tarn Options registy key";
+
 // The box's text: the context and ":\n" when given; the code's text and "\n" unless the code
 // is 0, or 1 with a context (the context then explains the failure); "EEC: 0x%08x\n" when EEC
 // is set; "SEC: 0x%08x: " and the system's text for SEC when SEC is set.

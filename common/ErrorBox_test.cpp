@@ -8,8 +8,7 @@
 namespace Vantrel::Common {
 namespace {
 
-constexpr std::u16string_view kContext =
-    u"C_QST_Frame::OnBnClickedOptions: cannot open/create Tarn Options registy key";
+constexpr std::u16string_view kContext = kOptionsKeyErrorContext;
 
 struct BoxCase {
     const char* name;
