@@ -10,11 +10,17 @@
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/Region.h"
 #include "platform/gfx/SolidBrush.h"
+#include "tests/fixtures/ImageCompare.h"
+#include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/TempDir.h"
 
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Vantrel::Platform::Gfx {
 namespace {
@@ -371,6 +377,53 @@ TEST(GraphicsTest, FailuresAreKeptAndDrawingGoesOn) {
     canvas.g.SetTransform(Matrix(0, 0, 0, 0, 0, 0));
     EXPECT_EQ(canvas.g.FillRectangle(SolidBrush(kBlack), {0, 0, 100, 100}), Status::Ok);
     EXPECT_EQ(canvas.Inked(), 100);
+}
+
+// Runs a program found on PATH with the arguments, no shell; true when it exits with 0.
+bool RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The same vector page drawn here and by pdftoppm at 72 dpi agrees but for edge pixels.
+TEST(GraphicsTest, VectorPageMatchesPdftoppm) {
+    Testing::TempDir dir;
+    Testing::PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>");
+    pdf.AddStream("", "0 0 1 rg 10 10 50 30 re f\n"
+                      "1 0 0 RG 4 w 1 J 20 80 m 90 60 l S\n"
+                      "0 g 50 50 m 90 50 l 70 90 l h f\n");
+    pdf.SetTrailer("/Root 1 0 R");
+    pdf.WriteTo(dir / "page.pdf");
+    if (!RunProgram({"pdftoppm", "-r", "72", "-png", "-singlefile", (dir / "page.pdf").string(),
+                     (dir / "peer").string()})) {
+        GTEST_SKIP() << "pdftoppm is not available";
+    }
+
+    Canvas canvas;
+    canvas.g.SetSmoothingMode(SmoothingMode::AntiAlias);
+    canvas.g.SetTransform(Matrix(1, 0, 0, -1, 0, 100));
+    canvas.g.FillRectangle(SolidBrush(0xFF0000FF), {10, 10, 50, 30});
+    Pen pen(0xFFFF0000, 4);
+    pen.SetLineCap(LineCap::Round);
+    canvas.g.DrawPath(pen, Polyline({{20, 80}, {90, 60}}, false));
+    canvas.g.FillPath(SolidBrush(kBlack), Polyline({{50, 50}, {90, 50}, {70, 90}}, true));
+    ASSERT_EQ(canvas.dc.WritePng(dir / "ours.png"), Status::Ok);
+
+    Testing::ImageCompareResult r = Testing::CompareImages(dir / "ours.png", dir / "peer.png");
+    ASSERT_TRUE(r.comparable) << r.error;
+    EXPECT_LT(r.differingShare, 0.005);
 }
 
 } // namespace
