@@ -60,6 +60,8 @@ struct ConversionOptions {
     // Derived at load and by the options dialog, not stored.
     std::array<double, 4> WordPageMargins{}; // points: WordPrintMarginsValue x 72
     bool bAnchorGraphicsToParMirror = false;
+
+    friend bool operator==(const ConversionOptions&, const ConversionOptions&) = default;
 };
 
 // The process-wide options: defaults until LoadConversionOptions runs at start-up.
