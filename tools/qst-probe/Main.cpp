@@ -11,7 +11,7 @@ namespace {
 using namespace Vantrel::Probe;
 
 constexpr ProbeVerb kVerbs[] = {
-    {"reg", "reg get|set|delete ROOT 'KEY\\PATH' NAME [VALUE]", RunRegVerb},
+    {"reg", "reg get|set [--string]|delete ROOT 'KEY\\PATH' NAME [VALUE]", RunRegVerb},
     {"msg", "msg N [INSERT...]", RunMsgVerb},
 };
 
