@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace Vantrel::Platform {
 namespace {
@@ -83,12 +84,30 @@ class HandleTable {
     }
 
     std::shared_ptr<RegistryHive> HiveAt(const HiveFile& location) {
+        if (!hives.contains(location.file)) {
+            PruneUnused();
+        }
         auto& cached = hives[location.file];
         if (!cached || !cached->OwnedByThisProcess()) {
             // A failure is not cached: the folder may become usable later.
             cached = RegistryHive::Open(location);
         }
         return cached;
+    }
+
+    // Closes connections that no handle uses and that no root leads to any more (the store
+    // moved, as when QST_REGISTRY_DIR changes).
+    void PruneUnused() {
+        std::vector<std::filesystem::path> current;
+        for (const Hive hive : {Hive::ClassesRoot, Hive::CurrentUser, Hive::LocalMachine}) {
+            if (const auto location = LocateHive(hive)) {
+                current.push_back(location->file);
+            }
+        }
+        std::erase_if(hives, [&](const auto& entry) {
+            return entry.second.use_count() == 1 &&
+                   std::find(current.begin(), current.end(), entry.first) == current.end();
+        });
     }
 
     std::unordered_map<std::uintptr_t, OpenKey> open;

@@ -1,5 +1,6 @@
 #include "platform/registry/SqliteDatabase.h"
 
+#include <new>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -119,8 +120,12 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
     }
     readOnly = readOnly || sqlite3_db_readonly(db, "main") == 1;
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(db, 0);
-    return std::make_unique<SqliteDatabase>(OpenKey{}, db, readOnly);
+    try {
+        return std::make_unique<SqliteDatabase>(OpenKey{}, db, readOnly);
+    } catch (const std::bad_alloc&) {
+        sqlite3_close(db);
+        throw;
+    }
 }
 
 SqliteDatabase::SqliteDatabase(OpenKey, sqlite3* db, bool readOnly)
