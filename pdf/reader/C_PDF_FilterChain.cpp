@@ -154,21 +154,22 @@ std::optional<bool> C_PDF_FilterChain::ReadBoolean(const S_PDF_Object* dict,
 std::optional<std::vector<std::uint8_t>> C_PDF_FilterChain::Decode(const S_PDF_Object& stream) {
     const S_PDF_Object* parms = stream.Lookup("DecodeParms");
     const S_PDF_Object* singleParms = parms != nullptr ? parms : stream.Lookup("DecodeParams");
-    return DecodeWith(stream.Payload(), stream.Lookup("Filter"), parms, singleParms);
+    return DecodeWith(stream.Payload(), stream.Lookup("Filter"), parms, singleParms, &stream);
 }
 
 std::optional<std::vector<std::uint8_t>>
 C_PDF_FilterChain::Decode(std::span<const std::uint8_t> data,
                           const S_PDF_Object* filter,
                           const S_PDF_Object* decodeParms) {
-    return DecodeWith(data, filter, decodeParms, decodeParms);
+    return DecodeWith(data, filter, decodeParms, decodeParms, nullptr);
 }
 
 std::optional<std::vector<std::uint8_t>>
 C_PDF_FilterChain::DecodeWith(std::span<const std::uint8_t> data,
                               const S_PDF_Object* filterValue,
                               const S_PDF_Object* decodeParms,
-                              const S_PDF_Object* singleFilterParms) {
+                              const S_PDF_Object* singleFilterParms,
+                              const S_PDF_Object* streamDict) {
     const Held filter = Resolved(filterValue);
     const S_PDF_Object* names = filter.Get();
     if (names == nullptr || names->Is(PdfType::Null) ||
@@ -178,7 +179,7 @@ C_PDF_FilterChain::DecodeWith(std::span<const std::uint8_t> data,
     if (names->Is(PdfType::Name)) {
         const Held parms = Resolved(singleFilterParms);
         const S_PDF_Object* dict = IsDictionaryLike(parms.Get()) ? parms.Get() : nullptr;
-        return RunSteps(data, {Step{std::string(names->Text()), dict}}, true);
+        return RunSteps(data, {Step{std::string(names->Text()), dict}}, true, streamDict);
     }
     if (!names->Is(PdfType::Array) ||
         names->ChildCount() > static_cast<std::size_t>(std::max(0, limits.maxFiltersPerStream))) {
@@ -204,11 +205,14 @@ C_PDF_FilterChain::DecodeWith(std::span<const std::uint8_t> data,
         steps.push_back(Step{std::string(name.Get()->Text()), dict});
         parmCursor = parmCursor != nullptr ? parmCursor->next.get() : nullptr;
     }
-    return RunSteps(data, steps, false);
+    return RunSteps(data, steps, false, streamDict);
 }
 
-std::optional<std::vector<std::uint8_t>> C_PDF_FilterChain::RunSteps(
-    std::span<const std::uint8_t> data, const std::vector<Step>& steps, bool singleName) {
+std::optional<std::vector<std::uint8_t>>
+C_PDF_FilterChain::RunSteps(std::span<const std::uint8_t> data,
+                            const std::vector<Step>& steps,
+                            bool singleName,
+                            const S_PDF_Object* streamDict) {
     std::span<const std::uint8_t> input = data;
     bool damaged = false;
     for (std::size_t i = 0; i < steps.size(); ++i) {
@@ -218,7 +222,7 @@ std::optional<std::vector<std::uint8_t>> C_PDF_FilterChain::RunSteps(
             buffers.Trim();
             return std::nullopt;
         }
-        const DecodeStatus status = RunStep(steps[i], input, output);
+        const DecodeStatus status = RunStep(steps[i], input, output, streamDict);
         if (!Succeeded(status)) {
             buffers.Trim();
             return std::nullopt;
@@ -260,11 +264,13 @@ S_PDF_PredictorParams PredictorParamsOf(const std::optional<std::int64_t>& predi
 
 DecodeStatus C_PDF_FilterChain::RunStep(const Step& step,
                                         std::span<const std::uint8_t> input,
-                                        std::vector<std::uint8_t>& output) {
+                                        std::vector<std::uint8_t>& output,
+                                        const S_PDF_Object* streamDict) {
     const std::size_t cap = CapOf(limits);
     const S_PDF_Object* params = step.params;
+    const FilterKind kind = KindOf(step.name);
     DecodeStatus status = DecodeStatus::Failed;
-    switch (KindOf(step.name)) {
+    switch (kind) {
     case FilterKind::Flate:
         status = DecodeFlate(input, output, cap);
         break;
@@ -286,25 +292,16 @@ DecodeStatus C_PDF_FilterChain::RunStep(const Step& step,
     case FilterKind::RunLength:
         status = DecodeRunLength(input, output, cap);
         break;
-    case FilterKind::Ccitt: {
-        S_PDF_CcittParams fax;
-        fax.k = ReadInteger(params, "K").value_or(fax.k);
-        fax.endOfLine = ReadBoolean(params, "EndOfLine").value_or(fax.endOfLine);
-        fax.encodedByteAlign = ReadBoolean(params, "EncodedByteAlign").value_or(false);
-        fax.columns = ReadInteger(params, "Columns").value_or(fax.columns);
-        fax.rows = ReadInteger(params, "Rows").value_or(fax.rows);
-        fax.endOfBlock = ReadBoolean(params, "EndOfBlock").value_or(fax.endOfBlock);
-        fax.blackIs1 = ReadBoolean(params, "BlackIs1").value_or(fax.blackIs1);
-        status = DecodeCcittFax(input, fax, output, cap);
+    case FilterKind::Ccitt:
+        status = DecodeCcittFax(input, CcittParamsOf(params), output, cap);
         break;
-    }
     case FilterKind::Jbig2: {
         const std::vector<std::uint8_t> globals = Jbig2Globals(params);
         status = DecodeJbig2(input, globals, output, cap);
         break;
     }
     case FilterKind::Jpx:
-        status = DecodeJpx(input, output, cap);
+        status = DecodeJpx(input, JpxParamsOf(streamDict), output, cap);
         break;
     case FilterKind::AsciiHex:
         status = DecodeAsciiHex(input, output, cap);
@@ -312,7 +309,6 @@ DecodeStatus C_PDF_FilterChain::RunStep(const Step& step,
     case FilterKind::Unknown:
         return DecodeStatus::Failed;
     }
-    const FilterKind kind = KindOf(step.name);
     if (Succeeded(status) && params != nullptr &&
         (kind == FilterKind::Flate || kind == FilterKind::Lzw)) {
         const auto outcome =
@@ -325,6 +321,33 @@ DecodeStatus C_PDF_FilterChain::RunStep(const Step& step,
         }
     }
     return status;
+}
+
+S_PDF_CcittParams C_PDF_FilterChain::CcittParamsOf(const S_PDF_Object* params) const {
+    S_PDF_CcittParams fax;
+    fax.k = ReadInteger(params, "K").value_or(fax.k);
+    fax.endOfLine = ReadBoolean(params, "EndOfLine").value_or(fax.endOfLine);
+    fax.encodedByteAlign = ReadBoolean(params, "EncodedByteAlign").value_or(fax.encodedByteAlign);
+    fax.columns = ReadInteger(params, "Columns").value_or(fax.columns);
+    fax.rows = ReadInteger(params, "Rows").value_or(fax.rows);
+    fax.endOfBlock = ReadBoolean(params, "EndOfBlock").value_or(fax.endOfBlock);
+    fax.blackIs1 = ReadBoolean(params, "BlackIs1").value_or(fax.blackIs1);
+    return fax;
+}
+
+S_PDF_JpxParams C_PDF_FilterChain::JpxParamsOf(const S_PDF_Object* streamDict) const {
+    S_PDF_JpxParams jpx;
+    if (streamDict == nullptr) {
+        return jpx;
+    }
+    // SMaskInData stays 0: the image's samples are its colour components; the soft mask is
+    // read from the same data by the image code when it needs it.
+    const Held space = Resolved(streamDict->Lookup("ColorSpace"));
+    const S_PDF_Object* family = space.Get() != nullptr && space.Get()->Is(PdfType::Array)
+                                     ? space.Get()->firstChild.get()
+                                     : nullptr;
+    jpx.indexed = family != nullptr && (family->IsName("Indexed") || family->IsName("I"));
+    return jpx;
 }
 
 std::vector<std::uint8_t> C_PDF_FilterChain::Jbig2Globals(const S_PDF_Object* params) {

@@ -2,6 +2,7 @@
 
 #include "pdf/reader/C_PDF_DecodeBuffers.h"
 #include "pdf/reader/DecodeStatus.h"
+#include "pdf/reader/PopplerBridge.h"
 #include "pdf/reader/S_PDF_DecodeContext.h"
 #include "pdf/reader/S_PDF_Limits.h"
 #include "pdf/reader/S_PDF_Object.h"
@@ -67,12 +68,19 @@ class C_PDF_FilterChain {
     DecodeWith(std::span<const std::uint8_t> data,
                const S_PDF_Object* filter,
                const S_PDF_Object* decodeParms,
-               const S_PDF_Object* singleFilterParms);
+               const S_PDF_Object* singleFilterParms,
+               const S_PDF_Object* streamDict);
     [[nodiscard]] std::optional<std::vector<std::uint8_t>>
-    RunSteps(std::span<const std::uint8_t> data, const std::vector<Step>& steps, bool singleName);
+    RunSteps(std::span<const std::uint8_t> data,
+             const std::vector<Step>& steps,
+             bool singleName,
+             const S_PDF_Object* streamDict);
     [[nodiscard]] DecodeStatus RunStep(const Step& step,
                                        std::span<const std::uint8_t> input,
-                                       std::vector<std::uint8_t>& output);
+                                       std::vector<std::uint8_t>& output,
+                                       const S_PDF_Object* streamDict);
+    [[nodiscard]] S_PDF_JpxParams JpxParamsOf(const S_PDF_Object* streamDict) const;
+    [[nodiscard]] S_PDF_CcittParams CcittParamsOf(const S_PDF_Object* params) const;
     [[nodiscard]] std::vector<std::uint8_t> Jbig2Globals(const S_PDF_Object* params);
     void ReportUnknown(std::uint32_t messageNumber, std::string_view name);
 

@@ -112,15 +112,16 @@ DecodeStatus Drain(Stream& decoded, std::vector<std::uint8_t>& output, std::size
     return DecodeStatus::Complete;
 }
 
-// Runs one named poppler filter with the given parameter dictionary (or null) over input.
+// Runs one named poppler filter with the given parameter dictionary (or null) over input;
+// `streamDict` may hold entries of the image dictionary that the decoder reads.
 DecodeStatus RunFilter(const char* filterName,
                        Object&& params,
                        std::span<const std::uint8_t> input,
                        std::vector<std::uint8_t>& output,
-                       std::size_t capBytes) {
+                       std::size_t capBytes,
+                       Object streamDict = NewDict()) {
     InitialisePopplerOnce();
     output.clear();
-    Object streamDict = NewDict();
     streamDict.dictAdd("Filter", Object(objName, filterName));
     if (params.isDict()) {
         streamDict.dictAdd("DecodeParms", std::move(params));
@@ -214,9 +215,20 @@ DecodeStatus DecodeJbig2(std::span<const std::uint8_t> input,
 }
 
 DecodeStatus DecodeJpx(std::span<const std::uint8_t> input,
+                       const S_PDF_JpxParams& params,
                        std::vector<std::uint8_t>& output,
                        std::size_t capBytes) {
-    const DecodeStatus status = RunFilter("JPXDecode", Object(objNull), input, output, capBytes);
+    Object imageDict = NewDict();
+    if (params.smaskInData == 1 || params.smaskInData == 2) {
+        imageDict.dictAdd("SMaskInData", Object(static_cast<int>(params.smaskInData)));
+    }
+    if (params.indexed) {
+        Object space(std::make_unique<Array>(static_cast<XRef*>(nullptr)).release());
+        space.arrayAdd(Object(objName, "Indexed"));
+        imageDict.dictAdd("ColorSpace", std::move(space));
+    }
+    const DecodeStatus status =
+        RunFilter("JPXDecode", Object(objNull), input, output, capBytes, std::move(imageDict));
     if (status == DecodeStatus::Complete && output.empty() && !input.empty()) {
         return DecodeStatus::Damaged;
     }

@@ -70,8 +70,18 @@ inline constexpr std::int64_t kMaxCcittColumns = std::int64_t{1} << 20;
                                        std::vector<std::uint8_t>& output,
                                        std::size_t capBytes);
 
+// The image dictionary entries the JPEG 2000 decoder reads besides its data. With SMaskInData 0
+// the samples are the colour components only (what an image's colour space expects); with 1 or 2
+// the image's own alpha channel follows them in every pixel (for building the soft mask). With
+// an Indexed colour space the palette indices are given instead of palette colours.
+struct S_PDF_JpxParams {
+    std::int64_t smaskInData = 0;
+    bool indexed = false;
+};
+
 // Samples at the image's component precision, components interleaved, rows top to bottom.
 [[nodiscard]] DecodeStatus DecodeJpx(std::span<const std::uint8_t> input,
+                                     const S_PDF_JpxParams& params,
                                      std::vector<std::uint8_t>& output,
                                      std::size_t capBytes);
 
