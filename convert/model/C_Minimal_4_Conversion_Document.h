@@ -37,6 +37,8 @@ class C_Minimal_4_Conversion_Document {
     std::int32_t documentKind = 0; // 1 PDF, 2 XPS, 0 raster image
     std::uint8_t imageDocument = 0;
     std::uint8_t textForm = 0;
+    // How the spreadsheet writers read dates of this document: 3 day first (ClassifyDateText).
+    std::uint8_t dateKind = 0;
     // Installed by the source when it is made; null until then (font ids are then 0).
     std::unique_ptr<IFontTable> fontTable;
     ExcelParams excelParams;

@@ -156,11 +156,10 @@ void LoadWordMethodRows(ConversionOptions& options, CWinRegKey& section) {
 }
 
 void LoadMargin(ConversionOptions& options, CWinRegKey& section) {
+    // A missing value reads as its profile default "0".
     std::u16string stored;
-    if (!section.ReadString(std::u16string(kMarginValue), stored)) {
-        stored = u"0";
-    }
-    const double inches = ParseMargin(stored);
+    const double inches =
+        section.ReadString(std::u16string(kMarginValue), stored) ? ParseMargin(stored) : 0.0;
     options.WordPrintMarginsValue = ValidMargin(inches) ? inches : 0.0;
 }
 
