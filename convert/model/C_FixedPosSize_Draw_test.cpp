@@ -34,7 +34,7 @@ class TestDraw final : public C_FixedPosSize_Draw {
                   std::uint8_t) override {}
 };
 
-struct GlyphSpec {
+struct DrawnGlyph {
     char16_t code;
     float x;
     float y;
@@ -50,9 +50,9 @@ class CFixedPosSizeDrawTest : public ::testing::Test {
         draw.textItemBuilder = &builder;
     }
 
-    void Draw(const std::vector<GlyphSpec>& glyphs) {
+    void Draw(const std::vector<DrawnGlyph>& glyphs) {
         draw.glyphs = std::make_unique<S_FixedPosSize_GlyphList>();
-        for (const GlyphSpec& g : glyphs) {
+        for (const DrawnGlyph& g : glyphs) {
             ASSERT_TRUE(
                 AddDrawnGlyph(0, *draw.glyphs, nullptr, g.code, g.x, g.y, 4.0F, 10.0F, 0, 0));
         }
@@ -67,7 +67,7 @@ class CFixedPosSizeDrawTest : public ::testing::Test {
 TEST_F(CFixedPosSizeDrawTest, GlyphsDrawnOutOfOrderInALineReachTheSinkInReadingOrder) {
     struct Case {
         const char* name;
-        std::vector<GlyphSpec> glyphs;
+        std::vector<DrawnGlyph> glyphs;
         std::u16string_view expected;
     };
     const Case cases[] = {
