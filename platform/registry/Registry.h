@@ -72,8 +72,9 @@ inline constexpr std::size_t kMaxKeyDepth = 512;
 
 // Opens the existing key `subKey` below `parent` ('\'-separated, empty for `parent` itself).
 // ERROR_FILE_NOT_FOUND when a component is missing, ERROR_ACCESS_DENIED when the hive's store
-// cannot be opened, ERROR_INVALID_PARAMETER for an empty component or one over the bound.
-// `options` is ignored; on failure *result is null.
+// cannot be opened (or only for reading, and `access` asks for a right that writes),
+// ERROR_INVALID_PARAMETER for an empty component or one over the bounds. `options` is ignored;
+// on failure *result is null.
 [[nodiscard]] std::int32_t RegOpenKeyEx(HKEY parent,
                                         std::u16string_view subKey,
                                         std::uint32_t options,
