@@ -148,6 +148,8 @@ void RegistryHive::CreateSchema() {
     // timeout covers that. Once a file is in WAL mode it stays so.
     db->Execute("PRAGMA journal_mode=WAL");
     db->Execute("PRAGMA synchronous=NORMAL");
+    // The WAL file stays on disk (see SqliteDatabase); keep it from staying large.
+    db->Execute("PRAGMA journal_size_limit=1048576");
     for (int attempt = 0;; ++attempt) {
         try {
             db->Execute("BEGIN IMMEDIATE");

@@ -302,6 +302,43 @@ TEST_F(RegistryTest, UnusableStoreFailsWithCode) {
     EXPECT_EQ(OpenHandleCount(), 0u);
 }
 
+// A store this user may read but not write, as the machine hive is for most users.
+TEST_F(RegistryTest, ReadOnlyStoreRefusesWriteAccess) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "file permissions do not bind root";
+    }
+    {
+        Key key;
+        ASSERT_EQ(
+            RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Fixed", 0, KEY_ALL_ACCESS, key.Out()),
+            ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueEx(key, u"v", REG_DWORD, Bytes{9, 0, 0, 0}), ERROR_SUCCESS);
+    }
+    // Point the roots elsewhere so the writable connection closes, then back at the frozen copy.
+    Testing::TempDir other;
+    setenv("QST_REGISTRY_DIR", other.Path().c_str(), 1);
+    Key elsewhere;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, u"x", 0, KEY_READ, elsewhere.Out()),
+              ERROR_SUCCESS);
+    std::filesystem::permissions(dir / "machine.db", std::filesystem::perms::owner_read);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+    setenv("QST_REGISTRY_DIR", dir.Path().c_str(), 1);
+
+    Key writer;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Fixed", 0, KEY_WRITE, writer.Out()),
+              ERROR_ACCESS_DENIED);
+    Key reader;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, u"Software\\Fixed", 0, KEY_READ, reader.Out()),
+              ERROR_SUCCESS);
+    std::array<std::uint8_t, 4> data{};
+    std::uint32_t size = 0;
+    EXPECT_EQ(RegQueryValueEx(reader, u"v", nullptr, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(data[0], 9);
+    EXPECT_EQ(RegSetValueEx(HKEY_LOCAL_MACHINE, u"w", REG_DWORD, data), ERROR_ACCESS_DENIED);
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_all);
+}
+
 TEST_F(RegistryTest, HivesAreSeparateFiles) {
     Key user;
     Key machine;

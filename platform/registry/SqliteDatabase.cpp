@@ -120,6 +120,12 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::Open(const std::filesystem::path
     }
     readOnly = readOnly || sqlite3_db_readonly(db, "main") == 1;
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!readOnly) {
+        // Keep the -wal and -shm files when the last writer closes: a user who may only read
+        // the store (the machine hive) can read a WAL database only while they exist.
+        int persist = 1;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+    }
     try {
         return std::make_unique<SqliteDatabase>(OpenKey{}, db, readOnly);
     } catch (const std::bad_alloc&) {
