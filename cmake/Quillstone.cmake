@@ -18,6 +18,9 @@ function(qst_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QST_SOURCE_DIR=${PROJECT_SOURCE_DIR};QST_BIN_DIR=${CMAKE_BINARY_DIR}/bin"
+        # One value per property: a list here would be split by the discovery script.
+        PROPERTIES
+            ENVIRONMENT "QST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            ENVIRONMENT_MODIFICATION "QST_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin"
     )
 endfunction()
