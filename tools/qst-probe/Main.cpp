@@ -13,6 +13,13 @@ using namespace Vantrel::Probe;
 constexpr ProbeVerb kVerbs[] = {
     {"reg", "reg get|set [--string]|delete ROOT 'KEY\\PATH' NAME [VALUE]", RunRegVerb},
     {"msg", "msg N [INSERT...]", RunMsgVerb},
+    {"obj", "obj FILE NUM GEN [--password PW]  (the object as a tree, one entry per line)",
+     RunObjVerb},
+    {"stream", "stream FILE NUM GEN [--password PW]  (decoded bytes to stdout)", RunStreamVerb},
+    {"xref", "xref FILE [--password PW]  (entries: N, kind: classic|stream, rebuilt: yes|no)",
+     RunXrefVerb},
+    {"walk", "walk FILE [--password PW]  (resolves every object, decodes every stream; counts)",
+     RunWalkVerb},
 };
 
 int PrintUsage(std::ostream& out) {

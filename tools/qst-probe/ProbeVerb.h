@@ -29,5 +29,9 @@ struct ProbeVerb {
 // One function per verb; each lives in its own Verb*.cpp file.
 int RunRegVerb(std::span<const std::string> args);
 int RunMsgVerb(std::span<const std::string> args);
+int RunObjVerb(std::span<const std::string> args);
+int RunStreamVerb(std::span<const std::string> args);
+int RunXrefVerb(std::span<const std::string> args);
+int RunWalkVerb(std::span<const std::string> args);
 
 } // namespace Vantrel::Probe
