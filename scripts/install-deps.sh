@@ -19,6 +19,8 @@ packages=(
     xfonts-encodings
     # graphics layer: Cairo (image surfaces, regions, PNG)
     libcairo2-dev
+    # ICC layer: Little CMS 2, profiles read from memory
+    liblcms2-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
 )
