@@ -1,0 +1,133 @@
+#include "pdf/reader/C_PDF_ObjectResolver.h"
+
+#include "pdf/reader/ReaderTestSupport.h"
+#include "tests/fixtures/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantrel::QST {
+namespace {
+
+using namespace Vantrel::QST::Testing;
+using Vantrel::Testing::PdfBuilder;
+
+PdfBuilder WithCatalog() {
+    PdfBuilder builder;
+    builder.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    builder.AddObject("<< /Type /Pages /Kids [] /Count 0 >>");
+    builder.SetTrailer("/Root 1 0 R");
+    return builder;
+}
+
+TEST(CPDFObjectResolverTest, StreamLengthIsTakenOrRepaired) {
+    struct Case {
+        const char* name;
+        std::string_view length; // the /Length entry
+        std::string_view afterKeyword;
+        std::string_view beforeEndstream;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"Exact", "/Length 5", "\n", "\n", false},
+        {"ExactCrLf", "/Length 5", "\r\n", "\r\n", false},
+        {"ExactLoneCr", "/Length 5", "\r", "\n", false},
+        {"SpacesBeforeEol", "/Length 5", "  \n", "\n", false},
+        {"LengthIncludesEol", "/Length 6", "\n", "\n", false},
+        {"TooShort", "/Length 2", "\n", "\n", true},
+        {"TooLongCrLf", "/Length 300", "\n", "\r\n", true},
+        {"Negative", "/Length -7", "\n", "\n", true},
+        {"Huge", "/Length 99999999999999999", "\n", "\n", true},
+        {"Missing", "", "\n", "\n", true},
+        {"NotANumber", "/Length /Five", "\n", "\n", true},
+        {"IndirectAfterTheStream", "/Length 4 0 R", "\n", "\n", false},
+        {"IndirectToNothing", "/Length 40 0 R", "\n", "\r", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfBuilder builder = WithCatalog();
+        const int stream = builder.AddObject("<< " + std::string(c.length) + " >>\nstream" +
+                                             std::string(c.afterKeyword) + "hello" +
+                                             std::string(c.beforeEndstream) + "endstream");
+        builder.AddObject("5");
+        auto reader = OpenBytes(builder.Build());
+        const std::string expected = c.length == "/Length 6" ? "hello\n" : "hello";
+        EXPECT_EQ(DecodedStream(*reader, stream), expected);
+        EXPECT_EQ(reader->Warnings().Texts().empty(), !c.repaired);
+    }
+}
+
+TEST(CPDFObjectResolverTest, MissingAndCyclicObjectsAreNullAndTheFileStaysOpen) {
+    PdfBuilder builder = WithCatalog();
+    const int a = builder.AddObject("4 0 R");
+    builder.AddObject("3 0 R");
+    const int value = builder.AddObject("(still here)");
+    auto reader = OpenBytes(builder.Build());
+    EXPECT_TRUE(reader->Resolver().FetchObject(77, 0)->Is(PdfType::Null));
+    EXPECT_TRUE(reader->Resolver().FetchObject(a, 0)->Is(PdfType::Null));
+    EXPECT_TRUE(reader->Resolver().Resolve(nullptr)->Is(PdfType::Null));
+    EXPECT_EQ(reader->Resolver().FetchObject(value, 0)->Text(), "still here");
+    EXPECT_FALSE(reader->Warnings().Texts().empty());
+}
+
+TEST(CPDFObjectResolverTest, WrongHeaderAtAnOffsetRebuildsOnce) {
+    PdfBuilder builder = WithCatalog();
+    builder.AddObject("(twelve)");
+    builder.AddObject("(thirteen)");
+    std::string text = Text(builder.Build());
+    // The entry of object 3 points at object 1's header.
+    const std::size_t entries = text.find('\n', text.rfind("xref\n0 ") + 5) + 1;
+    text.replace(entries + 20 * 3, 10, text.substr(entries + 20, 10));
+    auto reader = OpenBytes(Bytes(text));
+    EXPECT_EQ(reader->Resolver().FetchObject(3, 0)->Text(), "twelve");
+    EXPECT_TRUE(reader->XRef().Rebuilt());
+}
+
+TEST(CPDFObjectResolverTest, DirectValuesAreCopiedWithoutTheirSiblings) {
+    auto reader = OpenBytes(WithCatalog().Build());
+    S_PDF_Object array;
+    array.type = PdfType::Array;
+    array.AppendChild(std::make_unique<S_PDF_Object>(PdfType::Number, "1"));
+    array.AppendChild(std::make_unique<S_PDF_Object>(PdfType::Number, "2"));
+    auto copy = reader->Resolver().Resolve(array.firstChild.get());
+    EXPECT_EQ(copy->Text(), "1");
+    EXPECT_EQ(copy->next, nullptr);
+}
+
+// Streams and object streams written by qpdf (Flate with a PNG predictor on the
+// cross-reference stream) decode to the bytes qpdf itself gives.
+TEST(CPDFObjectResolverTest, DecodedStreamsMatchQpdf) {
+    Vantrel::Testing::TempDir dir;
+    PdfBuilder builder;
+    builder.AddObject("");
+    builder.AddObject("<< /Type /Pages /Kids [] /Count 0 >>");
+    std::string extra;
+    for (int i = 0; i < 3; ++i) {
+        const std::string data = "BT /F1 12 Tf (line " + std::to_string(i) + ") Tj ET\n" +
+                                 std::string(static_cast<std::size_t>(200 * i), 'x');
+        const int stream =
+            builder.AddStream("/Filter /FlateDecode", Vantrel::Testing::Deflate(data));
+        extra += std::to_string(stream) + " 0 R ";
+    }
+    const int text = builder.AddObject("<< /Title (in an object stream) /N [1 2 3] >>");
+    builder.SetObject(1, "<< /Type /Catalog /Pages 2 0 R /Extra [" + extra + "] /Text " +
+                             std::to_string(text) + " 0 R >>");
+    builder.SetTrailer("/Root 1 0 R");
+    builder.WriteTo(dir / "in.pdf");
+    bool ok = false;
+    RunCommand("qpdf --object-streams=generate --compress-streams=y " + (dir / "in.pdf").string() +
+                   " " + (dir / "out.pdf").string(),
+               ok);
+    ASSERT_TRUE(ok) << "qpdf is needed for this test";
+    auto reader = OpenBytes(ReadFile(dir / "out.pdf"));
+    EXPECT_TRUE(reader->XRef().UsesStreams());
+    EXPECT_FALSE(reader->XRef().Rebuilt());
+    EXPECT_GE(ExpectStreamsMatchQpdf(*reader, (dir / "out.pdf").string(), ""), 3);
+    const auto catalog = reader->Resolver().Resolve(reader->Trailer().Root());
+    const auto dictionary = reader->Resolver().Resolve(catalog->Lookup("Text"));
+    ASSERT_NE(dictionary->Lookup("Title"), nullptr);
+    EXPECT_EQ(dictionary->Lookup("Title")->Text(), "in an object stream");
+    EXPECT_TRUE(reader->Warnings().Texts().empty());
+}
+
+} // namespace
+} // namespace Vantrel::QST
