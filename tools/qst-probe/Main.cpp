@@ -20,6 +20,8 @@ constexpr ProbeVerb kVerbs[] = {
      RunXrefVerb},
     {"walk", "walk FILE [--password PW]  (resolves every object, decodes every stream; counts)",
      RunWalkVerb},
+    {"info", "info [--lazy] FILE [--password PW]", RunInfoVerb},
+    {"ops", "ops FILE PAGE [--password PW]", RunOpsVerb},
 };
 
 int PrintUsage(std::ostream& out) {

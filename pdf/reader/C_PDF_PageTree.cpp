@@ -1,0 +1,268 @@
+#include "pdf/reader/C_PDF_PageTree.h"
+
+#include "convert/model/IProgressSink.h"
+#include "pdf/reader/C_PDF_Exception.h"
+#include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/reader/C_PDF_Resources.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace Vantrel::QST {
+
+namespace {
+
+// The progress of building is shown only for documents this long; shorter ones open at once.
+constexpr std::int32_t kProgressFromPages = 200;
+
+// A box and origin when neither CropBox nor MediaBox can be read: US Letter.
+constexpr std::array<std::int32_t, 4> kDefaultBox{0, 0, 612, 792};
+
+std::uint64_t VisitKey(const S_PDF_Object& value) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(value.objectNumber)) << 32) |
+           static_cast<std::uint32_t>(value.generation);
+}
+
+// Integer conversion of a box number or a rotation: the fraction is dropped, and values
+// outside 32 bits are clamped rather than left undefined.
+std::int32_t Truncate(double value) {
+    if (!std::isfinite(value)) {
+        return 0;
+    }
+    constexpr double kHigh = std::numeric_limits<std::int32_t>::max();
+    constexpr double kLow = std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(std::trunc(std::clamp(value, kLow, kHigh)));
+}
+
+std::shared_ptr<const S_PDF_Object> CopyOf(const S_PDF_Object* value) {
+    if (value == nullptr) {
+        return nullptr;
+    }
+    return std::shared_ptr<const S_PDF_Object>(value->CloneValue());
+}
+
+} // namespace
+
+C_PDF_PageTree::C_PDF_PageTree(const S_PDF_Object* pagesValue,
+                               C_PDF_ObjectResolver& resolver,
+                               const S_PDF_Limits& limits,
+                               IPDF_ResourceCaches* caches,
+                               bool lazy,
+                               IProgressSink* progress)
+    : resolver(resolver), limits(limits), caches(caches), progress(progress), lazy(lazy) {
+    if (pagesValue == nullptr) {
+        throw C_PDF_Exception(C_PDF_Exception::kObjectNotFound, "the catalog has no page tree");
+    }
+    root = resolver.Resolve(pagesValue);
+    if (!root->Is(PdfType::Dictionary)) {
+        throw C_PDF_Exception(C_PDF_Exception::kDamagedDocument,
+                              "the page tree root is not a dictionary", -1,
+                              pagesValue->objectNumber);
+    }
+    const std::unique_ptr<S_PDF_Object> count = resolver.Resolve(root->Lookup("Count"));
+    const std::optional<std::int64_t> countValue = count->GetInteger();
+    if (!count->Is(PdfType::Number) || !countValue || *countValue < 0 ||
+        *countValue > std::numeric_limits<std::int32_t>::max()) {
+        throw C_PDF_Exception(C_PDF_Exception::kDamagedDocument,
+                              "the page tree root has no usable Count", -1,
+                              pagesValue->objectNumber);
+    }
+    pageCount = static_cast<std::int32_t>(*countValue);
+    if (pagesValue->Is(PdfType::Reference)) {
+        visited.insert(VisitKey(*pagesValue));
+    }
+    if (progress != nullptr) {
+        progress->SetRange(0, pageCount);
+        if (pageCount > kProgressFromPages) {
+            progress->Show();
+        }
+    }
+    S_Inherited inherited = Inherit(*root, S_Inherited{});
+    const std::unique_ptr<S_PDF_Object> kids = resolver.Resolve(root->Lookup("Kids"));
+    BuildKids(*kids, topLevel, inherited, 1);
+}
+
+C_PDF_PageTree::~C_PDF_PageTree() = default;
+
+C_PDF_PageTree::S_Inherited C_PDF_PageTree::Inherit(const S_PDF_Object& dictionary,
+                                                    const S_Inherited& parent) const {
+    S_Inherited own = parent;
+    if (const S_PDF_Object* value = dictionary.Lookup("Resources")) {
+        own.resources = CopyOf(value);
+    }
+    if (const S_PDF_Object* value = dictionary.Lookup("MediaBox")) {
+        own.mediaBox = CopyOf(value);
+    }
+    if (const S_PDF_Object* value = dictionary.Lookup("CropBox")) {
+        own.cropBox = CopyOf(value);
+    }
+    if (const S_PDF_Object* value = dictionary.Lookup("Rotate")) {
+        own.rotate = CopyOf(value);
+    }
+    return own;
+}
+
+void C_PDF_PageTree::BuildKids(const S_PDF_Object& kidsValue,
+                               std::vector<std::unique_ptr<C_PDF_PageTreeNode_or_Page>>& into,
+                               const S_Inherited& inherited,
+                               int depth) {
+    if (!kidsValue.Is(PdfType::Array)) {
+        return;
+    }
+    for (const S_PDF_Object* kid = kidsValue.firstChild.get(); kid != nullptr && !Done();
+         kid = kid->next.get()) {
+        if (auto node = BuildNode(*kid, inherited, depth)) {
+            into.push_back(std::move(node));
+        }
+    }
+}
+
+std::unique_ptr<C_PDF_PageTreeNode_or_Page>
+C_PDF_PageTree::BuildNode(const S_PDF_Object& kidValue, const S_Inherited& inherited, int depth) {
+    if (depth > limits.maxNesting) {
+        Warn("the page tree nests deeper than the nesting limit; the rest is skipped");
+        return nullptr;
+    }
+    if (kidValue.Is(PdfType::Reference) && !visited.insert(VisitKey(kidValue)).second) {
+        Warn("page tree node " + std::to_string(kidValue.objectNumber) +
+             " is reached twice; the repeat is skipped");
+        return nullptr;
+    }
+    const std::unique_ptr<S_PDF_Object> dictionary = resolver.Resolve(&kidValue);
+    if (!dictionary->Is(PdfType::Dictionary) || dictionary->entries == nullptr) {
+        Warn("page tree node " + std::to_string(kidValue.objectNumber) +
+             " is missing or empty and is skipped");
+        return nullptr;
+    }
+    auto node = std::make_unique<C_PDF_PageTreeNode_or_Page>();
+    node->objectNumber = kidValue.objectNumber;
+    node->generation = kidValue.generation;
+    node->caches = caches;
+    const S_Inherited own = Inherit(*dictionary, inherited);
+    node->resourcesValue = own.resources;
+    const S_PDF_Object* type = dictionary->Lookup("Type");
+    if (type == nullptr) {
+        type = dictionary->Lookup("Types");
+    }
+    const S_PDF_Object* kids = dictionary->Lookup("Kids");
+    const bool isPage = (type != nullptr && type->IsName("Page")) ||
+                        (kids == nullptr && dictionary->Lookup("Count") == nullptr);
+    if (isPage) {
+        MakePage(*node, *dictionary, own);
+        return node;
+    }
+    const std::unique_ptr<S_PDF_Object> kidsArray = resolver.Resolve(kids);
+    BuildKids(*kidsArray, node->kids, own, depth + 1);
+    return node;
+}
+
+void C_PDF_PageTree::MakePage(C_PDF_PageTreeNode_or_Page& page,
+                              const S_PDF_Object& dictionary,
+                              const S_Inherited& inherited) {
+    page.isPage = true;
+    if (const S_PDF_Object* contents = dictionary.Lookup("Contents")) {
+        page.contentsValue = contents->CloneValue();
+    }
+    if (const S_PDF_Object* annots = dictionary.Lookup("Annots")) {
+        page.annotsValue = annots->CloneValue();
+    }
+    page.rotation = ReadRotation(inherited.rotate.get());
+    SetBox(page, inherited);
+    pages.push_back(&page);
+    page.pageNumber = static_cast<std::int32_t>(pages.size());
+    page.FormatSizeCaption();
+    if (progress != nullptr) {
+        progress->SetPosition(page.pageNumber);
+    }
+}
+
+std::int32_t C_PDF_PageTree::ReadRotation(const S_PDF_Object* rotate) {
+    if (rotate == nullptr) {
+        return 0;
+    }
+    const std::unique_ptr<S_PDF_Object> value = resolver.Resolve(rotate);
+    if (!value->Is(PdfType::Number)) {
+        return 0;
+    }
+    const std::int32_t degrees = Truncate(value->GetNumber()) % 360;
+    return degrees < 0 ? degrees + 360 : degrees;
+}
+
+void C_PDF_PageTree::SetBox(C_PDF_PageTreeNode_or_Page& page, const S_Inherited& inherited) {
+    std::array<std::int32_t, 4> box = kDefaultBox;
+    const S_PDF_Object* boxValue =
+        inherited.cropBox != nullptr ? inherited.cropBox.get() : inherited.mediaBox.get();
+    if (boxValue != nullptr) {
+        const std::unique_ptr<S_PDF_Object> array = resolver.Resolve(boxValue);
+        std::array<std::int32_t, 4> read{};
+        std::size_t count = 0;
+        for (const S_PDF_Object* element = array->Is(PdfType::Array) ? array->firstChild.get()
+                                                                     : nullptr;
+             element != nullptr && count < read.size(); element = element->next.get()) {
+            const std::unique_ptr<S_PDF_Object> number = resolver.Resolve(element);
+            if (!number->Is(PdfType::Number)) {
+                break;
+            }
+            read[count++] = Truncate(number->GetNumber());
+        }
+        if (count == read.size()) {
+            box = read;
+        } else {
+            Warn("page " + std::to_string(pages.size() + 1) +
+                 " has an unreadable page box; 612 x 792 is used");
+        }
+    }
+    page.originX = box[0];
+    page.originY = box[1];
+    page.width = static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::llabs(std::int64_t{box[2]} - box[0]), std::numeric_limits<std::int32_t>::max()));
+    page.height = static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::llabs(std::int64_t{box[3]} - box[1]), std::numeric_limits<std::int32_t>::max()));
+}
+
+C_PDF_PageTreeNode_or_Page*
+C_PDF_PageTree::GetPage(std::int32_t pageNumber, bool loadContents, bool withResources) {
+    if (pageNumber < 1 || pageNumber > PagesBuilt()) {
+        return nullptr;
+    }
+    C_PDF_PageTreeNode_or_Page* page = pages[static_cast<std::size_t>(pageNumber - 1)];
+    if (withResources && page->Resources() == nullptr) {
+        const std::string place =
+            "P" + std::to_string(page->objectNumber) + "." + std::to_string(page->generation);
+        page->SetOwnedResources(
+            std::make_unique<C_PDF_Resources>(page->resourcesValue.get(), resolver, caches, place));
+    }
+    if (loadContents) {
+        page->LoadContents(resolver, limits.maxDecodedBytesPerStream);
+    }
+    return page;
+}
+
+std::int32_t C_PDF_PageTree::FindPageIndex(std::int32_t objectNumber,
+                                           std::int32_t generation) const {
+    std::int32_t fallback = -1;
+    for (const C_PDF_PageTreeNode_or_Page* page : pages) {
+        if (page->objectNumber != objectNumber) {
+            continue;
+        }
+        if (page->generation == generation) {
+            return page->pageNumber;
+        }
+        fallback = page->pageNumber;
+    }
+    return fallback;
+}
+
+void C_PDF_PageTree::ReleasePageResources() {
+    for (const auto& node : topLevel) {
+        node->ReleaseResources();
+    }
+}
+
+void C_PDF_PageTree::Warn(const std::string& text) {
+    resolver.Warnings().Add(text);
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,332 @@
+#include "pdf/render/C_PDF_ContentParser.h"
+
+#include "convert/model/ConversionSwitches.h"
+#include "pdf/reader/C_PDF_Exception.h"
+#include "pdf/reader/C_PDF_Lexer.h"
+#include "pdf/reader/C_PDF_Mem_Buffer.h"
+#include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/S_PDF_XObject.h"
+
+#include <algorithm>
+
+namespace Vantrel::QST {
+
+namespace {
+
+// The white space that may close inline-image data; past the end counts as white space.
+bool IsImageWhite(std::span<const std::uint8_t> bytes, std::size_t index) {
+    if (index >= bytes.size()) {
+        return true;
+    }
+    const std::uint8_t c = bytes[index];
+    return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
+}
+
+bool IsEI(std::span<const std::uint8_t> bytes, std::size_t index) {
+    return index + 1 < bytes.size() && bytes[index] == 'E' && bytes[index + 1] == 'I';
+}
+
+bool ClosesAfter(std::span<const std::uint8_t> bytes, std::size_t index) {
+    if (index >= bytes.size()) {
+        return true;
+    }
+    const std::uint8_t c = bytes[index];
+    return c == 'Q' || c == 0 || IsImageWhite(bytes, index);
+}
+
+// A token "is a number" for SCN and scn when its text starts with a digit (so "-1" and ".5"
+// are taken as pattern names, as the product always read them).
+bool StartsWithDigit(const S_PDF_Object& operand) {
+    const std::string_view text = operand.Text();
+    return !text.empty() && text.front() >= '0' && text.front() <= '9';
+}
+
+std::int32_t IntegerOf(const S_PDF_Object& value) {
+    const double number = value.GetNumber();
+    if (!(number > -2147483648.0 && number < 2147483647.0)) {
+        return -1;
+    }
+    return static_cast<std::int32_t>(number);
+}
+
+} // namespace
+
+S_InlineImageEnd FindInlineImageEnd(std::span<const std::uint8_t> content, std::size_t start) {
+    if (start >= content.size()) {
+        return {content.size(), content.size() == 0 ? 0 : content.size() - 1};
+    }
+    if (IsEI(content, start) && IsImageWhite(content, start + 2)) {
+        return {start, start + 1};
+    }
+    for (std::size_t p = start + 1; p < content.size(); ++p) {
+        if (p == start + 1 && IsEI(content, p) && IsImageWhite(content, p + 2)) {
+            return {p, p + 1};
+        }
+        if (!IsEI(content, p + 1) || !IsImageWhite(content, p + 3)) {
+            continue;
+        }
+        const std::uint8_t before = content[p];
+        if (before == 0 || IsImageWhite(content, p) || ClosesAfter(content, p + 4)) {
+            return {p + 1, p + 2};
+        }
+    }
+    return {content.size(), content.size() - 1};
+}
+
+C_PDF_ContentParser::C_PDF_ContentParser(const S_PDF_Limits& limits,
+                                         C_PDF_ObjectResolver* resolver,
+                                         C_PDF_Global_Resources* caches,
+                                         C_PDF_Resources* resources,
+                                         std::string place)
+    : limits(limits), resolver(resolver), caches(caches), resources(resources),
+      place(std::move(place)) {}
+
+std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(std::span<const std::uint8_t> bytes) {
+    content = bytes;
+    operators.clear();
+    operands.clear();
+    const C_PDF_Mem_Buffer source(bytes);
+    C_PDF_Lexer ownLexer(source, limits);
+    lexer = &ownLexer;
+    while (true) {
+        auto token = std::make_unique<S_PDF_Object>();
+        const std::int64_t before = lexer->Position();
+        bool read = false;
+        try {
+            read = lexer->ReadObject(*token, false);
+        } catch (const C_PDF_Exception&) {
+            // An object nested too deep or a token past the size bound: drop it and go on
+            // after it, so one bad token does not cost the rest of the page.
+            if (lexer->Position() <= before) {
+                break;
+            }
+            continue;
+        }
+        if (!read) {
+            break;
+        }
+        const S_PDF_OpcodeEntry* entry =
+            token->Is(PdfType::Keyword) ? FindOpcode(token->Text()) : nullptr;
+        if (entry == nullptr) {
+            Push(std::move(token));
+            continue;
+        }
+        Dispatch(*entry);
+        operands.clear();
+    }
+    lexer = nullptr;
+    operands.clear();
+    return std::move(operators);
+}
+
+void C_PDF_ContentParser::Push(std::unique_ptr<S_PDF_Object> operand) {
+    if (operands.size() >= kMaxOperands) {
+        operands.clear();
+    }
+    operands.push_back(std::move(operand));
+}
+
+void C_PDF_ContentParser::Dispatch(const S_PDF_OpcodeEntry& entry) {
+    if (entry.rule == OperandRule::NoNode) {
+        return;
+    }
+    S_PDF_Operator node(entry.opcode);
+    if (entry.rule == OperandRule::InlineImage) {
+        node.inlineImage = ReadInlineImage();
+    } else {
+        TakeOperands(entry, node);
+    }
+    operators.push_back(std::move(node));
+}
+
+void C_PDF_ContentParser::TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Operator& node) const {
+    const std::size_t count = operands.size();
+    const auto numbers = [&](std::size_t n) {
+        for (std::size_t i = 0; i < std::min(n, count); ++i) {
+            node.SetNumber(i, operands[i]->GetNumber());
+        }
+    };
+    const auto text = [&](std::size_t from, std::size_t to, bool isString) {
+        if (from < count) {
+            node.strings[to] = std::string(operands[from]->Text());
+            node.stringFlags[to] = isString ? 1 : 0;
+        }
+    };
+    switch (entry.rule) {
+    case OperandRule::Numbers:
+        numbers(entry.operands);
+        break;
+    case OperandRule::Name0:
+        text(0, 0, false);
+        break;
+    case OperandRule::FontSelect:
+        text(0, 0, false);
+        if (count > 1) {
+            node.SetNumber(1, operands[1]->GetNumber());
+        }
+        break;
+    case OperandRule::Text0:
+        text(0, 0, true);
+        break;
+    case OperandRule::QuoteText:
+        numbers(2);
+        text(2, 2, true);
+        break;
+    case OperandRule::ArrayObject:
+        if (count > 0) {
+            node.object = operands[0]->CloneValue();
+        }
+        break;
+    case OperandRule::MarkedContent:
+        text(0, 0, false);
+        if (count > 1) {
+            node.object = operands[1]->CloneValue();
+        }
+        break;
+    case OperandRule::SetColor:
+    case OperandRule::SetColorFill:
+        if (count == 1 || count == 3 || count == 4) {
+            numbers(count);
+        } else if (entry.rule == OperandRule::SetColorFill && count > 4) {
+            numbers(4);
+        }
+        break;
+    case OperandRule::SetColorN:
+        TakeColorN(node);
+        break;
+    case OperandRule::Shading:
+        if (g_bShadingsAndPatterns != 0) {
+            text(0, 0, false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void C_PDF_ContentParser::TakeColorN(S_PDF_Operator& node) const {
+    const std::size_t count = operands.size();
+    const auto number = [&](std::size_t i) { node.SetNumber(i, operands[i]->GetNumber()); };
+    const auto name = [&](std::size_t i) { node.strings[i] = std::string(operands[i]->Text()); };
+    switch (count) {
+    case 1:
+        number(0);
+        if (node.opcode == 1106 && !StartsWithDigit(*operands[0]) && g_bShadingsAndPatterns != 0) {
+            name(0);
+        }
+        break;
+    case 2:
+        number(0);
+        if (!StartsWithDigit(*operands[1])) {
+            name(1);
+        }
+        break;
+    case 3:
+        number(0), number(1), number(2);
+        break;
+    case 4:
+        number(0), number(1), number(2);
+        if (StartsWithDigit(*operands[3])) {
+            number(3);
+        } else {
+            name(3);
+        }
+        break;
+    case 5:
+        number(0), number(1), number(2), number(3);
+        name(4);
+        break;
+    default:
+        break;
+    }
+}
+
+std::unique_ptr<S_PDF_XObject> C_PDF_ContentParser::ReadInlineImage() {
+    auto image = std::make_unique<S_PDF_XObject>();
+    image->kind = S_PDF_XObject::Kind::Image;
+    S_PDF_Object token;
+    S_PDF_Object value;
+    while (true) {
+        bool read = false;
+        try {
+            read = lexer->ReadObject(token, false);
+        } catch (const C_PDF_Exception&) {
+            read = false;
+        }
+        if (!read) {
+            // The dictionary never reached "ID": the image ends with the content.
+            return image;
+        }
+        if (token.Is(PdfType::Keyword) && token.Text() == "ID") {
+            break;
+        }
+        const std::string key(token.Text());
+        try {
+            if (!lexer->ReadObject(value, false)) {
+                return image;
+            }
+        } catch (const C_PDF_Exception&) {
+            return image;
+        }
+        ReadInlineImageKey(*image, key, value);
+    }
+    ReadInlineImageData(*image);
+    return image;
+}
+
+void C_PDF_ContentParser::ReadInlineImageKey(S_PDF_XObject& image,
+                                             std::string_view key,
+                                             S_PDF_Object& value) {
+    if (key == "Height" || key == "H") {
+        image.height = IntegerOf(value);
+    } else if (key == "Width" || key == "W") {
+        image.width = IntegerOf(value);
+    } else if (key == "BitsPerComponent" || key == "BPC") {
+        image.bitsPerComponent = IntegerOf(value);
+    } else if (key == "ImageMask" || key == "IM") {
+        if (value.Text() == "true") {
+            image.bitsPerComponent = 1;
+            image.imageMask = 1;
+            if (caches != nullptr) {
+                image.colorSpace = &caches->DeviceEntry(IPDF_ResourceCaches::DeviceSpace::Gray);
+            }
+        }
+    } else if (key == "Decode" || key == "D") {
+        if (value.Is(PdfType::Array) && value.firstChild != nullptr) {
+            const std::string_view first = value.firstChild->Text();
+            image.decodeInverted = !first.empty() && first.front() == '1' ? 1 : 0;
+        }
+    } else if (key == "ColorSpace" || key == "CS") {
+        if (caches != nullptr) {
+            image.colorSpace = caches->FindInlineImageColorSpace(
+                value, resources, place + "@" + std::to_string(lexer->Position()));
+        }
+    } else if (key == "Filter" || key == "F") {
+        image.filter = value.CloneValue();
+    } else if (key == "DecodeParms" || key == "DP") {
+        image.decodeParms = value.CloneValue();
+    }
+}
+
+void C_PDF_ContentParser::ReadInlineImageData(S_PDF_XObject& image) {
+    // The lexer stands on the last byte of "ID"; one white-space byte separates the data.
+    const auto start = static_cast<std::size_t>(lexer->Position() + 2);
+    const S_InlineImageEnd end = FindInlineImageEnd(content, start);
+    const std::span<const std::uint8_t> data = start < end.dataEnd
+                                                   ? content.subspan(start, end.dataEnd - start)
+                                                   : std::span<const std::uint8_t>();
+    lexer->SetPosition(static_cast<std::int64_t>(end.resume));
+    std::optional<std::vector<std::uint8_t>> decoded;
+    if (image.filter == nullptr || resolver == nullptr) {
+        decoded.emplace(data.begin(), data.end());
+    } else {
+        decoded = resolver->DecodeWithFilter(data, image.filter.get(), image.decodeParms.get());
+    }
+    if (decoded) {
+        image.decoded = std::move(*decoded);
+        image.length = static_cast<std::int64_t>(image.decoded.size());
+    }
+}
+
+} // namespace Vantrel::QST

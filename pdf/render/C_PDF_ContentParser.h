@@ -1,0 +1,74 @@
+#pragma once
+
+#include "pdf/reader/S_PDF_Limits.h"
+#include "pdf/reader/S_PDF_Object.h"
+#include "pdf/render/PdfOpcodeTable.h"
+#include "pdf/render/S_PDF_Operator.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Vantrel::QST {
+
+class C_PDF_Global_Resources;
+class C_PDF_Lexer;
+class C_PDF_ObjectResolver;
+class C_PDF_Resources;
+
+// Where the data of an inline image ends: `dataEnd` is one past its last byte, `resume` the
+// index of the last byte of the "EI" that closes it (the lexer goes on after it).
+struct S_InlineImageEnd {
+    std::size_t dataEnd = 0;
+    std::size_t resume = 0;
+};
+
+// Finds the end of inline-image data that starts at `start`. An "EI" followed by white space
+// ends the data when it stands at the start of the data or one byte in, when the byte before it
+// is NUL or white space (that byte is data), or when its white space is followed by "Q", NUL or
+// white space. Past the end of the content counts as white space, so an image closed at the
+// very end is found. Without such an "EI" the data runs to the end of the content.
+[[nodiscard]] S_InlineImageEnd FindInlineImageEnd(std::span<const std::uint8_t> content,
+                                                  std::size_t start);
+
+// Turns content-stream bytes (a page, a form, a tiling cell, a Type 3 glyph) into operator
+// nodes in stream order. It interprets nothing: it takes each operator's operands from the
+// stack (at most 50 pending; a 51st clears them), converts numbers, copies names and strings,
+// and reads inline images whole. Damage never stops it: a token the lexer cannot read is
+// dropped, an operator with too few operands keeps its defaults. `caches` and `resources` (both
+// may be null) give inline images their colour space. One thread; throws only bad_alloc.
+class C_PDF_ContentParser {
+  public:
+    static constexpr std::size_t kMaxOperands = 50;
+
+    C_PDF_ContentParser(const S_PDF_Limits& limits,
+                        C_PDF_ObjectResolver* resolver,
+                        C_PDF_Global_Resources* caches,
+                        C_PDF_Resources* resources,
+                        std::string place);
+
+    [[nodiscard]] std::vector<S_PDF_Operator> Parse(std::span<const std::uint8_t> content);
+
+  private:
+    void Dispatch(const S_PDF_OpcodeEntry& entry);
+    void TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Operator& node) const;
+    void TakeColorN(S_PDF_Operator& node) const;
+    [[nodiscard]] std::unique_ptr<S_PDF_XObject> ReadInlineImage();
+    void ReadInlineImageKey(S_PDF_XObject& image, std::string_view key, S_PDF_Object& value);
+    void ReadInlineImageData(S_PDF_XObject& image);
+    void Push(std::unique_ptr<S_PDF_Object> operand);
+
+    const S_PDF_Limits& limits;
+    C_PDF_ObjectResolver* resolver;
+    C_PDF_Global_Resources* caches;
+    C_PDF_Resources* resources;
+    std::string place;
+    std::span<const std::uint8_t> content;
+    C_PDF_Lexer* lexer = nullptr; // present while Parse runs
+    std::vector<std::unique_ptr<S_PDF_Object>> operands;
+    std::vector<S_PDF_Operator> operators;
+};
+
+} // namespace Vantrel::QST

@@ -1,0 +1,79 @@
+#include "pdf/render/C_PDF_Creator.h"
+
+#include "pdf/reader/C_PDF_Document.h"
+#include "pdf/render/C_PDF_ContentParser.h"
+#include "pdf/render/C_PDF_Global_Resources.h"
+
+#include <algorithm>
+
+namespace Vantrel::QST {
+
+namespace {
+
+// Of the first pages, fewer text pages than this share make an image document (OCR offered).
+constexpr double kTextPageShare = 0.3;
+constexpr std::int32_t kSampledPages = 10;
+
+} // namespace
+
+C_PDF_Creator::C_PDF_Creator(C_PDF_Document& document)
+    : C_FixedPosSize_Creator(&document), pdfDocument(document),
+      boundGeneration(document.PageTreeGeneration()) {}
+
+S_Minimal_4_Conversion_Page* C_PDF_Creator::GetPage(std::int32_t pageNumber) {
+    return GetPdfPage(pageNumber);
+}
+
+S_PDF_PageEx* C_PDF_Creator::GetPdfPage(std::int32_t pageNumber) {
+    RebindPages();
+    S_Minimal_4_Conversion_Page* page = FindOrAppendPage(pageNumber, [&] {
+        C_PDF_PageTreeNode_or_Page* object = pdfDocument.GetPageWithResources(pageNumber, 1);
+        return object != nullptr ? ParsePage(*object) : nullptr;
+    });
+    return static_cast<S_PDF_PageEx*>(page);
+}
+
+std::unique_ptr<S_Minimal_4_Conversion_Page>
+C_PDF_Creator::ParsePage(C_PDF_PageTreeNode_or_Page& page) {
+    auto parsed = std::make_unique<S_PDF_PageEx>(&page, &pdfDocument);
+    if (page.ContentsAbsent() || page.Contents().empty()) {
+        return parsed;
+    }
+    auto* caches = dynamic_cast<C_PDF_Global_Resources*>(pdfDocument.Caches());
+    C_PDF_ContentParser parser(
+        pdfDocument.Limits(), &pdfDocument.Resolver(), caches, page.Resources(),
+        "P" + std::to_string(page.objectNumber) + "." + std::to_string(page.generation));
+    parsed->operators = parser.Parse(page.Contents());
+    return parsed;
+}
+
+// Page records go with the tree that made them: after a rebuild each parsed page takes the
+// record of the same number in the new tree.
+void C_PDF_Creator::RebindPages() {
+    if (boundGeneration == pdfDocument.PageTreeGeneration()) {
+        return;
+    }
+    boundGeneration = pdfDocument.PageTreeGeneration();
+    for (S_Minimal_4_Conversion_Page* page = head.get(); page != nullptr; page = page->next.get()) {
+        page->pageContent->page = pdfDocument.GetPage(page->pageNumber, 0);
+    }
+}
+
+void C_PDF_Creator::SamplePageKinds() {
+    const std::int32_t sampled = std::min(kSampledPages, pdfDocument.pageCount);
+    if (sampled <= 0) {
+        return;
+    }
+    std::int32_t textPages = 0;
+    for (std::int32_t number = 1; number <= sampled; ++number) {
+        const S_Minimal_4_Conversion_Page* page = GetPage(number);
+        if (page != nullptr && page->pageContent->pageKind == 1) {
+            ++textPages;
+        }
+    }
+    if (static_cast<double>(textPages) / sampled < kTextPageShare) {
+        pdfDocument.imageDocument = 1;
+    }
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "convert/model/C_FixedPosSize_Creator.h"
+#include "pdf/render/S_PDF_PageEx.h"
+
+#include <cstdint>
+
+namespace Vantrel::QST {
+
+class C_PDF_Document;
+class C_PDF_PageTreeNode_or_Page;
+
+// The creator of a PDF document: parses each page's content stream once, when the page is first
+// asked for, and keeps the parsed pages in its chain until they are released. A page that
+// cannot be read gives null and is not kept (the caller skips it). After the document rebuilt
+// its page tree, the parsed pages are bound to the new page records. The document is borrowed.
+// One thread; throws only bad_alloc.
+class C_PDF_Creator : public C_FixedPosSize_Creator {
+  public:
+    explicit C_PDF_Creator(C_PDF_Document& document);
+
+    // The parsed page of number n (from 1), parsed now on first request; null when the document
+    // has no such page or it cannot be read.
+    [[nodiscard]] S_Minimal_4_Conversion_Page* GetPage(std::int32_t pageNumber) override;
+    [[nodiscard]] S_PDF_PageEx* GetPdfPage(std::int32_t pageNumber);
+
+    // Marks the document as an image document when fewer than 30 % of its first ten pages are
+    // text pages (pageKind 1); pages parsed here for the first time were never drawn and do not
+    // count. A document without pages is left alone.
+    void SamplePageKinds();
+
+  private:
+    [[nodiscard]] std::unique_ptr<S_Minimal_4_Conversion_Page>
+    ParsePage(C_PDF_PageTreeNode_or_Page& page);
+    void RebindPages();
+
+    C_PDF_Document& pdfDocument;
+    std::uint32_t boundGeneration = 0;
+};
+
+} // namespace Vantrel::QST

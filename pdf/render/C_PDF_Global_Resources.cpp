@@ -1,0 +1,341 @@
+#include "pdf/render/C_PDF_Global_Resources.h"
+
+#include "pdf/reader/C_PDF_ObjectResolver.h"
+
+#include <array>
+
+namespace Vantrel::QST {
+
+namespace {
+
+struct S_ColorFamily {
+    std::string_view name;
+    std::int32_t typeCode;
+    std::int32_t components; // 0: read from the space itself
+};
+
+// The colour-space families the caches recognise; the drawing converts them.
+constexpr std::array<S_ColorFamily, 14> kFamilies{{
+    {"DeviceGray", S_PDF_ColorSpaceEntry::kDeviceGray, 1},
+    {"G", S_PDF_ColorSpaceEntry::kDeviceGray, 1},
+    {"CalGray", S_PDF_ColorSpaceEntry::kDeviceGray, 1},
+    {"DeviceRGB", S_PDF_ColorSpaceEntry::kDeviceRGB, 3},
+    {"RGB", S_PDF_ColorSpaceEntry::kDeviceRGB, 3},
+    {"CalRGB", S_PDF_ColorSpaceEntry::kDeviceRGB, 3},
+    {"DeviceCMYK", S_PDF_ColorSpaceEntry::kDeviceCMYK, 4},
+    {"CMYK", S_PDF_ColorSpaceEntry::kDeviceCMYK, 4},
+    {"Lab", S_PDF_ColorSpaceEntry::kOther, 3},
+    {"ICCBased", S_PDF_ColorSpaceEntry::kOther, 0},
+    {"Indexed", S_PDF_ColorSpaceEntry::kOther, 1},
+    {"I", S_PDF_ColorSpaceEntry::kOther, 1},
+    {"Separation", S_PDF_ColorSpaceEntry::kOther, 1},
+    {"DeviceN", S_PDF_ColorSpaceEntry::kOther, 0},
+}};
+
+std::unique_ptr<S_PDF_ColorSpaceEntry>
+MakeDevice(std::int32_t typeCode, std::int32_t components, std::string_view family) {
+    auto entry = std::make_unique<S_PDF_ColorSpaceEntry>();
+    entry->typeCode = typeCode;
+    entry->components = components;
+    entry->family = family;
+    entry->holdsColorSpace = true;
+    return entry;
+}
+
+// Components of an ICCBased space (its N) or a DeviceN space (its names); 0 when unreadable.
+std::int32_t ReadComponents(C_PDF_ObjectResolver& resolver, const S_PDF_Object& space) {
+    const S_PDF_Object* second = space.firstChild ? space.firstChild->next.get() : nullptr;
+    if (second == nullptr) {
+        return 0;
+    }
+    const std::unique_ptr<S_PDF_Object> value = resolver.Resolve(second);
+    if (space.firstChild->IsName("DeviceN")) {
+        return value->Is(PdfType::Array) ? static_cast<std::int32_t>(value->ChildCount()) : 0;
+    }
+    const std::unique_ptr<S_PDF_Object> n = resolver.Resolve(value->Lookup("N"));
+    const std::optional<std::int64_t> count = n->GetInteger();
+    return count && *count >= 1 && *count <= 32 ? static_cast<std::int32_t>(*count) : 0;
+}
+
+} // namespace
+
+// Counts loads running inside each other (a form's resources naming forms, a Type 3 font's
+// resources naming fonts), so a chain of distinct forms cannot exhaust the stack.
+class C_PDF_Global_Resources::NestingGuard {
+  public:
+    explicit NestingGuard(int& depth) : depth(depth) { ++depth; }
+    ~NestingGuard() { --depth; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+
+  private:
+    int& depth;
+};
+
+C_PDF_Global_Resources::C_PDF_Global_Resources(C_PDF_ObjectResolver& resolver,
+                                               C_PDF_Document& document,
+                                               std::int64_t budgetBytes)
+    : resolver(resolver), document(document), budgetBytes(budgetBytes),
+      deviceGray(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceGray, 1, "DeviceGray")),
+      deviceRGB(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceRGB, 3, "DeviceRGB")),
+      deviceCMYK(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceCMYK, 4, "DeviceCMYK")),
+      defaultFont(std::make_unique<S_FixedPosSize_Font>()) {
+    defaultFont->subtype = "Type1";
+    defaultFont->baseFont = "Helvetica";
+    defaultFont->substituted = true;
+    MakeCaches();
+}
+
+C_PDF_Global_Resources::~C_PDF_Global_Resources() = default;
+
+C_PDF_Document::CachesFactory C_PDF_Global_Resources::Factory(std::int64_t budgetBytes) {
+    return [budgetBytes](C_PDF_ObjectResolver& resolver, C_PDF_Document& document) {
+        return std::make_unique<C_PDF_Global_Resources>(resolver, document, budgetBytes);
+    };
+}
+
+void C_PDF_Global_Resources::MakeCaches() {
+    extGStates.Clear();
+    fonts.Clear();
+    patterns.Clear();
+    xobjects = std::make_unique<C_PDF_XObjectCache>(*this, budgetBytes);
+}
+
+void C_PDF_Global_Resources::Warn(const std::string& text) {
+    resolver.Warnings().Add(text);
+}
+
+S_PDF_CachedResource* C_PDF_Global_Resources::Load(PdfResourceKind kind,
+                                                   const S_PDF_ResourceKey& key,
+                                                   const S_PDF_Object* value,
+                                                   C_PDF_Resources& owner) {
+    if (nesting >= document.Limits().maxFormNesting) {
+        Warn("resources nest deeper than the form nesting limit; the rest is skipped");
+        return nullptr;
+    }
+    const NestingGuard guard(nesting);
+    switch (kind) {
+    case PdfResourceKind::Font:
+        return LoadFont(key, value, owner);
+    case PdfResourceKind::XObject:
+        return xobjects->FindOrLoad(key, value, owner);
+    case PdfResourceKind::ColorSpace:
+        return LoadColorSpace(key, value);
+    case PdfResourceKind::ExtGState:
+        return LoadExtGState(key, value);
+    case PdfResourceKind::Shading:
+        return LoadShading(key, value, key.place);
+    case PdfResourceKind::Pattern:
+        return LoadPattern(key, value);
+    }
+    return nullptr;
+}
+
+S_PDF_ColorSpaceEntry& C_PDF_Global_Resources::DeviceEntry(DeviceSpace space) {
+    switch (space) {
+    case DeviceSpace::RGB:
+        return *deviceRGB;
+    case DeviceSpace::CMYK:
+        return *deviceCMYK;
+    case DeviceSpace::Gray:
+        break;
+    }
+    return *deviceGray;
+}
+
+S_PDF_CachedResource* C_PDF_Global_Resources::DeviceColorSpace(DeviceSpace space) {
+    return &DeviceEntry(space);
+}
+
+bool C_PDF_Global_Resources::HoldsColorSpace(const S_PDF_CachedResource& entry) const {
+    const auto* space = dynamic_cast<const S_PDF_ColorSpaceEntry*>(&entry);
+    return space != nullptr && space->holdsColorSpace;
+}
+
+S_FixedPosSize_Font* C_PDF_Global_Resources::LoadFont(const S_PDF_ResourceKey& key,
+                                                      const S_PDF_Object* value,
+                                                      C_PDF_Resources& owner) {
+    if (S_FixedPosSize_Font* found = fonts.Find(key)) {
+        return found;
+    }
+    auto font = std::make_unique<S_FixedPosSize_Font>();
+    font->objectNumber = key.objectNumber;
+    font->generation = key.generation;
+    font->dictionary = resolver.Resolve(value);
+    const S_PDF_Object& dictionary = *font->dictionary;
+    if (!dictionary.Is(PdfType::Dictionary)) {
+        Warn("font " + std::to_string(key.objectNumber) +
+             " cannot be read; Helvetica stands in for it");
+        font->subtype = defaultFont->subtype;
+        font->baseFont = defaultFont->baseFont;
+        font->substituted = true;
+        return fonts.Add(key, std::move(font));
+    }
+    const std::unique_ptr<S_PDF_Object> subtype = resolver.Resolve(dictionary.Lookup("Subtype"));
+    const std::unique_ptr<S_PDF_Object> baseFont = resolver.Resolve(dictionary.Lookup("BaseFont"));
+    font->subtype = subtype->Text();
+    font->baseFont = baseFont->Text();
+    S_FixedPosSize_Font* raw = fonts.Add(key, std::move(font));
+    if (raw->subtype == "Type3") {
+        const std::string place =
+            key.place.empty() ? S_PDF_ResourceKey::ContainerPlace(value, "", "Font") : key.place;
+        raw->type3Resources = std::make_unique<C_PDF_Resources>(
+            raw->dictionary->Lookup("Resources"), resolver, this, place);
+    }
+    (void)owner;
+    return raw;
+}
+
+S_PDF_ColorSpaceEntry* C_PDF_Global_Resources::LoadColorSpace(const S_PDF_ResourceKey& key,
+                                                              const S_PDF_Object* value) {
+    if (S_PDF_ColorSpaceEntry* found = colorSpaces.Find(key)) {
+        return found;
+    }
+    const std::unique_ptr<S_PDF_Object> space = resolver.Resolve(value);
+    const S_PDF_Object* familyNode =
+        space->Is(PdfType::Array) ? space->firstChild.get() : space.get();
+    auto entry = std::make_unique<S_PDF_ColorSpaceEntry>();
+    entry->objectNumber = key.objectNumber;
+    entry->generation = key.generation;
+    const std::string_view family = familyNode != nullptr ? familyNode->Text() : "";
+    for (const S_ColorFamily& known : kFamilies) {
+        if (familyNode == nullptr || !familyNode->Is(PdfType::Name) || known.name != family) {
+            continue;
+        }
+        entry->typeCode = known.typeCode;
+        entry->family = known.name;
+        entry->components =
+            known.components != 0 ? known.components : ReadComponents(resolver, *space);
+        entry->holdsColorSpace = entry->components > 0;
+        break;
+    }
+    if (!entry->holdsColorSpace) {
+        Warn("colour space '" + std::string(family) + "' is unknown; DeviceGray stands in");
+        entry->typeCode = S_PDF_ColorSpaceEntry::kDeviceGray;
+        entry->components = 1;
+        entry->family = "DeviceGray";
+    }
+    return colorSpaces.Add(key, std::move(entry));
+}
+
+S_PDF_ExtGState* C_PDF_Global_Resources::LoadExtGState(const S_PDF_ResourceKey& key,
+                                                       const S_PDF_Object* value) {
+    if (S_PDF_ExtGState* found = extGStates.Find(key)) {
+        return found;
+    }
+    auto state = std::make_unique<S_PDF_ExtGState>();
+    state->dictionary = resolver.Resolve(value);
+    if (!state->dictionary->Is(PdfType::Dictionary)) {
+        Warn("a graphics-state dictionary cannot be read and is skipped");
+        return nullptr;
+    }
+    return extGStates.Add(key, std::move(state));
+}
+
+C_PDF_Shading* C_PDF_Global_Resources::LoadShading(const S_PDF_ResourceKey& key,
+                                                   const S_PDF_Object* value,
+                                                   std::string_view place) {
+    if (C_PDF_Shading* found = shadings.Find(key)) {
+        return found;
+    }
+    auto shading = std::make_unique<C_PDF_Shading>();
+    shading->objectNumber = key.objectNumber;
+    shading->generation = key.generation;
+    shading->dictionary = resolver.Resolve(value);
+    const S_PDF_Object& dictionary = *shading->dictionary;
+    if (!dictionary.Is(PdfType::Dictionary) && !dictionary.Is(PdfType::Stream)) {
+        Warn("a shading cannot be read and is skipped");
+        return nullptr;
+    }
+    const std::unique_ptr<S_PDF_Object> type = resolver.Resolve(dictionary.Lookup("ShadingType"));
+    shading->shadingType =
+        type->GetInteger().value_or(-1) > 0 ? static_cast<std::int32_t>(type->GetNumber()) : -1;
+    const S_PDF_ResourceKey spaceKey =
+        S_PDF_ResourceKey::For(dictionary.Lookup("ColorSpace"), place, "ColorSpace");
+    shading->colorSpace = LoadColorSpace(spaceKey, dictionary.Lookup("ColorSpace"));
+    return shadings.Add(key, std::move(shading));
+}
+
+C_PDF_Pattern* C_PDF_Global_Resources::LoadPattern(const S_PDF_ResourceKey& key,
+                                                   const S_PDF_Object* value) {
+    if (C_PDF_Pattern* found = patterns.Find(key)) {
+        return found;
+    }
+    auto pattern = std::make_unique<C_PDF_Pattern>();
+    pattern->objectNumber = key.objectNumber;
+    pattern->generation = key.generation;
+    pattern->dictionary = resolver.Resolve(value);
+    const S_PDF_Object& dictionary = *pattern->dictionary;
+    const S_PDF_Object* type = dictionary.Lookup("Type");
+    if (type != nullptr && !type->IsName("Pattern")) {
+        return nullptr;
+    }
+    const std::unique_ptr<S_PDF_Object> patternType =
+        resolver.Resolve(dictionary.Lookup("PatternType"));
+    const std::int64_t kind = patternType->GetInteger().value_or(0);
+    if (kind != 1 && kind != 2) {
+        Warn("a pattern of unknown type is skipped");
+        return nullptr;
+    }
+    pattern->patternType = static_cast<std::int32_t>(kind);
+    if (const S_PDF_Object* matrix = dictionary.Lookup("Matrix")) {
+        const std::unique_ptr<S_PDF_Object> array = resolver.Resolve(matrix);
+        std::size_t index = 0;
+        for (const S_PDF_Object* element = array->Is(PdfType::Array) ? array->firstChild.get()
+                                                                     : nullptr;
+             element != nullptr && index < pattern->matrix.size(); element = element->next.get()) {
+            pattern->matrix[index++] = element->GetNumber();
+        }
+    }
+    return patterns.Add(key, std::move(pattern));
+}
+
+S_PDF_ColorSpaceEntry* C_PDF_Global_Resources::FindInlineImageColorSpace(const S_PDF_Object& value,
+                                                                         C_PDF_Resources* resources,
+                                                                         std::string_view place) {
+    if (value.Is(PdfType::Name)) {
+        const std::string_view name = value.Text();
+        if (name == "G" || name == "DeviceGray") {
+            return deviceGray.get();
+        }
+        if (name == "RGB" || name == "DeviceRGB") {
+            return deviceRGB.get();
+        }
+        if (name == "CMYK" || name == "DeviceCMYK") {
+            return deviceCMYK.get();
+        }
+        if (resources == nullptr) {
+            return deviceGray.get();
+        }
+        return dynamic_cast<S_PDF_ColorSpaceEntry*>(resources->Find(name, true));
+    }
+    if (value.Is(PdfType::Null) || value.Is(PdfType::None)) {
+        return deviceGray.get();
+    }
+    return LoadColorSpace(S_PDF_ResourceKey::For(&value, place, "CS"), &value);
+}
+
+ImageRecordPtr C_PDF_Global_Resources::LoadImageCopy(std::int32_t objectNumber,
+                                                     std::int32_t generation,
+                                                     C_PDF_Resources* resources) {
+    std::unique_ptr<S_PDF_XObject> record =
+        xobjects->ReadImage(objectNumber, generation, resources);
+    if (record == nullptr) {
+        return NoImageRecord();
+    }
+    return ImageRecordPtr(record.release(), &DeleteImageRecord);
+}
+
+bool C_PDF_Global_Resources::ReleaseCaches(bool force,
+                                           const std::function<void()>& releasePageResources) {
+    if (!force) {
+        return xobjects->TrimToBudget();
+    }
+    if (releasePageResources) {
+        releasePageResources();
+    }
+    MakeCaches();
+    return true;
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,8 @@
+#include "pdf/render/S_PDF_XObject.h"
+
+S_PDF_XObject::S_PDF_XObject() = default;
+S_PDF_XObject::~S_PDF_XObject() = default;
+
+void DeleteImageRecord(S_PDF_XObject* record) {
+    std::unique_ptr<S_PDF_XObject> owned(record);
+}
