@@ -22,6 +22,11 @@ constexpr ProbeVerb kVerbs[] = {
      RunWalkVerb},
     {"info", "info [--lazy] FILE [--password PW]", RunInfoVerb},
     {"ops", "ops FILE PAGE [--password PW]", RunOpsVerb},
+    {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
+     RunOutlineVerb},
+    {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},
+    {"fields", "fields FILE [--password PW]  (NAME<TAB>TYPE<TAB>VALUE per terminal field)",
+     RunFieldsVerb},
 };
 
 int PrintUsage(std::ostream& out) {

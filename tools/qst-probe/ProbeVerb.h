@@ -35,5 +35,8 @@ int RunXrefVerb(std::span<const std::string> args);
 int RunWalkVerb(std::span<const std::string> args);
 int RunInfoVerb(std::span<const std::string> args);
 int RunOpsVerb(std::span<const std::string> args);
+int RunOutlineVerb(std::span<const std::string> args);
+int RunLinksVerb(std::span<const std::string> args);
+int RunFieldsVerb(std::span<const std::string> args);
 
 } // namespace Vantrel::Probe
