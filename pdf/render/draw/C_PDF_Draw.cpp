@@ -1,0 +1,512 @@
+#include "pdf/render/draw/C_PDF_Draw.h"
+
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
+#include "convert/model/ConversionSwitches.h"
+#include "convert/model/IProgressSink.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "pdf/reader/C_PDF_Document.h"
+#include "pdf/reader/C_PDF_Resources.h"
+#include "pdf/render/C_PDF_Creator.h"
+#include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/S_PDF_Operator.h"
+#include "pdf/render/S_PDF_SimpleResources.h"
+#include "pdf/render/S_PDF_XObject.h"
+#include "pdf/render/draw/C_SelectedPageExtraction.h"
+
+#include <algorithm>
+
+namespace Vantrel::QST {
+
+using namespace Platform::Gfx;
+
+namespace {
+
+// Tidies the page's Graphics when an exception leaves the drawing early.
+class PageTidyGuard {
+  public:
+    explicit PageTidyGuard(C_PDF_Draw& draw) : draw(draw) {}
+    ~PageTidyGuard() {
+        if (!finished) {
+            draw.graphics.reset();
+            draw.path.Reset();
+            draw.stateStack.Clear();
+            draw.currentResources = nullptr;
+        }
+    }
+    PageTidyGuard(const PageTidyGuard&) = delete;
+    PageTidyGuard& operator=(const PageTidyGuard&) = delete;
+    bool finished = false;
+
+  private:
+    C_PDF_Draw& draw;
+};
+
+std::array<float, 6> NumbersAsMatrix(const S_PDF_Operator& op) {
+    const auto f = [&](std::size_t i) { return static_cast<float>(op.numbers[i]); };
+    return {f(0), f(1), f(2), f(3), f(4), f(5)};
+}
+
+} // namespace
+
+C_PDF_Draw::C_PDF_Draw(C_PDF_Document& document,
+                       C_PDF_Creator& creator,
+                       C_FixedPosSize_SelectionManager* selection)
+    : C_FixedPosSize_Draw(&document, &creator, selection), pdfDocument(document),
+      pdfCreator(creator),
+      globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), text(*this),
+      painter(*this), colours(*this) {}
+
+C_PDF_Draw::~C_PDF_Draw() = default;
+
+void C_PDF_Draw::ExtractSelectedPages(S_Minimal_4_Conversion_Page* page,
+                                      std::int32_t passThrough,
+                                      bool rebuild) {
+    NullProgressSink none;
+    C_SelectedPageExtraction extraction(*this, progressSink != nullptr ? *progressSink : none);
+    extraction.Run(selectedRegions, page, passThrough, rebuild);
+}
+
+void C_PDF_Draw::DrawPage(std::int32_t pageNumber,
+                          std::uint8_t mode,
+                          ::DeviceContext* target,
+                          double glyphResolution,
+                          double drawZoom,
+                          double height,
+                          double width,
+                          double resolution,
+                          std::int32_t /*word1*/,
+                          std::int32_t /*word2*/,
+                          std::uint8_t flag1,
+                          std::uint8_t flag2,
+                          std::int32_t /*word3*/,
+                          std::uint8_t flag3) {
+    if (target == nullptr) {
+        return;
+    }
+    modeFlag1 = flag1;
+    modeFlag2 = flag2;
+    modeFlag3 = flag3;
+    DrawPageOn(*target, pageNumber, mode, glyphResolution, drawZoom, height, width, resolution);
+}
+
+void C_PDF_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
+                            std::int32_t pageNumber,
+                            std::uint8_t mode,
+                            double glyphResolution,
+                            double drawZoom,
+                            double height,
+                            double width,
+                            double resolution) {
+    PageTidyGuard guard(*this);
+    BeginPage(pageNumber, mode, target, glyphResolution, drawZoom, height, width, resolution);
+    if (pageObject != nullptr) {
+        countVectorPoints = pageObject->vectorPointCount <= 0 ? 1 : 0;
+        if (countVectorPoints != 0) {
+            pageObject->vectorPointCount = 0;
+        }
+        countXObjects = pageObject->xobjectCount <= 0 ? 1 : 0;
+        measuring = pageObject->captured == 0 ? 1 : 0;
+        if (measuring != 0) {
+            pageObject->uprightGlyphs = pageObject->glyphs90 = pageObject->glyphs180 = 0;
+            pageObject->glyphs270 = pageObject->notUprightGlyphs = 0;
+            pageObject->drawnLeft = pageObject->drawnTop = -1;
+            pageObject->drawnRight = pageObject->drawnBottom = -1;
+            pageObject->drawnAreas.clear();
+        }
+    }
+    opStamp = 0;
+    if (pageOperators != nullptr) {
+        for (const S_PDF_Operator& op : *pageOperators) {
+            opCursor = &op;
+            ExecuteOperator(op);
+        }
+    }
+    countVectorPoints = 0;
+    measuring = 0;
+    FinishPage();
+    guard.finished = true;
+}
+
+void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
+                           std::uint8_t mode,
+                           Platform::Gfx::DeviceContext& target,
+                           double glyphResolution,
+                           double drawZoom,
+                           double height,
+                           double width,
+                           double resolution) {
+    fillIsShading = fillIsTiling = fillIsPatternSpace = formFillFlag = inPatternCell = 0;
+    patternCellCount = 0;
+    inTilingFill = 0;
+    tilingEnabled = 1;
+    if (pageNumber != lastPageDrawn || mode != lastModeDrawn) {
+        lastPageDrawn = pageNumber;
+    }
+    imageCacheCount = 0;
+    lastModeDrawn = mode;
+
+    graphics = std::make_unique<Graphics>(target);
+    graphics->SetSmoothingMode(SmoothingMode::HighQuality);
+    graphics->SetInterpolationMode(InterpolationMode::HighQuality);
+    graphics->SetCompositingMode(CompositingMode::SourceOver);
+    path = GraphicsPath(FillMode::Alternate);
+
+    xScale = glyphResolution;
+    zoom = drawZoom > 0 ? drawZoom : 1.0;
+    pageHeight = height;
+    pageWidth = width;
+    resolutionFactor = resolution;
+    clipPendingNonZero = clipPendingEvenOdd = 0;
+    formDepth = 0;
+    lastImageObject = -1;
+    itemScale = 20.0 / zoom;
+    C_PDF_PageTreeNode_or_Page* page = pdfDocument.GetPageWithResources(pageNumber, 0);
+    pageObject = page;
+    currentResources = page != nullptr ? page->Resources() : nullptr;
+
+    const int deviceWidth = static_cast<int>(pageWidth * resolutionFactor);
+    const int deviceHeight = static_cast<int>(pageHeight * resolutionFactor);
+    target.PatBlt(0, 0, deviceWidth, deviceHeight, RasterOp::Whiteness);
+
+    S_PDF_ColorSpaceEntry* gray =
+        globalResources != nullptr
+            ? &globalResources->DeviceEntry(IPDF_ResourceCaches::DeviceSpace::Gray)
+            : nullptr;
+    state = std::make_unique<S_PDF_GraphicsState>(
+        S_PDF_PageFrame{resolutionFactor, pageHeight, pageWidth, itemScale, page}, gray);
+    state->clip =
+        Region(RectF{0, 0, static_cast<float>(deviceWidth), static_cast<float>(deviceHeight)});
+    graphics->ResetTransform();
+    graphics->SetClip(state->clip, CombineMode::Replace);
+    graphics->SetTransform(state->matrix);
+    initialMatrix = state->matrix.GetElements();
+
+    S_PDF_PageEx* parsed = pdfCreator.GetPdfPage(pageNumber);
+    pageContent = parsed != nullptr ? parsed->pageContent.get() : nullptr;
+    pageOperators = parsed != nullptr ? &parsed->operators : nullptr;
+    if (pageContent != nullptr && pageContent->filled == 0) {
+        glyphs = std::make_unique<S_FixedPosSize_GlyphList>();
+    }
+    opCursor = nullptr;
+}
+
+void C_PDF_Draw::FinishPage() {
+    BuildTextItems();
+    // The caches' own byte budgets stand in for the system memory load: over budget, the caches
+    // that grow with the pages are dropped (colour spaces and shadings stay).
+    pdfDocument.ReleaseCaches(false);
+    if (graphics != nullptr) {
+        graphics->ResetClip();
+        graphics->ResetTransform();
+    }
+    graphics.reset();
+    path.Reset();
+    // Unbalanced "q" of this page do not reach the next one.
+    stateStack.Clear();
+    state.reset();
+    currentResources = nullptr;
+    pageOperators = nullptr;
+    opCursor = nullptr;
+}
+
+const std::vector<C_PDF_Draw::S_HandlerEntry>& C_PDF_Draw::HandlerTable() {
+    static const std::vector<S_HandlerEntry> table = [] {
+        std::vector<S_HandlerEntry> t{
+            {101, &C_PDF_Draw::SetLineWidth},     {102, &C_PDF_Draw::SetLineCap},
+            {103, &C_PDF_Draw::SetLineJoin},      {104, &C_PDF_Draw::SetMiterLimit},
+            {108, &C_PDF_Draw::ApplyExtGState},   {201, &C_PDF_Draw::SaveState},
+            {202, &C_PDF_Draw::RestoreState},     {203, &C_PDF_Draw::ConcatMatrix},
+            {1201, &C_PDF_Draw::PaintShading},    {1301, &C_PDF_Draw::InlineImage},
+            {1401, &C_PDF_Draw::DoNamedXObject},  {1504, &C_PDF_Draw::BeginMarkedContent},
+            {1505, &C_PDF_Draw::EndMarkedContent}};
+        const auto range = [&t](std::int32_t first, std::int32_t last, Handler h) {
+            for (std::int32_t code = first; code <= last; ++code) {
+                t.push_back({code, h});
+            }
+        };
+        range(301, 307, &C_PDF_Draw::PathOperator);
+        range(401, 410, &C_PDF_Draw::PaintOperator);
+        range(501, 502, &C_PDF_Draw::ClipOperator);
+        range(601, 602, &C_PDF_Draw::TextOperator);
+        range(701, 707, &C_PDF_Draw::TextOperator);
+        range(801, 804, &C_PDF_Draw::TextOperator);
+        range(901, 904, &C_PDF_Draw::TextOperator);
+        range(1101, 1112, &C_PDF_Draw::ColourOperator);
+        std::sort(t.begin(), t.end(), [](const S_HandlerEntry& a, const S_HandlerEntry& b) {
+            return a.opcode < b.opcode;
+        });
+        return t;
+    }();
+    return table;
+}
+
+void C_PDF_Draw::ExecuteOperator(const S_PDF_Operator& op) {
+    ++opStamp;
+    if (state == nullptr || graphics == nullptr) {
+        return;
+    }
+    const auto& table = HandlerTable();
+    const auto found = std::lower_bound(
+        table.begin(), table.end(), op.opcode,
+        [](const S_HandlerEntry& e, std::int32_t code) { return e.opcode < code; });
+    if (found != table.end() && found->opcode == op.opcode) {
+        (this->*(found->handler))(op);
+    }
+}
+
+void C_PDF_Draw::SetLineWidth(const S_PDF_Operator& op) {
+    state->lineWidth = op.numbers[0];
+}
+void C_PDF_Draw::SetLineCap(const S_PDF_Operator& op) {
+    state->lineCap = static_cast<std::int32_t>(std::clamp(op.numbers[0], -1.0, 3.0));
+}
+void C_PDF_Draw::SetLineJoin(const S_PDF_Operator& op) {
+    state->lineJoin = static_cast<std::int32_t>(std::clamp(op.numbers[0], -1.0, 3.0));
+}
+void C_PDF_Draw::SetMiterLimit(const S_PDF_Operator& op) {
+    state->miterLimit = op.numbers[0];
+}
+
+void C_PDF_Draw::ApplyExtGState(const S_PDF_Operator& op) {
+    auto* record = currentResources != nullptr
+                       ? dynamic_cast<S_PDF_ExtGState*>(currentResources->Find(op.strings[0]))
+                       : nullptr;
+    if (record == nullptr || record->dictionary == nullptr) {
+        return;
+    }
+    if (const S_PDF_Object* ca = record->dictionary->Lookup("ca")) {
+        state->fillAlpha = std::clamp(ca->GetNumber(), 0.0, 1.0);
+        if (state->fillAlpha < 1.0) {
+            state->imageAttributes.SetColorMatrix(
+                IdentityColorMatrix(static_cast<float>(state->fillAlpha)));
+        }
+        state->fillColour = WithAlpha(state->fillColour, state->fillAlpha);
+    }
+    if (const S_PDF_Object* strokeCa = record->dictionary->Lookup("CA")) {
+        state->strokeAlpha = std::clamp(strokeCa->GetNumber(), 0.0, 1.0);
+        state->strokeColour = WithAlpha(state->strokeColour, state->strokeAlpha);
+    }
+}
+
+void C_PDF_Draw::SaveState(const S_PDF_Operator& /*op*/) {
+    Region clip;
+    graphics->GetClip(clip);
+    stateStack.Push(state->CopyForSave(clip));
+}
+
+void C_PDF_Draw::RestoreState(const S_PDF_Operator& /*op*/) {
+    std::unique_ptr<S_PDF_GraphicsState> restored = stateStack.Pop();
+    if (restored == nullptr) {
+        return;
+    }
+    state = std::move(restored);
+    state->imageAttributes.SetColorMatrix(
+        IdentityColorMatrix(static_cast<float>(state->fillAlpha)));
+    graphics->SetTransform(state->CtmMatrix());
+    graphics->SetClip(state->clip, CombineMode::Replace);
+}
+
+void C_PDF_Draw::ConcatMatrix(const S_PDF_Operator& op) {
+    ConcatMatrix(NumbersAsMatrix(op));
+}
+
+void C_PDF_Draw::ConcatMatrix(const std::array<float, 6>& m) {
+    graphics->MultiplyTransform(Matrix(m[0], m[1], m[2], m[3], m[4], m[5]), MatrixOrder::Prepend);
+    state->SetCtm(graphics->GetTransform());
+}
+
+void C_PDF_Draw::PathOperator(const S_PDF_Operator& op) {
+    const auto p = [&](std::size_t i) {
+        return PointF{static_cast<float>(op.numbers[i]), static_cast<float>(op.numbers[i + 1])};
+    };
+    switch (op.opcode) {
+    case 301:
+        currentPoint = p(0);
+        path.StartFigure();
+        break;
+    case 302:
+        path.AddLine(currentPoint, p(0));
+        currentPoint = p(0);
+        break;
+    case 303:
+        path.AddBezier(currentPoint, p(0), p(2), p(4));
+        currentPoint = p(4);
+        break;
+    case 304:
+        path.AddBezier(currentPoint, currentPoint, p(0), p(2));
+        currentPoint = p(2);
+        break;
+    case 305:
+        path.AddBezier(currentPoint, p(0), p(2), p(2));
+        currentPoint = p(2);
+        break;
+    case 306:
+        path.CloseFigure();
+        break;
+    default:
+        currentPoint = p(0);
+        path.AddRectangle({currentPoint.x, currentPoint.y, static_cast<float>(op.numbers[2]),
+                           static_cast<float>(op.numbers[3])});
+        break;
+    }
+}
+
+void C_PDF_Draw::PaintOperator(const S_PDF_Operator& op) {
+    switch (op.opcode) {
+    case 401:
+        painter.Stroke(true);
+        break;
+    case 402:
+        path.CloseFigure();
+        painter.Stroke(true);
+        break;
+    case 403:
+    case 404:
+        painter.Fill(FillMode::Winding, true);
+        break;
+    case 405:
+        painter.Fill(FillMode::Alternate, true);
+        break;
+    case 406:
+    case 407:
+        painter.Fill(op.opcode == 406 ? FillMode::Winding : FillMode::Alternate, false);
+        painter.Stroke(true);
+        break;
+    case 408:
+    case 409:
+        path.CloseFigure();
+        painter.Fill(op.opcode == 408 ? FillMode::Winding : FillMode::Alternate, false);
+        painter.Stroke(true);
+        break;
+    default:
+        painter.EndPath();
+        break;
+    }
+}
+
+void C_PDF_Draw::ClipOperator(const S_PDF_Operator& op) {
+    (op.opcode == 501 ? clipPendingNonZero : clipPendingEvenOdd) = 1;
+}
+
+void C_PDF_Draw::TextOperator(const S_PDF_Operator& op) {
+    text.Execute(op);
+}
+
+void C_PDF_Draw::ColourOperator(const S_PDF_Operator& op) {
+    switch (op.opcode) {
+    case 1101:
+        colours.SetStrokeSpace(op.strings[0]);
+        break;
+    case 1102:
+        colours.SetFillSpace(op.strings[0]);
+        break;
+    case 1103:
+    case 1104:
+        colours.SetStrokeColour(op, op.opcode == 1103);
+        break;
+    case 1105:
+    case 1106:
+        colours.SetFillColour(op, op.opcode == 1105);
+        break;
+    default:
+        colours.SetDeviceColour(op, op.opcode % 2 == 0);
+        break;
+    }
+}
+
+void C_PDF_Draw::PaintShading(const S_PDF_Operator& /*op*/) {
+    if (pageObject != nullptr) {
+        pageObject->complexGraphics = 1;
+        pageObject->hasPatterns = 1;
+    }
+    // Shadings are painted by the shading work (axial into the clip, radial through a path
+    // gradient); until then "sh" paints nothing, as with the shading switch off.
+}
+
+void C_PDF_Draw::InlineImage(const S_PDF_Operator& op) {
+    if (op.inlineImage != nullptr) {
+        DoXObject(*op.inlineImage, {}, true);
+    }
+    g_bPageHasTextPicture = 1;
+}
+
+void C_PDF_Draw::DoNamedXObject(const S_PDF_Operator& op) {
+    if (currentResources == nullptr || op.strings[0].empty()) {
+        return;
+    }
+    auto* record =
+        dynamic_cast<S_PDF_XObject*>(currentResources->Find(op.strings[0], false, false, true));
+    if (record != nullptr) {
+        DoXObject(*record, op.strings[0], false);
+    }
+}
+
+void C_PDF_Draw::BeginMarkedContent(const S_PDF_Operator& /*op*/) {
+    // The replacement text of a marked-content sequence is read with the text work.
+}
+
+void C_PDF_Draw::EndMarkedContent(const S_PDF_Operator& /*op*/) {
+    actualText.clear();
+    actualTextUsed = 0;
+    actualTextActive = 0;
+}
+
+void C_PDF_Draw::DoXObject(S_PDF_XObject& record, std::string_view /*name*/, bool inlineImage) {
+    if (countXObjects != 0 && pageObject != nullptr) {
+        pageObject->xobjectCount = std::max(pageObject->xobjectCount, 0) + 1;
+    }
+    if (!inlineImage && record.kind == S_PDF_XObject::Kind::Form) {
+        RunForm(record);
+    }
+    // Image XObjects and inline images are drawn by the picture work.
+}
+
+void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
+    if (formDepth >= pdfDocument.Limits().maxFormNesting) {
+        Warn("form XObject " + std::to_string(form.objectNumber) + " nested too deep; skipped");
+        return;
+    }
+    if (std::find(runningForms.begin(), runningForms.end(), &form) != runningForms.end()) {
+        Warn("form XObject " + std::to_string(form.objectNumber) + " draws itself; skipped");
+        return;
+    }
+    if (globalResources != nullptr) {
+        globalResources->XObjects().Use(form);
+    }
+    ++formDepth;
+    runningForms.push_back(&form);
+    SaveState({});
+    const std::size_t floor = stateStack.RaiseFloor();
+    ConcatMatrix({static_cast<float>(form.matrix[0]), static_cast<float>(form.matrix[1]),
+                  static_cast<float>(form.matrix[2]), static_cast<float>(form.matrix[3]),
+                  static_cast<float>(form.matrix[4]), static_cast<float>(form.matrix[5])});
+    C_PDF_Resources* outer = currentResources;
+    if (form.resources != nullptr) {
+        currentResources = form.resources;
+    }
+    // Indexed walk: a nested use may trim the cache and give this form's list back, which
+    // ends the form rather than reading freed operators.
+    for (std::size_t i = 0; form.operatorsParsed && i < form.operators.size(); ++i) {
+        const S_PDF_Operator& op = form.operators[i];
+        if (op.opcode == 403) {
+            formFillFlag = 1;
+        }
+        ExecuteOperator(op);
+    }
+    currentResources = outer;
+    while (stateStack.Depth() > floor) {
+        RestoreState({});
+    }
+    stateStack.RestoreFloor(floor);
+    RestoreState({});
+    runningForms.pop_back();
+    --formDepth;
+}
+
+void C_PDF_Draw::Warn(const std::string& warning) {
+    if (pdfDocument.Reader() != nullptr) {
+        pdfDocument.Resolver().Warnings().Add(warning);
+    }
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "convert/model/C_FixedPosSize_Draw.h"
+#include "pdf/render/draw/C_PDF_ColourOperators.h"
+#include "pdf/render/draw/C_PDF_PathPainter.h"
+#include "pdf/render/draw/C_PDF_StateStack.h"
+#include "pdf/render/draw/C_PDF_TextOperators.h"
+#include "pdf/render/draw/DeviceContext.h"
+#include "pdf/render/draw/S_PDF_GraphicsState.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/GraphicsPath.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IProgressSink;
+struct S_PDF_XObject;
+
+namespace Vantrel::QST {
+
+class C_PDF_Creator;
+class C_PDF_Document;
+class C_PDF_Global_Resources;
+class C_PDF_Resources;
+class ISelectedRegions;
+struct S_PDF_Operator;
+
+// The PDF member of the draw family: draws one page of its document on a device context by
+// executing the page's operator list (graphics state, paths, clips, colours, forms), and fills
+// the page's content the first time. Document, creator, device context and the selection are
+// borrowed; the graphics state, its stack, the Graphics and the path are owned. Images,
+// shadings, patterns, text showing and shape capture join through the hooks their handlers
+// name. Damaged content never stops a page: an unknown name paints nothing, a form nested too
+// deep or in a cycle is skipped (recorded in the document's warnings). One thread; the
+// reader's exceptions pass through DrawPage.
+class C_PDF_Draw : public C_FixedPosSize_Draw {
+  public:
+    C_PDF_Draw(C_PDF_Document& document,
+               C_PDF_Creator& creator,
+               C_FixedPosSize_SelectionManager* selection);
+    ~C_PDF_Draw() override;
+
+    // Draws the selected pages whose content is not filled yet (see C_SelectedPageExtraction)
+    // on capture-only contexts; needs SetSelectedRegions, shows progress on SetProgressSink.
+    void ExtractSelectedPages(S_Minimal_4_Conversion_Page* page,
+                              std::int32_t passThrough,
+                              bool rebuild) override;
+    // Height and width in drawing units (the page box times 20 / zoom, as the device shows the
+    // page), the resolution factor in device pixels per drawing unit. A page that does not
+    // exist draws a white page.
+    void DrawPage(std::int32_t pageNumber,
+                  std::uint8_t mode,
+                  DeviceContext* deviceContext,
+                  double xScale,
+                  double zoom,
+                  double height,
+                  double width,
+                  double resolutionFactor,
+                  std::int32_t word1,
+                  std::int32_t word2,
+                  std::uint8_t modeFlag1,
+                  std::uint8_t modeFlag2,
+                  std::int32_t word3,
+                  std::uint8_t modeFlag3) override;
+
+    // The same on a graphics-layer context (what DrawPage's DeviceContext is).
+    void DrawPageOn(Platform::Gfx::DeviceContext& target,
+                    std::int32_t pageNumber,
+                    std::uint8_t mode,
+                    double xScale,
+                    double zoom,
+                    double height,
+                    double width,
+                    double resolutionFactor);
+
+    void ExecuteOperator(const S_PDF_Operator& op);
+
+    void SetSelectedRegions(const ISelectedRegions* regions) { selectedRegions = regions; }
+    void SetProgressSink(IProgressSink* sink) { progressSink = sink; }
+
+    // Page set-up and tidy-up around the operators (public for the extraction and tests).
+    void BeginPage(std::int32_t pageNumber,
+                   std::uint8_t mode,
+                   Platform::Gfx::DeviceContext& target,
+                   double glyphResolution,
+                   double drawZoom,
+                   double height,
+                   double width,
+                   double resolution);
+    void FinishPage();
+
+    C_PDF_Document& pdfDocument;
+    C_PDF_Creator& pdfCreator;
+    C_PDF_Global_Resources* globalResources = nullptr;
+    std::uint8_t inType3Glyph = 0;
+    std::unique_ptr<Platform::Gfx::Graphics> graphics;
+    Platform::Gfx::GraphicsPath path;
+    Platform::Gfx::PointF currentPoint;
+    std::int32_t imageCacheCount = 0;
+    std::int32_t lastPageDrawn = -1;
+    std::int32_t opStamp = 0;
+    std::int32_t lastImageObject = -1;
+    std::uint8_t countVectorPoints = 1;
+    std::uint8_t countXObjects = 1;
+    std::uint8_t measuring = 1;
+    std::uint8_t clipPendingNonZero = 0;
+    std::uint8_t clipPendingEvenOdd = 0;
+    std::uint8_t lastModeDrawn = 0;
+    std::uint8_t modeFlag1 = 0;
+    std::uint8_t modeFlag2 = 0;
+    std::uint8_t modeFlag3 = 0;
+    std::int32_t formDepth = 0;
+    C_PDF_StateStack stateStack;
+    std::unique_ptr<S_PDF_GraphicsState> state;
+    C_PDF_Resources* currentResources = nullptr; // the page's, or the running form's
+    std::u16string actualText;
+    std::uint8_t actualTextUsed = 0;
+    std::uint8_t actualTextActive = 0;
+    const S_PDF_Operator* opCursor = nullptr;
+    std::uint8_t fillIsShading = 0;
+    std::uint8_t fillIsTiling = 0;
+    std::uint8_t fillIsPatternSpace = 0;
+    std::uint8_t formFillFlag = 0;
+    std::uint8_t inPatternCell = 0;
+    std::array<float, 6> initialMatrix{1, 0, 0, 1, 0, 0};
+    std::int32_t patternCellCount = 0;
+    std::uint8_t inTilingFill = 0;
+    std::uint8_t tilingEnabled = 1;
+    C_PDF_TextOperators text;
+
+  private:
+    using Handler = void (C_PDF_Draw::*)(const S_PDF_Operator&);
+    struct S_HandlerEntry {
+        std::int32_t opcode;
+        Handler handler;
+    };
+    static const std::vector<S_HandlerEntry>& HandlerTable();
+
+    void Nothing(const S_PDF_Operator&) {}
+    void SetLineWidth(const S_PDF_Operator& op);
+    void SetLineCap(const S_PDF_Operator& op);
+    void SetLineJoin(const S_PDF_Operator& op);
+    void SetMiterLimit(const S_PDF_Operator& op);
+    void ApplyExtGState(const S_PDF_Operator& op);
+    void SaveState(const S_PDF_Operator& op);
+    void RestoreState(const S_PDF_Operator& op);
+    void ConcatMatrix(const S_PDF_Operator& op);
+    void ConcatMatrix(const std::array<float, 6>& m);
+    void PathOperator(const S_PDF_Operator& op);
+    void PaintOperator(const S_PDF_Operator& op);
+    void ClipOperator(const S_PDF_Operator& op);
+    void TextOperator(const S_PDF_Operator& op);
+    void ColourOperator(const S_PDF_Operator& op);
+    void PaintShading(const S_PDF_Operator& op);
+    void InlineImage(const S_PDF_Operator& op);
+    void DoNamedXObject(const S_PDF_Operator& op);
+    void BeginMarkedContent(const S_PDF_Operator& op);
+    void EndMarkedContent(const S_PDF_Operator& op);
+
+    void DoXObject(S_PDF_XObject& record, std::string_view name, bool inlineImage);
+    void RunForm(S_PDF_XObject& form);
+    void Warn(const std::string& text);
+
+    C_PDF_PathPainter painter;
+    C_PDF_ColourOperators colours;
+    const ISelectedRegions* selectedRegions = nullptr;
+    IProgressSink* progressSink = nullptr;
+    std::vector<const S_PDF_XObject*> runningForms; // cycle guard
+    const std::vector<S_PDF_Operator>* pageOperators = nullptr;
+};
+
+} // namespace Vantrel::QST

@@ -1,0 +1,120 @@
+#include "pdf/render/draw/C_PDF_TextOperators.h"
+
+#include "pdf/reader/C_PDF_Resources.h"
+#include "pdf/render/S_PDF_Operator.h"
+#include "pdf/render/S_PDF_SimpleResources.h"
+#include "pdf/render/draw/C_PDF_Draw.h"
+
+namespace Vantrel::QST {
+
+void ConcatMatrix3x3(const PdfMatrix3& s, PdfMatrix3& d) {
+    PdfMatrix3 r{};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k) {
+                sum += s[row * 3 + k] * d[k * 3 + col];
+            }
+            r[row * 3 + col] = sum;
+        }
+    }
+    d = r;
+}
+
+void C_PDF_TextOperators::Execute(const S_PDF_Operator& op) {
+    S_PDF_GraphicsState& state = *draw.state;
+    const auto& n = op.numbers;
+    switch (op.opcode) {
+    case 601:
+        BeginText();
+        break;
+    case 602:
+        EndText();
+        break;
+    case 701:
+        state.charSpacing = n[0];
+        break;
+    case 702:
+        state.wordSpacing = n[0];
+        break;
+    case 703:
+        state.horizontalScaling = n[0] / 100.0;
+        break;
+    case 704:
+        state.leading = n[0];
+        break;
+    case 705:
+        SelectFont(op);
+        break;
+    case 706:
+        state.renderMode = static_cast<std::int32_t>(n[0]);
+        break;
+    case 707:
+        state.rise = n[0];
+        break;
+    case 801:
+        MoveTextPosition(n[0], n[1]);
+        break;
+    case 802:
+        state.leading = -n[1];
+        MoveTextPosition(n[0], n[1]);
+        break;
+    case 803:
+        textMatrix = {n[0], n[1], 0, n[2], n[3], 0, n[4], n[5], 1};
+        textLineMatrix = textMatrix;
+        break;
+    case 804:
+        NextLine();
+        break;
+    case 902:
+        NextLine();
+        ShowText(op);
+        break;
+    case 903:
+        state.wordSpacing = n[0];
+        state.charSpacing = n[1];
+        NextLine();
+        ShowText(op);
+        break;
+    case 901:
+    case 904:
+        ShowText(op);
+        break;
+    default:
+        break;
+    }
+}
+
+void C_PDF_TextOperators::BeginText() {
+    saved = {textMatrix, textLineMatrix, glyphMatrix};
+    textMatrix = kIdentity3;
+    textLineMatrix = kIdentity3;
+}
+
+void C_PDF_TextOperators::EndText() {
+    textMatrix = saved[0];
+    textLineMatrix = saved[1];
+    glyphMatrix = saved[2];
+}
+
+void C_PDF_TextOperators::MoveTextPosition(double tx, double ty) {
+    ConcatMatrix3x3({1, 0, 0, 0, 1, 0, tx, ty, 1}, textLineMatrix);
+    textMatrix = textLineMatrix;
+}
+
+void C_PDF_TextOperators::NextLine() {
+    MoveTextPosition(0, -draw.state->leading);
+}
+
+void C_PDF_TextOperators::SelectFont(const S_PDF_Operator& op) {
+    S_PDF_CachedResource* found = nullptr;
+    if (draw.currentResources != nullptr && !op.strings[0].empty()) {
+        found = draw.currentResources->Find(op.strings[0]);
+    }
+    draw.state->font = dynamic_cast<S_FixedPosSize_Font*>(found);
+    draw.state->fontSize = op.numbers[1];
+}
+
+void C_PDF_TextOperators::ShowText(const S_PDF_Operator& /*op*/) {}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/gfx/DeviceContext.h"
+
+#include <utility>
+
+// The device context the draw family draws on (the family names it without a namespace): the
+// graphics layer's context under that name, so a page can be drawn on pixels or captured only.
+// One thread, like the context it is.
+class DeviceContext : public Vantrel::Platform::Gfx::DeviceContext {
+  public:
+    explicit DeviceContext(Vantrel::Platform::Gfx::DeviceContext target)
+        : Vantrel::Platform::Gfx::DeviceContext(std::move(target)) {}
+};
