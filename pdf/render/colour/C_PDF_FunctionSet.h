@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/reader/S_PDF_Object.h"
 #include "pdf/render/colour/C_PDF_Function.h"
 
 #include <map>
