@@ -1,0 +1,62 @@
+#pragma once
+
+#include "pdf/render/fonts/ICMapSink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Vantrel::QST::CMaps {
+
+// What the two kinds of CMap share: codespace ranges, the CIDSystemInfo and the map it uses
+// (usecmap), whose entries every lookup consults after its own. Entries are bounded
+// (kMaxEntries over all sections) and so is the usecmap chain (kMaxChainDepth): a hostile map
+// stops growing there and keeps what it has. Owned by its font record or by the map that uses
+// it; one thread; throws only bad_alloc.
+class BasicCMap : public ICMapSink {
+  public:
+    // Four times the entries of a full two-byte code space.
+    static constexpr std::size_t kMaxEntries = std::size_t{1} << 18;
+    static constexpr int kMaxChainDepth = 8;
+
+    ~BasicCMap() override;
+    BasicCMap(const BasicCMap&) = delete;
+    BasicCMap& operator=(const BasicCMap&) = delete;
+
+    [[nodiscard]] bool AddCodespace(const S_CodeRange& range) override;
+    void SetSystemInfo(std::string_view registryText, std::string_view orderingText) override;
+
+    // Stores the map this one uses; a chain deeper than kMaxChainDepth is refused (false).
+    [[nodiscard]] bool SetUseCMap(std::unique_ptr<BasicCMap> map);
+
+    [[nodiscard]] const std::string& Registry() const { return registry; }
+    [[nodiscard]] const std::string& Ordering() const { return ordering; }
+    [[nodiscard]] int ChainDepth() const;
+
+  protected:
+    BasicCMap() = default;
+
+    // The length of the codespace range that the code falls in, 0 when none.
+    [[nodiscard]] std::size_t CodespaceLength(std::span<const std::uint8_t> bytes) const;
+    // Counts one entry against kMaxEntries; false when the map is full.
+    [[nodiscard]] bool TakeEntry();
+    [[nodiscard]] const BasicCMap* Used() const { return used.get(); }
+
+  private:
+    std::vector<S_CodeRange> codespace;
+    std::unique_ptr<BasicCMap> used;
+    std::string registry;
+    std::string ordering;
+    std::size_t entryCount = 0;
+};
+
+// Key of a single code in a hash map: its length and its big-endian value.
+[[nodiscard]] inline std::uint64_t CodeKey(std::span<const std::uint8_t> bytes,
+                                           std::size_t length) {
+    return (static_cast<std::uint64_t>(length) << 32) | CodeValue(bytes, length);
+}
+
+} // namespace Vantrel::QST::CMaps

@@ -1,0 +1,299 @@
+#include "pdf/render/fonts/C_PDF_Global_Resource_Font.h"
+
+#include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/render/fonts/FontEncodingReader.h"
+#include "pdf/render/fonts/FontGlyphLookup.h"
+#include "pdf/render/fonts/LoadCMaps.h"
+#include "platform/text/AnsiCodePage.h"
+
+#include <algorithm>
+
+namespace Vantrel::QST {
+namespace {
+
+// A CIDToGIDMap holds two bytes for each of the 65,536 CIDs at most.
+constexpr std::size_t kMaxCidToGidBytes = std::size_t{2} * S_CidWidthTable::kCidCount;
+
+FontKind KindForSubtype(const S_PDF_Object& subtype) {
+    if (!subtype.Is(PdfType::Name)) {
+        return FontKind::None;
+    }
+    const std::string_view name = subtype.Text();
+    if (name == "Type0") {
+        return FontKind::Type0;
+    }
+    if (name == "Type1" || name == "MMType1") {
+        return FontKind::Type1;
+    }
+    if (name == "Type3") {
+        return FontKind::Type3;
+    }
+    if (name == "TrueType" || name.empty()) {
+        return FontKind::TrueType;
+    }
+    if (name == "CIDFontType0") {
+        return FontKind::CIDFontType0;
+    }
+    if (name == "CIDFontType2") {
+        return FontKind::CIDFontType2;
+    }
+    return FontKind::None;
+}
+
+std::string Bounded(std::string_view text) {
+    return std::string(text.substr(0, kMaxGlyphNameBytes));
+}
+
+std::string Describe(const S_FixedPosSize_Font& font) {
+    return "font " + std::to_string(font.objectNumber) + " (" + font.baseFont + ")";
+}
+
+} // namespace
+
+C_PDF_Global_Resource_Font::C_PDF_Global_Resource_Font(C_PDF_ObjectResolver& resolver,
+                                                       const S_PDF_Limits& limits,
+                                                       const Platform::Fonts::FontCatalog& catalog,
+                                                       const C_PDF_FontEnum& installed,
+                                                       S_FontSettings settings)
+    : resolver(resolver), limits(limits), settings(settings),
+      library(std::make_shared<S_FreeTypeLibrary>()),
+      faces(library, catalog, installed, settings.keepPdfFonts) {}
+
+C_PDF_Global_Resource_Font::~C_PDF_Global_Resource_Font() = default;
+
+void C_PDF_Global_Resource_Font::Warn(const std::string& text) {
+    resolver.Warnings().Add(text);
+}
+
+S_FixedPosSize_Font* C_PDF_Global_Resource_Font::GetFont(C_PDF_Resources* resources,
+                                                         const S_PDF_ResourceKey& key,
+                                                         const S_PDF_Object* value) {
+    if (const auto found = byKey.find(key); found != byKey.end()) {
+        return found->second;
+    }
+    fonts.push_back(Build(resources, key, value, 0));
+    S_FixedPosSize_Font* font = fonts.back().get();
+    byKey.emplace(key, font);
+    return font;
+}
+
+S_FixedPosSize_Font& C_PDF_Global_Resource_Font::DefaultFont() {
+    if (!defaultFont) {
+        defaultFont = std::make_unique<S_FixedPosSize_Font>();
+        MakeStandIn(*defaultFont);
+    }
+    return *defaultFont;
+}
+
+std::unique_ptr<S_FixedPosSize_Font> C_PDF_Global_Resource_Font::Build(C_PDF_Resources* resources,
+                                                                       const S_PDF_ResourceKey& key,
+                                                                       const S_PDF_Object* value,
+                                                                       int depth) {
+    auto font = std::make_unique<S_FixedPosSize_Font>();
+    font->objectNumber = key.objectNumber;
+    font->generation = key.generation;
+    font->fontDictionary = resolver.Resolve(value);
+    if (!font->fontDictionary->Is(PdfType::Dictionary)) {
+        Warn(Describe(*font) + " cannot be read; Helvetica stands in for it");
+        MakeStandIn(*font);
+        return font;
+    }
+    ReadDictionary(*font, resources, key, depth);
+    return font;
+}
+
+void C_PDF_Global_Resource_Font::MakeStandIn(S_FixedPosSize_Font& font) {
+    font.kind = FontKind::Type1;
+    font.subtype = "Type1";
+    font.baseFont = "Helvetica";
+    font.baseFontName = u"Helvetica";
+    font.substituted = true;
+    font.nonsymbolic = true;
+    faces.MapFaceName(font);
+    if (const std::string problem = faces.LoadInstalled(font); !problem.empty()) {
+        Warn(problem);
+    }
+    ReadSimpleEncoding(font, nullptr, resolver);
+    (void)SelectCharmap(font, *library);
+}
+
+void C_PDF_Global_Resource_Font::ReadDictionary(S_FixedPosSize_Font& font,
+                                                C_PDF_Resources* resources,
+                                                const S_PDF_ResourceKey& key,
+                                                int depth) {
+    const S_PDF_Object& dictionary = *font.fontDictionary;
+    const std::unique_ptr<S_PDF_Object> subtype = resolver.Resolve(dictionary.Lookup("Subtype"));
+    font.kind = KindForSubtype(*subtype);
+    font.subtype = subtype->Is(PdfType::Name) ? Bounded(subtype->Text()) : std::string();
+    const std::unique_ptr<S_PDF_Object> baseFont = resolver.Resolve(dictionary.Lookup("BaseFont"));
+    if (baseFont->Is(PdfType::Name)) {
+        font.baseFont = Bounded(baseFont->Text());
+        font.baseFontName = Platform::AnsiToUtf16(font.baseFont);
+    }
+    ReadDescriptor(font, dictionary.Lookup("FontDescriptor"));
+    if (font.kind != FontKind::None && font.kind <= FontKind::TrueType) {
+        font.toUnicode = LoadToUnicodeCMap(dictionary.Lookup("ToUnicode"), resolver, limits);
+    }
+    if (font.kind == FontKind::Type0 && depth == 0) {
+        ReadType0(font, resources, depth);
+    }
+    if (font.kind == FontKind::Type3) {
+        ReadType3(font, resources, key);
+    }
+    faces.MapFaceName(font);
+    if (font.kind == FontKind::Type1 || font.kind == FontKind::Type3 ||
+        font.kind == FontKind::TrueType) {
+        ReadSimpleEncoding(font, dictionary.Lookup("Encoding"), resolver);
+        ReadSimpleWidths(font, dictionary.Lookup("FirstChar"), dictionary.Lookup("Widths"),
+                         resolver);
+    }
+    FinishFace(font);
+}
+
+void C_PDF_Global_Resource_Font::FinishFace(S_FixedPosSize_Font& font) {
+    const bool drawsWithOwnFace = font.kind == FontKind::Type1 || font.kind == FontKind::TrueType ||
+                                  font.kind == FontKind::CIDFontType0 ||
+                                  font.kind == FontKind::CIDFontType2;
+    if (drawsWithOwnFace && !font.face) {
+        if (font.Embedded()) {
+            Warn(Describe(font) + ": its program cannot be opened; an installed face stands in");
+        }
+        if (const std::string problem = faces.LoadInstalled(font); !problem.empty()) {
+            Warn(Describe(font) + ": " + problem);
+        }
+    }
+    if (const std::string problem = SelectCharmap(font, *library); !problem.empty()) {
+        Warn(Describe(font) + ": " + problem);
+    }
+    if (font.faceName == kDingbatsFaceName) {
+        font.faceName = faces.Installed().HasArialUnicode() ? u"Arial Unicode MS" : u"Arial";
+    } else if (font.faceName == u"Symbol" && font.toUnicode) {
+        font.faceName = u"Times New Roman";
+    }
+}
+
+void C_PDF_Global_Resource_Font::ReadDescriptor(S_FixedPosSize_Font& font,
+                                                const S_PDF_Object* value) {
+    if (value == nullptr) {
+        return;
+    }
+    const std::unique_ptr<S_PDF_Object> dictionary = resolver.Resolve(value);
+    if (!dictionary->Is(PdfType::Dictionary)) {
+        return;
+    }
+    S_PDF_FontDescriptor& descriptor = font.descriptor.emplace();
+    const std::int64_t flags =
+        resolver.Resolve(dictionary->Lookup("Flags"))->GetInteger().value_or(0);
+    descriptor.flags = static_cast<std::uint32_t>(std::clamp<std::int64_t>(flags, 0, 0xFFFFFFFF));
+    font.fixedPitch = (descriptor.flags & 1u) != 0;
+    font.serif = (descriptor.flags & 2u) != 0;
+    font.script = (descriptor.flags & 8u) != 0;
+    font.nonsymbolic = (descriptor.flags & 32u) != 0;
+    font.symbolic = !font.nonsymbolic;
+    font.italic = (descriptor.flags & 64u) != 0;
+    const std::unique_ptr<S_PDF_Object> name = resolver.Resolve(dictionary->Lookup("FontName"));
+    descriptor.fontName = name->Is(PdfType::Name) ? Bounded(name->Text()) : std::string();
+    const std::unique_ptr<S_PDF_Object> lang = resolver.Resolve(dictionary->Lookup("Lang"));
+    descriptor.lang = lang->Is(PdfType::Name) ? Bounded(lang->Text()) : std::string();
+
+    constexpr std::pair<std::string_view, FontProgramKind> kPrograms[] = {
+        {"FontFile", FontProgramKind::FontFile},
+        {"FontFile2", FontProgramKind::FontFile2},
+        {"FontFile3", FontProgramKind::FontFile3}};
+    for (const auto& [key, kind] : kPrograms) {
+        const S_PDF_Object* entry = dictionary->Lookup(key);
+        if (entry == nullptr) {
+            continue;
+        }
+        descriptor.program = kind;
+        const std::unique_ptr<S_PDF_Object> stream = resolver.Resolve(entry);
+        if (!stream->Is(PdfType::Stream)) {
+            break;
+        }
+        const std::unique_ptr<S_PDF_Object> subtype = resolver.Resolve(stream->Lookup("Subtype"));
+        descriptor.programSubtype = subtype->Is(PdfType::Name) ? Bounded(subtype->Text()) : "";
+        std::optional<std::vector<std::uint8_t>> program = resolver.DecodeStream(*stream);
+        if (program && program->size() > 1) {
+            descriptor.embedded = true;
+            (void)faces.LoadProgram(font, std::move(*program));
+        }
+        break;
+    }
+}
+
+void C_PDF_Global_Resource_Font::ReadType0(S_FixedPosSize_Font& font,
+                                           C_PDF_Resources* resources,
+                                           int depth) {
+    const S_PDF_Object& dictionary = *font.fontDictionary;
+    const std::unique_ptr<S_PDF_Object> list =
+        resolver.Resolve(dictionary.Lookup("DescendantFonts"));
+    const S_PDF_Object* first = list->Is(PdfType::Array) ? list->firstChild.get() : nullptr;
+    if (first == nullptr) {
+        Warn(Describe(font) + " has no descendant font; it draws nothing");
+        return;
+    }
+    font.descendant = Build(resources, S_PDF_ResourceKey{}, first, depth + 1);
+    S_FixedPosSize_Font& descendant = *font.descendant;
+    font.symbolic = descendant.symbolic;
+    font.nonsymbolic = descendant.nonsymbolic;
+    font.italic = descendant.italic;
+    if (const S_PDF_Object* encoding = dictionary.Lookup("Encoding")) {
+        font.encodingCMap = LoadEncodingCMap(encoding, resolver, limits);
+        const std::unique_ptr<S_PDF_Object> name = resolver.Resolve(encoding);
+        font.encodingName = name->Is(PdfType::Name) ? Bounded(name->Text()) : "embedded";
+        if (!font.encodingCMap) {
+            Warn(Describe(font) + ": its encoding CMap cannot be read");
+        }
+    }
+    const S_PDF_Object& cidFont = *descendant.fontDictionary;
+    const std::unique_ptr<S_PDF_Object> map = resolver.Resolve(cidFont.Lookup("CIDToGIDMap"));
+    if (map->Is(PdfType::Stream)) {
+        std::optional<std::vector<std::uint8_t>> bytes = resolver.DecodeStream(*map);
+        if (bytes) {
+            bytes->resize(std::min(bytes->size(), kMaxCidToGidBytes));
+            font.cidToGidMap = std::move(*bytes);
+        }
+    }
+    S_CidWidthsResult cidWidths =
+        ReadCidWidths(cidFont.Lookup("DW"), cidFont.Lookup("W"), resolver);
+    if (cidWidths.malformed) {
+        Warn(Describe(font) +
+             ": its W array is malformed; the widths after the damage are defaults");
+    }
+    font.cidWidths = std::move(cidWidths.table);
+    const std::unique_ptr<S_PDF_Object> info = resolver.Resolve(cidFont.Lookup("CIDSystemInfo"));
+    if (info->Is(PdfType::Dictionary)) {
+        const std::unique_ptr<S_PDF_Object> registry = resolver.Resolve(info->Lookup("Registry"));
+        const std::unique_ptr<S_PDF_Object> ordering = resolver.Resolve(info->Lookup("Ordering"));
+        if (registry->Is(PdfType::String) && ordering->Is(PdfType::String)) {
+            // Only the built-in maps are at hand; named CMap files come with the CMap download.
+            const std::string name =
+                std::string(registry->Text()) + "-" + std::string(ordering->Text()) + "-UCS2";
+            font.cidUnicodeCMap = CMaps::ToUnicodeCMap::Builtin(name);
+        }
+    }
+}
+
+void C_PDF_Global_Resource_Font::ReadType3(S_FixedPosSize_Font& font,
+                                           C_PDF_Resources* resources,
+                                           const S_PDF_ResourceKey& key) {
+    const S_PDF_Object& dictionary = *font.fontDictionary;
+    const std::unique_ptr<S_PDF_Object> matrix = resolver.Resolve(dictionary.Lookup("FontMatrix"));
+    if (matrix->Is(PdfType::Array) && matrix->ChildCount() == 6) {
+        std::size_t i = 0;
+        for (const S_PDF_Object* element = matrix->firstChild.get(); element != nullptr;
+             element = element->next.get()) {
+            font.fontMatrix[i++] = element->GetNumber();
+        }
+    }
+    if (const S_PDF_Object* own = dictionary.Lookup("Resources")) {
+        const std::string parent = key.place.empty() ? "F" + std::to_string(key.objectNumber) +
+                                                           "." + std::to_string(key.generation)
+                                                     : key.place;
+        const std::string place = S_PDF_ResourceKey::ContainerPlace(own, parent, "Resources");
+        font.type3Resources = std::make_unique<C_PDF_Resources>(
+            own, resolver, resources ? resources->Caches() : nullptr, place);
+    }
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "pdf/render/fonts/S_FixedPosSize_Font.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace Vantrel::QST {
+
+// Chooses the charmap of a font record's face by its kind, encoding and flags, once, at the end
+// of loading. A face without a usable charmap does not stop anything: the record's noCharmap
+// is set, its glyphs are then found by code and by glyph name, and the returned warning says
+// so (empty when a charmap was chosen).
+[[nodiscard]] std::string SelectCharmap(S_FixedPosSize_Font& font, S_FreeTypeLibrary& library);
+
+// A code resolved to what draws it: the glyph index in the face, and the key of the glyph
+// cache and the width tables (the byte code of a simple font, the CID of a Type0 font).
+struct S_GlyphRef {
+    std::uint32_t glyph = 0;
+    std::uint32_t key = 0;
+};
+
+// The glyph of the code at the start of `bytes` (codeLength bytes; 1 for simple fonts). Empty
+// when the font kind draws nothing, the face is missing, or a Type0 code maps to no CID. A
+// glyph of 0 is the face's .notdef, which draws nothing.
+[[nodiscard]] std::optional<S_GlyphRef> FindGlyph(S_FixedPosSize_Font& font,
+                                                  S_FreeTypeLibrary& library,
+                                                  std::span<const std::uint8_t> bytes,
+                                                  std::size_t codeLength);
+
+// The glyph of code c of a Type 1 font: by the code's glyph name, then by the name's code in
+// the standard tables through each charmap, then by c through each charmap; c itself when
+// every step fails, 0 for ".notdef". A glyph found without a name teaches the record the
+// face's own name for it.
+[[nodiscard]] std::uint32_t
+GetType1Glyph(S_FreeTypeLibrary& library, S_FixedPosSize_Font& font, std::uint8_t c);
+
+// The CID of a Type0 code: the Encoding map's, or without a map the last two of the code's
+// bytes, big-endian. Empty when the map has no CID for it.
+[[nodiscard]] std::optional<std::uint32_t> CidForCode(const S_FixedPosSize_Font& font,
+                                                      std::span<const std::uint8_t> bytes,
+                                                      std::size_t& codeLength);
+
+} // namespace Vantrel::QST

@@ -1,0 +1,93 @@
+#include "pdf/render/fonts/FontUnicode.h"
+
+#include "pdf/render/fonts/FontGlyphLookup.h"
+#include "pdf/render/fonts/GlyphNameUnicode.h"
+
+#include <array>
+
+namespace Vantrel::QST {
+namespace {
+
+bool Contains(std::u16string_view text, std::u16string_view part) {
+    return text.find(part) != std::u16string_view::npos;
+}
+
+bool NamedAs(std::u16string_view baseName, std::u16string_view family) {
+    return baseName == family || Contains(baseName, std::u16string(u"+") + std::u16string(family));
+}
+
+// Two subset fonts whose CID-to-Unicode maps name the wrong character for one CID.
+std::uint32_t RepairCid(const S_FixedPosSize_Font& font, std::uint32_t cid) {
+    if (cid == 0x78 && NamedAs(font.baseFontName, u"SymbolMT") && font.faceName == u"Symbol") {
+        return 0xB7;
+    }
+    if (cid == 0x83 && NamedAs(font.baseFontName, u"Wingdings") && font.faceName == u"Wingdings") {
+        return 0xA7;
+    }
+    return cid;
+}
+
+bool Type0Unicode(const S_FixedPosSize_Font& font,
+                  std::span<const std::uint8_t> bytes,
+                  std::size_t& codeLength,
+                  bool showInvalid,
+                  std::u16string& text) {
+    if (codeLength == 0 && font.encodingCMap) {
+        codeLength = font.encodingCMap->CodeLength(bytes);
+    }
+    if (codeLength == 0) {
+        codeLength = std::min<std::size_t>(2, bytes.size());
+    }
+    const std::optional<std::uint32_t> found = CidForCode(font, bytes, codeLength);
+    if (!found) {
+        return false;
+    }
+    const std::uint32_t cid = RepairCid(font, *found);
+    std::u16string mapped;
+    if (font.cidUnicodeCMap) {
+        const std::array<std::uint8_t, 2> cidBytes{static_cast<std::uint8_t>(cid >> 8),
+                                                   static_cast<std::uint8_t>(cid)};
+        std::size_t length = 2;
+        (void)font.cidUnicodeCMap->Lookup(cidBytes, length, mapped);
+    }
+    if (mapped.empty()) {
+        mapped.push_back(static_cast<char16_t>(cid));
+    }
+    CleanMappedText(font.faceName, showInvalid, mapped);
+    text += mapped;
+    return !text.empty();
+}
+
+} // namespace
+
+bool GetUnicode(const S_FixedPosSize_Font& font,
+                std::span<const std::uint8_t> bytes,
+                std::size_t& codeLength,
+                bool showInvalidUnicodeChars,
+                std::u16string& text) {
+    if (font.kind == FontKind::None || bytes.empty()) {
+        return false;
+    }
+    if (font.toUnicode) {
+        std::u16string mapped;
+        if (font.toUnicode->Lookup(bytes, codeLength, mapped)) {
+            CleanMappedText(font.faceName, showInvalidUnicodeChars, mapped);
+            if (!mapped.empty()) {
+                text += mapped;
+                return true;
+            }
+        }
+    }
+    if (font.kind == FontKind::Type0) {
+        return Type0Unicode(font, bytes, codeLength, showInvalidUnicodeChars, text);
+    }
+    const std::uint8_t c = bytes[0];
+    codeLength = 1;
+    const std::string_view name = !font.differenceNames[c].empty() ? font.differenceNames[c]
+                                  : font.baseNames[c] != nullptr   ? font.baseNames[c]
+                                                                   : std::string_view();
+    const S_GlyphNameFont names{font.faceName, font.baseFontName, font.encodingKind};
+    return AppendSimpleFontUnicode(names, name, c, showInvalidUnicodeChars, text);
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "convert/model/IFontTable.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+// One entry of a conversion document's font table: a face name at one size in one text colour,
+// plain or underlined. Ids count from 1 in order of creation.
+struct S_FixedPosSize_FontTableEntry {
+    std::int32_t id = 0;
+    double size = 0.0;
+    std::uint32_t textColour = 0;  // as the caller gave it
+    std::uint8_t mark = 0;         // 1 for the underlined variant
+    std::u16string faceName;       // at most 63 units
+    std::u16string secondFaceName; // the installed family that matched, or the face name
+};
+
+// The numbered font list of a conversion document: the glyph sink asks it for the id of every
+// character's (face, size, colour), the writers emit it as their font list. Only grows; ids
+// are never reused or renumbered. Entries are found by hashing their key instead of walking
+// the list, so a document with many sizes and colours stays linear. Owned by the conversion
+// document; one thread; throws only bad_alloc.
+class S_FixedPosSize_FontTable final : public IFontTable {
+  public:
+    [[nodiscard]] std::int32_t FindOrAdd(char16_t code,
+                                         double size,
+                                         std::uint32_t textColour,
+                                         S_FixedPosSize_Font* font) override;
+    [[nodiscard]] const S_FixedPosSize_FontTableEntry* Find(std::int32_t id) const override;
+
+    // The id of the underlined variant of entry `id`, made when missing. An id the table does
+    // not hold (an empty table included) is given back unchanged.
+    [[nodiscard]] std::int32_t FindOrAddMarked(std::int32_t id);
+
+    // The first entry, in id order, with the same face name as `entry` (possibly itself).
+    [[nodiscard]] const S_FixedPosSize_FontTableEntry*
+    FindSameFace(const S_FixedPosSize_FontTableEntry& entry) const;
+
+    [[nodiscard]] const std::deque<S_FixedPosSize_FontTableEntry>& Entries() const {
+        return entries;
+    }
+
+  private:
+    struct Key {
+        double size = 0.0;
+        std::uint32_t textColour = 0;
+        std::uint8_t mark = 0;
+        std::u16string faceName;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const noexcept;
+    };
+
+    std::int32_t Add(Key key, std::u16string secondFaceName);
+
+    double lastSize = 0.0;
+    std::deque<S_FixedPosSize_FontTableEntry> entries; // stable addresses, index = id - 1
+    std::unordered_map<Key, std::int32_t, KeyHash> byKey;
+    std::unordered_map<std::u16string, std::int32_t> firstByFace;
+};
