@@ -1,0 +1,162 @@
+#include "pdf/render/C_PDF_ContentParser.h"
+
+#include "convert/model/ConversionSwitches.h"
+#include "convert/model/ScopedSwitch.h"
+#include "pdf/render/S_PDF_XObject.h"
+
+#include <gtest/gtest.h>
+#include <string_view>
+
+namespace Vantrel::QST {
+namespace {
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::vector<S_PDF_Operator> Parse(std::string_view content) {
+    const S_PDF_Limits limits;
+    C_PDF_ContentParser parser(limits, nullptr, nullptr, nullptr, "test");
+    return parser.Parse(Bytes(content));
+}
+
+// What one node keeps, written compactly: numbers given as "n<i>=<v>", strings as "s<i>=<v>".
+std::string Kept(const S_PDF_Operator& node) {
+    std::string text = std::to_string(node.opcode);
+    for (std::size_t i = 0; i < S_PDF_Operator::kOperands; ++i) {
+        if (node.HasNumber(i)) {
+            const double v = node.numbers[i];
+            text += " n" + std::to_string(i) + "=" +
+                    (v == static_cast<int>(v) ? std::to_string(static_cast<int>(v))
+                                              : std::to_string(v));
+        }
+        if (!node.strings[i].empty()) {
+            text += " s" + std::to_string(i) + "=" + node.strings[i];
+        }
+    }
+    return text;
+}
+
+struct OperatorCase {
+    const char* name;
+    std::string_view content;
+    std::vector<std::string> nodes;
+};
+
+TEST(CPDFContentParserTest, OperandsPerOperator) {
+    const OperatorCase cases[] = {
+        {"QqLeavesNoNodeAndDropsOperands", "1 2 Qq w", {"101"}},
+        {"DecimalAndIntegerNumbers", "0.5 w 7e3 w", {"101 n0=0.500000", "101 n0=7"}},
+        {"DashKeepsNothing", "[3 2] 1 d", {"105"}},
+        {"ExtraOperandsTakeTheOldest", "3 4 5 w", {"101 n0=3"}},
+        {"MissingOperandsKeepDefaults", "w 5 cm", {"101", "203 n0=5"}},
+        {"FontSelect", "/F1 12 Tf", {"705 s0=F1 n1=12"}},
+        {"QuoteOperator", "1 2 (hi) \"", {"903 n0=1 n1=2 s2=hi"}},
+        {"ScnTwoNumbersKeepsFirst", "0.25 0.75 scn", {"1106 n0=0.250000"}},
+        {"ScnNumberAndName", "0.5 /P1 scn", {"1106 n0=0.500000 s1=P1"}},
+        {"ScnSingleName", "/P1 scn", {"1106 n0=0 s0=P1"}},
+        {"ScnFourthMinusIsName", "1 2 3 -4 SCN", {"1104 n0=1 n1=2 n2=3 s3=-4"}},
+        {"ScnFiveOperands", "1 2 3 4 /P SCN", {"1104 n0=1 n1=2 n2=3 n3=4 s4=P"}},
+        {"ScTwoOperandsKeepsNone", "1 2 sc 1 2 SC", {"1105", "1103"}},
+        {"ScFiveKeepsFour", "1 2 3 4 5 sc", {"1105 n0=1 n1=2 n2=3 n3=4"}},
+        {"UnknownKeywordIsAnOperand", "1 foo 2 l", {"302 n0=1 n1=0"}},
+        {"MarkedContentKeywordsShareOpcode", "BX MC BML EX", {"1601", "1602", "1602", "1602"}},
+        {"HashEscapedName", "/A#20B Do", {"1401 s0=A B"}},
+    };
+    for (const OperatorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<S_PDF_Operator> ops = Parse(c.content);
+        std::vector<std::string> kept;
+        for (const S_PDF_Operator& op : ops) {
+            kept.push_back(Kept(op));
+        }
+        EXPECT_EQ(kept, c.nodes);
+    }
+}
+
+TEST(CPDFContentParserTest, ShadingSwitchControlsPatternNames) {
+    const ScopedSwitch<std::uint8_t> off(g_bShadingsAndPatterns, 0);
+    const std::vector<S_PDF_Operator> ops = Parse("/P1 scn /Sh1 sh");
+    ASSERT_EQ(ops.size(), 2U);
+    EXPECT_EQ(Kept(ops[0]), "1106 n0=0");
+    EXPECT_EQ(Kept(ops[1]), "1201");
+}
+
+TEST(CPDFContentParserTest, ComplexOperandsAreCopied) {
+    const std::vector<S_PDF_Operator> ops =
+        Parse("[(A) -120 (B)] TJ /Span << /ActualText (x) /MCID 3 >> BDC (a\\)b) Tj");
+    ASSERT_EQ(ops.size(), 3U);
+    ASSERT_NE(ops[0].object, nullptr);
+    EXPECT_EQ(ops[0].object->ChildCount(), 3U);
+    EXPECT_EQ(ops[1].strings[0], "Span");
+    ASSERT_NE(ops[1].object, nullptr);
+    ASSERT_NE(ops[1].object->Lookup("MCID"), nullptr);
+    EXPECT_EQ(ops[1].object->Lookup("MCID")->GetNumber(), 3.0);
+    EXPECT_EQ(ops[2].strings[0], "a)b");
+    EXPECT_EQ(ops[2].stringFlags[0], 1);
+}
+
+TEST(CPDFContentParserTest, FiftyFirstOperandClearsTheStack) {
+    std::string content;
+    for (int i = 1; i <= 51; ++i) {
+        content += std::to_string(i) + " ";
+    }
+    const std::vector<S_PDF_Operator> ops = Parse(content + "w");
+    ASSERT_EQ(ops.size(), 1U);
+    EXPECT_EQ(ops[0].numbers[0], 51.0);
+}
+
+struct InlineCase {
+    const char* name;
+    std::string_view content;
+    std::string_view data;           // the image bytes kept
+    std::vector<std::int32_t> after; // opcodes after BI
+};
+
+TEST(CPDFContentParserTest, InlineImageEnds) {
+    // The white-space byte before a closing "EI" stays with the data, as the product read it;
+    // decoders stop at the image's own size.
+    const InlineCase cases[] = {
+        {"EIThenSpaceThenQ", "BI /W 1 /H 1 ID abc EI Q", "abc ", {202}},
+        {"EIThenNewline", "BI /W 1 ID ab EI\nQ", "ab ", {202}},
+        {"EIThenLetterIsData", "BI ID xEIy EI Q", "xEIy ", {202}},
+        {"DataByteEISpaceLetterIsData", "BI ID abxEI w EI Q", "abxEI w ", {202}},
+        {"SpaceEISpaceLetterEnds", "BI ID ab EI w", "ab ", {101}},
+        {"EIAtEndOfContent", "BI ID abc EI", "abc ", {}},
+        {"OneByteData", "BI ID aEI Q", "a", {202}},
+        {"EmptyData", "BI ID EI Q", "", {202}},
+        {"NoEIRunsToEnd", "BI ID abcdef", "abcdef", {}},
+        {"DictionaryNeverClosed", "BI /W 1 /H", "", {}},
+    };
+    for (const InlineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<S_PDF_Operator> ops = Parse(c.content);
+        ASSERT_FALSE(ops.empty());
+        ASSERT_EQ(ops[0].opcode, 1301);
+        ASSERT_NE(ops[0].inlineImage, nullptr);
+        const std::vector<std::uint8_t>& data = ops[0].inlineImage->decoded;
+        EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
+                  c.data);
+        std::vector<std::int32_t> after;
+        for (std::size_t i = 1; i < ops.size(); ++i) {
+            after.push_back(ops[i].opcode);
+        }
+        EXPECT_EQ(after, c.after);
+    }
+}
+
+TEST(CPDFContentParserTest, InlineImageDictionary) {
+    const std::vector<S_PDF_Operator> ops =
+        Parse("BI /W 4 /H 2 /BPC 8 /D [1 0] /Foo /Bar /IM true ID \x01\x02 EI");
+    ASSERT_EQ(ops.size(), 1U);
+    const S_PDF_XObject& image = *ops[0].inlineImage;
+    EXPECT_EQ(image.width, 4);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.bitsPerComponent, 1) << "an image mask has one bit per component";
+    EXPECT_EQ(image.imageMask, 1);
+    EXPECT_EQ(image.decodeInverted, 1);
+    EXPECT_EQ(image.length, 3) << "two data bytes and the space before EI";
+}
+
+} // namespace
+} // namespace Vantrel::QST

@@ -1,0 +1,77 @@
+#include "pdf/render/C_PDF_Creator.h"
+
+#include "pdf/reader/C_PDF_Document.h"
+#include "pdf/render/C_PDF_Global_Resources.h"
+#include "tests/fixtures/PdfBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantrel::QST {
+namespace {
+
+using Testing::PdfBuilder;
+
+// `pages` pages; page i draws "i w", page 2's contents object is missing.
+std::vector<std::uint8_t> Document(int pages) {
+    PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int i = 0; i < pages; ++i) {
+        kids += std::to_string(3 + 2 * i) + " 0 R ";
+    }
+    pdf.AddObject("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    for (int i = 0; i < pages; ++i) {
+        const int contents = i == 1 ? 999 : 4 + 2 * i;
+        pdf.AddObject("<< /Type /Page /Contents " + std::to_string(contents) + " 0 R >>");
+        pdf.AddStream("", std::to_string(i + 1) + " w");
+    }
+    pdf.SetTrailer("/Root 1 0 R");
+    return pdf.Build();
+}
+
+TEST(CPDFCreatorTest, ParsesEachPageOnce) {
+    C_PDF_Document document(C_PDF_Global_Resources::Factory());
+    document.OpenMemory(Document(3), u"", true);
+    C_PDF_Creator creator(document);
+    S_PDF_PageEx* third = creator.GetPdfPage(3);
+    ASSERT_NE(third, nullptr);
+    ASSERT_EQ(third->operators.size(), 1U);
+    EXPECT_EQ(third->operators[0].numbers[0], 3.0);
+    EXPECT_EQ(creator.GetPdfPage(3), third);
+    EXPECT_EQ(third->pageContent->page, document.GetPage(3, 0));
+
+    S_PDF_PageEx* second = creator.GetPdfPage(2);
+    ASSERT_NE(second, nullptr) << "a page whose contents are missing is an empty page";
+    EXPECT_TRUE(second->operators.empty());
+    EXPECT_EQ(creator.GetPdfPage(4), nullptr);
+    EXPECT_EQ(creator.GetPdfPage(0), nullptr);
+}
+
+TEST(CPDFCreatorTest, RebuiltTreeRebindsParsedPages) {
+    C_PDF_Document document(C_PDF_Global_Resources::Factory());
+    document.OpenMemory(Document(3), u"", false);
+    C_PDF_Creator creator(document);
+    ASSERT_NE(creator.GetPdfPage(1), nullptr);
+    EXPECT_EQ(creator.GetPdfPage(2), nullptr) << "not built in a lazy tree";
+    document.ReloadPageTreeForView(nullptr);
+    S_PDF_PageEx* first = creator.GetPdfPage(1);
+    EXPECT_EQ(first->pageContent->page, document.GetPage(1, 0));
+    EXPECT_NE(creator.GetPdfPage(2), nullptr);
+}
+
+TEST(CPDFCreatorTest, SamplePageKindsMarksUndrawnDocuments) {
+    C_PDF_Document document(C_PDF_Global_Resources::Factory());
+    document.OpenMemory(Document(12), u"", true);
+    C_PDF_Creator creator(document);
+    for (const std::int32_t textPage : {1, 3, 5}) {
+        creator.GetPdfPage(textPage)->pageContent->pageKind = 1;
+    }
+    creator.SamplePageKinds();
+    EXPECT_EQ(document.imageDocument, 0) << "three text pages of ten";
+    creator.GetPdfPage(5)->pageContent->pageKind = 0;
+    creator.SamplePageKinds();
+    EXPECT_EQ(document.imageDocument, 1) << "two text pages of ten";
+}
+
+} // namespace
+} // namespace Vantrel::QST

@@ -1,0 +1,130 @@
+// clang-format off
+#include <algorithm> // PeerTool.h uses std::find without including it
+#include "pdf/reader/PeerTool.h"
+// clang-format on
+#include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/TempDir.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using Vantrel::Testing::PeerAvailable;
+using Vantrel::Testing::RunPeer;
+
+std::filesystem::path Probe() {
+    if (const char* binDir = std::getenv("QST_BIN_DIR")) {
+        return std::filesystem::path(binDir) / "qst-probe";
+    }
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" /
+           "qst-probe";
+}
+
+std::string Text(const std::optional<std::vector<std::uint8_t>>& bytes) {
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
+double Number(std::string_view text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// What `qst-probe info` should print, from pdfinfo's page count, crop boxes and rotations, with
+// the page object's integer rule: each box number loses its fraction before the difference.
+std::optional<std::string> ExpectedFromPdfinfo(const std::filesystem::path& file) {
+    const std::string info = Text(RunPeer({"pdfinfo", file.string()}));
+    const std::size_t pagesAt = info.find("\nPages:");
+    if (pagesAt == std::string::npos) {
+        return std::nullopt;
+    }
+    const int pages =
+        static_cast<int>(Number(info.substr(info.find_first_not_of(' ', pagesAt + 7))));
+    const std::string boxes = Text(RunPeer(
+        {"pdfinfo", "-box", "-f", "1", "-l", std::to_string(std::max(pages, 1)), file.string()}));
+    std::map<int, std::string> sizes;
+    std::map<int, int> rotations;
+    std::istringstream lines(boxes);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string page, number, label;
+        words >> page >> number >> label;
+        if (page != "Page") {
+            continue;
+        }
+        const int index = static_cast<int>(Number(number));
+        if (label == "rot:") {
+            std::string value;
+            words >> value;
+            rotations[index] = static_cast<int>(Number(value));
+        } else if (label == "CropBox:") {
+            std::array<std::string, 4> v;
+            words >> v[0] >> v[1] >> v[2] >> v[3];
+            const auto t = [&](int i) { return static_cast<long>(std::trunc(Number(v[i]))); };
+            sizes[index] = std::to_string(std::labs(t(2) - t(0))) + " x " +
+                           std::to_string(std::labs(t(3) - t(1)));
+        }
+    }
+    std::string expected = "pages: " + std::to_string(pages) + "\n";
+    for (const auto& [index, size] : sizes) {
+        expected += "page " + std::to_string(index) + ": " + size + " rot " +
+                    std::to_string(rotations[index]) + "\n";
+    }
+    return expected;
+}
+
+TEST(VerbInfoTest, MatchesPdfinfoOnInheritedBoxesAndRotations) {
+    if (!PeerAvailable("pdfinfo")) {
+        GTEST_SKIP() << "pdfinfo is not installed";
+    }
+    Vantrel::Testing::PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 4 /MediaBox [0 0 595.3 841.9] "
+                  "/Rotate 90 >>");
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /CropBox [10.5 20 300 400.7] >>");
+    pdf.AddObject("<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R 7 0 R] /Count 3 "
+                  "/Rotate -90 >>");
+    pdf.AddObject("<< /Type /Page /Parent 4 0 R >>");
+    pdf.AddObject("<< /Type /Page /Parent 4 0 R /Rotate 450 /MediaBox [0 0 200 100] >>");
+    pdf.AddObject("<< /Type /Page /Parent 4 0 R /Rotate 0 >>");
+    pdf.SetTrailer("/Root 1 0 R");
+    const Vantrel::Testing::TempDir dir;
+    const std::filesystem::path file = dir / "tree.pdf";
+    pdf.WriteTo(file);
+    const std::optional<std::string> expected = ExpectedFromPdfinfo(file);
+    ASSERT_TRUE(expected.has_value());
+    EXPECT_EQ(Text(RunPeer({Probe().string(), "info", file.string()})), *expected);
+    EXPECT_EQ(Text(RunPeer({Probe().string(), "info", "--lazy", file.string()})),
+              expected->substr(0, expected->find("page 2:")));
+}
+
+// Every corpus PDF that pdfinfo reads gives the same page count, sizes and rotations. AES
+// encryption is outside the reader (it fails with code 4) and is not compared.
+TEST(VerbInfoTest, MatchesPdfinfoOnTheCorpus) {
+    const char* source = std::getenv("QST_SOURCE_DIR");
+    const std::filesystem::path corpus =
+        std::filesystem::path(source != nullptr ? source : ".") / ".." / "shared" / "corpus";
+    if (!std::filesystem::is_directory(corpus) || !PeerAvailable("pdfinfo")) {
+        GTEST_SKIP() << "no corpus or no pdfinfo";
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        if (entry.path().extension() != ".pdf" ||
+            entry.path().parent_path().filename() == "encrypted-aes") {
+            continue;
+        }
+        const std::optional<std::string> expected = ExpectedFromPdfinfo(entry.path());
+        if (!expected) {
+            continue;
+        }
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(Text(RunPeer({Probe().string(), "info", entry.path().string()})), *expected);
+    }
+}
+
+} // namespace
