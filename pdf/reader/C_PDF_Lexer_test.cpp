@@ -144,6 +144,31 @@ TEST(CPDFLexerTest, NestingIsBoundedAtTheLimit) {
     }
 }
 
+TEST(CPDFLexerTest, TokenSizeIsBoundedAtTheLimit) {
+    S_PDF_Limits limits;
+    limits.maxTokenBytes = 16;
+    for (std::size_t size : {16U, 17U}) {
+        for (char opener : {'(', '/', 'k', '<'}) {
+            SCOPED_TRACE(std::string(1, opener) + std::to_string(size));
+            std::string input(1, opener);
+            input += opener == '<' ? std::string(size * 2, 'A') : std::string(size, 'x');
+            input += opener == '(' ? ")" : opener == '<' ? ">" : " ";
+            if (opener == 'k') {
+                input.erase(0, 1);
+            }
+            C_PDF_Mem_Buffer source(AsBytes(input));
+            C_PDF_Lexer lexer(source, limits);
+            S_PDF_Object node;
+            if (size <= 16) {
+                EXPECT_TRUE(lexer.ReadObject(node, true));
+                EXPECT_EQ(node.length, 16);
+            } else {
+                EXPECT_THROW((void)lexer.ReadObject(node, true), C_PDF_Exception);
+            }
+        }
+    }
+}
+
 TEST(CPDFLexerTest, PositionsAndGetChar) {
     S_PDF_Limits limits;
     const std::string_view input = "12 0 obj";

@@ -1,5 +1,6 @@
 #include "pdf/reader/C_PDF_Reader.h"
 
+#include "common/RecordingMessageListener.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/ReaderTestSupport.h"
 
@@ -83,6 +84,17 @@ std::map<std::string, std::string> ManifestPasswords(const fs::path& corpus) {
         passwords[line.substr(0, tab)] = line.substr(start, line.find('\'', start) - start);
     }
     return passwords;
+}
+
+TEST(CPDFReaderTest, UnopenableFileReportsMessageElevenAndGivesNull) {
+    Vantrel::Common::RecordingMessageListener listener;
+    Vantrel::Common::ScopedMessageListener installed(listener);
+    S_PDF_PasswordOptions options;
+    EXPECT_EQ(C_PDF_Reader::OpenFile("/nonexistent/file.pdf", options), nullptr);
+    ASSERT_EQ(listener.Entries().size(), 1U);
+    EXPECT_EQ(listener.Entries()[0].severity, 1U);
+    EXPECT_NE(listener.Entries()[0].text.find(u"Document Could Not be Opened"),
+              std::u16string::npos);
 }
 
 TEST(CPDFReaderTest, CorpusOpensOrFailsCleanly) {

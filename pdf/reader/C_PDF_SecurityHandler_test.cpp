@@ -37,7 +37,8 @@ class Encrypted {
   public:
     explicit Encrypted(const std::string& options) {
         PdfBuilder builder = PdfBuilder::OnePageText("Secret text");
-        const int info = builder.AddObject("<< /Title (Quarterly report) >>");
+        const int info =
+            builder.AddObject("<< /Title (Quarterly report) /Subject <FEFF00410042> >>");
         builder.SetTrailer("/Root 1 0 R /Info " + std::to_string(info) + " 0 R");
         builder.WriteTo(dir / "plain.pdf");
         bool ok = false;
@@ -99,6 +100,8 @@ TEST(CPDFSecurityHandlerTest, RevisionsOpenWithEitherPasswordAndDecryptLikeQpdf)
             const auto info = reader->Resolver().Resolve(reader->Trailer().Info());
             ASSERT_NE(info->Lookup("Title"), nullptr);
             EXPECT_EQ(info->Lookup("Title")->Text(), "Quarterly report");
+            // UTF-16 text keeps its bytes once decrypted; callers decode it.
+            EXPECT_EQ(info->Lookup("Subject")->Text(), std::string("\xFE\xFF\0A\0B", 6));
             EXPECT_GE(ExpectStreamsMatchQpdf(*reader, file.Path(), "user"), 1);
         }
     }
