@@ -20,6 +20,8 @@ constexpr ProbeVerb kVerbs[] = {
      RunXrefVerb},
     {"walk", "walk FILE [--password PW]  (resolves every object, decodes every stream; counts)",
      RunWalkVerb},
+    {"fonts", "fonts FILE  (per font: resource name, subtype, base font, embedded, encoding)",
+     RunFontsVerb},
     {"info", "info [--lazy] FILE [--password PW]", RunInfoVerb},
     {"ops", "ops FILE PAGE [--password PW]", RunOpsVerb},
     {"render", "render FILE PAGE DPI OUT.png  (the page drawn as an RGBA PNG)", RunRenderVerb},

@@ -33,6 +33,7 @@ int RunObjVerb(std::span<const std::string> args);
 int RunStreamVerb(std::span<const std::string> args);
 int RunXrefVerb(std::span<const std::string> args);
 int RunWalkVerb(std::span<const std::string> args);
+int RunFontsVerb(std::span<const std::string> args);
 int RunInfoVerb(std::span<const std::string> args);
 int RunOpsVerb(std::span<const std::string> args);
 int RunRenderVerb(std::span<const std::string> args);
