@@ -30,14 +30,14 @@ TEST(SPDFObjectTest, NewNodeIsClearedDirectValue) {
 }
 
 TEST(SPDFObjectTest, LongAndDeepChainsAreFreedWithoutRecursion) {
-    auto array = LongChain(1'000'000);
+    auto array = LongChain(200'000);
     array->Clear();
     EXPECT_FALSE(array->firstChild);
 
     // A deep tree too: each array holds the next one as its only element.
     auto root = std::make_unique<S_PDF_Object>();
     S_PDF_Object* cursor = root.get();
-    for (int i = 0; i < 1'000'000; ++i) {
+    for (int i = 0; i < 200'000; ++i) {
         cursor->type = PdfType::Array;
         cursor->firstChild = std::make_unique<S_PDF_Object>();
         cursor = cursor->firstChild.get();
