@@ -92,6 +92,7 @@ void C_PDF_Document::BuildNavigation() {
     acroForm = std::make_unique<C_PDF_AcroForm>(catalog->AcroForm(), resolver, limits);
     const C_PDF_AnnotationList* fields = acroForm->FieldList();
     textForm = fields != nullptr && fields->HasTextFormField() ? 1 : 0;
+    pageTree->SetDestinationLookup(DestinationLookup());
 }
 
 S_PDF_DestinationLookup C_PDF_Document::DestinationLookup() const {
@@ -159,6 +160,7 @@ void C_PDF_Document::ReloadPageTreeForView(IPDF_DocumentView* view) {
         MoveAnalysisData(*oldFirst, *newFirst);
     }
     // The old tree lives until the view holds the new records.
+    rebuilt->SetDestinationLookup(DestinationLookup());
     std::unique_ptr<C_PDF_PageTree> old = std::exchange(pageTree, std::move(rebuilt));
     ++pageTreeGeneration;
     pageCount = pageTree->PageCount();

@@ -1,6 +1,7 @@
 #include "pdf/reader/C_PDF_PageTree.h"
 
 #include "convert/model/IProgressSink.h"
+#include "pdf/reader/C_PDF_AnnotationList.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/C_PDF_Resources.h"
@@ -233,6 +234,10 @@ C_PDF_PageTree::GetPage(std::int32_t pageNumber, bool loadContents, bool withRes
             "P" + std::to_string(page->objectNumber) + "." + std::to_string(page->generation);
         page->SetOwnedResources(
             std::make_unique<C_PDF_Resources>(page->resourcesValue.get(), resolver, caches, place));
+    }
+    if (withResources && page->annotationList == nullptr && page->annotsValue != nullptr) {
+        page->annotationList = std::make_unique<C_PDF_AnnotationList>(
+            page->annotsValue.get(), resolver, limits, false, lookup);
     }
     if (loadContents) {
         page->LoadContents(resolver, limits.maxDecodedBytesPerStream);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/reader/C_PDF_PageTreeNode_or_Page.h"
+#include "pdf/reader/S_PDF_Destination.h"
 #include "pdf/reader/S_PDF_Limits.h"
 
 #include <cstdint>
@@ -37,8 +38,8 @@ class C_PDF_PageTree {
     C_PDF_PageTree& operator=(const C_PDF_PageTree&) = delete;
 
     // The page of number n (from 1), null when the tree has none (n out of range, a lazy tree
-    // past page 1, a page that could not be read). withResources builds its resources object on
-    // first request; loadContents decodes its content streams once.
+    // past page 1, a page that could not be read). withResources builds its resources object and
+    // its annotation list on first request; loadContents decodes its content streams once.
     [[nodiscard]] C_PDF_PageTreeNode_or_Page*
     GetPage(std::int32_t pageNumber, bool loadContents, bool withResources);
 
@@ -46,6 +47,9 @@ class C_PDF_PageTree {
     // number and a wrong generation is the fallback (the last one wins); -1 when none.
     [[nodiscard]] std::int32_t FindPageIndex(std::int32_t objectNumber,
                                              std::int32_t generation) const;
+
+    // Where the link annotations of pages asked for with resources find named destinations.
+    void SetDestinationLookup(const S_PDF_DestinationLookup& value) { lookup = value; }
 
     // Drops every page's resources object (the caches are about to be emptied).
     void ReleasePageResources();
@@ -90,6 +94,7 @@ class C_PDF_PageTree {
     IProgressSink* progress;
     bool lazy;
     std::int32_t pageCount = 0;
+    S_PDF_DestinationLookup lookup;
     std::unique_ptr<S_PDF_Object> root;
     std::vector<std::unique_ptr<C_PDF_PageTreeNode_or_Page>> topLevel;
     std::vector<C_PDF_PageTreeNode_or_Page*> pages; // page n at index n-1

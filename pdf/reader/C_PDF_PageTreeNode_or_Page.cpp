@@ -1,5 +1,6 @@
 #include "pdf/reader/C_PDF_PageTreeNode_or_Page.h"
 
+#include "pdf/reader/C_PDF_AnnotationList.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/C_PDF_Resources.h"
 

@@ -10,6 +10,7 @@
 
 namespace Vantrel::QST {
 
+class C_PDF_AnnotationList;
 class C_PDF_ObjectResolver;
 class C_PDF_Resources;
 class IPDF_ResourceCaches;
@@ -54,6 +55,8 @@ class C_PDF_PageTreeNode_or_Page : public C_FixedPosSize_PageTreeNode_or_Page {
     std::unique_ptr<S_PDF_Object> contentsValue;
     std::unique_ptr<S_PDF_Object> annotsValue;
     IPDF_ResourceCaches* caches = nullptr; // borrowed from the document
+    // Built with the resources (C_PDF_PageTree::GetPage); null until then or without Annots.
+    std::unique_ptr<C_PDF_AnnotationList> annotationList;
     std::vector<std::unique_ptr<C_PDF_PageTreeNode_or_Page>> kids;
 
   private:

@@ -1,5 +1,6 @@
 #include "pdf/reader/C_PDF_PageTree.h"
 
+#include "pdf/reader/C_PDF_AnnotationList.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "tests/fixtures/PdfBuilder.h"
@@ -208,6 +209,21 @@ TEST(CPDFPageTreeTest, PageKindAndContents) {
     EXPECT_EQ(std::string(second->Contents().begin(), second->Contents().end()), "0 0 m");
     EXPECT_EQ(document->GetPage(0, 0), nullptr);
     EXPECT_EQ(document->GetPage(3, 0), nullptr);
+}
+
+TEST(CPDFPageTreeTest, ResourcesAndAnnotationsComeOnlyWithResources) {
+    PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] "
+                  "/A << /S /URI /URI (https://example.org/) >> >>] >>");
+    pdf.SetTrailer("/Root 1 0 R");
+    const auto document = OpenBuilt(pdf);
+    EXPECT_EQ(document->GetPage(1, 0)->Resources(), nullptr);
+    EXPECT_EQ(document->GetPage(1, 0)->annotationList, nullptr);
+    const C_PDF_PageTreeNode_or_Page* page = document->GetPageWithResources(1, 0);
+    EXPECT_NE(page->Resources(), nullptr);
+    EXPECT_NE(page->annotationList, nullptr);
 }
 
 TEST(CPDFPageTreeTest, FindPageIndexFallsBackOnGeneration) {
