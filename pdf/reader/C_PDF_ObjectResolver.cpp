@@ -18,6 +18,9 @@ constexpr int kMaxReferenceDepth = 32;
 // Decoded object streams kept: page walks touch objects of a few streams in turn, and
 // re-decoding a stream for each of its objects would make reading quadratic.
 constexpr std::size_t kCachedObjectStreams = 4;
+// Decoded bytes the cache may hold beyond the stream in use; a few large object streams
+// (bounded only by the per-stream decode cap) must not add up to gigabytes.
+constexpr std::size_t kCachedObjectStreamBytes = std::size_t{64} << 20;
 
 std::uint64_t Key(std::int32_t number, std::int32_t generation) {
     return (std::uint64_t{static_cast<std::uint32_t>(number)} << 32) |
@@ -219,7 +222,13 @@ C_PDF_ObjectResolver::LoadObjectStream(std::int32_t number, int depth) {
             n && *n >= 0 && *n <= INT32_MAX ? static_cast<std::int32_t>(*n) : -1, at.value_or(-1));
     }
     objectStreams.push_front(std::move(loaded));
-    if (objectStreams.size() > kCachedObjectStreams) {
+    std::size_t cachedBytes = 0;
+    for (const ObjectStream& cached : objectStreams) {
+        cachedBytes += cached.data.size();
+    }
+    while (objectStreams.size() > 1 && (objectStreams.size() > kCachedObjectStreams ||
+                                        cachedBytes > kCachedObjectStreamBytes)) {
+        cachedBytes -= objectStreams.back().data.size();
         objectStreams.pop_back();
     }
     return &objectStreams.front();
