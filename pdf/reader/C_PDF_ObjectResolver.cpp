@@ -102,8 +102,9 @@ C_PDF_ObjectResolver::Fetch(std::int32_t number, std::int32_t generation, int de
     try {
         const S_PDF_XRefEntry* entry = xref.Find(number, generation);
         object = entry ? FetchEntry(*entry, depth) : nullptr;
-        // A wrong offset means the table lies: rebuild once and look again.
-        if (!object && xref.Rebuild()) {
+        // An entry that leads nowhere means the table lies: rebuild once and look again. An
+        // object the table never listed is only missing; the table stays as it is.
+        if (!object && entry != nullptr && xref.Rebuild()) {
             warnings.Add(Name(number, generation) + " not where the table says; rebuilt");
             entry = xref.Find(number, generation);
             object = entry ? FetchEntry(*entry, depth) : nullptr;

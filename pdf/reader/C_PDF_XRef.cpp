@@ -187,8 +187,10 @@ void C_PDF_XRef::ReadChain(std::int64_t offset) {
             Rebuild();
             return;
         }
+        // A loop hides the sections it skips; only a scan finds their objects.
         if (!visitedSections.insert(offset).second) {
-            warnings.Add("cross-reference Prev chain loops; stopped at the repeat");
+            warnings.Add("cross-reference Prev chain loops; rebuilt");
+            Rebuild();
             return;
         }
         std::optional<std::int64_t> prev;

@@ -91,14 +91,16 @@ TEST(CPDFXRefTest, TableWithRepeatedOffsetsIsRebuilt) {
     EXPECT_EQ(ObjectText(*reader, 3), "three");
 }
 
-TEST(CPDFXRefTest, PrevLoopStops) {
+// The newest section's Prev names itself, so the older sections are out of the chain.
+TEST(CPDFXRefTest, PrevLoopIsRebuilt) {
     std::string text = Text(UpdatedTwice());
-    const std::size_t newestXref = text.rfind("xref\n");
+    const std::size_t newestXref = text.rfind("\nxref\n") + 1;
     const std::size_t prev = text.rfind("/Prev ") + 6;
     text.replace(prev, text.find(' ', prev) - prev, std::to_string(newestXref));
     auto reader = OpenBytes(Bytes(text));
+    EXPECT_TRUE(reader->XRef().Rebuilt());
     EXPECT_EQ(ObjectText(*reader, 3), "new");
-    EXPECT_FALSE(reader->Warnings().Texts().empty());
+    EXPECT_TRUE(reader->Resolver().FetchObject(2, 0)->Is(PdfType::Dictionary));
 }
 
 // A file whose only cross-reference data is an uncompressed stream with the given W and Index
