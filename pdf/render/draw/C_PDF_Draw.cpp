@@ -476,7 +476,8 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
     ++formDepth;
     runningForms.push_back(&form);
     SaveState({});
-    const std::size_t floor = stateStack.RaiseFloor();
+    const std::size_t outerFloor = stateStack.RaiseFloor();
+    const std::size_t entryDepth = stateStack.Depth();
     ConcatMatrix({static_cast<float>(form.matrix[0]), static_cast<float>(form.matrix[1]),
                   static_cast<float>(form.matrix[2]), static_cast<float>(form.matrix[3]),
                   static_cast<float>(form.matrix[4]), static_cast<float>(form.matrix[5])});
@@ -494,10 +495,11 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
         ExecuteOperator(op);
     }
     currentResources = outer;
-    while (stateStack.Depth() > floor) {
+    // States the form saved and did not restore go now (the floor keeps the rest).
+    while (stateStack.Depth() > entryDepth) {
         RestoreState({});
     }
-    stateStack.RestoreFloor(floor);
+    stateStack.RestoreFloor(outerFloor);
     RestoreState({});
     runningForms.pop_back();
     --formDepth;

@@ -1,0 +1,152 @@
+#include "pdf/render/draw/C_PDF_Draw.h"
+
+#include "pdf/render/draw/DrawTestDocument.h"
+#include "pdf/render/draw/RenderPdfPage.h"
+#include "platform/gfx/Region.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace Vantrel::QST {
+namespace {
+
+using namespace Platform::Gfx;
+using Testing::DrawTestDocument;
+
+// A 100 x 100 pt page begun at 72 dpi (one pixel per point) so operators can be run one by one
+// and the Graphics looked at between them.
+class BegunPage {
+  public:
+    explicit BegunPage(std::string_view pageContent = "")
+        : doc(DrawTestDocument::OnePage(pageContent)),
+          dc(*Platform::Gfx::DeviceContext::CreatePixels(100, 100)) {
+        doc.draw->BeginPage(1, 0, dc, 72, 1.0, 2000, 2000, 0.05);
+    }
+    ~BegunPage() { doc.draw->FinishPage(); }
+
+    void Run(std::string_view content) {
+        for (const auto& op : doc.Parse(content)) {
+            doc.draw->ExecuteOperator(op);
+        }
+    }
+    [[nodiscard]] int ClipScans() const {
+        Region clip;
+        EXPECT_EQ(doc.draw->graphics->GetClip(clip), Status::Ok);
+        return clip.GetRegionScansCount(doc.draw->graphics->GetTransform());
+    }
+
+    DrawTestDocument doc;
+    Platform::Gfx::DeviceContext dc;
+};
+
+TEST(CPDFDrawTest, SaveConcatRestoreGivesTheTransformBackExactly) {
+    BegunPage page;
+    C_PDF_Draw& draw = *page.doc.draw;
+    const Matrix before = draw.graphics->GetTransform();
+    const auto ctmBefore = draw.state->ctm;
+    page.Run("q 0.5 0 0 0.5 3 7 cm 0.3 0.1 -0.1 0.3 1 1 cm 0.5 0 0 0.5 0 0 cm");
+    EXPECT_NE(draw.graphics->GetTransform(), before);
+    page.Run("Q");
+    EXPECT_EQ(draw.graphics->GetTransform(), before);
+    EXPECT_EQ(draw.state->ctm, ctmBefore);
+    // A "Q" without its "q" is ignored.
+    page.Run("Q Q");
+    EXPECT_EQ(draw.graphics->GetTransform(), before);
+}
+
+struct ClipCase {
+    const char* name;
+    const char* content;
+    int minScans;
+    int maxScans;
+};
+
+// Device scans of the clip after "W n": one per rectangle band, one per row span of a circle.
+constexpr ClipCase kClipCases[] = {
+    {"Rectangle", "10 10 50 30 re W n", 1, 1},
+    {"TwoRectangles", "10 10 20 20 re 50 50 20 20 re W n", 2, 2},
+    {"Circle",
+     "70 50 m 70 61.05 61.05 70 50 70 c 38.95 70 30 61.05 30 50 c 30 38.95 38.95 30 50 30 c "
+     "61.05 30 70 38.95 70 50 c W n",
+     20, 40},
+};
+
+TEST(CPDFDrawTest, ClipRegionScans) {
+    for (const auto& c : kClipCases) {
+        SCOPED_TRACE(c.name);
+        BegunPage page;
+        EXPECT_EQ(page.ClipScans(), 1);
+        page.Run(c.content);
+        const int scans = page.ClipScans();
+        EXPECT_GE(scans, c.minScans);
+        EXPECT_LE(scans, c.maxScans);
+        // The clip goes with "Q".
+        page.Run("q 0 0 5 5 re W n Q");
+        EXPECT_EQ(page.ClipScans(), scans);
+    }
+}
+
+TEST(CPDFDrawTest, ClipAppliesAfterThePathThatSetsIt) {
+    BegunPage page;
+    page.Run("0 0 1 rg 0 0 50 50 re W f 0 0 100 100 re f");
+    EXPECT_EQ(page.ClipScans(), 1);
+    EXPECT_EQ(page.dc.GetPixel(25, 75), 0xFF0000FFU); // inside the clip
+    EXPECT_EQ(page.dc.GetPixel(75, 25), 0xFFFFFFFFU); // outside: the second fill is clipped
+}
+
+// Pixel at PDF point (x, y) of a 100 pt page rendered at 72 dpi.
+Argb PixelAt(const DeviceContext& dc, int x, int y) {
+    return dc.GetPixel(x, 99 - y);
+}
+
+std::unique_ptr<DeviceContext> Render(const Testing::PdfBuilder& pdf) {
+    DrawTestDocument doc(pdf);
+    return RenderPdfPage(*doc.draw, 1, 72);
+}
+
+TEST(CPDFDrawTest, FormContentCannotPopThePageStates) {
+    const auto dc = Render(DrawTestDocument::OnePage(
+        "q 2 0 0 2 0 0 cm /Fm Do 0 0 10 10 re f Q",
+        "/MediaBox [0 0 100 100] /Resources << /XObject << /Fm 5 0 R >> >>",
+        {"<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length 3 >>\nstream\nQ Q\n"
+         "endstream"}));
+    EXPECT_EQ(PixelAt(*dc, 15, 15), 0xFF000000U);
+}
+
+// Forms that draw themselves, and chains deeper than the nesting limit, end; the forms within
+// the limit draw.
+TEST(CPDFDrawTest, FormNestingIsBounded) {
+    const int limit = S_PDF_Limits{}.maxFormNesting;
+    std::vector<std::string> forms;
+    for (int i = 0; i < limit + 1; ++i) {
+        const int number = 5 + i;
+        const std::string body = std::to_string(i) + " 0 1 1 re f /N Do";
+        forms.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << "
+                        "/XObject << /N " +
+                        std::to_string(number + 1 < 5 + limit + 1 ? number + 1 : number) +
+                        " 0 R >> >> /Length " + std::to_string(body.size()) + " >>\nstream\n" +
+                        body + "\nendstream");
+    }
+    const auto dc = Render(DrawTestDocument::OnePage(
+        "/N Do", "/MediaBox [0 0 100 100] /Resources << /XObject << /N 5 0 R >> >>", forms));
+    EXPECT_EQ(PixelAt(*dc, limit - 1, 0), 0xFF000000U);
+    EXPECT_EQ(PixelAt(*dc, limit, 0), 0xFFFFFFFFU);
+}
+
+TEST(CPDFDrawTest, ColourOperatorsAndAlpha) {
+    BegunPage page;
+    C_PDF_Draw& draw = *page.doc.draw;
+    page.Run("1 g");
+    EXPECT_EQ(draw.state->fillColour, 0xFFFFFFFFU);
+    page.Run("1 0 0 rg");
+    EXPECT_EQ(draw.state->fillColour, 0xFFFF0000U);
+    page.Run("1 0 0 0 k");
+    EXPECT_EQ(draw.state->fillColour, 0xFF00FFFFU);
+    page.Run("0.7 0 0 0.5 K");
+    EXPECT_EQ(draw.state->strokeColour & 0x00FF0000U, 0U);
+    page.Run("/DeviceRGB cs 0 0 1 sc");
+    EXPECT_EQ(draw.state->fillColour, 0xFF0000FFU);
+}
+
+} // namespace
+} // namespace Vantrel::QST
