@@ -1,0 +1,116 @@
+#include "pdf/render/draw/RenderPdfPage.h"
+
+#include "pdf/render/draw/DrawTestDocument.h"
+#include "tests/fixtures/ImageCompare.h"
+#include "tests/fixtures/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace Vantrel::QST {
+namespace {
+
+using Testing::DrawTestDocument;
+
+bool RunProgram(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+struct PeerCase {
+    const char* name;
+    const char* content;
+    const char* pageEntries;
+    // Content pdftoppm draws for the same picture where this drawer differs by design; empty:
+    // the same content.
+    const char* peerContent;
+    int tolerance;         // channel difference counted as equal
+    double differingShare; // budget of differing pixels after edges are forgiven
+};
+
+constexpr const char* kBox = "/MediaBox [0 0 192 144]";
+
+// The budgets hold anti-aliasing differences along edges that the comparison cannot forgive
+// (thin strokes, curves) with room for a pixel of rounding at each end.
+constexpr PeerCase kPeerCases[] = {
+    {"FillRules",
+     "0 0 1 rg 20 20 m 100 120 l 180 20 l 10 90 l 190 90 l h f "
+     "1 0 0 rg 20 20 60 40 re 40 30 20 20 re f*",
+     kBox, "", 24, 0.01},
+    {"StrokesWidthsCapsJoins",
+     "1 0 0 RG 8 w 0 J 0 j 20 20 m 60 120 l 100 20 l S "
+     "0 0.5 0 RG 1 J 1 j 110 20 m 140 120 l 170 20 l S "
+     "0 0 1 RG 2 J 2 j 6 w 20 130 m 170 130 l S 0 g 0.5 w 10 10 m 180 10 l S",
+     kBox, "", 24, 0.015},
+    // Dash patterns are not kept by the graphics state: the line is drawn solid.
+    {"DashDrawnSolid", "0 g 4 w [6 3] 0 d 20 70 m 170 70 l S", kBox, "0 g 4 w 20 70 m 170 70 l S",
+     24, 0.005},
+    {"Clips",
+     "q 96 72 m 136 72 l 136 112 l 96 112 l h 60 40 m 120 40 l 120 100 l 60 100 l h W* n "
+     "0 0.6 0 rg 0 0 192 144 re f Q "
+     "q 30 30 m 60 60 l 30 90 l h W n 1 0 0 rg 0 0 192 144 re f Q",
+     kBox, "", 24, 0.01},
+    // The product's CMYK formula is the plain subtractive one; the peer uses a press model,
+    // (black k 1 comes out as about 35/31/32 there), so channels may differ by 40.
+    {"DeviceCmyk",
+     "0 0 0 1 k 10 10 50 50 re f 0 0 0 0 k 70 10 50 50 re f "
+     "0 0 0 0.5 k 130 10 50 50 re f 1 0 0 0.5 K 6 w 10 100 m 180 100 l S",
+     kBox, "", 40, 0.01},
+    {"RotatedQuarter",
+     "1 0 0 rg 0 0 40 20 re f 0 0 1 rg 150 120 42 24 re f 0 g 2 w 0 0 m 192 144 l S",
+     "/MediaBox [0 0 192 144] /Rotate 90", "", 24, 0.01},
+    {"FormXObject", "q 1 0 0 1 30 20 cm /Fm Do Q /Fm Do", kBox, "", 24, 0.005},
+};
+
+constexpr const char* kForm =
+    "<< /Type /XObject /Subtype /Form /BBox [0 0 192 144] /Matrix [1 0 0 1 10 10] /Length 23 "
+    ">>\nstream\n0 0 1 rg 0 0 40 30 re f\nendstream";
+
+TEST(RenderPdfPageTest, VectorPagesMatchPdftoppm) {
+    for (const auto& c : kPeerCases) {
+        for (const int dpi : {72, 150}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpi));
+            Testing::TempDir dir;
+            const std::string entries =
+                std::string(c.pageEntries) + " /Resources << /XObject << /Fm 5 0 R >> >>";
+            const auto ours = DrawTestDocument::OnePage(c.content, entries, {kForm});
+            const auto peer = DrawTestDocument::OnePage(
+                std::string(c.peerContent).empty() ? c.content : c.peerContent, entries, {kForm});
+            peer.WriteTo(dir / "peer.pdf");
+            if (!RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile",
+                             (dir / "peer.pdf").string(), (dir / "peer").string()})) {
+                GTEST_SKIP() << "pdftoppm is not available";
+            }
+            DrawTestDocument doc(ours);
+            const auto dc = RenderPdfPage(*doc.draw, 1, dpi);
+            ASSERT_EQ(dc->WritePng(dir / "ours.png"), Platform::Gfx::Status::Ok);
+            Testing::ImageCompareOptions options;
+            options.tolerance = c.tolerance;
+            const auto r = Testing::CompareImages(dir / "ours.png", dir / "peer.png", options);
+            ASSERT_TRUE(r.comparable) << r.error;
+            EXPECT_LE(r.differingShare, c.differingShare);
+        }
+    }
+}
+
+TEST(RenderPdfPageTest, MissingPageIsAnError) {
+    DrawTestDocument doc(DrawTestDocument::OnePage(""));
+    EXPECT_THROW((void)RenderPdfPage(*doc.draw, 2, 72), std::runtime_error);
+}
+
+} // namespace
+} // namespace Vantrel::QST
