@@ -1,5 +1,6 @@
 #include "pdf/reader/C_PDF_ObjectReader.h"
 
+#include "pdf/reader/C_PDF_Mem_Buffer.h"
 #include "pdf/reader/PdfCharClass.h"
 
 #include <algorithm>
@@ -11,6 +12,16 @@ namespace Vantrel::QST {
 namespace {
 
 constexpr std::string_view kEndstream = "endstream";
+constexpr std::string_view kEndobj = "endobj";
+
+// Where the body of an object starting at `from` must end at the latest: its "endobj". A
+// damaged body (an unclosed string) then stops there instead of running to the end of the
+// file, which would make reading every object of such a file quadratic.
+std::size_t BodyLimit(std::span<const std::uint8_t> bytes, std::size_t from) {
+    const auto found = std::search(bytes.begin() + static_cast<long>(from), bytes.end(),
+                                   kEndobj.begin(), kEndobj.end());
+    return static_cast<std::size_t>(found - bytes.begin());
+}
 
 // Restores the lexer position on scope exit: resolving an indirect /Length moves it.
 class PositionGuard {
@@ -61,9 +72,15 @@ std::unique_ptr<S_PDF_Object> C_PDF_ObjectReader::Read(std::int64_t offsetBytes,
         return nullptr;
     }
     auto object = std::make_unique<S_PDF_Object>();
-    if (!lexer.ReadObject(*object, true)) {
+    const std::span<const std::uint8_t> bytes = lexer.Bytes();
+    const C_PDF_Mem_Buffer body(
+        bytes.first(BodyLimit(bytes, static_cast<std::size_t>(lexer.Position() + 1))));
+    C_PDF_Lexer bodyLexer(body, lexer.Limits());
+    bodyLexer.SetPosition(lexer.Position());
+    if (!bodyLexer.ReadObject(*object, true)) {
         object->type = PdfType::Null;
     }
+    lexer.SetPosition(bodyLexer.Position());
     object->objectNumber = *number;
     object->generation = *generation;
     const std::int64_t afterBody = lexer.Position();

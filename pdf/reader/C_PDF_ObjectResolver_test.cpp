@@ -69,6 +69,21 @@ TEST(CPDFObjectResolverTest, MissingAndCyclicObjectsAreNullAndTheFileStaysOpen) 
     EXPECT_FALSE(reader->Warnings().Texts().empty());
 }
 
+// An unclosed string stops at its object's endobj: the object keeps what came before it, and
+// reading does not run on through the rest of the file for every such object.
+TEST(CPDFObjectResolverTest, UnclosedStringEndsAtEndobj) {
+    PdfBuilder builder = WithCatalog();
+    const int damaged = builder.AddObject("<< /Kept 1 /Open (no end >>");
+    const int next = builder.AddObject("<< /Fine (closed) >>");
+    builder.AddObject("[ 1 ) ]"); // a stray parenthesis that would close the string late
+    auto reader = OpenBytes(builder.Build());
+    const auto object = reader->Resolver().FetchObject(damaged, 0);
+    ASSERT_TRUE(object->Is(PdfType::Dictionary));
+    EXPECT_EQ(object->Lookup("Kept")->Text(), "1");
+    EXPECT_EQ(object->Lookup("Open"), nullptr);
+    EXPECT_EQ(reader->Resolver().FetchObject(next, 0)->Lookup("Fine")->Text(), "closed");
+}
+
 TEST(CPDFObjectResolverTest, WrongHeaderAtAnOffsetRebuildsOnce) {
     PdfBuilder builder = WithCatalog();
     builder.AddObject("(twelve)");
