@@ -1,13 +1,9 @@
-// clang-format off
-#include <algorithm> // PeerTool.h uses std::find without including it
-#include "pdf/reader/PeerTool.h"
-// clang-format on
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempDir.h"
+#include "tools/qst-probe/ProbeTestRun.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -19,11 +15,7 @@ using Vantrel::Testing::PeerAvailable;
 using Vantrel::Testing::RunPeer;
 
 std::filesystem::path Probe() {
-    if (const char* binDir = std::getenv("QST_BIN_DIR")) {
-        return std::filesystem::path(binDir) / "qst-probe";
-    }
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" /
-           "qst-probe";
+    return Vantrel::Testing::ProbeProgram();
 }
 
 std::string Text(const std::optional<std::vector<std::uint8_t>>& bytes) {
@@ -107,13 +99,11 @@ TEST(VerbInfoTest, MatchesPdfinfoOnInheritedBoxesAndRotations) {
 // Every corpus PDF that pdfinfo reads gives the same page count, sizes and rotations. AES
 // encryption is outside the reader (it fails with code 4) and is not compared.
 TEST(VerbInfoTest, MatchesPdfinfoOnTheCorpus) {
-    const char* source = std::getenv("QST_SOURCE_DIR");
-    const std::filesystem::path corpus =
-        std::filesystem::path(source != nullptr ? source : ".") / ".." / "shared" / "corpus";
-    if (!std::filesystem::is_directory(corpus) || !PeerAvailable("pdfinfo")) {
+    const std::optional<std::filesystem::path> corpus = Vantrel::Testing::CorpusFolder("");
+    if (!corpus || !PeerAvailable("pdfinfo")) {
         GTEST_SKIP() << "no corpus or no pdfinfo";
     }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(*corpus)) {
         if (entry.path().extension() != ".pdf" ||
             entry.path().parent_path().filename() == "encrypted-aes") {
             continue;

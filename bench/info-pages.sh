@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Times `qst-probe info` on a 10,000-page PDF made with qpdf: opening lazily (page count and the
+# first page) against `qpdf --show-npages`, and listing every page's size and rotation against
+# `mutool info` and `pdfinfo -f 1 -l N`. Prints each peer's time divided by ours (above 1: we are
+# faster). The goal is that the lazy open is no slower than qpdf. Two inputs: the file qpdf
+# writes and the same file with object streams.
+# usage: bench/info-pages.sh [PAGES]   (QST_PROBE=path uses an existing release probe)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+pages="${1:-10000}"
+work="$root/build/bench-info"
+mkdir -p "$work"
+
+probe="${QST_PROBE:-}"
+if [ -z "$probe" ]; then
+    cmake -S "$root" -B "$root/build/bench-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF >/dev/null
+    cmake --build "$root/build/bench-release" --target qst-probe >/dev/null
+    probe="$root/build/bench-release/bin/qst-probe"
+fi
+
+# One page, doubled with qpdf until there are enough, then cut to the page count.
+python3 "$root/bench/make-large-pdf.py" "$work/one.pdf" 1
+cp "$work/one.pdf" "$work/grow.pdf"
+have=1
+while [ "$have" -lt "$pages" ]; do
+    qpdf --empty --pages "$work/grow.pdf" "$work/grow.pdf" -- "$work/grow2.pdf"
+    mv "$work/grow2.pdf" "$work/grow.pdf"
+    have=$((have * 2))
+done
+qpdf "$work/grow.pdf" --pages . "1-$pages" -- "$work/pages.pdf"
+qpdf --object-streams=generate "$work/pages.pdf" "$work/pages-objstm.pdf"
+
+for input in pages pages-objstm; do
+    file="$work/$input.pdf"
+    echo "== $input.pdf ($(stat -c%s "$file") bytes, $(qpdf --show-npages "$file") pages)"
+    hyperfine --warmup 1 --runs 10 --export-json "$work/$input.json" \
+        -n lazy "$probe info --lazy $file" \
+        -n full "$probe info $file" \
+        -n qpdf "qpdf --show-npages $file" \
+        -n mutool "mutool info $file" \
+        -n pdfinfo "pdfinfo -f 1 -l $pages $file" >/dev/null
+    python3 - "$work/$input.json" <<'PY'
+import json, sys
+results = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
+for ours, peers in (("lazy", ("qpdf",)), ("full", ("mutool", "pdfinfo"))):
+    print(f"  quillstone {ours:5s} {results[ours] * 1000:8.1f} ms")
+    for peer in peers:
+        print(f"    {peer:8s} {results[peer] * 1000:8.1f} ms   ratio {results[peer] / results[ours]:5.2f}")
+met = results["lazy"] <= results["qpdf"]
+print(f"  goal (lazy open no slower than qpdf): {'met' if met else 'NOT met'}")
+PY
+done
