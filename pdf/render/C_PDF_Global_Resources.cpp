@@ -1,6 +1,7 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 
 #include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "platform/fonts/FontconfigCatalog.h"
 
 #include <array>
 
@@ -74,15 +75,14 @@ class C_PDF_Global_Resources::NestingGuard {
 
 C_PDF_Global_Resources::C_PDF_Global_Resources(C_PDF_ObjectResolver& resolver,
                                                C_PDF_Document& document,
-                                               std::int64_t budgetBytes)
-    : resolver(resolver), document(document), budgetBytes(budgetBytes),
+                                               std::int64_t budgetBytes,
+                                               const Platform::Fonts::FontCatalog* catalog,
+                                               const C_PDF_FontEnum* installed)
+    : resolver(resolver), document(document), budgetBytes(budgetBytes), catalog(catalog),
+      installed(installed),
       deviceGray(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceGray, 1, "DeviceGray")),
       deviceRGB(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceRGB, 3, "DeviceRGB")),
-      deviceCMYK(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceCMYK, 4, "DeviceCMYK")),
-      defaultFont(std::make_unique<S_FixedPosSize_Font>()) {
-    defaultFont->subtype = "Type1";
-    defaultFont->baseFont = "Helvetica";
-    defaultFont->substituted = true;
+      deviceCMYK(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceCMYK, 4, "DeviceCMYK")) {
     MakeCaches();
 }
 
@@ -96,7 +96,7 @@ C_PDF_Document::CachesFactory C_PDF_Global_Resources::Factory(std::int64_t budge
 
 void C_PDF_Global_Resources::MakeCaches() {
     extGStates.Clear();
-    fonts.Clear();
+    fontManager.reset();
     patterns.Clear();
     xobjects = std::make_unique<C_PDF_XObjectCache>(*this, budgetBytes);
 }
@@ -116,7 +116,7 @@ S_PDF_CachedResource* C_PDF_Global_Resources::Load(PdfResourceKind kind,
     const NestingGuard guard(nesting);
     switch (kind) {
     case PdfResourceKind::Font:
-        return LoadFont(key, value, owner);
+        return Fonts().GetFont(&owner, key, value);
     case PdfResourceKind::XObject:
         return xobjects->FindOrLoad(key, value, owner);
     case PdfResourceKind::ColorSpace:
@@ -152,38 +152,21 @@ bool C_PDF_Global_Resources::HoldsColorSpace(const S_PDF_CachedResource& entry) 
     return space != nullptr && space->holdsColorSpace;
 }
 
-S_FixedPosSize_Font* C_PDF_Global_Resources::LoadFont(const S_PDF_ResourceKey& key,
-                                                      const S_PDF_Object* value,
-                                                      C_PDF_Resources& owner) {
-    if (S_FixedPosSize_Font* found = fonts.Find(key)) {
-        return found;
+C_PDF_Global_Resource_Font& C_PDF_Global_Resources::Fonts() {
+    if (fontManager != nullptr) {
+        return *fontManager;
     }
-    auto font = std::make_unique<S_FixedPosSize_Font>();
-    font->objectNumber = key.objectNumber;
-    font->generation = key.generation;
-    font->dictionary = resolver.Resolve(value);
-    const S_PDF_Object& dictionary = *font->dictionary;
-    if (!dictionary.Is(PdfType::Dictionary)) {
-        Warn("font " + std::to_string(key.objectNumber) +
-             " cannot be read; Helvetica stands in for it");
-        font->subtype = defaultFont->subtype;
-        font->baseFont = defaultFont->baseFont;
-        font->substituted = true;
-        return fonts.Add(key, std::move(font));
+    if (catalog == nullptr || installed == nullptr) {
+        ownCatalog = std::make_unique<Platform::Fonts::FontconfigCatalog>();
+        ownInstalled = std::make_unique<C_PDF_FontEnum>(ownCatalog->Faces());
+        catalog = ownCatalog.get();
+        installed = ownInstalled.get();
     }
-    const std::unique_ptr<S_PDF_Object> subtype = resolver.Resolve(dictionary.Lookup("Subtype"));
-    const std::unique_ptr<S_PDF_Object> baseFont = resolver.Resolve(dictionary.Lookup("BaseFont"));
-    font->subtype = subtype->Text();
-    font->baseFont = baseFont->Text();
-    S_FixedPosSize_Font* raw = fonts.Add(key, std::move(font));
-    if (raw->subtype == "Type3") {
-        const std::string place =
-            key.place.empty() ? S_PDF_ResourceKey::ContainerPlace(value, "", "Font") : key.place;
-        raw->type3Resources = std::make_unique<C_PDF_Resources>(
-            raw->dictionary->Lookup("Resources"), resolver, this, place);
-    }
-    (void)owner;
-    return raw;
+    S_FontSettings settings;
+    settings.keepPdfFonts = document.options.bKeepPDFfonts;
+    fontManager = std::make_unique<C_PDF_Global_Resource_Font>(resolver, document.Limits(),
+                                                               *catalog, *installed, settings);
+    return *fontManager;
 }
 
 S_PDF_ColorSpaceEntry* C_PDF_Global_Resources::LoadColorSpace(const S_PDF_ResourceKey& key,

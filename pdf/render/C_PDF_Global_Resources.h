@@ -6,6 +6,9 @@
 #include "pdf/render/KeyedStore.h"
 #include "pdf/render/S_PDF_ColorSpaceEntry.h"
 #include "pdf/render/S_PDF_SimpleResources.h"
+#include "pdf/render/fonts/C_PDF_FontEnum.h"
+#include "pdf/render/fonts/C_PDF_Global_Resource_Font.h"
+#include "platform/fonts/FontCatalog.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,18 +20,24 @@ namespace Vantrel::QST {
 // and Type 3 glyphs that name it. Direct values are keyed by their place, never all under one
 // key. What cannot be read is skipped or substituted (DeviceGray for a colour space, a
 // Helvetica stand-in for a font) and recorded once in the document's warnings; nothing ends
-// the process. Loads nest (a form's resources list forms) only to limits.maxFormNesting.
-// Image bytes and form operator lists are made on first use and kept within a byte budget,
-// least recently used out first. Owned by the document; borrows its resolver. One thread.
+// the process. Fonts come from the document font manager, which is made on the first font
+// (with the installed fonts given at construction, or the system's through fontconfig). Loads nest
+// (a form's resources list forms) only to limits.maxFormNesting. Image bytes and form operator
+// lists are made on first use and kept within a byte budget, least recently used out first. Owned
+// by the document; borrows its resolver. One thread.
 class C_PDF_Global_Resources final : public IPDF_ResourceCaches {
   public:
     // 256 MiB: a few hundred full-page scans at 150 dpi, small beside the memory of any machine
     // that runs the viewer, and far below the point where a long conversion would swap.
     static constexpr std::int64_t kDefaultBudgetBytes = std::int64_t{256} << 20;
 
+    // `catalog` and `installed` (borrowed, both or neither) are the installed fonts; without
+    // them the caches read the system's fonts when the first font is loaded.
     C_PDF_Global_Resources(C_PDF_ObjectResolver& resolver,
                            C_PDF_Document& document,
-                           std::int64_t budgetBytes = kDefaultBudgetBytes);
+                           std::int64_t budgetBytes = kDefaultBudgetBytes,
+                           const Platform::Fonts::FontCatalog* catalog = nullptr,
+                           const C_PDF_FontEnum* installed = nullptr);
     ~C_PDF_Global_Resources() override;
 
     // The factory a C_PDF_Document takes to make these caches when it opens.
@@ -53,13 +62,17 @@ class C_PDF_Global_Resources final : public IPDF_ResourceCaches {
                                                                    C_PDF_Resources* resources,
                                                                    std::string_view place);
 
-    // The stand-in for a font that cannot be loaded (Helvetica).
-    [[nodiscard]] S_FixedPosSize_Font& DefaultFont() { return *defaultFont; }
+    // The document's font manager, made on first use; the stand-in for a font that cannot be
+    // loaded (Helvetica) is its DefaultFont.
+    [[nodiscard]] C_PDF_Global_Resource_Font& Fonts();
+    [[nodiscard]] S_FixedPosSize_Font& DefaultFont() { return Fonts().DefaultFont(); }
     [[nodiscard]] S_PDF_ColorSpaceEntry& DeviceEntry(DeviceSpace space);
     [[nodiscard]] C_PDF_XObjectCache& XObjects() { return *xobjects; }
     [[nodiscard]] C_PDF_Document& Document() const { return document; }
     [[nodiscard]] C_PDF_ObjectResolver& Resolver() const { return resolver; }
-    [[nodiscard]] std::size_t FontCount() const { return fonts.Items().size(); }
+    [[nodiscard]] std::size_t FontCount() const {
+        return fontManager ? fontManager->Fonts().size() : 0;
+    }
     [[nodiscard]] std::size_t ColorSpaceCount() const { return colorSpaces.Items().size(); }
 
   private:
@@ -82,15 +95,18 @@ class C_PDF_Global_Resources final : public IPDF_ResourceCaches {
     C_PDF_Document& document;
     std::int64_t budgetBytes;
     int nesting = 0; // loads in progress inside each other
+    const Platform::Fonts::FontCatalog* catalog;
+    const C_PDF_FontEnum* installed;
+    std::unique_ptr<Platform::Fonts::FontCatalog> ownCatalog;
+    std::unique_ptr<C_PDF_FontEnum> ownInstalled;
     std::unique_ptr<S_PDF_ColorSpaceEntry> deviceGray;
     std::unique_ptr<S_PDF_ColorSpaceEntry> deviceRGB;
     std::unique_ptr<S_PDF_ColorSpaceEntry> deviceCMYK;
-    std::unique_ptr<S_FixedPosSize_Font> defaultFont;
     KeyedStore<S_PDF_ColorSpaceEntry> colorSpaces;
     KeyedStore<C_PDF_Shading> shadings;
     // Emptied by ReleaseCaches; the stores above survive it.
     KeyedStore<S_PDF_ExtGState> extGStates;
-    KeyedStore<S_FixedPosSize_Font> fonts;
+    std::unique_ptr<C_PDF_Global_Resource_Font> fontManager;
     KeyedStore<C_PDF_Pattern> patterns;
     std::unique_ptr<C_PDF_XObjectCache> xobjects;
 };

@@ -3,30 +3,16 @@
 #include "pdf/reader/C_PDF_Resources.h"
 #include "pdf/reader/S_PDF_CachedResource.h"
 #include "pdf/reader/S_PDF_Object.h"
+#include "pdf/render/fonts/S_FixedPosSize_Font.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
-// The cached records of fonts, graphics-state dictionaries, shadings and patterns in the form
-// the caches read them now: the kind and the dictionary, kept for the drawing that interprets
-// them. Owned by the document's caches. One thread.
-
-// In the global namespace because the page model names it there.
-struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
-    [[nodiscard]] Vantrel::QST::C_PDF_Resources* NestedResources() override {
-        return type3Resources.get();
-    }
-
-    std::int32_t objectNumber = -1;
-    std::int32_t generation = -1;
-    std::string subtype;  // "Type1", "TrueType", "Type0", "Type3", ...
-    std::string baseFont; // as named, or the substitute's name
-    bool substituted = false;
-    std::unique_ptr<Vantrel::QST::S_PDF_Object> dictionary;
-    std::unique_ptr<Vantrel::QST::C_PDF_Resources> type3Resources;
-};
+// The cached records of graphics-state dictionaries, shadings and patterns in the form the
+// caches read them now: the kind and the dictionary, kept for the drawing that interprets them
+// (fonts are the font manager's S_FixedPosSize_Font). Owned by the document's caches. One thread.
 
 namespace Vantrel::QST {
 
