@@ -3,6 +3,7 @@
 #include "pdf/reader/C_PDF_AnnotationList.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_Exception.h"
+#include "pdf/reader/testing/PageTreeFixtures.h"
 #include "tests/fixtures/PdfBuilder.h"
 
 #include <gtest/gtest.h>
@@ -11,13 +12,9 @@
 namespace Vantrel::QST {
 namespace {
 
+using Testing::FlatPages;
+using Testing::OpenBuilt;
 using Testing::PdfBuilder;
-
-std::unique_ptr<C_PDF_Document> OpenBuilt(const PdfBuilder& pdf, bool full = true) {
-    auto document = std::make_unique<C_PDF_Document>();
-    document->OpenMemory(pdf.Build(), u"", full);
-    return document;
-}
 
 // A tree of three levels: root (object 2), one intermediate node (3), one page (4). Each level
 // gets the entries given for it; the page's Resources is named by its /Marker.
@@ -87,40 +84,6 @@ TEST(CPDFPageTreeTest, InheritsAttributesAcrossThreeLevels) {
     }
 }
 
-// Root with `kids` as its Kids array and Count `count`; pages are objects 3, 4, 5 ...
-PdfBuilder Pages(const std::string& kids, int count, int pages) {
-    PdfBuilder pdf;
-    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.AddObject("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) +
-                  " /MediaBox [0 0 100 100] >>");
-    for (int i = 0; i < pages; ++i) {
-        pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(100 + i) +
-                      " 100] >>");
-    }
-    pdf.SetTrailer("/Root 1 0 R");
-    return pdf;
-}
-
-TEST(CPDFPageTreeTest, LazyTreeKeepsCountAndRebuildMovesAnalysisData) {
-    const auto document = OpenBuilt(Pages("3 0 R 4 0 R 5 0 R", 3, 3), false);
-    EXPECT_EQ(document->pageCount, 3);
-    EXPECT_EQ(document->PageTree()->PagesBuilt(), 1);
-    EXPECT_EQ(document->GetPage(2, 0), nullptr);
-    EXPECT_EQ(document->pageCount, 3) << "a page not built yet must not shorten the document";
-
-    C_PDF_PageTreeNode_or_Page* first = document->GetPage(1, 0);
-    ASSERT_TRUE(first->SetRowLines({10, 20}));
-    first->columnTemplates.emplace_back();
-    document->ReloadPageTreeForView(nullptr);
-    EXPECT_EQ(document->PageTree()->PagesBuilt(), 3);
-    const C_PDF_PageTreeNode_or_Page* rebuilt = document->GetPage(1, 0);
-    ASSERT_NE(rebuilt, nullptr);
-    EXPECT_EQ(rebuilt->rowLines, (std::vector<std::int32_t>{10, 20}));
-    EXPECT_EQ(rebuilt->columnTemplates.size(), 1U);
-    ASSERT_NE(document->GetPage(3, 0), nullptr);
-    EXPECT_EQ(document->GetPage(3, 0)->width, 102);
-}
-
 TEST(CPDFPageTreeTest, DamagedKidsAreSkippedWithoutTruncating) {
     struct Case {
         const char* name;
@@ -136,7 +99,7 @@ TEST(CPDFPageTreeTest, DamagedKidsAreSkippedWithoutTruncating) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PdfBuilder pdf = Pages(c.kids, 3, 3);
+        PdfBuilder pdf = FlatPages(c.kids, 3, 3);
         pdf.AddObject("<< >>");
         const auto document = OpenBuilt(pdf);
         EXPECT_EQ(document->pageCount, 3);
@@ -227,26 +190,11 @@ TEST(CPDFPageTreeTest, ResourcesAndAnnotationsComeOnlyWithResources) {
 }
 
 TEST(CPDFPageTreeTest, FindPageIndexFallsBackOnGeneration) {
-    const auto document = OpenBuilt(Pages("3 0 R 4 0 R", 2, 2));
+    const auto document = OpenBuilt(FlatPages("3 0 R 4 0 R", 2, 2));
     const C_PDF_PageTree& tree = *document->PageTree();
     EXPECT_EQ(tree.FindPageIndex(4, 0), 2);
     EXPECT_EQ(tree.FindPageIndex(4, 7), 2);
     EXPECT_EQ(tree.FindPageIndex(40, 0), -1);
-}
-
-TEST(CPDFDocumentTest, OpenFailures) {
-    C_PDF_Document missing;
-    EXPECT_FALSE(missing.Open("/nonexistent/quillstone.pdf", u"", 0));
-
-    PdfBuilder pdf;
-    pdf.AddObject("<< /Type /Pages /Kids [] /Count 0 >>");
-    pdf.SetTrailer("/Root 9 0 R");
-    try {
-        (void)OpenBuilt(pdf);
-        ADD_FAILURE() << "no exception";
-    } catch (const C_PDF_Exception& e) {
-        EXPECT_EQ(e.Code(), C_PDF_Exception::kObjectNotFound);
-    }
 }
 
 } // namespace
