@@ -71,6 +71,14 @@ C_PDF_PageTree::C_PDF_PageTree(const S_PDF_Object* pagesValue,
                               pagesValue->objectNumber);
     }
     pageCount = static_cast<std::int32_t>(*countValue);
+    // Every page is an object of its own, so a Count above the object count is forged; left as
+    // it stands, callers would walk billions of missing pages.
+    const auto objects = static_cast<std::int64_t>(resolver.XRef().EntryCount());
+    if (pageCount > objects) {
+        Warn("the page tree's Count " + std::to_string(pageCount) +
+             " exceeds the document's objects; it is lowered to " + std::to_string(objects));
+        pageCount = static_cast<std::int32_t>(objects);
+    }
     if (pagesValue->Is(PdfType::Reference)) {
         visited.insert(VisitKey(*pagesValue));
     }

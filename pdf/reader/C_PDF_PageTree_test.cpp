@@ -136,6 +136,12 @@ TEST(CPDFPageTreeTest, RootErrorsCarryTheirCodes) {
     }
 }
 
+TEST(CPDFPageTreeTest, ForgedCountIsBoundedByTheObjects) {
+    const auto document = OpenBuilt(FlatPages("3 0 R", 2000000000, 1));
+    EXPECT_LE(document->pageCount, 4);
+    EXPECT_EQ(document->GetPage(1, 0)->width, 100);
+}
+
 TEST(CPDFPageTreeTest, DeepTreeStopsAtNestingLimit) {
     // A chain of intermediate nodes deeper than the limit must end in a warning, not a crash.
     PdfBuilder pdf;

@@ -155,6 +155,20 @@ TEST(CPDFGlobalResourcesTest, ImagesDecodeOnFirstUseWithinTheBudget) {
     EXPECT_EQ(std::string(a->decoded.begin(), a->decoded.end()), "AAAAAAAA");
 }
 
+TEST(CPDFGlobalResourcesTest, PageImageIsTheCallersOwnRecord) {
+    Fixture f("<< >>", "<< >>",
+              {"stream:/Subtype /Image /Width 2 /Height 1 /BitsPerComponent 8 "
+               "/ColorSpace /DeviceGray|ab",
+               "<< /Not /AnImage >>"});
+    C_PDF_PageTreeNode_or_Page* page = f.document.GetPageWithResources(1, 0);
+    const ImageRecordPtr image = page->GetImage({{}, 5, 0});
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(std::string(image->decoded.begin(), image->decoded.end()), "ab");
+    EXPECT_EQ(image->width, 2);
+    EXPECT_EQ(page->GetImage({{}, 6, 0}), nullptr);
+    EXPECT_EQ(f.Caches().XObjects().Count(), 0U) << "a copy for the caller is not cached";
+}
+
 TEST(CPDFGlobalResourcesTest, FormOperatorsAreParsedOnUse) {
     Fixture f("<< /XObject << /Fm 5 0 R >> >>", "<< >>",
               {"stream:/Subtype /Form /BBox [0 0 10 20] /Matrix [2 0 0 2 5 5]|1 0 0 RG 0 0 m"});
