@@ -97,9 +97,10 @@ std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(std::span<const std::uint
             read = lexer->ReadObject(*token, false);
         } catch (const C_PDF_Exception&) {
             // An object nested too deep or a token past the size bound: drop it and go on
-            // after it, so one bad token does not cost the rest of the page.
+            // after it, so one bad token does not cost the rest of the page. The position
+            // always moves on, so the loop ends.
             if (lexer->Position() <= before) {
-                break;
+                lexer->SetPosition(before + 1);
             }
             continue;
         }

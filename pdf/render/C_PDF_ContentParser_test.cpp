@@ -96,6 +96,14 @@ TEST(CPDFContentParserTest, ComplexOperandsAreCopied) {
     EXPECT_EQ(ops[2].stringFlags[0], 1);
 }
 
+TEST(CPDFContentParserTest, TokenTheLexerRefusesDoesNotEndThePage) {
+    // Nested past the limit: the lexer refuses the array, and the operators after it survive.
+    const std::string content = "q " + std::string(300, '[') + std::string(300, ']') + " Q";
+    const std::vector<S_PDF_Operator> ops = Parse(content);
+    ASSERT_EQ(ops.size(), 2U);
+    EXPECT_EQ(ops.back().opcode, 202);
+}
+
 TEST(CPDFContentParserTest, FiftyFirstOperandClearsTheStack) {
     std::string content;
     for (int i = 1; i <= 51; ++i) {
