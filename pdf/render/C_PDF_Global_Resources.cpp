@@ -7,59 +7,6 @@
 
 namespace Vantrel::QST {
 
-namespace {
-
-struct S_ColorFamily {
-    std::string_view name;
-    std::int32_t typeCode;
-    std::int32_t components; // 0: read from the space itself
-};
-
-// The colour-space families the caches recognise; the drawing converts them.
-constexpr std::array<S_ColorFamily, 14> kFamilies{{
-    {"DeviceGray", S_PDF_ColorSpaceEntry::kDeviceGray, 1},
-    {"G", S_PDF_ColorSpaceEntry::kDeviceGray, 1},
-    {"CalGray", S_PDF_ColorSpaceEntry::kDeviceGray, 1},
-    {"DeviceRGB", S_PDF_ColorSpaceEntry::kDeviceRGB, 3},
-    {"RGB", S_PDF_ColorSpaceEntry::kDeviceRGB, 3},
-    {"CalRGB", S_PDF_ColorSpaceEntry::kDeviceRGB, 3},
-    {"DeviceCMYK", S_PDF_ColorSpaceEntry::kDeviceCMYK, 4},
-    {"CMYK", S_PDF_ColorSpaceEntry::kDeviceCMYK, 4},
-    {"Lab", S_PDF_ColorSpaceEntry::kOther, 3},
-    {"ICCBased", S_PDF_ColorSpaceEntry::kOther, 0},
-    {"Indexed", S_PDF_ColorSpaceEntry::kOther, 1},
-    {"I", S_PDF_ColorSpaceEntry::kOther, 1},
-    {"Separation", S_PDF_ColorSpaceEntry::kOther, 1},
-    {"DeviceN", S_PDF_ColorSpaceEntry::kOther, 0},
-}};
-
-std::unique_ptr<S_PDF_ColorSpaceEntry>
-MakeDevice(std::int32_t typeCode, std::int32_t components, std::string_view family) {
-    auto entry = std::make_unique<S_PDF_ColorSpaceEntry>();
-    entry->typeCode = typeCode;
-    entry->components = components;
-    entry->family = family;
-    entry->holdsColorSpace = true;
-    return entry;
-}
-
-// Components of an ICCBased space (its N) or a DeviceN space (its names); 0 when unreadable.
-std::int32_t ReadComponents(C_PDF_ObjectResolver& resolver, const S_PDF_Object& space) {
-    const S_PDF_Object* second = space.firstChild ? space.firstChild->next.get() : nullptr;
-    if (second == nullptr) {
-        return 0;
-    }
-    const std::unique_ptr<S_PDF_Object> value = resolver.Resolve(second);
-    if (space.firstChild->IsName("DeviceN")) {
-        return value->Is(PdfType::Array) ? static_cast<std::int32_t>(value->ChildCount()) : 0;
-    }
-    const std::unique_ptr<S_PDF_Object> n = resolver.Resolve(value->Lookup("N"));
-    const std::optional<std::int64_t> count = n->GetInteger();
-    return count && *count >= 1 && *count <= 32 ? static_cast<std::int32_t>(*count) : 0;
-}
-
-} // namespace
-
 // Counts loads running inside each other (a form's resources naming forms, a Type 3 font's
 // resources naming fonts), so a chain of distinct forms cannot exhaust the stack.
 class C_PDF_Global_Resources::NestingGuard {
@@ -80,9 +27,11 @@ C_PDF_Global_Resources::C_PDF_Global_Resources(C_PDF_ObjectResolver& resolver,
                                                const C_PDF_FontEnum* installed)
     : resolver(resolver), document(document), budgetBytes(budgetBytes), catalog(catalog),
       installed(installed),
-      deviceGray(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceGray, 1, "DeviceGray")),
-      deviceRGB(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceRGB, 3, "DeviceRGB")),
-      deviceCMYK(MakeDevice(S_PDF_ColorSpaceEntry::kDeviceCMYK, 4, "DeviceCMYK")) {
+      deviceGray(S_PDF_ColorSpaceEntry::MakeDevice(S_PDF_ColorSpace::kDeviceGray)),
+      deviceRGB(S_PDF_ColorSpaceEntry::MakeDevice(S_PDF_ColorSpace::kDeviceRGB)),
+      deviceCMYK(S_PDF_ColorSpaceEntry::MakeDevice(S_PDF_ColorSpace::kDeviceCMYK)),
+      colorSpaces(std::make_unique<C_PDF_ColorSpaceCache>(
+          resolver, document.Limits(), colourLimits, document.options)) {
     MakeCaches();
 }
 
@@ -149,7 +98,7 @@ S_PDF_CachedResource* C_PDF_Global_Resources::DeviceColorSpace(DeviceSpace space
 
 bool C_PDF_Global_Resources::HoldsColorSpace(const S_PDF_CachedResource& entry) const {
     const auto* space = dynamic_cast<const S_PDF_ColorSpaceEntry*>(&entry);
-    return space != nullptr && space->holdsColorSpace;
+    return space != nullptr && space->colorSpace != nullptr;
 }
 
 C_PDF_Global_Resource_Font& C_PDF_Global_Resources::Fonts() {
@@ -171,34 +120,7 @@ C_PDF_Global_Resource_Font& C_PDF_Global_Resources::Fonts() {
 
 S_PDF_ColorSpaceEntry* C_PDF_Global_Resources::LoadColorSpace(const S_PDF_ResourceKey& key,
                                                               const S_PDF_Object* value) {
-    if (S_PDF_ColorSpaceEntry* found = colorSpaces.Find(key)) {
-        return found;
-    }
-    const std::unique_ptr<S_PDF_Object> space = resolver.Resolve(value);
-    const S_PDF_Object* familyNode =
-        space->Is(PdfType::Array) ? space->firstChild.get() : space.get();
-    auto entry = std::make_unique<S_PDF_ColorSpaceEntry>();
-    entry->objectNumber = key.objectNumber;
-    entry->generation = key.generation;
-    const std::string_view family = familyNode != nullptr ? familyNode->Text() : "";
-    for (const S_ColorFamily& known : kFamilies) {
-        if (familyNode == nullptr || !familyNode->Is(PdfType::Name) || known.name != family) {
-            continue;
-        }
-        entry->typeCode = known.typeCode;
-        entry->family = known.name;
-        entry->components =
-            known.components != 0 ? known.components : ReadComponents(resolver, *space);
-        entry->holdsColorSpace = entry->components > 0;
-        break;
-    }
-    if (!entry->holdsColorSpace) {
-        Warn("colour space '" + std::string(family) + "' is unknown; DeviceGray stands in");
-        entry->typeCode = S_PDF_ColorSpaceEntry::kDeviceGray;
-        entry->components = 1;
-        entry->family = "DeviceGray";
-    }
-    return colorSpaces.Add(key, std::move(entry));
+    return colorSpaces->FindOrAdd(key, value);
 }
 
 S_PDF_ExtGState* C_PDF_Global_Resources::LoadExtGState(const S_PDF_ResourceKey& key,
@@ -236,6 +158,10 @@ C_PDF_Shading* C_PDF_Global_Resources::LoadShading(const S_PDF_ResourceKey& key,
     const S_PDF_ResourceKey spaceKey =
         S_PDF_ResourceKey::For(dictionary.Lookup("ColorSpace"), place, "ColorSpace");
     shading->colorSpace = LoadColorSpace(spaceKey, dictionary.Lookup("ColorSpace"));
+    if (shading->colorSpace == nullptr) {
+        Warn("a shading has no colour space; DeviceGray stands in");
+        shading->colorSpace = deviceGray.get();
+    }
     return shadings.Add(key, std::move(shading));
 }
 
@@ -296,6 +222,18 @@ S_PDF_ColorSpaceEntry* C_PDF_Global_Resources::FindInlineImageColorSpace(const S
         return deviceGray.get();
     }
     return LoadColorSpace(S_PDF_ResourceKey::For(&value, place, "CS"), &value);
+}
+
+S_PDF_ColorSpaceEntry* C_PDF_Global_Resources::FindImageColorSpace(const S_PDF_Object* value,
+                                                                   C_PDF_Resources* resources,
+                                                                   std::string_view place) {
+    const std::unique_ptr<S_PDF_Object> resolved = resolver.Resolve(value);
+    if (!resolved->Is(PdfType::Array)) {
+        return FindInlineImageColorSpace(*resolved, resources, place);
+    }
+    S_PDF_ColorSpaceEntry* entry =
+        LoadColorSpace(S_PDF_ResourceKey::For(value, place, "ColorSpace"), value);
+    return entry != nullptr ? entry : deviceGray.get();
 }
 
 ImageRecordPtr C_PDF_Global_Resources::LoadImageCopy(std::int32_t objectNumber,

@@ -4,8 +4,10 @@
 #include "pdf/reader/IPDF_ResourceCaches.h"
 #include "pdf/render/C_PDF_XObjectCache.h"
 #include "pdf/render/KeyedStore.h"
-#include "pdf/render/S_PDF_ColorSpaceEntry.h"
 #include "pdf/render/S_PDF_SimpleResources.h"
+#include "pdf/render/colour/C_PDF_ColorSpaceCache.h"
+#include "pdf/render/colour/S_PDF_ColorSpaceEntry.h"
+#include "pdf/render/colour/S_PDF_ColourLimits.h"
 #include "pdf/render/fonts/C_PDF_FontEnum.h"
 #include "pdf/render/fonts/C_PDF_Global_Resource_Font.h"
 #include "platform/fonts/FontCatalog.h"
@@ -62,6 +64,13 @@ class C_PDF_Global_Resources final : public IPDF_ResourceCaches {
                                                                    C_PDF_Resources* resources,
                                                                    std::string_view place);
 
+    // The colour space of an image XObject's ColorSpace value, unresolved, so that images
+    // naming one array space by reference share its entry; a direct array is filed under
+    // `place`, names go as for inline images. DeviceGray for a missing value.
+    [[nodiscard]] S_PDF_ColorSpaceEntry* FindImageColorSpace(const S_PDF_Object* value,
+                                                             C_PDF_Resources* resources,
+                                                             std::string_view place);
+
     // The document's font manager, made on first use; the stand-in for a font that cannot be
     // loaded (Helvetica) is its DefaultFont.
     [[nodiscard]] C_PDF_Global_Resource_Font& Fonts();
@@ -73,7 +82,7 @@ class C_PDF_Global_Resources final : public IPDF_ResourceCaches {
     [[nodiscard]] std::size_t FontCount() const {
         return fontManager ? fontManager->Fonts().size() : 0;
     }
-    [[nodiscard]] std::size_t ColorSpaceCount() const { return colorSpaces.Items().size(); }
+    [[nodiscard]] std::size_t ColorSpaceCount() const { return colorSpaces->Count(); }
 
   private:
     class NestingGuard;
@@ -102,7 +111,9 @@ class C_PDF_Global_Resources final : public IPDF_ResourceCaches {
     std::unique_ptr<S_PDF_ColorSpaceEntry> deviceGray;
     std::unique_ptr<S_PDF_ColorSpaceEntry> deviceRGB;
     std::unique_ptr<S_PDF_ColorSpaceEntry> deviceCMYK;
-    KeyedStore<S_PDF_ColorSpaceEntry> colorSpaces;
+    // Borrowed by the colour-space cache, so declared before it.
+    S_PDF_ColourLimits colourLimits;
+    std::unique_ptr<C_PDF_ColorSpaceCache> colorSpaces;
     KeyedStore<C_PDF_Shading> shadings;
     // Emptied by ReleaseCaches; the stores above survive it.
     KeyedStore<S_PDF_ExtGState> extGStates;

@@ -1,7 +1,7 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 
 #include "pdf/reader/C_PDF_Document.h"
-#include "pdf/render/S_PDF_ColorSpaceEntry.h"
+#include "pdf/render/colour/S_PDF_ColorSpaceEntry.h"
 #include "tests/fixtures/PdfBuilder.h"
 
 #include <algorithm>
@@ -100,8 +100,10 @@ TEST(CPDFGlobalResourcesTest, FindHonoursContextAndNesting) {
     EXPECT_EQ(resources.Find("Pattern", true), caches.DeviceColorSpace(Space::Gray));
     auto* icc = dynamic_cast<S_PDF_ColorSpaceEntry*>(resources.Find("CS1", true));
     ASSERT_NE(icc, nullptr);
-    EXPECT_EQ(icc->components, 4);
-    EXPECT_EQ(resources.Find("Bad", true), caches.DeviceColorSpace(Space::Gray));
+    EXPECT_EQ(icc->Components(), 4);
+    auto* bad = dynamic_cast<S_PDF_ColorSpaceEntry*>(resources.Find("Bad", true));
+    ASSERT_NE(bad, nullptr);
+    EXPECT_EQ(bad->TypeCode(), S_PDF_ColorSpace::kDeviceGray) << "an unreadable space is gray";
     EXPECT_EQ(resources.Find("Nowhere", true), caches.DeviceColorSpace(Space::Gray));
 
     EXPECT_NE(dynamic_cast<S_FixedPosSize_Font*>(resources.Find("Im1")), nullptr);
@@ -200,12 +202,12 @@ TEST(CPDFGlobalResourcesTest, InlineImageColourSpaces) {
     C_PDF_Global_Resources& caches = f.Caches();
     const S_PDF_Object rgb(PdfType::Name, "RGB");
     const S_PDF_Object foo(PdfType::Name, "Foo");
-    EXPECT_EQ(caches.FindInlineImageColorSpace(rgb, nullptr, "t")->typeCode,
-              S_PDF_ColorSpaceEntry::kDeviceRGB);
-    EXPECT_EQ(caches.FindInlineImageColorSpace(foo, nullptr, "t")->typeCode,
-              S_PDF_ColorSpaceEntry::kDeviceGray);
-    EXPECT_EQ(caches.FindInlineImageColorSpace(foo, &f.Resources(1), "t")->typeCode,
-              S_PDF_ColorSpaceEntry::kDeviceRGB);
+    EXPECT_EQ(caches.FindInlineImageColorSpace(rgb, nullptr, "t")->TypeCode(),
+              S_PDF_ColorSpace::kDeviceRGB);
+    EXPECT_EQ(caches.FindInlineImageColorSpace(foo, nullptr, "t")->TypeCode(),
+              S_PDF_ColorSpace::kDeviceGray);
+    EXPECT_EQ(caches.FindInlineImageColorSpace(foo, &f.Resources(1), "t")->TypeCode(),
+              S_PDF_ColorSpace::kDeviceRGB);
 }
 
 } // namespace

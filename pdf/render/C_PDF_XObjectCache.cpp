@@ -106,8 +106,8 @@ void C_PDF_XObjectCache::ReadImageFields(S_PDF_XObject& record) {
     }
     const std::string place = "X" + std::to_string(record.objectNumber) + "." +
                               std::to_string(record.generation) + "/ColorSpace";
-    record.colorSpace = owner.FindInlineImageColorSpace(
-        *resolver.Resolve(dictionary.Lookup("ColorSpace")), record.resources, place);
+    record.colorSpace =
+        owner.FindImageColorSpace(dictionary.Lookup("ColorSpace"), record.resources, place);
 }
 
 void C_PDF_XObjectCache::ReadFormFields(S_PDF_XObject& record) {

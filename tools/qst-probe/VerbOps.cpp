@@ -2,8 +2,8 @@
 #include "pdf/render/C_PDF_Creator.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/PdfOpcodeTable.h"
-#include "pdf/render/S_PDF_ColorSpaceEntry.h"
 #include "pdf/render/S_PDF_XObject.h"
+#include "pdf/render/colour/S_PDF_ColorSpaceEntry.h"
 #include "tools/qst-probe/ProbeReader.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
@@ -12,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace Vantrel::Probe {
 
@@ -46,6 +47,34 @@ std::string Compact(const QST::S_PDF_Object& object) {
     return folded;
 }
 
+// The family of a colour space by its type code, as the file names it.
+std::string SpaceName(const QST::S_PDF_ColorSpaceEntry& entry) {
+    using Space = QST::S_PDF_ColorSpace;
+    constexpr std::array<std::pair<std::int32_t, const char*>, 15> kNames{{
+        {Space::kCalCMYK, "CalCMYK"},
+        {Space::kCalRGB, "CalRGB"},
+        {Space::kCalGray, "CalGray"},
+        {Space::kLab, "Lab"},
+        {Space::kICCBased, "ICCBased"},
+        {Space::kDeviceRGB, "DeviceRGB"},
+        {Space::kDeviceCMYK, "DeviceCMYK"},
+        {Space::kDeviceGray, "DeviceGray"},
+        {Space::kDefaultRGB, "DeviceRGB"},
+        {Space::kDefaultCMYK, "DeviceCMYK"},
+        {Space::kDefaultGray, "DeviceGray"},
+        {Space::kSeparation, "Separation"},
+        {Space::kDeviceN, "DeviceN"},
+        {Space::kIndexed, "Indexed"},
+        {Space::kPattern, "Pattern"},
+    }};
+    for (const auto& [code, name] : kNames) {
+        if (entry.colorSpace != nullptr && entry.TypeCode() == code) {
+            return name;
+        }
+    }
+    return "?";
+}
+
 std::string Quoted(std::string_view bytes) {
     QST::S_PDF_Object node;
     node.type = QST::PdfType::String;
@@ -57,7 +86,7 @@ std::string InlineImage(const S_PDF_XObject& image) {
     std::string text = " W=" + std::to_string(image.width) + " H=" + std::to_string(image.height) +
                        " BPC=" + std::to_string(image.bitsPerComponent);
     if (image.colorSpace != nullptr) {
-        text += " CS=" + image.colorSpace->family;
+        text += " CS=" + SpaceName(*image.colorSpace);
     }
     if (image.imageMask != 0) {
         text += " IM";

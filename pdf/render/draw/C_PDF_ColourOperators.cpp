@@ -3,18 +3,17 @@
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "pdf/reader/C_PDF_Resources.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
-#include "pdf/render/S_PDF_ColorSpaceEntry.h"
 #include "pdf/render/S_PDF_Operator.h"
+#include "pdf/render/colour/S_PDF_ColorSpaceEntry.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
 
 namespace Vantrel::QST {
 
 namespace {
 
-constexpr std::int32_t kPatternSpace = 33;
-
 bool IsPatternSpace(const S_PDF_ColorSpaceEntry* space) {
-    return space != nullptr && (space->typeCode == kPatternSpace || space->family == "Pattern");
+    return space != nullptr && space->colorSpace != nullptr &&
+           space->TypeCode() == S_PDF_ColorSpace::kPattern;
 }
 
 // String operands that hold a name (patterns by name, colour spaces of SCN).

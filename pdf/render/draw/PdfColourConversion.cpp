@@ -1,8 +1,6 @@
 #include "pdf/render/draw/PdfColourConversion.h"
 
-#include "pdf/render/S_PDF_ColorSpaceEntry.h"
-
-#include <algorithm>
+#include "pdf/render/colour/S_PDF_ColorSpaceEntry.h"
 
 namespace Vantrel::QST {
 
@@ -10,58 +8,45 @@ using Platform::Gfx::Argb;
 
 namespace {
 
-std::uint8_t ChannelByte(double v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0);
-}
-
-Argb Rgb(double r, double g, double b) {
-    return Platform::Gfx::MakeArgb(255, ChannelByte(r), ChannelByte(g), ChannelByte(b));
-}
-
-// The product's plain subtractive formula; no press profile.
-Argb Cmyk(const PdfComponents& u) {
-    const double k = std::max(u[3], 0.0);
-    const auto channel = [k](double v) { return 1.0 - std::min(1.0, std::max(v, 0.0) + k); };
-    return Rgb(channel(u[0]), channel(u[1]), channel(u[2]));
-}
-
-Argb UnknownGrey(UnknownColourChoice choice) {
-    return choice == UnknownColourChoice::Light ? 0xFFE6E6E6 : 0xFF646464;
+// The choice travels on the space itself, so that its conversion picks the grey also deep
+// inside an Indexed base or a tint alternate (their depth is bounded when parsed).
+void SetChoice(S_PDF_ColorSpace& space, UnknownColourChoice choice) {
+    space.unknownColorChoice = choice == UnknownColourChoice::Light ? 1 : 0;
+    for (S_PDF_ColorSpace* inner : {space.base.get(), space.alternate.get()}) {
+        if (inner != nullptr) {
+            SetChoice(*inner, choice);
+        }
+    }
 }
 
 } // namespace
 
-Argb ComponentsToArgb(const S_PDF_ColorSpaceEntry* space,
+Argb ComponentsToArgb(S_PDF_ColorSpaceEntry* entry,
                       const PdfComponents& u,
                       UnknownColourChoice choice,
                       bool* unknown) {
     if (unknown != nullptr) {
         *unknown = false;
     }
-    const std::int32_t type =
-        space != nullptr ? space->typeCode : S_PDF_ColorSpaceEntry::kDeviceGray;
-    switch (type) {
-    case S_PDF_ColorSpaceEntry::kDeviceGray:
-        return Rgb(u[0], u[0], u[0]);
-    case S_PDF_ColorSpaceEntry::kDeviceRGB:
-        return Rgb(u[0], u[1], u[2]);
-    case S_PDF_ColorSpaceEntry::kDeviceCMYK:
-        return Cmyk(u);
-    default:
-        if (unknown != nullptr) {
-            *unknown = true;
-        }
-        return UnknownGrey(choice);
+    if (entry == nullptr || entry->colorSpace == nullptr) {
+        // No caches at all: the components are DeviceGray, as in a fresh graphics state.
+        return Platform::Gfx::ArgbFromColorRef(PackRGB(u[0], u[0], u[0]));
     }
+    S_PDF_ColorSpace& space = *entry->colorSpace;
+    SetChoice(space, choice);
+    const std::uint32_t colour = space.ToRGB(u);
+    if (unknown != nullptr) {
+        *unknown = space.unknownResult;
+    }
+    return Platform::Gfx::ArgbFromColorRef(colour);
 }
 
-Argb InitialColourArgb(const S_PDF_ColorSpaceEntry* space, UnknownColourChoice choice) {
-    const std::int32_t type =
-        space != nullptr ? space->typeCode : S_PDF_ColorSpaceEntry::kDeviceGray;
-    if (type == S_PDF_ColorSpaceEntry::kDeviceCMYK) {
-        return ComponentsToArgb(space, {0, 0, 0, 1}, choice);
+Argb InitialColourArgb(S_PDF_ColorSpaceEntry* entry, UnknownColourChoice choice) {
+    if (entry == nullptr || entry->colorSpace == nullptr) {
+        return ComponentsToArgb(nullptr, {0, -1, -1, -1}, choice);
     }
-    return ComponentsToArgb(space, {0, 0, 0, -1}, choice);
+    SetChoice(*entry->colorSpace, choice);
+    return Platform::Gfx::ArgbFromColorRef(entry->InitialColor());
 }
 
 } // namespace Vantrel::QST

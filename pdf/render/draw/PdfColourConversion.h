@@ -15,16 +15,17 @@ using PdfComponents = std::array<double, 4>;
 // Which grey a colour that cannot be converted gets: light for fills, dark for strokes.
 enum class UnknownColourChoice : bool { Dark = false, Light = true };
 
-// The colour of the components in `space` as opaque ARGB, through the space's conversion to
-// RGB (each channel clamped to [0, 1] and truncated to a byte). Device spaces convert here; a
-// space that cannot convert gives the unknown grey of `choice` and sets `unknown` when given.
-[[nodiscard]] Platform::Gfx::Argb ComponentsToArgb(const S_PDF_ColorSpaceEntry* space,
+// The colour of the components in `space` as opaque ARGB, through the space's own conversion
+// (device formulas, Indexed lookup, tint transforms, ICC profiles). A space that cannot
+// convert gives the unknown grey of `choice` and sets `unknown` when given; a null space is
+// DeviceGray. The entry is not const because ICC and tint conversions keep working state.
+[[nodiscard]] Platform::Gfx::Argb ComponentsToArgb(S_PDF_ColorSpaceEntry* space,
                                                    const PdfComponents& components,
                                                    UnknownColourChoice choice,
                                                    bool* unknown = nullptr);
 
 // The colour "CS" and "cs" set for a newly selected space, as opaque ARGB.
-[[nodiscard]] Platform::Gfx::Argb InitialColourArgb(const S_PDF_ColorSpaceEntry* space,
+[[nodiscard]] Platform::Gfx::Argb InitialColourArgb(S_PDF_ColorSpaceEntry* space,
                                                     UnknownColourChoice choice);
 
 } // namespace Vantrel::QST
