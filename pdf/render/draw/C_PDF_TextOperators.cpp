@@ -4,6 +4,7 @@
 #include "pdf/render/S_PDF_Operator.h"
 #include "pdf/render/S_PDF_SimpleResources.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/draw/C_PDF_TextShower.h"
 
 namespace Vantrel::QST {
 
@@ -115,6 +116,17 @@ void C_PDF_TextOperators::SelectFont(const S_PDF_Operator& op) {
     draw.state->fontSize = op.numbers[1];
 }
 
-void C_PDF_TextOperators::ShowText(const S_PDF_Operator& /*op*/) {}
+void C_PDF_TextOperators::ShowText(const S_PDF_Operator& op) {
+    C_PDF_TextShower shower(draw, *this);
+    if (op.opcode == 904) {
+        const std::vector<S_TextElement> elements = TextElementsOf(op.object.get());
+        shower.Show(elements);
+        return;
+    }
+    const std::string& bytes = op.strings[op.opcode == 903 ? 2 : 0];
+    const S_TextElement element{
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 0, true};
+    shower.Show({&element, 1});
+}
 
 } // namespace Vantrel::QST

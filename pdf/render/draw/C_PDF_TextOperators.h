@@ -2,11 +2,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace Vantrel::QST {
 
 class C_PDF_Draw;
 struct S_PDF_Operator;
+} // namespace Vantrel::QST
+
+struct S_FixedPosSize_Font;
+
+namespace Vantrel::QST {
 
 // Row-order 3 x 3 matrix (a, b, 0, c, d, 0, e, f, 1).
 using PdfMatrix3 = std::array<double, 9>;
@@ -16,8 +22,8 @@ inline constexpr PdfMatrix3 kIdentity3{1, 0, 0, 0, 1, 0, 0, 0, 1};
 void ConcatMatrix3x3(const PdfMatrix3& source, PdfMatrix3& destination);
 
 // The text operators: the text matrices, the text-state fields of the graphics state and font
-// selection. Showing text (Tj, ', ", TJ) keeps every state change its operator makes; the
-// glyphs themselves are drawn by ShowText, which the font layer fills. Borrows the draw object.
+// selection. Showing text (Tj, ', ", TJ) keeps every state change its operator makes and hands
+// the run to C_PDF_TextShower, which draws and records its glyphs. Borrows the draw object.
 // One thread.
 class C_PDF_TextOperators {
   public:
@@ -29,6 +35,10 @@ class C_PDF_TextOperators {
     PdfMatrix3 textMatrix = kIdentity3;
     PdfMatrix3 textLineMatrix = kIdentity3;
     PdfMatrix3 glyphMatrix = kIdentity3;
+    // Draws the glyph of a Type 3 font's code under the current world transform (glyph space
+    // of the text, font matrix not yet applied); without it Type 3 text is advanced and
+    // recorded but not drawn.
+    std::function<void(S_FixedPosSize_Font& font, std::uint8_t code)> type3Glyphs;
 
   private:
     void BeginText();
@@ -36,8 +46,7 @@ class C_PDF_TextOperators {
     void MoveTextPosition(double tx, double ty);
     void NextLine();
     void SelectFont(const S_PDF_Operator& op);
-    // Draws and records the glyphs of a shown string or array; nothing until the font layer
-    // draws them (text is then lost for the view and the conversion alike).
+    // Draws and records the glyphs of the operator's string or array.
     void ShowText(const S_PDF_Operator& op);
 
     C_PDF_Draw& draw;

@@ -1,0 +1,308 @@
+#include "pdf/render/draw/C_PDF_TextShower.h"
+
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
+#include "convert/model/ConversionSwitches.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "pdf/reader/S_PDF_Object.h"
+#include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/draw/DrawGlyph.h"
+#include "pdf/render/fonts/FontGlyphs.h"
+#include "pdf/render/fonts/FontUnicode.h"
+#include "platform/gfx/GraphicsStateGuard.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vantrel::QST {
+namespace {
+
+using Platform::Gfx::Matrix;
+using Platform::Gfx::PointF;
+
+// Glyphs are rasterised at no more than this many pixels per em and scaled up beyond it: a
+// hostile size must not make each cached coverage image as large as the page. 512 pixels per
+// em is 245-point text at 150 dpi.
+constexpr double kMaxPixelsPerEm = 512.0;
+
+PdfMatrix3 CtmOf(const S_PDF_GraphicsState& state) {
+    PdfMatrix3 m{};
+    std::copy(state.ctm.begin(), state.ctm.end(), m.begin());
+    return m;
+}
+
+PointF Apply(const PdfMatrix3& m, double x, double y) {
+    return {static_cast<float>(x * m[0] + y * m[3] + m[6]),
+            static_cast<float>(x * m[1] + y * m[4] + m[7])};
+}
+
+bool IsSpace(std::u16string_view text) {
+    return text.size() == 1 && (text[0] == u' ' || text[0] == u'\u00A0');
+}
+
+} // namespace
+
+std::vector<S_TextElement> TextElementsOf(const S_PDF_Object* array) {
+    std::vector<S_TextElement> elements;
+    if (array == nullptr || !array->Is(PdfType::Array)) {
+        return elements;
+    }
+    for (const S_PDF_Object* e = array->firstChild.get();
+         e != nullptr && elements.size() < kMaxTextElements; e = e->next.get()) {
+        if (e->Is(PdfType::String)) {
+            elements.push_back({e->Payload(), 0, true});
+        } else if (e->Is(PdfType::Number)) {
+            elements.push_back({{}, e->GetNumber(), false});
+        }
+    }
+    return elements;
+}
+
+void C_PDF_TextShower::Show(std::span<const S_TextElement> elements) {
+    S_Run run;
+    if (!PrepareRun(run, elements)) {
+        return;
+    }
+    Platform::Gfx::GraphicsStateGuard restore(*draw.graphics);
+    const double th = draw.state->horizontalScaling;
+    const double fs = draw.state->fontSize;
+    std::size_t i = 0;
+    double leading = 0;
+    for (; i < elements.size() && !elements[i].isString; ++i) {
+        leading += elements[i].adjustment;
+    }
+    if (i > 0) {
+        MoveText((-leading * 0.001 * fs + draw.state->charSpacing) * th);
+    }
+    while (i < elements.size()) {
+        const std::span<const std::uint8_t> bytes = elements[i].bytes;
+        std::size_t next = i + 1;
+        double following = 0;
+        for (; next < elements.size() && !elements[next].isString; ++next) {
+            following += elements[next].adjustment;
+        }
+        if (!ShowString(run, bytes, following)) {
+            // Nothing took the numbers: each moves on its own, with its character spacing.
+            for (std::size_t k = i + 1; k < next; ++k) {
+                MoveText((-elements[k].adjustment * 0.001 * fs + draw.state->charSpacing) * th);
+            }
+        }
+        i = next;
+    }
+}
+
+bool C_PDF_TextShower::PrepareRun(S_Run& run, std::span<const S_TextElement> elements) {
+    S_PDF_GraphicsState& state = *draw.state;
+    run.font = state.font;
+    if (run.font == nullptr || draw.graphics == nullptr) {
+        return false;
+    }
+    PdfMatrix3 m = CtmOf(state);
+    ConcatMatrix3x3(text.textMatrix, m);
+    const double d = state.fontSize < 0 ? -m[4] : m[4];
+    const bool apart = g_bRotatedTextApart != 0;
+    run.orientation = TextRunOrientation(m[0], m[1], m[3], d, apart);
+    if (!apart) {
+        run.orientation.rotated = false;
+    }
+    run.scale = std::sqrt(std::abs(m[4] * m[0] - m[1] * m[3]));
+    const double ppem =
+        std::abs(state.fontSize) * run.scale * std::max(state.horizontalScaling, 1.0);
+    run.pixelsPerEm = std::min(ppem, kMaxPixelsPerEm);
+    // The face gets the character size that gives the device's pixels per em at the drawing's
+    // glyph resolution, so the cache key names what was rendered.
+    const std::int32_t resolution =
+        draw.xScale >= 1 ? static_cast<std::int32_t>(std::min(draw.xScale, 9600.0)) : 72;
+    SetFontSize(run.pixelsPerEm * 72.0 / resolution, state.fillColour, *run.font, resolution);
+
+    if (apart && draw.modeFlag1 != 0) {
+        if (!run.orientation.rotated) {
+            return false;
+        }
+        g_bPageHasTextPicture = 1;
+    }
+    const bool controlFirst = !elements.empty() && elements[0].isString &&
+                              elements[0].bytes.size() == 1 && elements[0].bytes[0] < 0x20;
+    run.special = run.orientation.rotated || (run.orientation.angle > 0 && controlFirst);
+    if (draw.modeFlag1 != 0) {
+        if (!run.special) {
+            return false;
+        }
+        draw.specialText = 1;
+        g_bPageHasTextPicture = 1;
+    }
+    run.clip = PageClip();
+    return true;
+}
+
+S_PageBox C_PDF_TextShower::PageClip() const {
+    Platform::Gfx::RectF bounds;
+    draw.graphics->SetTransform(draw.state->CtmMatrix());
+    if (draw.graphics->GetClipBounds(bounds) != Platform::Gfx::Status::Ok) {
+        return {};
+    }
+    const PdfMatrix3 ctm = CtmOf(*draw.state);
+    const double o = draw.resolutionFactor * draw.itemScale;
+    const std::array<PointF, 4> corners{
+        Apply(ctm, bounds.x, bounds.y), Apply(ctm, bounds.x + bounds.width, bounds.y),
+        Apply(ctm, bounds.x, bounds.y + bounds.height),
+        Apply(ctm, bounds.x + bounds.width, bounds.y + bounds.height)};
+    S_PageBox box{corners[0].x / o, corners[0].y / o, corners[0].x / o, corners[0].y / o};
+    for (const PointF& p : corners) {
+        box.left = std::min(box.left, p.x / o);
+        box.right = std::max(box.right, p.x / o);
+        box.top = std::min(box.top, p.y / o);
+        box.bottom = std::max(box.bottom, p.y / o);
+    }
+    return box;
+}
+
+std::size_t C_PDF_TextShower::CodeLength(const S_Run& run,
+                                         std::span<const std::uint8_t> rest) const {
+    switch (run.font->kind) {
+    case FontKind::None:
+        return 0;
+    case FontKind::Type0:
+        return run.font->encodingCMap ? run.font->encodingCMap->CodeLength(rest) : 0;
+    default:
+        return 1;
+    }
+}
+
+bool C_PDF_TextShower::ShowString(const S_Run& run,
+                                  std::span<const std::uint8_t> bytes,
+                                  double following) {
+    const S_PDF_GraphicsState& state = *draw.state;
+    const double fs = state.fontSize;
+    const double th = state.horizontalScaling;
+    bool tookFollowing = false;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::span<const std::uint8_t> rest = bytes.subspan(at);
+        std::size_t length = std::min(CodeLength(run, rest), rest.size());
+        if (length == 0) {
+            ++at;
+            tookFollowing = false;
+            continue;
+        }
+        const std::span<const std::uint8_t> code = rest.first(length);
+        PaintCode(run, code);
+        const double w = GetGlyphWidth(length, code, *run.font);
+        std::u16string unicode;
+        (void)GetUnicode(*run.font, code, length, false, unicode);
+        const double spacing = TakeWordSpacing(unicode);
+        at += code.size();
+        const double t = at >= bytes.size() ? following : 0.0;
+        tookFollowing = at >= bytes.size();
+        Record(run, unicode, w, spacing);
+        MoveText(((w - t * 0.001) * fs + state.charSpacing + spacing) * th);
+    }
+    return tookFollowing;
+}
+
+void C_PDF_TextShower::PaintCode(const S_Run& run, std::span<const std::uint8_t> code) {
+    const S_PDF_GraphicsState& state = *draw.state;
+    const PdfMatrix3& tm = text.textMatrix;
+    const double fs = state.fontSize;
+    const double th = state.horizontalScaling;
+    text.glyphMatrix = {fs * th * tm[0],
+                        fs * th * tm[1],
+                        0,
+                        fs * tm[3],
+                        fs * tm[4],
+                        0,
+                        tm[3] * state.rise + tm[6],
+                        tm[4] * state.rise + tm[7],
+                        1};
+    const PdfMatrix3& g = text.glyphMatrix;
+    draw.graphics->SetTransform(state.CtmMatrix());
+    draw.graphics->MultiplyTransform(Matrix(static_cast<float>(g[0]), static_cast<float>(g[1]),
+                                            static_cast<float>(g[3]), static_cast<float>(g[4]),
+                                            static_cast<float>(g[6]), static_cast<float>(g[7])));
+    if (state.renderMode != 3) {
+        CountOrientation(run);
+    }
+    if (run.font->kind == FontKind::Type3) {
+        if (text.type3Glyphs) {
+            text.type3Glyphs(*run.font, code[0]);
+        }
+        return;
+    }
+    // Mode 7 only adds to the clip, which text does not do here: it paints nothing either.
+    const std::int32_t mode = state.renderMode == 7 ? 3 : state.renderMode;
+    if (draw.globalResources != nullptr) {
+        DrawGlyph(draw.globalResources->Fonts().FreeType(), *draw.graphics, *run.font, code,
+                  code.size(), mode, run.pixelsPerEm, &state.imageAttributes);
+    }
+}
+
+void C_PDF_TextShower::CountOrientation(const S_Run& run) {
+    auto* page = draw.pageObject;
+    if (page == nullptr || draw.measuring == 0) {
+        return;
+    }
+    switch (run.orientation.angle) {
+    case 0:
+        ++page->uprightGlyphs;
+        return;
+    case 90:
+        ++page->glyphs90;
+        break;
+    case 180:
+        ++page->glyphs180;
+        break;
+    case 270:
+        ++page->glyphs270;
+        break;
+    default:
+        break;
+    }
+    ++page->notUprightGlyphs;
+}
+
+double C_PDF_TextShower::TakeWordSpacing(std::u16string& unicode) {
+    const bool hadText = !unicode.empty();
+    if (draw.actualTextActive != 0) {
+        std::u16string& replacement = draw.actualText;
+        if (hadText) {
+            const std::size_t take = std::min(unicode.size(), replacement.size());
+            unicode.assign(replacement, 0, take);
+            replacement.erase(0, take);
+        } else if (!replacement.empty()) {
+            unicode.assign(1, replacement.front());
+            replacement.erase(0, 1);
+        }
+    }
+    return IsSpace(unicode) ? draw.state->wordSpacing : 0.0;
+}
+
+void C_PDF_TextShower::Record(const S_Run& run,
+                              std::u16string_view unicode,
+                              double width,
+                              double spacing) {
+    const S_PDF_GraphicsState& state = *draw.state;
+    if (state.renderMode == 3 || run.special || unicode.empty() || draw.inType3Glyph != 0 ||
+        draw.glyphs == nullptr || draw.pageContent == nullptr || draw.pageContent->filled != 0) {
+        return;
+    }
+    const double o = draw.resolutionFactor * draw.itemScale;
+    if (!(o > 0)) {
+        return;
+    }
+    const PdfMatrix3 ctm = CtmOf(state);
+    const PointF origin = Apply(ctm, text.glyphMatrix[6], text.glyphMatrix[7]);
+    const double th = state.horizontalScaling;
+    const double fs = std::abs(state.fontSize);
+    const double advance = (spacing + width * state.fontSize) * th * run.scale;
+    const double height =
+        (run.font->kind == FontKind::Type3 ? std::abs(advance) : run.scale * fs) / o;
+    const S_ShownCode shown{unicode, origin.x / o,          origin.y / o,    std::abs(advance) / o,
+                            height,  run.orientation.angle, run.font->colour};
+    RecordShownGlyphs(*draw.glyphs, draw.opStamp, run.font, shown, run.clip);
+}
+
+void C_PDF_TextShower::MoveText(double tx) {
+    ConcatMatrix3x3({1, 0, 0, 0, 1, 0, tx, 0, 1}, text.textMatrix);
+}
+
+} // namespace Vantrel::QST
