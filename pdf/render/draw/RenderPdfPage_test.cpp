@@ -1,6 +1,7 @@
 #include "pdf/render/draw/RenderPdfPage.h"
 
 #include "pdf/render/draw/DrawTestDocument.h"
+#include "platform/color/IccProfile.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -80,29 +81,111 @@ constexpr const char* kForm =
     "<< /Type /XObject /Subtype /Form /BBox [0 0 192 144] /Matrix [1 0 0 1 10 10] /Length 23 "
     ">>\nstream\n0 0 1 rg 0 0 40 30 re f\nendstream";
 
+enum class PeerOutcome { Compared, NoPeer };
+
+// Draws `ours` and has pdftoppm draw `peer` at `dpi`, holding the difference to the budget.
+PeerOutcome ExpectMatchesPdftoppm(const Testing::PdfBuilder& ours,
+                                  const Testing::PdfBuilder& peer,
+                                  int dpi,
+                                  int tolerance,
+                                  double differingShare) {
+    Testing::TempDir dir;
+    peer.WriteTo(dir / "peer.pdf");
+    if (!RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile",
+                     (dir / "peer.pdf").string(), (dir / "peer").string()})) {
+        return PeerOutcome::NoPeer;
+    }
+    DrawTestDocument doc(ours);
+    const auto dc = RenderPdfPage(*doc.draw, 1, dpi);
+    EXPECT_EQ(dc->WritePng(dir / "ours.png"), Platform::Gfx::Status::Ok);
+    Testing::ImageCompareOptions options;
+    options.tolerance = tolerance;
+    const auto r = Testing::CompareImages(dir / "ours.png", dir / "peer.png", options);
+    EXPECT_TRUE(r.comparable) << r.error;
+    EXPECT_LE(r.differingShare, differingShare);
+    return PeerOutcome::Compared;
+}
+
 TEST(RenderPdfPageTest, VectorPagesMatchPdftoppm) {
     for (const auto& c : kPeerCases) {
         for (const int dpi : {72, 150}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpi));
-            Testing::TempDir dir;
             const std::string entries =
                 std::string(c.pageEntries) + " /Resources << /XObject << /Fm 5 0 R >> >>";
             const auto ours = DrawTestDocument::OnePage(c.content, entries, {kForm});
             const auto peer = DrawTestDocument::OnePage(
                 std::string(c.peerContent).empty() ? c.content : c.peerContent, entries, {kForm});
-            peer.WriteTo(dir / "peer.pdf");
-            if (!RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile",
-                             (dir / "peer.pdf").string(), (dir / "peer").string()})) {
+            if (ExpectMatchesPdftoppm(ours, peer, dpi, c.tolerance, c.differingShare) ==
+                PeerOutcome::NoPeer) {
                 GTEST_SKIP() << "pdftoppm is not available";
             }
-            DrawTestDocument doc(ours);
-            const auto dc = RenderPdfPage(*doc.draw, 1, dpi);
-            ASSERT_EQ(dc->WritePng(dir / "ours.png"), Platform::Gfx::Status::Ok);
-            Testing::ImageCompareOptions options;
-            options.tolerance = c.tolerance;
-            const auto r = Testing::CompareImages(dir / "ours.png", dir / "peer.png", options);
-            ASSERT_TRUE(r.comparable) << r.error;
-            EXPECT_LE(r.differingShare, c.differingShare);
+        }
+    }
+}
+
+// Colour spaces of the page's resources: CSI Indexed over RGB, CST a Separation whose Type 2
+// tint transform runs from white to a blue, CSX a Separation whose tint transform is not a
+// function, CSP ICCBased RGB with an embedded sRGB profile (object 5).
+constexpr const char* kColourSpaces =
+    "/ColorSpace << /CSI [/Indexed /DeviceRGB 2 <FF0000 00A040 2040FF>] "
+    "/CST [/Separation /Spot /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [1 1 1] "
+    "/C1 [0 0.4 0.9] /N 1 >>] "
+    "/CSX [/Separation /Spot /DeviceRGB /NotAFunction] /CSP [/ICCBased 5 0 R] >>";
+
+constexpr const char* kSwatches = "10 10 50 50 re f 1 sc 70 10 50 50 re f";
+
+struct ColourCase {
+    const char* name;
+    const char* content;
+    // Content pdftoppm draws for the same picture where this drawer differs by design.
+    const char* peerContent;
+    int tolerance;
+    double differingShare;
+};
+
+// Only the stroked line has anti-aliased edges the comparison does not forgive fully.
+constexpr ColourCase kColourCases[] = {
+    {"Indexed",
+     "/CSI cs 0 sc 10 10 50 50 re f 1 sc 70 10 50 50 re f 2 sc 130 10 50 50 re f "
+     "/CSI CS 2 SC 6 w 10 100 m 180 100 l S",
+     "", 8, 0.005},
+    {"SeparationType2",
+     "/CST cs 1 sc 10 10 50 50 re f 0.5 sc 70 10 50 50 re f 0.25 sc 130 10 50 50 re f "
+     "/CST CS 0.8 SC 6 w 10 100 m 180 100 l S",
+     "", 8, 0.005},
+    // Without a usable tint transform a tint t paints the grey 1 - t; the peer refuses the
+    // space instead, so it is shown those greys directly.
+    {"SeparationWithoutTintTransform",
+     "/CSX cs 1 sc 10 10 50 50 re f 0.5 sc 70 10 50 50 re f 0.25 sc 130 10 50 50 re f "
+     "/CSX CS 0.8 SC 6 w 10 100 m 180 100 l S",
+     "0 g 10 10 50 50 re f 0.5 g 70 10 50 50 re f 0.75 g 130 10 50 50 re f "
+     "0.2 G 6 w 10 100 m 180 100 l S",
+     8, 0.005},
+    {"IccBasedRgb",
+     "/CSP cs 1 0 0 sc 10 10 50 50 re f 0.2 0.6 0.4 sc 70 10 50 50 re f "
+     "0.9 0.8 0.1 sc 130 10 50 50 re f /CSP CS 0 0 1 SC 6 w 10 100 m 180 100 l S",
+     "", 8, 0.005},
+};
+
+std::string IccStream() {
+    const std::vector<std::uint8_t> profile = Platform::Color::IccProfile::MakeSRGBProfileBytes();
+    return "<< /N 3 /Length " + std::to_string(profile.size()) + " >>\nstream\n" +
+           std::string(profile.begin(), profile.end()) + "\nendstream";
+}
+
+TEST(RenderPdfPageTest, ColourSpacePagesMatchPdftoppm) {
+    const std::string entries = std::string(kBox) + " /Resources << " + kColourSpaces + " >>";
+    const std::vector<std::string> objects{IccStream()};
+    for (const auto& c : kColourCases) {
+        for (const int dpi : {72, 150}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(dpi));
+            const auto ours = DrawTestDocument::OnePage(c.content, entries, objects);
+            const auto peer = DrawTestDocument::OnePage(
+                std::string(c.peerContent).empty() ? c.content : c.peerContent, entries, objects);
+            if (ExpectMatchesPdftoppm(ours, peer, dpi, c.tolerance, c.differingShare) ==
+                PeerOutcome::NoPeer) {
+                GTEST_SKIP() << "pdftoppm is not available";
+            }
         }
     }
 }
