@@ -25,6 +25,8 @@ constexpr ProbeVerb kVerbs[] = {
     {"info", "info [--lazy] FILE [--password PW]", RunInfoVerb},
     {"ops", "ops FILE PAGE [--password PW]", RunOpsVerb},
     {"render", "render FILE PAGE DPI OUT.png  (the page drawn as an RGBA PNG)", RunRenderVerb},
+    {"glyphs", "glyphs FILE PAGE  (per glyph: U+XXXX \"TEXT\" x y width height font-id)",
+     RunGlyphsVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},
     {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},
