@@ -5,10 +5,13 @@
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/TempDir.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -193,6 +196,55 @@ TEST(RenderPdfPageTest, ColourSpacePagesMatchPdftoppm) {
 TEST(RenderPdfPageTest, MissingPageIsAnError) {
     DrawTestDocument doc(DrawTestDocument::OnePage(""));
     EXPECT_THROW((void)RenderPdfPage(*doc.draw, 2, 72), std::runtime_error);
+}
+
+// Seconds page 1 of one corpus file may take to open and draw at 36 dpi under the sanitizers;
+// the largest corpus pages draw in a few seconds there.
+constexpr unsigned kSecondsPerCorpusFile = 120;
+constexpr int kExitDrawn = 0;
+constexpr int kExitRefused = 10; // the file or its page 1 was refused with an error
+
+// Draws page 1 of `file` in a child process under an alarm, so that a crash or a hang is seen
+// as such. Gives the child's exit status or -signal.
+int DrawFirstPageInChild(const std::filesystem::path& file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(kSecondsPerCorpusFile);
+        int status = kExitRefused;
+        try {
+            C_PDF_Document document(C_PDF_Global_Resources::Factory());
+            if (document.Open(file, u"", 1)) {
+                C_PDF_Creator creator(document);
+                C_PDF_Draw draw(document, creator, nullptr);
+                (void)RenderPdfPage(draw, 1, 36);
+                status = kExitDrawn;
+            }
+        } catch (const std::exception&) {
+            status = kExitRefused;
+        }
+        _exit(status);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+TEST(RenderPdfPageTest, CorpusFirstPagesDrawOrFailCleanly) {
+    const char* source = std::getenv("QST_SOURCE_DIR");
+    const auto corpus = source != nullptr
+                            ? std::filesystem::path(source) / ".." / "shared" / "corpus"
+                            : std::filesystem::path();
+    if (corpus.empty() || !std::filesystem::is_directory(corpus)) {
+        GTEST_SKIP() << "no corpus folder";
+    }
+    for (const auto& item : std::filesystem::recursive_directory_iterator(corpus)) {
+        if (item.path().extension() != ".pdf") {
+            continue;
+        }
+        SCOPED_TRACE(std::filesystem::relative(item.path(), corpus).string());
+        const int status = DrawFirstPageInChild(item.path());
+        EXPECT_TRUE(status == kExitDrawn || status == kExitRefused) << "status " << status;
+    }
 }
 
 } // namespace
