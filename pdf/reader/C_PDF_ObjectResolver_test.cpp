@@ -129,8 +129,8 @@ TEST(CPDFObjectResolverTest, DecodedStreamsMatchQpdf) {
     builder.SetTrailer("/Root 1 0 R");
     builder.WriteTo(dir / "in.pdf");
     bool ok = false;
-    RunCommand("qpdf --object-streams=generate --compress-streams=y " + (dir / "in.pdf").string() +
-                   " " + (dir / "out.pdf").string(),
+    RunCommand({"qpdf", "--object-streams=generate", "--compress-streams=y",
+                (dir / "in.pdf").string(), (dir / "out.pdf").string()},
                ok);
     ASSERT_TRUE(ok) << "qpdf is needed for this test";
     auto reader = OpenBytes(ReadFile(dir / "out.pdf"));

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Vantrel::QST {
 namespace {
@@ -35,16 +36,18 @@ class ScriptedPrompt : public IPasswordPrompt {
 // The plain one-page fixture with an Info title, encrypted by qpdf with `options`.
 class Encrypted {
   public:
-    explicit Encrypted(const std::string& options) {
+    // `options` are qpdf's --encrypt arguments: user password, owner password, key bits, flags.
+    explicit Encrypted(std::vector<std::string> options) {
         PdfBuilder builder = PdfBuilder::OnePageText("Secret text");
         const int info =
             builder.AddObject("<< /Title (Quarterly report) /Subject <FEFF00410042> >>");
         builder.SetTrailer("/Root 1 0 R /Info " + std::to_string(info) + " 0 R");
         builder.WriteTo(dir / "plain.pdf");
         bool ok = false;
-        RunCommand("qpdf --allow-weak-crypto --encrypt " + options + " -- " +
-                       (dir / "plain.pdf").string() + " " + Path(),
-                   ok);
+        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--encrypt"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"--", (dir / "plain.pdf").string(), Path()});
+        RunCommand(args, ok);
         if (!ok) {
             throw std::runtime_error("qpdf is needed for this test");
         }
@@ -79,13 +82,13 @@ int CodeOf(const std::function<void()>& action) {
 TEST(CPDFSecurityHandlerTest, RevisionsOpenWithEitherPasswordAndDecryptLikeQpdf) {
     struct Case {
         const char* name;
-        std::string options;
+        std::vector<std::string> options;
         int revision;
         int bits;
     };
     const Case cases[] = {
-        {"R2With40Bits", "user owner 40", 2, 40},
-        {"R3With128Bits", "user owner 128 --use-aes=n", 3, 128},
+        {"R2With40Bits", {"user", "owner", "40"}, 2, 40},
+        {"R3With128Bits", {"user", "owner", "128", "--use-aes=n"}, 3, 128},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -108,7 +111,7 @@ TEST(CPDFSecurityHandlerTest, RevisionsOpenWithEitherPasswordAndDecryptLikeQpdf)
 }
 
 TEST(CPDFSecurityHandlerTest, PromptIsAskedUntilAcceptedOrCancelled) {
-    const Encrypted file("user owner 128 --use-aes=n");
+    const Encrypted file({"user", "owner", "128", "--use-aes=n"});
     ScriptedPrompt rightSecondTime({"wrong", "user"});
     EXPECT_NE(OpenWith(file, "", &rightSecondTime), nullptr);
     EXPECT_EQ(rightSecondTime.asked, 2);
@@ -125,26 +128,26 @@ TEST(CPDFSecurityHandlerTest, PromptIsAskedUntilAcceptedOrCancelled) {
 }
 
 TEST(CPDFSecurityHandlerTest, EmptyUserPasswordOpensForViewingButConversionNeedsPermission) {
-    const Encrypted noExtract("\"\" owner 128 --use-aes=n --extract=n");
+    const Encrypted noExtract({"", "owner", "128", "--use-aes=n", "--extract=n"});
     auto viewer = OpenWith(noExtract, "", nullptr, true);
     EXPECT_EQ(CodeOf([&] { viewer->CheckConversionAllowed(); }),
               C_PDF_Exception::kConversionNotAllowed);
     auto owner = OpenWith(noExtract, "owner", nullptr, true);
     EXPECT_EQ(CodeOf([&] { owner->CheckConversionAllowed(); }), 0);
 
-    const Encrypted extractAllowed("\"\" owner 40");
+    const Encrypted extractAllowed({"", "owner", "40"});
     auto allowed = OpenWith(extractAllowed, "", nullptr, true);
     EXPECT_EQ(CodeOf([&] { allowed->CheckConversionAllowed(); }), 0);
 }
 
 TEST(CPDFSecurityHandlerTest, Latin1PasswordTypedAsUtf8IsAccepted) {
     // qpdf stores an 8-bit password in PDFDocEncoding, one byte per letter, as Latin-1 would.
-    const Encrypted file("h\xC3\xB4tel owner 40");
+    const Encrypted file({"h\xC3\xB4tel", "owner", "40"});
     EXPECT_NE(OpenWith(file, "h\xC3\xB4tel", nullptr, true), nullptr);
 }
 
 TEST(CPDFSecurityHandlerTest, AesFailsCleanlyWithUnsupportedEncryption) {
-    const Encrypted file("user owner 256");
+    const Encrypted file({"user", "owner", "256"});
     EXPECT_EQ(CodeOf([&] { (void)OpenWith(file, "user", nullptr, true); }),
               C_PDF_Exception::kUnsupportedEncryption);
 }

@@ -1,5 +1,7 @@
 #include "pdf/reader/ReaderTestSupport.h"
 
+#include "tests/fixtures/RunProgram.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -50,20 +52,10 @@ std::vector<std::uint8_t> SetStartXref(std::vector<std::uint8_t> file, std::stri
     return Bytes(all);
 }
 
-std::string RunCommand(const std::string& command, bool& ok) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        ok = false;
-        return output;
-    }
-    std::array<char, 65536> chunk{};
-    std::size_t got = 0;
-    while ((got = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) {
-        output.append(chunk.data(), got);
-    }
-    ok = pclose(pipe) == 0;
-    return output;
+std::string RunCommand(const std::vector<std::string>& args, bool& ok) {
+    Vantrel::Testing::ProgramRun run = Vantrel::Testing::RunProgram(args);
+    ok = run.exitCode == 0;
+    return std::move(run.out);
 }
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
@@ -94,10 +86,10 @@ int ExpectStreamsMatchQpdf(C_PDF_Reader& reader,
         }
         bool ok = false;
         const std::string expected =
-            RunCommand("qpdf --password='" + password +
-                           "' --show-object=" + std::to_string(entry.objectNumber) + "," +
-                           std::to_string(entry.generation) + " --filtered-stream-data '" + path +
-                           "' 2>/dev/null",
+            RunCommand({"qpdf", "--password=" + password,
+                        "--show-object=" + std::to_string(entry.objectNumber) + "," +
+                            std::to_string(entry.generation),
+                        "--filtered-stream-data", path},
                        ok);
         EXPECT_TRUE(ok) << "qpdf failed on object " << entry.objectNumber;
         EXPECT_EQ(DecodedStream(reader, entry.objectNumber, entry.generation), expected)

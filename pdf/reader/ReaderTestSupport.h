@@ -34,7 +34,7 @@ std::vector<std::uint8_t> AppendUpdate(std::vector<std::uint8_t> file,
 std::vector<std::uint8_t> SetStartXref(std::vector<std::uint8_t> file, std::string_view value);
 
 // Runs a shell command; gives its standard output, or empty with ok=false on failure.
-std::string RunCommand(const std::string& command, bool& ok);
+std::string RunCommand(const std::vector<std::string>& args, bool& ok);
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file);
 

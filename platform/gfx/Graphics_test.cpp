@@ -12,15 +12,13 @@
 #include "platform/gfx/SolidBrush.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace Vantrel::Platform::Gfx {
 namespace {
@@ -379,21 +377,6 @@ TEST(GraphicsTest, FailuresAreKeptAndDrawingGoesOn) {
     EXPECT_EQ(canvas.Inked(), 100);
 }
 
-// Runs a program found on PATH with the arguments, no shell; true when it exits with 0.
-bool RunProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The same vector page drawn here and by pdftoppm at 72 dpi agrees but for edge pixels.
 TEST(GraphicsTest, VectorPageMatchesPdftoppm) {
     Testing::TempDir dir;
@@ -406,8 +389,9 @@ TEST(GraphicsTest, VectorPageMatchesPdftoppm) {
                       "0 g 50 50 m 90 50 l 70 90 l h f\n");
     pdf.SetTrailer("/Root 1 0 R");
     pdf.WriteTo(dir / "page.pdf");
-    if (!RunProgram({"pdftoppm", "-r", "72", "-png", "-singlefile", (dir / "page.pdf").string(),
-                     (dir / "peer").string()})) {
+    if (Testing::RunProgram({"pdftoppm", "-r", "72", "-png", "-singlefile",
+                             (dir / "page.pdf").string(), (dir / "peer").string()})
+            .exitCode != 0) {
         GTEST_SKIP() << "pdftoppm is not available";
     }
 

@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/text/Utf.h"
+#include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <array>
@@ -357,19 +358,12 @@ TEST_F(RegistryTest, HivesAreSeparateFiles) {
 }
 
 std::string RunSqlite(const std::filesystem::path& db, const std::string& sql) {
-    const std::string command = "sqlite3 '" + db.string() + "' \"" + sql + "\"";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char chunk[256];
-    while (pipe && fgets(chunk, sizeof chunk, pipe.get()) != nullptr) {
-        out += chunk;
-    }
-    return out;
+    return Vantrel::Testing::RunProgram({"sqlite3", db.string(), sql}).out;
 }
 
 // The store is an ordinary SQLite database that other tools can read.
 TEST_F(RegistryTest, StoreReadsBackWithSqliteTool) {
-    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
+    if (!Vantrel::Testing::PeerAvailable("sqlite3")) {
         GTEST_SKIP() << "sqlite3 command not installed";
     }
     {

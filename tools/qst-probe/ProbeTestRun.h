@@ -1,11 +1,8 @@
 #pragma once
 
-// PeerTool.h uses std::find without including <algorithm>, so that comes first.
-// clang-format off
-#include <algorithm>
-#include "pdf/reader/PeerTool.h"
-// clang-format on
+#include "tests/fixtures/RunProgram.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -17,24 +14,8 @@
 // shell and splits their output into lines; finds the shared corpus. One thread.
 namespace Vantrel::Testing {
 
-// The built programs: QST_BIN_DIR when set, else "bin" beside this test's own "tests" folder.
 inline std::filesystem::path ProbeProgram() {
-    if (const char* binDir = std::getenv("QST_BIN_DIR")) {
-        return std::filesystem::path(binDir) / "qst-probe";
-    }
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin" /
-           "qst-probe";
-}
-
-// ../shared/corpus beside the source tree; empty when it is absent.
-inline std::optional<std::filesystem::path> CorpusFolder(const std::string& sub) {
-    const char* source = std::getenv("QST_SOURCE_DIR");
-    const std::filesystem::path root = source ? source : std::filesystem::current_path();
-    const auto folder = root.parent_path() / "shared" / "corpus" / sub;
-    if (!std::filesystem::is_directory(folder)) {
-        return std::nullopt;
-    }
-    return folder;
+    return BuiltProgram("qst-probe");
 }
 
 inline std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {

@@ -1,4 +1,5 @@
 #include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
@@ -75,14 +76,7 @@ std::string Family(std::string_view type) {
 
 // pdffonts' table: the type column lies between the "type" and "encoding" headings.
 std::vector<FontRow> RunPdffonts(const fs::path& file) {
-    const std::string command = "pdffonts '" + file.string() + "' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) {
-        output += buffer.data();
-    }
-    std::istringstream lines(output);
+    std::istringstream lines(Testing::RunProgram({"pdffonts", file.string()}).out);
     std::string header;
     std::string rule;
     std::getline(lines, header);
