@@ -3,7 +3,6 @@
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/S_PDF_Object.h"
 
-#include <array>
 #include <charconv>
 
 namespace Vantrel::QST {
@@ -26,11 +25,7 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
 } // namespace
 
 std::string FunctionKey(std::int32_t generation, std::int32_t objectNumber) {
-    std::array<char, 32> buffer{};
-    char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), generation).ptr;
-    *end++ = '_';
-    end = std::to_chars(end, buffer.data() + buffer.size(), objectNumber).ptr;
-    return std::string(buffer.data(), end);
+    return std::to_string(generation) + "_" + std::to_string(objectNumber);
 }
 
 bool C_PDF_FunctionSet::Load(const S_PDF_Object& element) {

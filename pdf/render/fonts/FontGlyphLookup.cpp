@@ -6,6 +6,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 
 namespace Vantrel::QST {
 namespace {
@@ -298,17 +299,19 @@ std::uint32_t GetType1Glyph(S_FreeTypeLibrary& library, S_FixedPosSize_Font& fon
         const bool unicode = face->charmap->encoding == FT_ENCODING_UNICODE;
         std::optional<std::uint16_t> code;
         if (name != nullptr) {
-            for (const GlyphNameTableId id :
-                 unicode ? std::initializer_list<
-                               GlyphNameTableId>{GlyphNameTableId::AdobeGlyphList,
-                                                 GlyphNameTableId::SymbolToPrivateUse,
-                                                 GlyphNameTableId::ZapfDingbatsToUnicode,
-                                                 GlyphNameTableId::MathAlternates,
-                                                 GlyphNameTableId::ExtraNames}
-                         : std::initializer_list<GlyphNameTableId>{
-                               GlyphNameTableId::SymbolCodes, GlyphNameTableId::ZapfDingbatsCodes,
-                               GlyphNameTableId::WinAnsi, GlyphNameTableId::Standard,
-                               GlyphNameTableId::MacRoman, GlyphNameTableId::MacExpert}) {
+            // Named arrays: a braced list inside ?: would die before the loop runs.
+            static constexpr GlyphNameTableId kUnicodeTables[] = {
+                GlyphNameTableId::AdobeGlyphList, GlyphNameTableId::SymbolToPrivateUse,
+                GlyphNameTableId::ZapfDingbatsToUnicode, GlyphNameTableId::MathAlternates,
+                GlyphNameTableId::ExtraNames};
+            static constexpr GlyphNameTableId kCodeTables[] = {
+                GlyphNameTableId::SymbolCodes, GlyphNameTableId::ZapfDingbatsCodes,
+                GlyphNameTableId::WinAnsi,     GlyphNameTableId::Standard,
+                GlyphNameTableId::MacRoman,    GlyphNameTableId::MacExpert};
+            const std::span<const GlyphNameTableId> tables =
+                unicode ? std::span<const GlyphNameTableId>(kUnicodeTables)
+                        : std::span<const GlyphNameTableId>(kCodeTables);
+            for (const GlyphNameTableId id : tables) {
                 if ((code = CodeIn(id, name))) {
                     break;
                 }
