@@ -11,12 +11,8 @@ pages="${1:-10000}"
 work="$root/build/bench-info"
 mkdir -p "$work"
 
-probe="${QST_PROBE:-}"
-if [ -z "$probe" ]; then
-    cmake -S "$root" -B "$root/build/bench-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF >/dev/null
-    cmake --build "$root/build/bench-release" --target qst-probe >/dev/null
-    probe="$root/build/bench-release/bin/qst-probe"
-fi
+source "$root/bench/common.sh"
+probe="$(bench_probe "$root")"
 
 # One page, doubled with qpdf until there are enough, then cut to the page count.
 python3 "$root/bench/make-large-pdf.py" "$work/one.pdf" 1

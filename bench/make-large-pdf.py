@@ -5,6 +5,8 @@ usage: make-large-pdf.py OUT [PAGES]"""
 import sys
 import zlib
 
+from pdfwriter import write_pdf
+
 
 def main():
     out_path = sys.argv[1]
@@ -40,20 +42,7 @@ def main():
         kids.append(b"%d 0 R" % page_number)
     objects[2] = b"<< /Type /Pages /Count %d /Kids [%s] >>" % (pages, b" ".join(kids))
 
-    out = bytearray(b"%PDF-1.5\n%\xe2\xe3\xcf\xd3\n")
-    offsets = {}
-    for number in sorted(objects):
-        offsets[number] = len(out)
-        out += b"%d 0 obj\n%s\nendobj\n" % (number, objects[number])
-    xref = len(out)
-    size = max(objects) + 1
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % size
-    for number in range(1, size):
-        out += b"%010d 00000 n \n" % offsets[number]
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (size, xref)
-    with open(out_path, "wb") as f:
-        f.write(out)
-
+    write_pdf(out_path, objects)
 
 if __name__ == "__main__":
     main()

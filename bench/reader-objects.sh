@@ -10,12 +10,8 @@ pages="${1:-4000}"
 work="$root/build/bench-reader"
 mkdir -p "$work"
 
-probe="${QST_PROBE:-}"
-if [ -z "$probe" ]; then
-    cmake -S "$root" -B "$root/build/bench-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF >/dev/null
-    cmake --build "$root/build/bench-release" --target qst-probe >/dev/null
-    probe="$root/build/bench-release/bin/qst-probe"
-fi
+source "$root/bench/common.sh"
+probe="$(bench_probe "$root")"
 
 python3 "$root/bench/make-large-pdf.py" "$work/large.pdf" "$pages"
 qpdf --object-streams=generate "$work/large.pdf" "$work/large-objstm.pdf"
