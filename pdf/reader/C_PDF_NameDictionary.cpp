@@ -52,9 +52,9 @@ void C_PDF_NameDictionary::ReadEmbeddedFiles(C_PDF_ObjectResolver& resolver,
         return;
     }
     embeddedTree->ForEachPair([&](const S_PDF_Object& key, const S_PDF_Object* value) {
-        S_PDF_FileSpec spec = S_PDF_FileSpec::Read(value, resolver);
-        spec.name = DecodePdfTextString(key.Payload());
-        files.push_back(std::move(spec));
+        S_PDF_EmbeddedFileEntry entry = S_PDF_EmbeddedFileEntry::Read(value, resolver);
+        entry.name = DecodePdfTextString(key.Payload());
+        files.push_back(std::move(entry));
         return true;
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pdf/reader/S_PDF_FileSpec.h"
+#include "pdf/reader/S_PDF_EmbeddedFileEntry.h"
 #include "pdf/reader/S_PDF_NameTreeNode.h"
 
 #include <memory>
@@ -41,7 +41,9 @@ class C_PDF_NameDictionary {
     [[nodiscard]] const S_PDF_Object* FindDestination(std::span<const std::uint8_t> name) const;
     [[nodiscard]] const S_PDF_NameTreeNode* DestsTree() const { return destsTree.get(); }
 
-    [[nodiscard]] const std::vector<S_PDF_FileSpec>& EmbeddedFiles() const { return files; }
+    [[nodiscard]] const std::vector<S_PDF_EmbeddedFileEntry>& EmbeddedFiles() const {
+        return files;
+    }
     [[nodiscard]] int EmbeddedFileCount() const { return static_cast<int>(files.size()); }
     // The embedded files' names in tree order.
     [[nodiscard]] std::vector<std::u16string> EmbeddedFileNames() const;
@@ -53,8 +55,9 @@ class C_PDF_NameDictionary {
     std::unique_ptr<S_PDF_Object> names;
     std::unique_ptr<S_PDF_NameTreeNode> destsTree;
     std::unordered_map<std::string, const S_PDF_Object*> destsIndex;
-    std::unique_ptr<S_PDF_NameTreeNode> embeddedTree; // direct specifications are borrowed from it
-    std::vector<S_PDF_FileSpec> files;
+    std::unique_ptr<S_PDF_NameTreeNode>
+        embeddedTree; // direct file dictionaries are borrowed from it
+    std::vector<S_PDF_EmbeddedFileEntry> files;
 };
 
 } // namespace Vantrel::QST

@@ -40,7 +40,7 @@ TEST(CPDFNameDictionaryTest, EmbeddedFilesComeInTreeOrderWithoutTheirData) {
     EXPECT_EQ(names.EmbeddedFileCount(), 3);
     EXPECT_EQ(Utf8(names.EmbeddedFileNames()),
               (std::vector<std::string>{"top.txt", "\u00E9", "z.bin"}));
-    const S_PDF_FileSpec& embedded = names.EmbeddedFiles()[1];
+    const S_PDF_EmbeddedFileEntry& embedded = names.EmbeddedFiles()[1];
     EXPECT_EQ(Platform::Utf16ToUtf8(embedded.FileName()), "e.txt");
     ASSERT_TRUE(embedded.stream.has_value());
     EXPECT_EQ(embedded.stream->objectNumber, 6);

@@ -39,7 +39,7 @@ struct S_PDF_Action {
 
 // F of a Launch action as a local path in the form the document window has always opened: a
 // string's '/' become '\', a leading '/' is dropped, and "/c/dir/file" becomes "c:\dir\file".
-// A file specification dictionary gives its UF or F string the same way; other values none.
+// A file dictionary (/Type /Filespec) gives its UF or F string the same way; other values none.
 [[nodiscard]] S_PDF_LaunchFile ConvertLaunchPath(const S_PDF_Object* value,
                                                  C_PDF_ObjectResolver& resolver);
 

@@ -1,4 +1,4 @@
-#include "pdf/reader/S_PDF_FileSpec.h"
+#include "pdf/reader/S_PDF_EmbeddedFileEntry.h"
 
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/PdfTextString.h"
@@ -28,21 +28,22 @@ std::optional<S_PDF_EmbeddedFileStream> ReadStream(const S_PDF_Object* value,
 
 } // namespace
 
-S_PDF_FileSpec S_PDF_FileSpec::Read(const S_PDF_Object* value, C_PDF_ObjectResolver& resolver) {
-    S_PDF_FileSpec spec;
-    spec.specification = S_PDF_ResolvedValue::Of(value, resolver);
-    spec.embeddedFiles = S_PDF_ResolvedValue::Of(spec.specification.Lookup("EF"), resolver);
-    spec.embeddedFile = spec.embeddedFiles.Lookup("F");
-    spec.stream = ReadStream(spec.embeddedFile, resolver);
-    return spec;
+S_PDF_EmbeddedFileEntry S_PDF_EmbeddedFileEntry::Read(const S_PDF_Object* value,
+                                                      C_PDF_ObjectResolver& resolver) {
+    S_PDF_EmbeddedFileEntry entry;
+    entry.descriptor = S_PDF_ResolvedValue::Of(value, resolver);
+    entry.embeddedFiles = S_PDF_ResolvedValue::Of(entry.descriptor.Lookup("EF"), resolver);
+    entry.embeddedFile = entry.embeddedFiles.Lookup("F");
+    entry.stream = ReadStream(entry.embeddedFile, resolver);
+    return entry;
 }
 
-std::u16string S_PDF_FileSpec::FileName() const {
-    if (specification.Is(PdfType::String)) {
-        return DecodePdfTextString(specification.value->Payload());
+std::u16string S_PDF_EmbeddedFileEntry::FileName() const {
+    if (descriptor.Is(PdfType::String)) {
+        return DecodePdfTextString(descriptor.value->Payload());
     }
     for (const char* key : {"UF", "F"}) {
-        const S_PDF_Object* text = specification.Lookup(key);
+        const S_PDF_Object* text = descriptor.Lookup(key);
         if (text != nullptr && text->Is(PdfType::String)) {
             return DecodePdfTextString(text->Payload());
         }
