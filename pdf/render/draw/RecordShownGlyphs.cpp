@@ -27,7 +27,8 @@ S_CharBox CharBox(const S_ShownCode& code, double width, std::size_t index) {
     }
     const double g = code.angle * kPi / 180.0;
     const double x = code.x + std::cos(g) * along;
-    const double y = code.y + std::sin(g) * along;
+    // y runs down the page, so a run turned counter-clockwise climbs it, as its far corner does.
+    const double y = code.y - std::sin(g) * along;
     const double farX = x + std::cos(g) * width - std::sin(g) * code.height;
     const double farY = y - (std::sin(g) * width + std::cos(g) * code.height);
     return {x, y, (x + farX) / 2, (y + farY) / 2, std::abs(farX - x), std::abs(farY - y)};

@@ -38,10 +38,16 @@ std::int32_t RoundedMean(double mean) {
 
 S_TextRunOrientation
 TextRunOrientation(double a, double b, double c, double d, bool snapQuarterTurns) {
-    const double a1 = Degrees(std::atan2(-b, a));
-    const double a2 = Degrees(std::atan2(-c, -d));
+    double a1 = Degrees(std::atan2(-b, a));
+    double a2 = Degrees(std::atan2(-c, -d));
     if (std::isnan(a1) || std::isnan(a2)) {
         return {};
+    }
+    double baseline = a1;
+    // Axes of a half-turned run land on either side of atan2's cut (a zero's sign is enough);
+    // measured across the cut they lie together.
+    if (std::abs(a1 - a2) > 180.0) {
+        (a1 < a2 ? a1 : a2) += 360.0;
     }
     double mean = (a1 + a2) / 2.0;
     if (std::abs(a1 - a2) < 3.0) {
@@ -55,7 +61,12 @@ TextRunOrientation(double a, double b, double c, double d, bool snapQuarterTurns
         return {0, false};
     }
     if (std::abs(a1 - a2) > 90.0) {
-        return {Snap(static_cast<std::int32_t>(std::trunc(a1)), snapQuarterTurns), false};
+        // A mirrored run follows its baseline, counted from 0 to 360 like the others and rounded,
+        // since the old pi leaves an exact quarter turn a hair short of its whole degree.
+        if (baseline < -2.0) {
+            baseline += 360.0;
+        }
+        return {Snap(RoundedMean(baseline), snapQuarterTurns), false};
     }
     if (mean < 0.0) {
         mean += 360.0;
