@@ -18,7 +18,7 @@ packages=(
     libfontconfig-dev libfreetype-dev fontconfig fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
     xfonts-encodings
     # graphics layer: Cairo (image surfaces, regions, PNG)
-    libcairo2-dev
+    libcairo2-dev libpng-dev
     # ICC layer: Little CMS 2, profiles read from memory
     liblcms2-dev
     # peer tools that tests and benchmarks compare against
