@@ -1,0 +1,67 @@
+#include "convert/model/RemoveOverprintedDuplicates.h"
+
+#include "convert/model/testing/TextItemFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qst::testing::AddItem;
+using qst::testing::LinkItems;
+using qst::testing::MakePageContent;
+using qst::testing::VisibleTexts;
+
+TEST(RemoveOverprintedDuplicatesTest, KeepsOneCopyOfOverstruckTextAndEveryDistinctItem) {
+    struct Case {
+        const char* name;
+        std::u16string secondText;
+        float dx;
+        float dy;
+        std::int32_t angle;
+        bool picture;
+        bool removed;
+    };
+    // Height 10: offsets under 3 units count as the same place.
+    const Case cases[] = {
+        {"fake bold", u"Bold", 0.5F, 0.3F, 0, false, true},
+        {"exact copy", u"Bold", 0.0F, 0.0F, 2, false, true},
+        {"shifted too far", u"Bold", 3.5F, 0.0F, 0, false, false},
+        {"next line", u"Bold", 0.0F, 12.0F, 0, false, false},
+        {"other text", u"Bolt", 0.0F, 0.0F, 0, false, false},
+        {"turned", u"Bold", 0.0F, 0.0F, 3, false, false},
+        {"picture", u"Bold", 0.0F, 0.0F, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        S_FixedPosSize_PageContent page = MakePageContent();
+        S_FixedPosSize_TextItem& first = AddItem(page, u"Bold", 10.0F);
+        S_FixedPosSize_TextItem& other = AddItem(page, u"x", 50.0F, 300.0F);
+        S_FixedPosSize_TextItem& second = AddItem(page, c.secondText, 10.0F + c.dx, 100.0F + c.dy);
+        second.angle = c.angle;
+        second.isGraphic = c.picture ? 1 : 0;
+        LinkItems(page, {&first, &other, &second});
+        RemoveOverprintedDuplicates(page);
+        EXPECT_EQ(first.empty, 0) << c.name;
+        EXPECT_EQ(other.empty, 0) << c.name;
+        EXPECT_EQ(second.empty != 0, c.removed) << c.name;
+    }
+}
+
+TEST(RemoveOverprintedDuplicatesTest, ThreeStrikesLeaveTheFirstAndManyRunsStayDistinct) {
+    S_FixedPosSize_PageContent page = MakePageContent();
+    std::vector<S_FixedPosSize_TextItem*> items;
+    for (int strike = 0; strike < 3; ++strike) {
+        items.push_back(&AddItem(page, u"Title", 10.0F + 0.3F * static_cast<float>(strike)));
+    }
+    // A page of many equal dot runs on different lines: none is a duplicate of another.
+    for (int line = 0; line < 2000; ++line) {
+        items.push_back(&AddItem(page, u"....", 10.0F, 120.0F + 12.0F * static_cast<float>(line)));
+    }
+    LinkItems(page, items);
+    RemoveOverprintedDuplicates(page);
+    const std::vector<std::u16string> texts = VisibleTexts(page);
+    ASSERT_EQ(texts.size(), 2001U);
+    EXPECT_EQ(texts.front(), u"Title");
+    EXPECT_EQ(items[0]->empty, 0);
+}
+
+} // namespace

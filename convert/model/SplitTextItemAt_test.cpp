@@ -1,0 +1,87 @@
+#include "convert/model/SplitTextItemAt.h"
+
+#include "convert/model/testing/TextItemFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qst::testing::AddItem;
+using qst::testing::LinkItems;
+using qst::testing::MakePageContent;
+
+// "ab cd": glyphs at 0, 5, 10, 15, 20 from x 100; right edge 125.
+TEST(SplitTextItemAtTest, CutsAtTheNearestBoundaryAndKeepsGlyphsWithTheirFonts) {
+    struct Case {
+        float x;
+        std::u16string kept;
+        std::u16string cut;
+        float cutLeft;
+        std::int32_t cutFirstFont;
+    };
+    const Case cases[] = {
+        {110.5F, u"ab", u"cd", 115.0F, 103},  // just right of the blank: the blank is dropped
+        {114.0F, u"ab ", u"cd", 115.0F, 103}, // nearer c: the blank stays with the item
+        {103.5F, u"a", u"b cd", 105.0F, 101}, // nearer b than a
+    };
+    for (const Case& c : cases) {
+        S_FixedPosSize_PageContent page = MakePageContent();
+        S_FixedPosSize_TextItem& item = AddItem(page, u"ab cd", 100.0F);
+        S_FixedPosSize_TextItem& after = AddItem(page, u"z", 200.0F);
+        item.isDate = 1;
+        LinkItems(page, {&item, &after});
+        ASSERT_TRUE(SplitTextItemAt(page, item, c.x)) << c.x;
+        S_FixedPosSize_TextItem* part = item.next;
+        ASSERT_NE(part, &after);
+        EXPECT_EQ(item.Text(), c.kept);
+        EXPECT_EQ(part->Text(), c.cut);
+        EXPECT_EQ(item.text[static_cast<std::size_t>(item.length)], u'\0');
+        EXPECT_EQ(part->text[static_cast<std::size_t>(part->length)], u'\0');
+        EXPECT_FLOAT_EQ(part->left, c.cutLeft);
+        EXPECT_FLOAT_EQ(part->xPositions[0], c.cutLeft);
+        EXPECT_EQ(part->fontIds[0], c.cutFirstFont);
+        EXPECT_FLOAT_EQ(part->right, 125.0F);
+        EXPECT_LT(item.right, part->left);
+        EXPECT_FLOAT_EQ(item.inkEnd, item.right);
+        EXPECT_EQ(item.isDate + part->isDate, 0);
+        EXPECT_EQ(part->prev, &item);
+        EXPECT_EQ(part->lookBack, &item);
+        EXPECT_EQ(part->next, &after);
+        EXPECT_EQ(after.prev, part);
+        EXPECT_EQ(after.lookBack, part);
+        EXPECT_TRUE(page.OwnsItem(part));
+    }
+}
+
+TEST(SplitTextItemAtTest, RefusesCutsOutsideTheGlyphs) {
+    struct Case {
+        std::u16string text;
+        float x;
+    };
+    const Case cases[] = {
+        {u"ab cd", 102.9F}, // before 60% of the first glyph
+        {u"ab cd", 100.0F}, // at the left edge
+        {u"ab cd", 121.0F}, // past the last glyph's position
+        {u"ab cd", 130.0F}, // past the right edge
+        {u"a", 102.0F},     // a single character is never cut
+    };
+    for (const Case& c : cases) {
+        S_FixedPosSize_PageContent page = MakePageContent();
+        S_FixedPosSize_TextItem& item = AddItem(page, c.text, 100.0F);
+        LinkItems(page, {&item});
+        EXPECT_FALSE(SplitTextItemAt(page, item, c.x)) << c.x;
+        EXPECT_EQ(item.Text(), c.text);
+        EXPECT_EQ(item.next, nullptr);
+        EXPECT_EQ(page.ItemCount(), 1U);
+    }
+    // A glyph drawn outside the item's box, and an item whose length runs past its arrays.
+    S_FixedPosSize_PageContent page = MakePageContent();
+    S_FixedPosSize_TextItem& stray = AddItem(page, u"abcd", 100.0F);
+    stray.xPositions[2] = 300.0F;
+    EXPECT_FALSE(SplitTextItemAt(page, stray, 111.0F));
+    S_FixedPosSize_TextItem& broken = AddItem(page, u"abcd", 100.0F);
+    broken.length = broken.capacity + 10;
+    EXPECT_FALSE(SplitTextItemAt(page, broken, 111.0F));
+}
+
+} // namespace
