@@ -2,6 +2,7 @@
 
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -10,37 +11,64 @@
 namespace {
 
 bool Candidate(const S_FixedPosSize_TextItem& item) {
-    return item.isGraphic == 0 && item.empty == 0;
+    // A non-finite edge never matches another item, and would break the sort below.
+    return item.isGraphic == 0 && item.empty == 0 && std::isfinite(item.baseline) &&
+           std::isfinite(item.top);
+}
+
+float Height(const S_FixedPosSize_TextItem& item) {
+    return std::fabs(item.baseline - item.top);
 }
 
 bool Overprints(const S_FixedPosSize_TextItem& r, const S_FixedPosSize_TextItem& s) {
-    const float t = 0.3F * std::min(std::fabs(r.baseline - r.top), std::fabs(s.baseline - s.top));
+    const float t = 0.3F * std::min(Height(r), Height(s));
     return std::fabs(r.left - s.left) < t && std::fabs(r.right - s.right) < t &&
            std::fabs(r.baseline - s.baseline) < t && std::fabs(r.top - s.top) < t &&
            std::abs(r.angle - s.angle) < 3;
 }
 
+struct Entry {
+    S_FixedPosSize_TextItem* item;
+    std::size_t order; // place in the drawing-order list
+};
+
+// Hides the later copies inside one group of equal texts. Only items whose baselines lie within
+// 0.3 of the earlier item's height can match it, so the group is searched by baseline.
+void RemoveInGroup(std::vector<Entry>& group) {
+    std::vector<Entry> byBaseline = group;
+    std::stable_sort(byBaseline.begin(), byBaseline.end(), [](const Entry& a, const Entry& b) {
+        return a.item->baseline < b.item->baseline;
+    });
+    for (const Entry& r : group) {
+        if (r.item->empty != 0) {
+            continue;
+        }
+        // A little wider than the match distance, so rounding never loses a candidate.
+        const float reach = 0.31F * Height(*r.item) + 0.001F;
+        auto s = std::lower_bound(byBaseline.begin(), byBaseline.end(), r.item->baseline - reach,
+                                  [](const Entry& e, float v) { return e.item->baseline < v; });
+        for (; s != byBaseline.end() && s->item->baseline <= r.item->baseline + reach; ++s) {
+            if (s->order > r.order && s->item->empty == 0 && Overprints(*r.item, *s->item)) {
+                s->item->empty = 1;
+            }
+        }
+    }
+}
+
 } // namespace
 
 void RemoveOverprintedDuplicates(S_FixedPosSize_PageContent& pageContent) {
-    // Equal text implies equal length, so one group per text holds every pair the all-pairs
-    // walk would compare, in drawing order.
-    std::unordered_map<std::u16string_view, std::vector<S_FixedPosSize_TextItem*>> groups;
+    // Equal text implies equal length, so one group per text holds every pair an all-pairs walk
+    // would compare, in drawing order.
+    std::unordered_map<std::u16string_view, std::vector<Entry>> groups;
+    std::size_t order = 0;
     for (S_FixedPosSize_TextItem* item = pageContent.items; item != nullptr; item = item->next) {
         if (Candidate(*item)) {
-            groups[item->Text()].push_back(item);
+            groups[item->Text()].push_back({item, order});
         }
+        ++order;
     }
     for (auto& [text, group] : groups) {
-        for (std::size_t i = 0; i < group.size(); ++i) {
-            if (group[i]->empty != 0) {
-                continue;
-            }
-            for (std::size_t j = i + 1; j < group.size(); ++j) {
-                if (group[j]->empty == 0 && Overprints(*group[i], *group[j])) {
-                    group[j]->empty = 1;
-                }
-            }
-        }
+        RemoveInGroup(group);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "convert/model/testing/TextItemFixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,10 +57,17 @@ TEST(RemoveOverprintedDuplicatesTest, ThreeStrikesLeaveTheFirstAndManyRunsStayDi
     for (int line = 0; line < 2000; ++line) {
         items.push_back(&AddItem(page, u"....", 10.0F, 120.0F + 12.0F * static_cast<float>(line)));
     }
+    // Strikes of one dot run drawn far apart in the list still meet.
+    items.push_back(&AddItem(page, u"....", 10.2F, 120.0F + 12.0F * 7.0F + 0.5F));
+    S_FixedPosSize_TextItem& bad = AddItem(page, u"....", 10.0F, 130.0F);
+    bad.baseline = std::nanf("");
+    items.push_back(&bad);
     LinkItems(page, items);
     RemoveOverprintedDuplicates(page);
+    EXPECT_NE(items[items.size() - 2]->empty, 0);
+    EXPECT_EQ(bad.empty, 0);
     const std::vector<std::u16string> texts = VisibleTexts(page);
-    ASSERT_EQ(texts.size(), 2001U);
+    ASSERT_EQ(texts.size(), 2002U);
     EXPECT_EQ(texts.front(), u"Title");
     EXPECT_EQ(items[0]->empty, 0);
 }
