@@ -3,6 +3,7 @@
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -63,8 +64,10 @@ bool MergeTextItems(S_FixedPosSize_TextItem& item,
     merged.Append(second, 0.0F);
 
     const auto length = static_cast<std::int32_t>(merged.text.size());
-    const std::int32_t capacity =
-        std::max(item.capacity + other.length + 1, length + 1); // room for the zero always
+    // Room for the terminating zero always, whatever the capacities claimed.
+    const auto capacity = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{item.capacity} + other.length + 1, length + 1,
+                                 std::numeric_limits<std::int32_t>::max()));
     const auto size = static_cast<std::size_t>(capacity);
     merged.text.resize(size, u'\0');
     merged.fontIds.resize(size, 0);
