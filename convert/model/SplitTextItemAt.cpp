@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <utility>
 
 namespace {
 
@@ -49,6 +51,44 @@ void DropFront(S_FixedPosSize_TextItem& item, std::int32_t from) {
     item.text[static_cast<std::size_t>(item.length)] = u'\0';
 }
 
+// Keeps of each span only its characters inside [from, to] (0-based), counted again from `from`;
+// spans with nothing left there are dropped and the freed records cleared. `base` is how the
+// span counts characters (1 for links, 0 for style runs). Returns the new count.
+template <typename Span>
+std::int32_t KeepSpansWithin(std::span<Span> spans,
+                             std::int32_t count,
+                             std::int32_t Span::*first,
+                             std::int32_t Span::*last,
+                             std::int32_t base,
+                             std::int32_t from,
+                             std::int32_t to) {
+    const auto used = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(spans.size())));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < used; ++i) {
+        const std::int32_t lo = std::max(spans[i].*first - base, from);
+        const std::int32_t hi = std::min(spans[i].*last - base, to);
+        if (lo > hi) {
+            continue;
+        }
+        Span piece = std::move(spans[i]);
+        piece.*first = lo - from + base;
+        piece.*last = hi - from + base;
+        spans[kept++] = std::move(piece);
+    }
+    std::fill(spans.begin() + static_cast<std::ptrdiff_t>(kept), spans.end(), Span{});
+    return static_cast<std::int32_t>(kept);
+}
+
+// Narrows the item's links and style runs to its characters [from, to] of before the cut.
+void KeepMarkupWithin(S_FixedPosSize_TextItem& item, std::int32_t from, std::int32_t to) {
+    item.linkCount = KeepSpansWithin<S_TextItemLink>(
+        item.links, item.linkCount, &S_TextItemLink::start, &S_TextItemLink::end, 1, from, to);
+    item.styleRunCount = KeepSpansWithin<S_TextItemStyleRun>(
+        item.styleRuns, item.styleRunCount, &S_TextItemStyleRun::first, &S_TextItemStyleRun::last,
+        0, from, to);
+}
+
 } // namespace
 
 bool SplitTextItemAt(S_FixedPosSize_PageContent& pageContent,
@@ -74,6 +114,8 @@ bool SplitTextItemAt(S_FixedPosSize_PageContent& pageContent,
     const float partLeft = k + blanks < item.length
                                ? item.xPositions[static_cast<std::size_t>(k + blanks)]
                                : item.right;
+    KeepMarkupWithin(*part, k + blanks, item.length - 1);
+    KeepMarkupWithin(item, 0, k - 1);
     DropFront(*part, k + blanks);
     part->left = partLeft;
     part->isDate = 0;

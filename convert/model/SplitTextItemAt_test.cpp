@@ -3,6 +3,7 @@
 #include "convert/model/testing/TextItemFixture.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -82,6 +83,71 @@ TEST(SplitTextItemAtTest, RefusesCutsOutsideTheGlyphs) {
     S_FixedPosSize_TextItem& broken = AddItem(page, u"abcd", 100.0F);
     broken.length = broken.capacity + 10;
     EXPECT_FALSE(SplitTextItemAt(page, broken, 111.0F));
+}
+
+// Links count characters from 1, style runs from 0; the cut at 110.5 keeps "ab" and gives "cd"
+// (characters 3 and 4 before the cut), the blank at 2 going to neither.
+TEST(SplitTextItemAtTest, MovesLinksAndStyleRunsWithTheirCharacters) {
+    struct Span {
+        std::int32_t first;
+        std::int32_t last;
+    };
+    struct Case {
+        const char* what;
+        Span before;
+        std::optional<Span> kept;
+        std::optional<Span> cut;
+    };
+    const Case links[] = {
+        {"link before the cut", {1, 2}, Span{1, 2}, std::nullopt},
+        {"link after the cut", {4, 5}, std::nullopt, Span{1, 2}},
+        {"link across the cut", {2, 4}, Span{2, 2}, Span{1, 1}},
+        {"link on the dropped blank only", {3, 3}, std::nullopt, std::nullopt},
+    };
+    const auto expectLinks = [](const S_FixedPosSize_TextItem& item,
+                                const std::optional<Span>& span, const char* what) {
+        ASSERT_EQ(item.linkCount, span ? 1 : 0) << what;
+        if (span) {
+            EXPECT_EQ(item.links[0].start, span->first) << what;
+            EXPECT_EQ(item.links[0].end, span->last) << what;
+            EXPECT_EQ(item.links[0].text, u"http://a.example/") << what;
+        }
+        EXPECT_EQ(item.links[1].start, 0) << what;
+        EXPECT_TRUE(item.links[1].text.empty()) << what;
+    };
+    for (const Case& c : links) {
+        S_FixedPosSize_PageContent page = MakePageContent();
+        S_FixedPosSize_TextItem& item = AddItem(page, u"ab cd", 100.0F);
+        LinkItems(page, {&item});
+        item.links[0] = {c.before.first, c.before.last, u"http://a.example/"};
+        item.linkCount = 1;
+        ASSERT_TRUE(SplitTextItemAt(page, item, 110.5F)) << c.what;
+        expectLinks(item, c.kept, c.what);
+        expectLinks(*item.next, c.cut, c.what);
+    }
+
+    // A raised run across the cut and a lowered one after it: each part keeps its own pieces, in
+    // order, and no stale run is left behind the used ones.
+    S_FixedPosSize_PageContent page = MakePageContent();
+    S_FixedPosSize_TextItem& item = AddItem(page, u"ab cd", 100.0F);
+    LinkItems(page, {&item});
+    item.styleRuns[0] = {1, 3, 1};
+    item.styleRuns[1] = {4, 4, -1};
+    item.styleRunCount = 2;
+    ASSERT_TRUE(SplitTextItemAt(page, item, 110.5F));
+    const S_FixedPosSize_TextItem& part = *item.next;
+    ASSERT_EQ(item.styleRunCount, 1);
+    EXPECT_EQ(item.styleRuns[0].first, 1);
+    EXPECT_EQ(item.styleRuns[0].last, 1);
+    EXPECT_EQ(item.styleRuns[0].kind, 1);
+    EXPECT_EQ(item.styleRuns[1].kind, 0);
+    ASSERT_EQ(part.styleRunCount, 2);
+    EXPECT_EQ(part.styleRuns[0].first, 0);
+    EXPECT_EQ(part.styleRuns[0].last, 0);
+    EXPECT_EQ(part.styleRuns[0].kind, 1);
+    EXPECT_EQ(part.styleRuns[1].first, 1);
+    EXPECT_EQ(part.styleRuns[1].last, 1);
+    EXPECT_EQ(part.styleRuns[1].kind, -1);
 }
 
 } // namespace
