@@ -35,14 +35,6 @@ for input in pages pages-objstm; do
         -n qpdf "qpdf --show-npages $file" \
         -n mutool "mutool info $file" \
         -n pdfinfo "pdfinfo -f 1 -l $pages $file" >/dev/null
-    python3 - "$work/$input.json" <<'PY'
-import json, sys
-results = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
-for ours, peers in (("lazy", ("qpdf",)), ("full", ("mutool", "pdfinfo"))):
-    print(f"  quillstone {ours:5s} {results[ours] * 1000:8.1f} ms")
-    for peer in peers:
-        print(f"    {peer:8s} {results[peer] * 1000:8.1f} ms   ratio {results[peer] / results[ours]:5.2f}")
-met = results["lazy"] <= results["qpdf"]
-print(f"  goal (lazy open no slower than qpdf): {'met' if met else 'NOT met'}")
-PY
+    python3 "$root/bench/report.py" "$work/$input.json" lazy qpdf fastest
+    python3 "$root/bench/report.py" "$work/$input.json" full mutool,pdfinfo
 done

@@ -23,14 +23,5 @@ for input in large large-objstm; do
         -n quillstone "$probe walk $file" \
         -n mutool "mutool clean -d $file $work/out-mutool.pdf" \
         -n qpdf "qpdf --stream-data=uncompress $file $work/out-qpdf.pdf" >/dev/null
-    python3 - "$work/$input.json" <<'PY'
-import json, sys
-results = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
-ours = results["quillstone"]
-print(f"  quillstone {ours * 1000:8.1f} ms")
-for peer in ("mutool", "qpdf"):
-    print(f"  {peer:10s} {results[peer] * 1000:8.1f} ms   ratio {results[peer] / ours:5.2f}")
-fastest = min(results["mutool"], results["qpdf"])
-print(f"  goal (no slower than the fastest peer): {'met' if ours <= fastest else 'NOT met'}")
-PY
+    python3 "$root/bench/report.py" "$work/$input.json" quillstone mutool,qpdf fastest
 done

@@ -26,16 +26,8 @@ bench_file() {
         -n quillstone "bash -c '$ours'" \
         -n mutool "mutool draw -q -r 150 -o $work/mutool-%d.png $file 1-$count" \
         -n pdftoppm "pdftoppm -r 150 -l $count -png $file $work/pdftoppm" >/dev/null
-    python3 - "$work/render.json" <<'PY'
-import json, sys
-results = {r["command"]: r["mean"] for r in json.load(open(sys.argv[1]))["results"]}
-ours = results["quillstone"]
-print(f"  quillstone  {ours * 1000:9.1f} ms")
-for peer in ("mutool", "pdftoppm"):
-    print(f"  {peer:10s}  {results[peer] * 1000:9.1f} ms   ratio {results[peer] / ours:5.2f}")
-print(f"  goal faster than pdftoppm: {'met' if ours < results['pdftoppm'] else 'NOT met'}")
-print(f"  goal within 1.5 x mutool:  {'met' if ours <= 1.5 * results['mutool'] else 'NOT met'}")
-PY
+    python3 "$root/bench/report.py" "$work/render.json" quillstone mutool,pdftoppm \
+        faster:pdftoppm within:1.5:mutool
 }
 
 bench_file vector.pdf "$work/vector.pdf" "$pages"

@@ -1,0 +1,33 @@
+#!/usr/bin/env python3
+"""Prints one hyperfine run's times and each peer's time divided by ours (above 1: we are
+faster), then whether the stated goals are met.
+usage: report.py JSON OURS PEER[,PEER...] [GOAL...]
+GOAL: "faster:PEER" (ours below the peer's), "within:FACTOR:PEER" (ours at most FACTOR times
+the peer's), "fastest" (ours no slower than the fastest peer)."""
+import json
+import sys
+
+
+def main():
+    path, ours_name, peers = sys.argv[1], sys.argv[2], sys.argv[3].split(",")
+    results = {r["command"]: r["mean"] for r in json.load(open(path))["results"]}
+    ours = results[ours_name]
+    print(f"  {ours_name:12s} {ours * 1000:9.1f} ms")
+    for peer in peers:
+        print(f"    {peer:10s} {results[peer] * 1000:9.1f} ms   ratio {results[peer] / ours:5.2f}")
+    for goal in sys.argv[4:]:
+        kind, *args = goal.split(":")
+        if kind == "faster":
+            met, text = ours < results[args[0]], f"faster than {args[0]}"
+        elif kind == "within":
+            factor, peer = float(args[0]), args[1]
+            met, text = ours <= factor * results[peer], f"within {args[0]} x {peer}"
+        elif kind == "fastest":
+            met, text = ours <= min(results[p] for p in peers), "no slower than the fastest peer"
+        else:
+            raise SystemExit(f"unknown goal {goal}")
+        print(f"  goal {text}: {'met' if met else 'NOT met'}")
+
+
+if __name__ == "__main__":
+    main()
