@@ -2,6 +2,7 @@
 
 #include "pdf/reader/TestPdfDocument.h"
 #include "platform/text/Utf.h"
+#include "tests/fixtures/Bytes.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,12 +10,10 @@
 namespace Vantrel::QST {
 namespace {
 
+using Vantrel::Testing::AsBytes;
+
 using Testing::PdfBuilder;
 using Testing::TestPdfDocument;
-
-std::span<const std::uint8_t> Bytes(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 // Catalog 1 holds the page's Annots array under /Annots; page 2 is the GoTo target.
 TEST(CPDFAnnotationListTest, LinksWithAWebAddressAreNumberedInPageOrder) {
@@ -49,8 +48,8 @@ TEST(CPDFAnnotationListTest, LinksWithAWebAddressAreNumberedInPageOrder) {
 }
 
 TEST(CPDFAnnotationListTest, CleanLinkUriDropsControlsAndBraces) {
-    EXPECT_EQ(Platform::Utf16ToUtf8(CleanLinkUri(Bytes("a\tb{c}\x7F\xE9"))), "abc\x7F\u00E9");
-    EXPECT_EQ(Platform::Utf16ToUtf8(CleanLinkUri(Bytes(std::string_view("ab\0cd", 5)))), "ab");
+    EXPECT_EQ(Platform::Utf16ToUtf8(CleanLinkUri(AsBytes("a\tb{c}\x7F\xE9"))), "abc\x7F\u00E9");
+    EXPECT_EQ(Platform::Utf16ToUtf8(CleanLinkUri(AsBytes(std::string_view("ab\0cd", 5)))), "ab");
 }
 
 TEST(CPDFAnnotationListTest, PageWidgetsGroupByParentAndLoneWidgetsStandAlone) {

@@ -2,6 +2,7 @@
 
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/C_PDF_Mem_Buffer.h"
+#include "tests/fixtures/Bytes.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,9 +10,7 @@
 namespace Vantrel::QST {
 namespace {
 
-std::span<const std::uint8_t> AsBytes(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using Vantrel::Testing::AsBytes;
 
 // Reads every top-level token and describes it as "type:text" (references as "R:num/gen").
 std::vector<std::string> Tokens(std::string_view input, bool allowReferences) {

@@ -2,6 +2,7 @@
 
 #include "pdf/reader/TestPdfDocument.h"
 #include "platform/text/Utf.h"
+#include "tests/fixtures/Bytes.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,12 +11,10 @@
 namespace Vantrel::QST {
 namespace {
 
+using Vantrel::Testing::AsBytes;
+
 using Testing::PdfBuilder;
 using Testing::TestPdfDocument;
-
-std::span<const std::uint8_t> Bytes(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
 
 std::vector<std::string> Utf8(const std::vector<std::u16string>& texts) {
     std::vector<std::string> result;
@@ -65,7 +64,7 @@ TEST(CPDFNameDictionaryTest, DestinationLookupTakesTheFirstMatchAndStopsAtZeroBy
     const Lookup lookups[] = {{"a", 1}, {"b", 2}, {"c", 4}, {"c\0y", 4}, {"B", -1}, {"d", -1}};
     for (const auto& lookup : lookups) {
         SCOPED_TRACE(lookup.name);
-        const S_PDF_Object* found = names.FindDestination(Bytes(lookup.name));
+        const S_PDF_Object* found = names.FindDestination(AsBytes(lookup.name));
         EXPECT_EQ(found != nullptr ? found->GetNumber() : -1, lookup.expected);
     }
 }
@@ -103,7 +102,7 @@ TEST(CPDFNameDictionaryTest, NameTreesStopAtCyclesAndDepthLimit) {
         limits.maxNesting = c.maxNesting;
         TestPdfDocument document(builder, limits);
         const C_PDF_NameDictionary names(document.Catalog("Names"), document.Resolver(), limits);
-        EXPECT_EQ(names.FindDestination(Bytes(c.lookup)) != nullptr, c.found);
+        EXPECT_EQ(names.FindDestination(AsBytes(c.lookup)) != nullptr, c.found);
         EXPECT_EQ(!document.Warnings().empty(), c.warns);
     }
 }

@@ -3,6 +3,7 @@
 #include "pdf/reader/C_PDF_Lexer.h"
 #include "pdf/reader/C_PDF_Mem_Buffer.h"
 #include "pdf/reader/S_PDF_Object.h"
+#include "tests/fixtures/Bytes.h"
 
 #include <memory>
 #include <span>
@@ -14,8 +15,7 @@ namespace Vantrel::Testing {
 
 inline std::unique_ptr<QST::S_PDF_Object> ParseValue(std::string_view text) {
     static const QST::S_PDF_Limits limits;
-    const std::span bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    const QST::C_PDF_Mem_Buffer source(bytes);
+    const QST::C_PDF_Mem_Buffer source(AsBytes(text));
     QST::C_PDF_Lexer lexer(source, limits);
     auto node = std::make_unique<QST::S_PDF_Object>();
     if (!lexer.ReadObject(*node, true)) {

@@ -3,6 +3,7 @@
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/ScopedSwitch.h"
 #include "pdf/render/S_PDF_XObject.h"
+#include "tests/fixtures/Bytes.h"
 
 #include <gtest/gtest.h>
 #include <string_view>
@@ -10,14 +11,12 @@
 namespace Vantrel::QST {
 namespace {
 
-std::span<const std::uint8_t> Bytes(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+using Vantrel::Testing::AsBytes;
 
 std::vector<S_PDF_Operator> Parse(std::string_view content) {
     const S_PDF_Limits limits;
     C_PDF_ContentParser parser(limits, nullptr, nullptr, nullptr, "test");
-    return parser.Parse(Bytes(content));
+    return parser.Parse(AsBytes(content));
 }
 
 // What one node keeps, written compactly: numbers given as "n<i>=<v>", strings as "s<i>=<v>".

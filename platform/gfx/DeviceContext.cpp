@@ -1,5 +1,7 @@
 #include "platform/gfx/DeviceContext.h"
 
+#include "platform/gfx/CairoHandles.h"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -14,10 +16,6 @@ namespace {
 
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
 constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
-
-struct SurfaceDestroy {
-    void operator()(cairo_surface_t* s) const noexcept { cairo_surface_destroy(s); }
-};
 
 Argb Unpremultiply(std::uint32_t p) {
     const std::uint32_t a = p >> 24;
@@ -91,7 +89,7 @@ Status DeviceContext::WritePng(const std::filesystem::path& file) const {
     close(fd);
     // cairo reads the buffer only; the cast drops const for its signature.
     auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.data()));
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
+    Surface surface(
         cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4));
     std::error_code ec;
     if (cairo_surface_write_to_png(surface.get(), temp.c_str()) != CAIRO_STATUS_SUCCESS) {

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Brush.h"
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/gfx/GraphicsPath.h"
 #include "platform/gfx/ImageAttributes.h"
@@ -18,19 +19,6 @@
 namespace Vantrel::Platform::Gfx {
 
 namespace {
-
-struct SurfaceDestroy {
-    void operator()(cairo_surface_t* s) const noexcept { cairo_surface_destroy(s); }
-};
-struct ContextDestroy {
-    void operator()(cairo_t* cr) const noexcept { cairo_destroy(cr); }
-};
-struct PatternDestroy {
-    void operator()(cairo_pattern_t* p) const noexcept { cairo_pattern_destroy(p); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
-using Context = std::unique_ptr<cairo_t, ContextDestroy>;
-using Pattern = std::unique_ptr<cairo_pattern_t, PatternDestroy>;
 
 // Replays a path into cairo's current path.
 class CairoPathSink final : public PathSink {

@@ -1,5 +1,6 @@
 #include "platform/gfx/PathRasteriser.h"
 
+#include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsPath.h"
 
 #include <cairo.h>
@@ -12,15 +13,6 @@
 namespace Vantrel::Platform::Gfx {
 
 namespace {
-
-struct SurfaceDestroy {
-    void operator()(cairo_surface_t* s) const noexcept { cairo_surface_destroy(s); }
-};
-struct ContextDestroy {
-    void operator()(cairo_t* cr) const noexcept { cairo_destroy(cr); }
-};
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
-using Context = std::unique_ptr<cairo_t, ContextDestroy>;
 
 void TracePolygons(cairo_t* cr, const GraphicsPath& path) {
     auto points = path.GetPathPoints();

@@ -4,6 +4,7 @@
 #include "pdf/reader/C_PDF_Mem_Buffer.h"
 #include "pdf/reader/C_PDF_Reader.h"
 #include "pdf/render/colour/C_PDF_Function.h"
+#include "tests/fixtures/Bytes.h"
 #include "tests/fixtures/PdfBuilder.h"
 
 #include <memory>
@@ -43,9 +44,7 @@ class ColourTestDocument {
 
     // One direct value from text, references allowed ("[/Indexed /DeviceRGB 1 <FF0000>]").
     [[nodiscard]] std::unique_ptr<S_PDF_Object> Parse(std::string_view text) const {
-        const std::span<const std::uint8_t> bytes(
-            reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-        const C_PDF_Mem_Buffer buffer(bytes);
+        const C_PDF_Mem_Buffer buffer(Vantrel::Testing::AsBytes(text));
         C_PDF_Lexer lexer(buffer, readerLimits);
         auto node = std::make_unique<S_PDF_Object>();
         if (!lexer.ReadObject(*node, true)) {
