@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/model/C_Minimal_4_Conversion_Draw.h"
+#include "convert/model/C_TextItemBuilder.h"
 #include "convert/model/S_FixedPosSize_GlyphList.h"
 
 #include <array>
@@ -59,8 +60,12 @@ class C_FixedPosSize_Draw : public C_Minimal_4_Conversion_Draw {
     double resolutionFactor = 0;
     double xScale = 0;
     double zoom = 0;
-    // The glyph sink and grid of this drawing; null leaves a built page without text items.
-    ITextItemBuilder* textItemBuilder = nullptr;
+    // The glyph sink and grid of this drawing: the draw's own builder unless a caller lends
+    // another; null leaves a built page without text items.
+    ITextItemBuilder* textItemBuilder = &ownTextItemBuilder;
+
+  private:
+    C_TextItemBuilder ownTextItemBuilder;
 };
 
 // The page kind of a content from its items and the page's vector point count: 2 without text

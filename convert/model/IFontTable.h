@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 struct S_FixedPosSize_Font;
 struct S_FixedPosSize_FontTableEntry;
@@ -20,4 +21,10 @@ class IFontTable {
     FindOrAdd(char16_t code, double size, std::uint32_t textColour, S_FixedPosSize_Font* font) = 0;
     // The entry with that id, or null.
     [[nodiscard]] virtual const S_FixedPosSize_FontTableEntry* Find(std::int32_t id) const = 0;
+    // The id of the underlined variant of entry `id`, made when missing; an unknown id is given
+    // back unchanged.
+    [[nodiscard]] virtual std::int32_t FindOrAddMarked(std::int32_t id) = 0;
+    // The face name of a font record (the glyph sink tells symbol fonts by it); empty for null.
+    [[nodiscard]] virtual std::u16string_view
+    FontFaceName(const S_FixedPosSize_Font* font) const = 0;
 };

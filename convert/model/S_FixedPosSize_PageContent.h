@@ -3,6 +3,7 @@
 #include "convert/model/PageAnalysisTree.h"
 #include "convert/model/S_FixedPosSize_BoundsTable.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
+#include "convert/model/S_SinkGlyph.h"
 
 #include <array>
 #include <cstdint>
@@ -67,6 +68,30 @@ class S_FixedPosSize_PageContent {
     // OCR's replacement of the item list: the other content's items move here and become
     // `items`; the earlier items stay owned (writers restore a saved head after the analysis).
     void ReplaceItemsFrom(S_FixedPosSize_PageContent& other);
+
+    // The glyph sink: places one glyph or picture of the page, fed in reading order. It starts,
+    // joins, splits and hides items, inserts blanks for wide gaps, drops overstruck and hidden
+    // glyphs, composes accents, splits ligatures and tracks link annotations. A glyph that cannot
+    // be placed is dropped. The caller finishes `current` after the last glyph (FinishTextItem).
+    void AddGlyph(const S_SinkGlyph& glyph);
+    // Appends one glyph to `current` (resetting it to the glyph's box while it is empty) and
+    // gives the index it was stored at. `current` must exist.
+    std::int32_t AppendGlyph(char16_t code,
+                             float x,
+                             float y,
+                             float width,
+                             float height,
+                             std::uint32_t textColour,
+                             S_FixedPosSize_Font* font,
+                             std::int32_t angle,
+                             std::int32_t zStamp,
+                             std::int32_t pictureIndex);
+    // The overlay merge: folds a finished item that was begun on top of an earlier one
+    // (`overlaid`) into it. True when the item was consumed (unlinked and deleted).
+    bool ResolveOverlay(S_FixedPosSize_TextItem& item);
+    // Opens or extends a hyperlink span of `current` when (x, y), page units, lies inside one of
+    // the page's link annotations, and closes the open span when it does not.
+    void TrackLinkAnnotation(float x, float y);
 
     // Appends a flow section; false, and nothing added, at kMaxSections or when the column
     // count exceeds kMaxColumnsPerSection or the two spans differ in size.

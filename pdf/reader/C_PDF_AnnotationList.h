@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/model/PageAnnotations.h"
 #include "pdf/reader/S_PDF_Destination.h"
 #include "pdf/reader/S_PDF_FormField.h"
 #include "pdf/reader/S_PDF_LinkAnnotation.h"
@@ -19,7 +20,7 @@ struct S_PDF_Limits;
 // numbered 0 ... LinkCount() - 1 for the glyph sink's hyperlink matching. Widgets (every element
 // with all-fields on) become form-field trees. An element that cannot be resolved, or is no
 // dictionary, is skipped. Immutable after construction; one thread; throws only bad_alloc.
-class C_PDF_AnnotationList {
+class C_PDF_AnnotationList final : public ::PageAnnotations {
   public:
     // A null or non-array `arrayValue` gives an empty list.
     C_PDF_AnnotationList(const S_PDF_Object* arrayValue,
@@ -27,18 +28,16 @@ class C_PDF_AnnotationList {
                          const S_PDF_Limits& limits,
                          bool allFields,
                          const S_PDF_DestinationLookup& lookup = {});
-    ~C_PDF_AnnotationList();
-    C_PDF_AnnotationList(const C_PDF_AnnotationList&) = delete;
-    C_PDF_AnnotationList& operator=(const C_PDF_AnnotationList&) = delete;
+    ~C_PDF_AnnotationList() override;
 
     // Number of links with a web address.
-    [[nodiscard]] std::int32_t LinkCount() const {
+    [[nodiscard]] std::int32_t LinkCount() const override {
         return static_cast<std::int32_t>(uriLinks.size());
     }
     // The web address of link `index`; empty when there is no such link.
-    [[nodiscard]] std::u16string GetLinkURI(std::int32_t index) const;
+    [[nodiscard]] std::u16string GetLinkURI(std::int32_t index) const override;
     // The rectangle of link `index` in default user space (points); all 0 when there is none.
-    void GetLinkRect(std::int32_t index, float& x1, float& y1, float& x2, float& y2) const;
+    void GetLinkRect(std::int32_t index, float& x1, float& y1, float& x2, float& y2) const override;
 
     // Every Link annotation in page order, with or without a web address.
     [[nodiscard]] const std::vector<S_PDF_LinkAnnotation>& Links() const { return links; }

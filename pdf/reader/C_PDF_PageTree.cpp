@@ -246,6 +246,7 @@ C_PDF_PageTree::GetPage(std::int32_t pageNumber, bool loadContents, bool withRes
     if (withResources && page->annotationList == nullptr && page->annotsValue != nullptr) {
         page->annotationList = std::make_unique<C_PDF_AnnotationList>(
             page->annotsValue.get(), resolver, limits, false, lookup);
+        page->annotations = page->annotationList.get();
     }
     if (loadContents) {
         page->LoadContents(resolver, limits.maxDecodedBytesPerStream);

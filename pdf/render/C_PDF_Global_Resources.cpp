@@ -1,6 +1,7 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 
 #include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
 #include "platform/fonts/FontconfigCatalog.h"
 
 #include <array>
@@ -32,6 +33,10 @@ C_PDF_Global_Resources::C_PDF_Global_Resources(C_PDF_ObjectResolver& resolver,
       deviceCMYK(S_PDF_ColorSpaceEntry::MakeDevice(S_PDF_ColorSpace::kDeviceCMYK)),
       colorSpaces(std::make_unique<C_PDF_ColorSpaceCache>(
           resolver, document.Limits(), colourLimits, document.options)) {
+    // The conversion font table belongs to the document; the renderer is what fills it.
+    if (!document.fontTable) {
+        document.fontTable = std::make_unique<S_FixedPosSize_FontTable>();
+    }
     MakeCaches();
 }
 

@@ -83,6 +83,10 @@ std::int32_t S_FixedPosSize_FontTable::FindOrAddMarked(std::int32_t id) {
     return Add(std::move(key), entry->secondFaceName);
 }
 
+std::u16string_view S_FixedPosSize_FontTable::FontFaceName(const S_FixedPosSize_Font* font) const {
+    return font != nullptr ? std::u16string_view(font->faceName) : std::u16string_view{};
+}
+
 const S_FixedPosSize_FontTableEntry*
 S_FixedPosSize_FontTable::FindSameFace(const S_FixedPosSize_FontTableEntry& entry) const {
     const auto found = firstByFace.find(entry.faceName);

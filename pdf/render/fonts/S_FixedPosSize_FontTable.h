@@ -1,22 +1,12 @@
 #pragma once
 
 #include "convert/model/IFontTable.h"
+#include "convert/model/S_FixedPosSize_FontTableEntry.h"
 
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <unordered_map>
-
-// One entry of a conversion document's font table: a face name at one size in one text colour,
-// plain or underlined. Ids count from 1 in order of creation.
-struct S_FixedPosSize_FontTableEntry {
-    std::int32_t id = 0;
-    double size = 0.0;
-    std::uint32_t textColour = 0;  // as the caller gave it
-    std::uint8_t mark = 0;         // 1 for the underlined variant
-    std::u16string faceName;       // at most 63 units
-    std::u16string secondFaceName; // the installed family that matched, or the face name
-};
 
 // The numbered font list of a conversion document: the glyph sink asks it for the id of every
 // character's (face, size, colour), the writers emit it as their font list. Only grows; ids
@@ -33,7 +23,9 @@ class S_FixedPosSize_FontTable final : public IFontTable {
 
     // The id of the underlined variant of entry `id`, made when missing. An id the table does
     // not hold (an empty table included) is given back unchanged.
-    [[nodiscard]] std::int32_t FindOrAddMarked(std::int32_t id);
+    [[nodiscard]] std::int32_t FindOrAddMarked(std::int32_t id) override;
+    // The face name of a font record, as the record names it; empty for null.
+    [[nodiscard]] std::u16string_view FontFaceName(const S_FixedPosSize_Font* font) const override;
 
     // The first entry, in id order, with the same face name as `entry` (possibly itself).
     [[nodiscard]] const S_FixedPosSize_FontTableEntry*

@@ -1,0 +1,3 @@
+#include "convert/model/S_FixedPosSize_PageContent.h"
+
+void S_FixedPosSize_PageContent::TrackLinkAnnotation(float /*x*/, float /*y*/) {}
