@@ -1,0 +1,1 @@
+#include "convert/layout/S_LayoutLimits.h"
