@@ -66,10 +66,19 @@ class AddGlyphTest : public ::testing::Test {
     TestDocument document;
     TestPage page;
     S_FixedPosSize_PageContent content{1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, &page};
-    S_FixedPosSize_Font* times = document.Fonts().AddFont(u"Times New Roman");
+    S_FixedPosSize_Font* times = document.Fonts().MakeFont(u"Times New Roman");
 };
 
 using TextList = std::vector<std::u16string>;
+
+// The texts of every item of the list, hidden ones included.
+TextList AllTexts(const S_FixedPosSize_PageContent& page) {
+    TextList texts;
+    for (const S_FixedPosSize_TextItem* item = page.items; item != nullptr; item = item->next) {
+        texts.emplace_back(item->Text());
+    }
+    return texts;
+}
 
 TEST_F(AddGlyphTest, WordsOfOneLineMakeOneItemWithItsBox) {
     Feed(u"Hello", 100.0F);
@@ -183,7 +192,9 @@ TEST_F(AddGlyphTest, LeaderOfDotsIsCutFromTheWordBeforeIt) {
 
 TEST_F(AddGlyphTest, RunOfStarsStartsANewItemEveryThreeStars) {
     Feed(u"Name********", 100.0F);
-    EXPECT_EQ(VisibleTexts(content), (TextList{u"Name***", u"***", u"**"}));
+    EXPECT_EQ(AllTexts(content), (TextList{u"Name***", u"***", u"**"}));
+    // Finished, a run of three stars is a leader and hidden.
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"Name***", u"**"}));
 }
 
 TEST_F(AddGlyphTest, BlanksAreInsertedForWordGapsOnly) {
@@ -399,7 +410,7 @@ TEST_F(AddGlyphTest, FacesSubstituteTheirOwnCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         S_FixedPosSize_Font* font =
-            document.Fonts().AddFont(std::u16string(c.face, c.face + std::strlen(c.face)));
+            document.Fonts().MakeFont(std::u16string(c.face, c.face + std::strlen(c.face)));
         S_FixedPosSize_PageContent page{1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr};
         page.AddGlyph(Glyph(u'a', 100.0F));
         S_SinkGlyph glyph = Glyph(c.code, 105.0F);
@@ -438,7 +449,7 @@ TEST_F(AddGlyphTest, PictureBecomesAnItemAndTextAfterItOneOfItsOwn) {
     EXPECT_EQ(item.imageName, name);
     EXPECT_EQ(item.colour, 0xFF112233U);
     EXPECT_EQ(item.zStamp, 40);
-    EXPECT_EQ(document.Fonts().EntryCount(), 1U);                    // pictures take no font entry
+    EXPECT_EQ(document.Fonts().Find(2), nullptr);                    // pictures take no font entry
     EXPECT_EQ(VisibleTexts(content), (TextList{u"ab", u"", u"cd"})); // the picture has no text
     EXPECT_EQ(content.current->prev, &item);
     EXPECT_EQ(content.current->lookBack, content.items);

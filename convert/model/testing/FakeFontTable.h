@@ -3,30 +3,36 @@
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <deque>
+#include <map>
 #include <string>
-#include <string_view>
+#include <tuple>
 
 namespace qst::testing {
 
-// A font table for tests of the page model, which cannot see the renderer's font records: a
-// "font" is a handle made here that names a face (the model never reads through the pointer).
-// One entry per (face, size, colour, mark), ids from 1 in order of creation, the entry's size
-// being the glyph height asked for.
+// A font table for tests: one id per (face name, size, colour, mark), counted from 1, with the
+// face name of each font record the test made (MakeFont). Fonts are opaque tokens owned by the
+// table; the model never looks inside one.
 class FakeFontTable final : public IFontTable {
   public:
-    // A font handle of that face, valid as long as the table.
-    S_FixedPosSize_Font* AddFont(std::u16string face) {
-        faces.push_back(std::move(face));
-        return reinterpret_cast<S_FixedPosSize_Font*>(&faces.back());
+    // A font record whose face is `faceName`, valid for the table's life.
+    S_FixedPosSize_Font* MakeFont(std::u16string faceName) {
+        tokens.emplace_back();
+        auto* font = reinterpret_cast<S_FixedPosSize_Font*>(&tokens.back());
+        faces[font] = std::move(faceName);
+        return font;
+    }
+    // The id of a plain entry of that face, size and colour, made when new.
+    std::int32_t Add(double size, std::uint32_t textColour = 0, std::u16string faceName = u"") {
+        return Lookup(std::move(faceName), size, textColour, 0);
     }
 
     std::int32_t FindOrAdd(char16_t /*code*/,
                            double size,
                            std::uint32_t textColour,
                            S_FixedPosSize_Font* font) override {
-        return FindOrAddEntry(FaceOf(font), size, textColour, 0);
+        return Lookup(std::u16string(FontFaceName(font)), size, textColour, 0);
     }
     const S_FixedPosSize_FontTableEntry* Find(std::int32_t id) const override {
         if (id < 1 || static_cast<std::size_t>(id) > entries.size()) {
@@ -39,42 +45,38 @@ class FakeFontTable final : public IFontTable {
         if (entry == nullptr) {
             return id;
         }
-        return FindOrAddEntry(entry->faceName, entry->size, entry->textColour, 1);
+        ++markedCalls;
+        return Lookup(entry->faceName, entry->size, entry->textColour, 1);
     }
     std::u16string_view FontFaceName(const S_FixedPosSize_Font* font) const override {
-        return font != nullptr ? std::u16string_view(FaceOf(font)) : std::u16string_view{};
+        const auto found = faces.find(font);
+        return found != faces.end() ? std::u16string_view(found->second) : std::u16string_view{};
     }
 
-    [[nodiscard]] std::size_t EntryCount() const { return entries.size(); }
+    int markedCalls = 0;
 
   private:
-    static const std::u16string& FaceOf(const S_FixedPosSize_Font* font) {
-        static const std::u16string kDefaultFace = u"Times New Roman";
-        return font != nullptr ? *reinterpret_cast<const std::u16string*>(font) : kDefaultFace;
-    }
-
-    std::int32_t FindOrAddEntry(const std::u16string& face,
-                                double size,
-                                std::uint32_t textColour,
-                                std::uint8_t mark) {
-        for (const S_FixedPosSize_FontTableEntry& entry : entries) {
-            if (entry.faceName == face && entry.size == size && entry.textColour == textColour &&
-                entry.mark == mark) {
-                return entry.id;
-            }
+    std::int32_t
+    Lookup(std::u16string faceName, double size, std::uint32_t textColour, std::uint8_t mark) {
+        auto key = std::make_tuple(faceName, size, textColour, mark);
+        if (const auto found = ids.find(key); found != ids.end()) {
+            return found->second;
         }
-        S_FixedPosSize_FontTableEntry& entry = entries.emplace_back();
-        entry.id = static_cast<std::int32_t>(entries.size());
-        entry.size = size;
-        entry.textColour = textColour;
-        entry.mark = mark;
-        entry.faceName = face;
-        entry.secondFaceName = face;
-        return entry.id;
+        const auto id = static_cast<std::int32_t>(entries.size() + 1);
+        entries.push_back({.id = id,
+                           .size = size,
+                           .textColour = textColour,
+                           .mark = mark,
+                           .faceName = faceName,
+                           .secondFaceName = faceName});
+        ids.emplace(std::move(key), id);
+        return id;
     }
 
-    std::deque<std::u16string> faces;
+    std::deque<std::byte> tokens;
+    std::map<const S_FixedPosSize_Font*, std::u16string> faces;
     std::deque<S_FixedPosSize_FontTableEntry> entries;
+    std::map<std::tuple<std::u16string, double, std::uint32_t, std::uint8_t>, std::int32_t> ids;
 };
 
 } // namespace qst::testing

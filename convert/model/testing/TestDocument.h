@@ -7,24 +7,35 @@
 
 namespace qst::testing {
 
-// A document without pages, with a FakeFontTable installed (fonts() gives it back typed).
+// A conversion document for tests: no pages, and a fake font table the test fills (Fonts()).
+// Its options are a copy of g_conversionOptions as for every document.
 class TestDocument final : public C_FixedPosSize_Document {
   public:
-    TestDocument() { fontTable = std::make_unique<FakeFontTable>(); }
-
+    TestDocument() {
+        auto table = std::make_unique<FakeFontTable>();
+        fonts = table.get();
+        fontTable = std::move(table);
+    }
     void ReleaseCaches(bool /*force*/) override {}
-    C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPage(std::int32_t, std::int32_t) override {
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPage(std::int32_t /*pageNumber*/,
+                                                         std::int32_t /*flag*/) override {
         return nullptr;
     }
-    C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPageWithResources(std::int32_t,
-                                                                      std::int32_t) override {
+    C_Minimal_4_Conversion_PageTreeNode_or_Page*
+    GetPageWithResources(std::int32_t /*pageNumber*/, std::int32_t /*flag*/) override {
         return nullptr;
     }
-    bool Open(const std::filesystem::path&, const std::u16string&, std::int32_t) override {
+    bool Open(const std::filesystem::path& /*path*/,
+              const std::u16string& /*password*/,
+              std::int32_t /*flag*/) override {
         return true;
     }
 
-    [[nodiscard]] FakeFontTable& Fonts() { return static_cast<FakeFontTable&>(*fontTable); }
+    // The installed font table, as its fake type.
+    FakeFontTable& Fonts() { return *fonts; }
+
+  private:
+    FakeFontTable* fonts = nullptr;
 };
 
 } // namespace qst::testing
