@@ -45,7 +45,10 @@ std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
                             float width,
                             float height,
                             bool countsInMeanWidth) {
-    if (!HoldsItsLength(item)) {
+    // AppendCharacter relies on every array holding `capacity` entries.
+    const auto capacity = static_cast<std::size_t>(std::max(item.capacity, 0));
+    if (!ArraysHoldLength(item) || item.length >= item.capacity || item.text.size() < capacity ||
+        item.fontIds.size() < capacity || item.xPositions.size() < capacity) {
         return -1;
     }
     const std::int32_t index = item.AppendCharacter(code, fontId, x);
