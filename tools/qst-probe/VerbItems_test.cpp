@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -98,10 +99,20 @@ TEST_F(VerbItemsTest, AllPagesEachUnderTheirHeader) {
     EXPECT_EQ(std::count_if(lines->begin(), lines->end(),
                             [](const std::string& l) { return l.rfind("page ", 0) == 0; }),
               2);
+    // Font ids number the fonts in the order the document first uses them, so page 2 alone
+    // may give its fonts other ids; everything else is the same.
+    const auto withoutFontIds = [](std::vector<std::string> rows) {
+        static const std::regex fonts(" fonts=[0-9,]+");
+        for (std::string& row : rows) {
+            row = std::regex_replace(row, fonts, "");
+        }
+        return rows;
+    };
     const auto page2 = std::find(lines->begin(), lines->end(), "page 2");
     const auto single = Testing::RunProbeLines({"items", file.string(), "2"});
     ASSERT_TRUE(single.has_value());
-    EXPECT_EQ(std::vector<std::string>(page2 + 1, lines->end()), *single);
+    EXPECT_FALSE(single->empty());
+    EXPECT_EQ(withoutFontIds({page2 + 1, lines->end()}), withoutFontIds(*single));
 }
 
 struct UsageCase {
