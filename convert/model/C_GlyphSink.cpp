@@ -77,14 +77,6 @@ std::int32_t FontIdAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
     return item.fontIds[static_cast<std::size_t>(index)];
 }
 
-bool HoldsItsLength(const S_FixedPosSize_TextItem& item) {
-    if (item.length < 0) {
-        return false;
-    }
-    const auto n = static_cast<std::size_t>(item.length);
-    return item.text.size() > n && item.fontIds.size() > n && item.xPositions.size() > n;
-}
-
 C_GlyphSink::C_GlyphSink(S_FixedPosSize_PageContent& content, const S_SinkGlyph& glyph)
     : content(content), glyph(glyph),
       fonts(content.document != nullptr ? content.document->fontTable.get() : nullptr),
@@ -112,11 +104,11 @@ void C_GlyphSink::Run() {
     if (glyph.code == u'\n' || glyph.code == u'\r' || IsCoveredLater()) {
         return;
     }
-    // Text after a picture goes to a fresh item that takes the picture's place as current.
-    if (content.current != nullptr && content.current->isGraphic != 0) {
-        if (GivePictureTextSuccessor()) {
-            StartNewItem();
-        }
+    // Text after a picture goes to a fresh empty item that takes the picture's place as current;
+    // the glyph then lands in it like the first glyph of any new item, after the overstrike scan
+    // has looked for text under it.
+    if (content.current != nullptr && content.current->isGraphic != 0 &&
+        !GivePictureTextSuccessor()) {
         return;
     }
     RunTextSteps();
@@ -145,7 +137,7 @@ void C_GlyphSink::LookUpFont() {
     fontId = fonts->FindOrAdd(glyph.code, glyph.height, glyph.textColour, glyph.font);
     if (const S_FixedPosSize_FontTableEntry* entry = fonts->Find(fontId); entry != nullptr) {
         fontSize = TruncatedSize(entry->size);
-        faceName = entry->faceName.substr(0, kMaxFaceName);
+        faceName = std::u16string_view(entry->faceName).substr(0, kMaxFaceName);
     }
     symbolFont = IsSymbolFace(fonts->FontFaceName(glyph.font));
 }
@@ -266,7 +258,7 @@ void C_GlyphSink::RunTextSteps() {
     }
     S_FixedPosSize_TextItem* const item = content.current;
     const bool joinable = item != nullptr && item->empty == 0 && item->closed == 0 &&
-                          item->isGraphic == 0 && HoldsItsLength(*item);
+                          item->isGraphic == 0 && ArraysHoldLength(*item);
     if (verdict == Verdict::kGoOn && joinable) {
         if (IsUpright() && ItemInTheWay()) {
             verdict = Verdict::kStartNew;
@@ -312,7 +304,7 @@ std::int32_t C_GlyphSink::SizeOfCharacter(const S_FixedPosSize_TextItem& item,
 
 bool C_GlyphSink::ReadsAsNumber(const S_FixedPosSize_TextItem& item,
                                 bool allowTrailingMinus) const {
-    if (item.length <= 0 || item.length > kMaxNumberTextLength || !HoldsItsLength(item)) {
+    if (item.length <= 0 || item.length > kMaxNumberTextLength || !ArraysHoldLength(item)) {
         return false;
     }
     // A copy: the test writes blanks over no-break spaces, and the item keeps its own text.

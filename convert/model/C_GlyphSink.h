@@ -2,10 +2,11 @@
 
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_SinkGlyph.h"
+#include "convert/model/TextItemArrays.h"
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 class IFontTable;
 struct ConversionOptions;
@@ -20,8 +21,8 @@ struct ConversionOptions;
 // items, and the overlaps the walks look for lie among the recent ones.
 class C_GlyphSink {
   public:
-    // Items visited by one walk over earlier items (overstrike scans, items in the way, pictures
-    // that cover a glyph). Real pages find their overlap within the last few hundred items.
+    // Items visited by one walk over earlier items along the page's list (items in the way,
+    // links to repair), as the walks along lookBack are bounded (LookBackWalk.h).
     static constexpr std::int32_t kMaxWalkItems = 1000;
     // Items with this many characters or more are never taken for overstruck text.
     static constexpr std::int32_t kMaxOverstruckLength = 1000;
@@ -64,6 +65,7 @@ class C_GlyphSink {
 
     // C_GlyphSinkOverstrike.cpp: glyphs drawn on earlier text.
     [[nodiscard]] Verdict ScanUprightOverstrike();
+    [[nodiscard]] Verdict OnItemUnderGlyph(S_FixedPosSize_TextItem& item);
     [[nodiscard]] bool OverlapsItem(const S_FixedPosSize_TextItem& item) const;
     [[nodiscard]] bool LiesOnItem(const S_FixedPosSize_TextItem& item) const;
     [[nodiscard]] Verdict OnEarlierItem(S_FixedPosSize_TextItem& item);
@@ -75,6 +77,7 @@ class C_GlyphSink {
     [[nodiscard]] Verdict ReplaceCharacter(S_FixedPosSize_TextItem& item, std::int32_t index);
     [[nodiscard]] Verdict OnOtherCharacter(S_FixedPosSize_TextItem& item, std::int32_t index);
     [[nodiscard]] bool DropsRotatedDuplicate();
+    [[nodiscard]] bool MatchesRotatedCharacter(S_FixedPosSize_TextItem& item, std::int32_t& budget);
 
     // C_GlyphSinkJoin.cpp: whether the glyph continues the current item.
     [[nodiscard]] bool ItemInTheWay() const;
@@ -128,9 +131,9 @@ class C_GlyphSink {
     S_SinkGlyph glyph;
     IFontTable* fonts = nullptr; // the document's font table, or null
     const ConversionOptions& options;
-    std::int32_t fontId = 0;   // the glyph's font-table id, 0 without a table
-    std::int32_t fontSize = 0; // the entry's size, truncated as every size comparison uses it
-    std::u16string faceName;   // the entry's face name
+    std::int32_t fontId = 0;      // the glyph's font-table id, 0 without a table
+    std::int32_t fontSize = 0;    // the entry's size, truncated as every size comparison uses it
+    std::u16string_view faceName; // the entry's face name (entries keep their address)
     bool symbolFont = false;
     // The earlier item the overstrike scan found under the glyph: the glyph's item lies on it.
     S_FixedPosSize_TextItem* under = nullptr;
@@ -142,6 +145,12 @@ class C_GlyphSink {
     // A "(" after a number starts a new item only after the item's raised lead was marked.
     bool startAfterStyleRuns = false;
 };
+
+// Whether two text angles (whole degrees, any value a file gives) differ by more than a degree.
+[[nodiscard]] constexpr bool AnglesDiffer(std::int32_t a, std::int32_t b) {
+    const std::int64_t difference = std::int64_t{a} - std::int64_t{b};
+    return difference > 1 || difference < -1;
+}
 
 // A font-table size as the sink compares sizes: truncated to an integer (0 when not finite).
 [[nodiscard]] std::int32_t TruncatedSize(double size);
@@ -162,5 +171,3 @@ std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
 [[nodiscard]] char16_t CharacterAt(const S_FixedPosSize_TextItem& item, std::int32_t index);
 [[nodiscard]] float PositionAt(const S_FixedPosSize_TextItem& item, std::int32_t index);
 [[nodiscard]] std::int32_t FontIdAt(const S_FixedPosSize_TextItem& item, std::int32_t index);
-// Whether the item's arrays hold its used part and the terminating zero.
-[[nodiscard]] bool HoldsItsLength(const S_FixedPosSize_TextItem& item);

@@ -45,7 +45,10 @@ std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
                             float width,
                             float height,
                             bool countsInMeanWidth) {
-    if (!HoldsItsLength(item)) {
+    // AppendCharacter relies on every array holding `capacity` entries.
+    const auto capacity = static_cast<std::size_t>(std::max(item.capacity, 0));
+    if (!ArraysHoldLength(item) || item.length >= item.capacity || item.text.size() < capacity ||
+        item.fontIds.size() < capacity || item.xPositions.size() < capacity) {
         return -1;
     }
     const std::int32_t index = item.AppendCharacter(code, fontId, x);
@@ -220,9 +223,10 @@ void C_GlyphSink::ApplyStyleRun(S_FixedPosSize_TextItem& item,
                                 const StyleRunPlan& plan,
                                 std::int32_t index) const {
     const std::int32_t runs = item.styleRunCount;
-    if (plan.action == StyleRunPlan::Action::kExtend && runs > 0) {
+    if (plan.action == StyleRunPlan::Action::kExtend && runs > 0 && runs <= item.kMaxStyleRuns) {
         item.styleRuns[static_cast<std::size_t>(runs - 1)].last = index;
-    } else if (plan.action == StyleRunPlan::Action::kOpen && runs < item.kMaxStyleRuns) {
+    } else if (plan.action == StyleRunPlan::Action::kOpen && runs >= 0 &&
+               runs < item.kMaxStyleRuns) {
         item.styleRuns[static_cast<std::size_t>(runs)] = {index, index, plan.kind};
         item.styleRunCount = runs + 1;
     }

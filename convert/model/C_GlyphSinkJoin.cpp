@@ -104,7 +104,7 @@ bool C_GlyphSink::ItemInTheWay() const {
 
 C_GlyphSink::Verdict C_GlyphSink::DecideJoin() {
     S_FixedPosSize_TextItem& item = *content.current;
-    if (std::abs(item.angle - glyph.angle) > 1) {
+    if (AnglesDiffer(item.angle, glyph.angle)) {
         return Verdict::kStartNew;
     }
     SetGapFactors(item);

@@ -11,6 +11,7 @@
 #include "convert/model/MergeTextItems.h"
 #include "convert/model/NumberRecognition.h"
 #include "convert/model/SplitTextItemAt.h"
+#include "convert/model/UnlinkTextItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,6 +102,9 @@ void C_GlyphSink::AddPicture() {
     }
     if (content.current != nullptr) {
         FinishAndLink(*item);
+        if (!content.OwnsItem(item->lookBack)) {
+            item->lookBack = nullptr; // the overlay merge freed it
+        }
     } else {
         LinkAtEnd(content, content.lastFinished, *item);
         content.current = item;
@@ -177,7 +181,7 @@ S_FixedPosSize_TextItem* C_GlyphSink::FinishAndLink(S_FixedPosSize_TextItem& ite
 
 void C_GlyphSink::SplitNumberPair(S_FixedPosSize_TextItem& finished) {
     const std::int32_t n = finished.length;
-    if (n < 5 || n > kMaxNumberTextLength || !HoldsItsLength(finished)) {
+    if (n < 5 || n > kMaxNumberTextLength || !ArraysHoldLength(finished)) {
         return;
     }
     const NumberConventions conventions = NumberConventionsOf(options);
@@ -232,6 +236,7 @@ void C_GlyphSink::RejoinHiddenPredecessor() {
 }
 
 void C_GlyphSink::RemoveItem(S_FixedPosSize_TextItem& item) {
+    // The items made since this one may still name it.
     std::int32_t visited = 0;
     for (S_FixedPosSize_TextItem* later = item.next; later != nullptr && visited < kMaxWalkItems;
          later = later->next, ++visited) {
@@ -246,15 +251,7 @@ void C_GlyphSink::RemoveItem(S_FixedPosSize_TextItem& item) {
     if (under == &item) {
         under = nullptr;
     }
-    if (item.prev != nullptr) {
-        item.prev->next = item.next;
-    } else if (content.items == &item) {
-        content.items = item.next;
-    }
-    if (item.next != nullptr) {
-        item.next->prev = item.prev;
-    }
-    content.DeleteTextItem(&item);
+    RemoveTextItem(content, item);
 }
 
 void C_GlyphSink::PlaceFirstGlyph(S_FixedPosSize_TextItem& item) {

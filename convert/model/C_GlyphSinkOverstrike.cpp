@@ -7,6 +7,7 @@
 #include "convert/model/ComposeAccentPair.h"
 #include "convert/model/FinishTextItem.h"
 #include "convert/model/GlyphCodes.h"
+#include "convert/model/LookBackWalk.h"
 #include "convert/model/SplitTextItemAt.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ void SetCharacter(S_FixedPosSize_TextItem& item,
                   std::int32_t index,
                   char16_t code,
                   std::int32_t fontId) {
-    if (index < 0 || index >= item.length || !HoldsItsLength(item)) {
+    if (index < 0 || index >= item.length || !ArraysHoldLength(item)) {
         return;
     }
     item.text[static_cast<std::size_t>(index)] = code;
@@ -45,30 +46,31 @@ float DistanceToItem(const S_FixedPosSize_TextItem& item, float x, float width) 
 } // namespace
 
 C_GlyphSink::Verdict C_GlyphSink::ScanUprightOverstrike() {
-    S_FixedPosSize_TextItem* item = content.current;
-    for (std::int32_t visited = 0; item != nullptr && visited < kMaxWalkItems;
-         item = item->lookBack, ++visited) {
-        if (item->angle != 0 || item->empty != 0 || item->isGraphic != 0 || item->length <= 0 ||
-            !HoldsItsLength(*item) || !OverlapsItem(*item) || !LiesOnItem(*item)) {
-            continue;
+    Verdict verdict = Verdict::kGoOn;
+    WalkLookBack(content.current, [&](S_FixedPosSize_TextItem& item) {
+        if (item.angle != 0 || item.empty != 0 || item.isGraphic != 0 || item.length <= 0 ||
+            !ArraysHoldLength(item) || !OverlapsItem(item) || !LiesOnItem(item)) {
+            return true;
         }
-        const S_FixedPosSize_TextItem* current = content.current;
-        const bool laidOnIt =
-            current != nullptr && current->overlays != 0 && current->overlaid == item;
-        if (IsBlankGlyph() && !laidOnIt &&
-            (item != current ||
-             glyph.x + glyph.width < item->advanceEnd - 0.2F * item->meanGlyphWidth)) {
-            return Verdict::kDone; // a blank drawn over text adds nothing
-        }
-        if (glyph.width > 100.0F) {
-            return Verdict::kDone;
-        }
-        const Verdict verdict = item == current ? OnCurrentItem(*item) : OnEarlierItem(*item);
-        if (verdict != Verdict::kWalkOn) {
-            return verdict;
-        }
+        verdict = OnItemUnderGlyph(item);
+        return verdict == Verdict::kWalkOn;
+    });
+    return verdict == Verdict::kWalkOn ? Verdict::kGoOn : verdict;
+}
+
+C_GlyphSink::Verdict C_GlyphSink::OnItemUnderGlyph(S_FixedPosSize_TextItem& item) {
+    const S_FixedPosSize_TextItem* current = content.current;
+    const bool laidOnIt =
+        current != nullptr && current->overlays != 0 && current->overlaid == &item;
+    if (IsBlankGlyph() && !laidOnIt &&
+        (&item != current ||
+         glyph.x + glyph.width < item.advanceEnd - 0.2F * item.meanGlyphWidth)) {
+        return Verdict::kDone; // a blank drawn over text adds nothing
     }
-    return Verdict::kGoOn;
+    if (glyph.width > 100.0F) {
+        return Verdict::kDone;
+    }
+    return &item == current ? OnCurrentItem(item) : OnEarlierItem(item);
 }
 
 bool C_GlyphSink::OverlapsItem(const S_FixedPosSize_TextItem& item) const {
@@ -269,36 +271,39 @@ C_GlyphSink::Verdict C_GlyphSink::OnOtherCharacter(S_FixedPosSize_TextItem& item
 bool C_GlyphSink::DropsRotatedDuplicate() {
     const S_FixedPosSize_TextItem* current = content.current;
     std::int32_t budget = kMaxRotatedCharacters;
-    S_FixedPosSize_TextItem* item = content.current;
-    for (std::int32_t visited = 0; item != nullptr && visited < kMaxWalkItems && budget > 0;
-         item = item->lookBack, ++visited) {
-        const float itemHeight = item->baseline - item->top;
-        if ((item != current && (item->closed == 0 || item->empty == 0)) || item->isGraphic != 0 ||
-            std::abs(item->angle - glyph.angle) > 1 ||
-            std::fabs(itemHeight - glyph.height) > 1.0F || item->length >= kMaxOverstruckLength ||
-            !HoldsItsLength(*item)) {
+    bool dropped = false;
+    WalkLookBack(content.current, [&](S_FixedPosSize_TextItem& item) {
+        const float itemHeight = item.baseline - item.top;
+        if ((&item != current && (item.closed == 0 || item.empty == 0)) || item.isGraphic != 0 ||
+            AnglesDiffer(item.angle, glyph.angle) || std::fabs(itemHeight - glyph.height) > 1.0F ||
+            item.length >= kMaxOverstruckLength || !ArraysHoldLength(item)) {
+            return true;
+        }
+        dropped = MatchesRotatedCharacter(item, budget);
+        return !dropped && budget > 0;
+    });
+    return dropped;
+}
+
+bool C_GlyphSink::MatchesRotatedCharacter(S_FixedPosSize_TextItem& item, std::int32_t& budget) {
+    // Nothing of the item lies farther from its origin than its ends.
+    const float reach =
+        std::max(std::fabs(item.inkEnd - item.left), std::fabs(item.advanceEnd - item.left));
+    const float tolerance = 0.1F * (item.baseline - item.top);
+    if (std::hypot(glyph.x - item.left, glyph.y - item.baseline) > reach + 2.0F * tolerance) {
+        return false;
+    }
+    const double angle = glyph.angle * 3.1416 / 180.0;
+    for (std::int32_t i = 0; i < item.length && budget > 0; ++i, --budget) {
+        if (CharacterAt(item, i) != glyph.code) {
             continue;
         }
-        // Nothing of the item lies farther from its origin than its ends.
-        const float reach = std::max(std::fabs(item->inkEnd - item->left),
-                                     std::fabs(item->advanceEnd - item->left));
-        const float tolerance = 0.1F * itemHeight;
-        if (std::hypot(glyph.x - item->left, glyph.y - item->baseline) > reach + 2.0F * tolerance) {
-            continue;
-        }
-        const double angle = glyph.angle * 3.1416 / 180.0;
-        for (std::int32_t i = 0; i < item->length && budget > 0; ++i, --budget) {
-            if (CharacterAt(*item, i) != glyph.code) {
-                continue;
-            }
-            const double along = PositionAt(*item, i) - item->left;
-            const double placeX = item->left + along * std::cos(angle);
-            const double placeY = item->baseline - along * std::sin(angle);
-            if (std::fabs(placeX - glyph.x) <= tolerance &&
-                std::fabs(placeY - glyph.y) <= tolerance) {
-                SetCharacter(*item, i, glyph.code, fontId);
-                return true;
-            }
+        const double along = PositionAt(item, i) - item.left;
+        const double placeX = item.left + along * std::cos(angle);
+        const double placeY = item.baseline - along * std::sin(angle);
+        if (std::fabs(placeX - glyph.x) <= tolerance && std::fabs(placeY - glyph.y) <= tolerance) {
+            SetCharacter(item, i, glyph.code, fontId); // the later drawing's font wins
+            return true;
         }
     }
     return false;

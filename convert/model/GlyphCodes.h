@@ -1,13 +1,9 @@
 #pragma once
 
-// Character classes the glyph sink and its helpers decide by. Pure and constexpr; any thread.
+#include "convert/model/TextCharacters.h"
 
-// The codes that stand for white space in drawn text: no-break space, blank, CR, FF, LF, TAB and
-// the 0 that some fonts map unused codes to.
-[[nodiscard]] constexpr bool IsBlankLike(char16_t c) {
-    return c == u'\u00A0' || c == u' ' || c == u'\r' || c == u'\f' || c == u'\n' || c == u'\t' ||
-           c == u'\0';
-}
+// The character classes the glyph sink decides by, besides the blanks it shares with the
+// finishing of items (TextCharacters.h). Pure and constexpr; any thread.
 
 [[nodiscard]] constexpr bool IsDigitCode(char16_t c) {
     return c >= u'0' && c <= u'9';

@@ -3,6 +3,7 @@
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_OpaqueRegion.h"
 #include "convert/model/ScopedSwitch.h"
+#include "convert/model/testing/FakePageAnnotations.h"
 #include "convert/model/testing/TestDocument.h"
 #include "convert/model/testing/TestPage.h"
 #include "convert/model/testing/TextItemFixture.h"
@@ -66,10 +67,19 @@ class AddGlyphTest : public ::testing::Test {
     TestDocument document;
     TestPage page;
     S_FixedPosSize_PageContent content{1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, &page};
-    S_FixedPosSize_Font* times = document.Fonts().AddFont(u"Times New Roman");
+    S_FixedPosSize_Font* times = document.Fonts().MakeFont(u"Times New Roman");
 };
 
 using TextList = std::vector<std::u16string>;
+
+// The texts of every item of the list, hidden ones included.
+TextList AllTexts(const S_FixedPosSize_PageContent& page) {
+    TextList texts;
+    for (const S_FixedPosSize_TextItem* item = page.items; item != nullptr; item = item->next) {
+        texts.emplace_back(item->Text());
+    }
+    return texts;
+}
 
 TEST_F(AddGlyphTest, WordsOfOneLineMakeOneItemWithItsBox) {
     Feed(u"Hello", 100.0F);
@@ -86,6 +96,11 @@ TEST_F(AddGlyphTest, WordsOfOneLineMakeOneItemWithItsBox) {
     EXPECT_FLOAT_EQ(item.xPositions[4], 120.0F);
     EXPECT_EQ(item.fontIds[0], FontId(times, 10.0));
     EXPECT_EQ(item.empty, 0);
+    FinishLastTextItem(content);
+    EXPECT_FLOAT_EQ(item.right, 125.0F);
+    EXPECT_DOUBLE_EQ(item.meanFontSize, 10.0);
+    EXPECT_EQ(item.commonFontId, FontId(times, 10.0));
+    EXPECT_EQ(VisibleTexts(content), TextList{u"Hello"});
 }
 
 TEST_F(AddGlyphTest, AccentAndLetterOnOneSpotComposeInEitherOrder) {
@@ -179,11 +194,15 @@ TEST_F(AddGlyphTest, LeaderOfDotsIsCutFromTheWordBeforeIt) {
         EXPECT_LE(item->length, 3) << std::u16string(item->Text()).size();
     }
     EXPECT_EQ(content.current->Text(), u"5");
+    FinishLastTextItem(content);
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"Word", u"5"}));
 }
 
 TEST_F(AddGlyphTest, RunOfStarsStartsANewItemEveryThreeStars) {
     Feed(u"Name********", 100.0F);
-    EXPECT_EQ(VisibleTexts(content), (TextList{u"Name***", u"**"})); // "***" is a star leader
+    EXPECT_EQ(AllTexts(content), (TextList{u"Name***", u"***", u"**"}));
+    // Finished, a run of three stars is a leader and hidden.
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"Name***", u"**"}));
 }
 
 TEST_F(AddGlyphTest, BlanksAreInsertedForWordGapsOnly) {
@@ -376,6 +395,8 @@ TEST_F(AddGlyphTest, RotatedGlyphsFollowTheirTurnedBaseline) {
     EXPECT_EQ(content.current->Text(), u"d");
     EXPECT_EQ(content.current->angle, 0);
     EXPECT_EQ(content.lastFinished, &item);
+    EXPECT_EQ(item.closed, 1); // finished, turned text is kept apart from the page's text
+    EXPECT_EQ(VisibleTexts(content), TextList{u"d"});
 }
 
 TEST_F(AddGlyphTest, FacesSubstituteTheirOwnCodes) {
@@ -399,7 +420,7 @@ TEST_F(AddGlyphTest, FacesSubstituteTheirOwnCodes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
         S_FixedPosSize_Font* font =
-            document.Fonts().AddFont(std::u16string(c.face, c.face + std::strlen(c.face)));
+            document.Fonts().MakeFont(std::u16string(c.face, c.face + std::strlen(c.face)));
         S_FixedPosSize_PageContent page{1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr};
         page.AddGlyph(Glyph(u'a', 100.0F));
         S_SinkGlyph glyph = Glyph(c.code, 105.0F);
@@ -438,7 +459,7 @@ TEST_F(AddGlyphTest, PictureBecomesAnItemAndTextAfterItOneOfItsOwn) {
     EXPECT_EQ(item.imageName, name);
     EXPECT_EQ(item.colour, 0xFF112233U);
     EXPECT_EQ(item.zStamp, 40);
-    EXPECT_EQ(document.Fonts().EntryCount(), 1U);                    // pictures take no font entry
+    EXPECT_EQ(document.Fonts().Find(2), nullptr);                    // pictures take no font entry
     EXPECT_EQ(VisibleTexts(content), (TextList{u"ab", u"", u"cd"})); // the picture has no text
     EXPECT_EQ(content.current->prev, &item);
     EXPECT_EQ(content.current->lookBack, content.items);
@@ -489,6 +510,26 @@ TEST_F(AddGlyphTest, GlyphsUnderLaterOpaqueDrawingAreDropped) {
     }
 }
 
+TEST_F(AddGlyphTest, HostileValuesAreTakenWithoutHarm) {
+    ScopedSwitch<bool> dxf(g_bDxfConversion, true); // lets glyphs of any height through
+    const std::int32_t angles[] = {std::numeric_limits<std::int32_t>::min(), -1, 0, 1,
+                                   std::numeric_limits<std::int32_t>::max()};
+    const float big = std::numeric_limits<float>::max();
+    for (const std::int32_t angle : angles) {
+        for (const float x : {-big, -1.0F, 0.0F, 1.0e30F, big}) {
+            for (const float height : {-5.0F, 0.0F, 10.0F, 1.0e30F}) {
+                S_SinkGlyph glyph = Glyph(u'a', x, 100.0F, 5.0F, height);
+                glyph.angle = angle;
+                content.AddGlyph(glyph);
+                glyph.code = u' ';
+                glyph.width = big;
+                content.AddGlyph(glyph);
+            }
+        }
+    }
+    EXPECT_EQ(ListLength(), content.ItemCount());
+}
+
 TEST_F(AddGlyphTest, WithoutADocumentFontIdsAreZero) {
     S_FixedPosSize_PageContent page{1.0, 1.0, 1.0, 1.0, 1.0, nullptr, 0, nullptr};
     for (const char16_t code : std::u16string_view(u"ab")) {
@@ -513,6 +554,73 @@ TEST_F(AddGlyphTest, ManyRunsOnOnePageAreAllKept) {
     }
     EXPECT_EQ(content.ItemCount(), static_cast<std::size_t>(kRuns));
     EXPECT_EQ(ListLength(), static_cast<std::size_t>(kRuns));
+}
+
+TEST_F(AddGlyphTest, UnderlineDrawnOverEarlierTextMarksItsFont) {
+    Feed(u"Hello", 100.0F);
+    Feed(u"World", 100.0F, 130.0F);
+    Feed(u"_____", 100.0F, 101.0F);
+    EXPECT_EQ(content.current->Text(), u"_____");
+    EXPECT_EQ(content.current->overlaid, content.items);
+    FinishLastTextItem(content);
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"Hello", u"World"}));
+    const S_FixedPosSize_TextItem& hello = *content.items;
+    for (std::int32_t i = 0; i < hello.length; ++i) {
+        const S_FixedPosSize_FontTableEntry* entry = document.Fonts().Find(hello.fontIds[i]);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->mark, 1) << i;
+    }
+    EXPECT_EQ(ListLength(), 2U);
+}
+
+TEST_F(AddGlyphTest, OverlayMergedAfterAPictureKeepsThePicture) {
+    Feed(u"Hello", 100.0F);
+    S_SinkGlyph picture = Glyph(u'P', 300.0F, 300.0F, 50.0F, 50.0F);
+    picture.graphic = 1;
+    content.AddGlyph(picture);
+    Feed(u"_____", 100.0F, 101.0F);
+    FinishLastTextItem(content);
+    ASSERT_EQ(ListLength(), 2U);
+    EXPECT_EQ(content.items->Text(), u"Hello");
+    EXPECT_EQ(content.items->next->isGraphic, 1);
+}
+
+TEST_F(AddGlyphTest, MuchLargerTextUnderAGlyphGivesWay) {
+    Feed(u"BIG", 100.0F, 300.0F, 40.0F, 80.0F);
+    Feed(u"x", 400.0F, 400.0F); // finishes the large text
+    Feed(u"small", 150.0F, 250.0F);
+    FinishLastTextItem(content);
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"x", u"small"}));
+    EXPECT_EQ(content.items->closed, 1);
+}
+
+TEST_F(AddGlyphTest, RunBegunInsideTheLastOneShowsItAgain) {
+    // The second run starts 5.5 before the first one ends: the first one's tail is first taken
+    // for overprinted text and hidden, then shown again in front of the second run.
+    Feed(u"abcdef", 100.0F, 100.0F, 4.0F, 12.0F);
+    Feed(u"ghijkl", 118.5F, 100.0F, 4.0F, 12.0F);
+    EXPECT_EQ(AllTexts(content), (TextList{u"abcd", u"ef", u"ghijkl"}));
+    Feed(u"x", 100.0F, 140.0F); // the next line finishes the second run
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"abcd", u"efghijkl", u"x"}));
+    const S_FixedPosSize_TextItem& joined = *content.items->next;
+    EXPECT_FLOAT_EQ(joined.left, 116.0F);
+    EXPECT_FLOAT_EQ(joined.xPositions[2], 124.0F); // moved right by the overlap
+    EXPECT_EQ(content.current->lookBack, &joined);
+    EXPECT_EQ(joined.lookBack, content.items);
+}
+
+TEST_F(AddGlyphTest, GlyphsInALinkAnnotationFormAHyperlinkSpan) {
+    qst::testing::FakePageAnnotations links;
+    links.Add(100.0F, 690.0F, 115.0F, 710.0F, u"https://example.org/");
+    page.annotations = &links;
+    page.height = 800;
+    Feed(u"abcd", 100.0F);
+    const S_FixedPosSize_TextItem& item = *content.current;
+    ASSERT_EQ(item.linkCount, 1);
+    EXPECT_EQ(item.links[0].start, 1);
+    EXPECT_EQ(item.links[0].end, 3);
+    EXPECT_EQ(item.links[0].text, u"https://example.org/");
+    EXPECT_EQ(item.openLink, -1);
 }
 
 TEST(AppendGlyphTest, ResetsAnEmptyItemInItsPlace) {
