@@ -10,23 +10,27 @@ bool IsDigit(char c) {
 }
 
 // The state between two characters: the number being read and the start of an open range.
+// The number is a plain value with a flag: GCC 12's optimiser takes an optional read here for
+// an uninitialised one.
 struct RangeScan {
-    std::optional<std::int64_t> number;
+    std::int64_t digits = 0;
+    bool haveNumber = false;
     std::optional<std::int64_t> rangeStart;
 
     void AddDigit(char c) {
-        const std::int64_t value = number.value_or(0) * 10 + (c - '0');
-        number = std::min(value, kMaxPageRangeNumber);
+        const std::int64_t value = (haveNumber ? digits : 0) * 10 + (c - '0');
+        digits = std::min(value, kMaxPageRangeNumber);
+        haveNumber = true;
     }
 
     // A character that is neither a digit nor a blank, or the end of the text.
     void EndNumber(bool hyphen,
                    const std::function<void(std::int64_t first, std::int64_t last)>& apply) {
-        if (!number) {
+        if (!haveNumber) {
             return;
         }
-        const std::int64_t value = *number;
-        number.reset();
+        const std::int64_t value = digits;
+        haveNumber = false;
         if (rangeStart) {
             apply(*rangeStart, value);
             rangeStart.reset();
