@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 C_CharGrid::C_CharGrid(std::int32_t xCells, std::int32_t yCells)
     : pageX(std::max(xCells, 0)), pageY(std::max(yCells, 0)) {
@@ -76,30 +78,49 @@ void C_CharGrid::SetRun(std::int32_t x,
     }
 }
 
+// Cells are stored column by column, so every pass walks columns: one contiguous run of bytes
+// per x instead of a stride across the whole grid per cell.
+std::uint8_t* C_CharGrid::Column(std::int32_t x) {
+    return &At(x, 0);
+}
+
 void C_CharGrid::MarkEmptyScanLines() {
-    for (std::int32_t y = minY; y <= maxY; ++y) {
-        bool hasGlyph = false;
-        for (std::int32_t x = minX; x <= maxX && !hasGlyph; ++x) {
-            hasGlyph = At(x, y) == kGlyph;
+    const auto lines = static_cast<std::size_t>(maxY - minY + 1);
+    std::vector<std::uint8_t> lineHasGlyph(lines, 0);
+    for (std::int32_t x = minX; x <= maxX; ++x) {
+        const std::uint8_t* column = Column(x) + minY;
+        for (std::size_t i = 0; i < lines; ++i) {
+            lineHasGlyph[i] |= column[i] == kGlyph ? 1 : 0;
         }
-        if (!hasGlyph) {
-            for (std::int32_t x = minX; x <= maxX; ++x) {
-                At(x, y) = kEmptyLine;
+    }
+    for (std::int32_t x = minX; x <= maxX; ++x) {
+        std::uint8_t* column = Column(x) + minY;
+        for (std::size_t i = 0; i < lines; ++i) {
+            if (lineHasGlyph[i] == 0) {
+                column[i] = kEmptyLine;
             }
         }
     }
 }
 
+std::int32_t C_CharGrid::FindInColumn(std::int32_t x, std::int32_t y, std::uint8_t value) {
+    if (y > maxY) {
+        return maxY + 1;
+    }
+    const std::uint8_t* from = Column(x) + y;
+    const void* found = std::memchr(from, value, static_cast<std::size_t>(maxY - y + 1));
+    return found == nullptr
+               ? maxY + 1
+               : y + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(found) - from);
+}
+
 // A column of blanks down most of the page (spaces aligned across many lines) counts as empty,
-// so it can become a gutter.
+// so it can become a gutter. Each column is settled on its own, blanks that stay becoming glyph
+// cells once the column's long runs are dropped.
 void C_CharGrid::DropLongBlankRuns() {
     for (std::int32_t x = minX; x <= maxX; ++x) {
-        std::int32_t y = minY;
+        std::int32_t y = FindInColumn(x, minY, kBlank);
         while (y <= maxY) {
-            if (At(x, y) != kBlank) {
-                ++y;
-                continue;
-            }
             const std::int32_t start = y;
             std::int32_t stretches = 0;
             bool inLine = false;
@@ -116,14 +137,10 @@ void C_CharGrid::DropLongBlankRuns() {
             if (y - start > yCells / 2 && stretches > 15) {
                 SetRun(x, start, y, kEmpty, true);
             }
+            y = FindInColumn(x, y, kBlank);
         }
-    }
-    for (std::int32_t x = minX; x <= maxX; ++x) {
-        for (std::int32_t y = minY; y <= maxY; ++y) {
-            if (At(x, y) == kBlank) {
-                At(x, y) = kGlyph;
-            }
-        }
+        std::uint8_t* column = Column(x) + minY;
+        std::replace(column, column + (maxY - minY + 1), kBlank, kGlyph);
     }
 }
 
@@ -131,12 +148,8 @@ void C_CharGrid::FindGutters() {
     const std::int32_t longestGap = yCells / 25;
     const double shortestGutter = static_cast<double>(yCells) / 2.5;
     for (std::int32_t x = minX; x <= maxX; ++x) {
-        std::int32_t y = minY;
+        std::int32_t y = FindInColumn(x, minY, kEmpty);
         while (y <= maxY) {
-            if (At(x, y) != kEmpty) {
-                ++y;
-                continue;
-            }
             const std::int32_t start = y;
             std::int32_t stretches = 0;
             std::int32_t lineLength = 0;
@@ -157,12 +170,11 @@ void C_CharGrid::FindGutters() {
             if (static_cast<double>(y - start) > shortestGutter && stretches > 15) {
                 SetRun(x, start, y, kGutter, false);
             }
-            if (y <= maxY && At(x, y) == kEmptyLine) {
-                // Skip the rest of the long empty stretch that ended the run.
-                while (y <= maxY && At(x, y) == kEmptyLine) {
-                    ++y;
-                }
+            // Skip the rest of the long empty stretch that ended the run.
+            while (y <= maxY && At(x, y) == kEmptyLine) {
+                ++y;
             }
+            y = FindInColumn(x, y, kEmpty);
         }
     }
 }

@@ -43,6 +43,9 @@ class C_CharGrid {
     [[nodiscard]] std::int32_t GridX(std::int64_t units) const { return ToGrid(units, xScale); }
     [[nodiscard]] std::int32_t GridY(std::int64_t units) const { return ToGrid(units, yScale); }
     std::uint8_t& At(std::int32_t x, std::int32_t y);
+    [[nodiscard]] std::uint8_t* Column(std::int32_t x);
+    // The first y from y on (up to maxY) whose cell holds value; maxY + 1 when none does.
+    [[nodiscard]] std::int32_t FindInColumn(std::int32_t x, std::int32_t y, std::uint8_t value);
     void MarkEmptyScanLines();
     void DropLongBlankRuns();
     void FindGutters();
