@@ -1,0 +1,5 @@
+#include "convert/layout/BuildCells.h"
+
+S_FixedPosSize_TextItem* BuildCells(S_FixedPosSize_PageContent& /*pageContent*/) {
+    return nullptr;
+}
