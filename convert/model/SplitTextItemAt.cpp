@@ -1,6 +1,7 @@
 #include "convert/model/SplitTextItemAt.h"
 
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/TextItemArrays.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,12 +9,6 @@
 #include <utility>
 
 namespace {
-
-// The used part and the terminating zero lie inside every array.
-bool ArraysHold(const S_FixedPosSize_TextItem& item) {
-    const auto n = static_cast<std::size_t>(item.length);
-    return item.text.size() > n && item.fontIds.size() >= n && item.xPositions.size() >= n;
-}
 
 bool PositionsInside(const S_FixedPosSize_TextItem& item) {
     const auto n = static_cast<std::size_t>(item.length);
@@ -95,7 +90,7 @@ bool SplitTextItemAt(S_FixedPosSize_PageContent& pageContent,
                      S_FixedPosSize_TextItem& item,
                      float x) {
     if (x <= item.left || x >= item.right || item.empty != 0 || item.length < 2 ||
-        !ArraysHold(item) || !PositionsInside(item)) {
+        !ArraysHoldLength(item) || !PositionsInside(item)) {
         return false;
     }
     const std::optional<std::int32_t> cut = CutIndex(item, x);
