@@ -6,12 +6,12 @@
 #include "convert/model/OcrHook.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
 using qst::testing::AddSelectedItems;
 using qst::testing::MakePageContent;
-using qst::testing::TestDocument;
 
 // An OCR source that replaces the page's items by one recognised word.
 class ReplacingHook final : public IOcrHook {
@@ -30,6 +30,29 @@ class ReplacingHook final : public IOcrHook {
     C_Minimal_4_Conversion_PageTreeNode_or_Page* seenPage = nullptr;
 };
 
+// A document that hands out one page object and remembers which pages were asked for.
+class PagedDocument final : public C_FixedPosSize_Document {
+  public:
+    void ReleaseCaches(bool /*force*/) override {}
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPage(std::int32_t number,
+                                                         std::int32_t /*flag*/) override {
+        askedPages.push_back(number);
+        return page;
+    }
+    C_Minimal_4_Conversion_PageTreeNode_or_Page*
+    GetPageWithResources(std::int32_t /*number*/, std::int32_t /*flag*/) override {
+        return page;
+    }
+    bool Open(const std::filesystem::path& /*path*/,
+              const std::u16string& /*password*/,
+              std::int32_t /*flag*/) override {
+        return true;
+    }
+
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* page = nullptr;
+    std::vector<std::int32_t> askedPages;
+};
+
 struct InstalledHook {
     explicit InstalledHook(IOcrHook& hook) { SetOcrHook(&hook); }
     ~InstalledHook() { SetOcrHook(nullptr); }
@@ -38,7 +61,7 @@ struct InstalledHook {
 TEST(AnalysePageTest, RecognisesThePageFirstWhenGivenADocument) {
     ReplacingHook hook;
     const InstalledHook installed(hook);
-    TestDocument document;
+    PagedDocument document;
     TestPage pageObject;
     document.page = &pageObject;
     S_FixedPosSize_PageContent page = MakePageContent();

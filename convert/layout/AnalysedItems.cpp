@@ -1,10 +1,7 @@
 #include "convert/layout/AnalysedItems.h"
 
+#include "convert/layout/AnalysedItem.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
-
-bool IsAnalysedItem(const S_FixedPosSize_TextItem& item) {
-    return item.selected == 1 && item.isGraphic == 0 && item.empty == 0;
-}
 
 std::vector<S_FixedPosSize_TextItem*> AnalysedItemsOf(const S_FixedPosSize_PageContent& pageContent,
                                                       S_FixedPosSize_TextItem* head) {
@@ -12,7 +9,7 @@ std::vector<S_FixedPosSize_TextItem*> AnalysedItemsOf(const S_FixedPosSize_PageC
     std::size_t steps = pageContent.ItemCount();
     for (S_FixedPosSize_TextItem* item = head; item != nullptr && steps > 0; item = item->next) {
         --steps;
-        if (IsAnalysedItem(*item)) {
+        if (IsVisibleAnalysedItem(*item)) {
             analysed.push_back(item);
         }
     }

@@ -21,7 +21,7 @@ namespace {
 
 // Scanned pages and OCR text wander more around their baselines than drawn text.
 std::int32_t LineTolerance(const S_FixedPosSize_PageContent& pageContent) {
-    const bool loose = pageContent.pageKind == 2 || LayoutOptions(pageContent).OCR_mode == 2 ||
+    const bool loose = pageContent.pageKind == 2 || LayoutOptionsOf(pageContent).OCR_mode == 2 ||
                        g_bDocumentWriterConversion != 0;
     return loose ? 5 : 3;
 }

@@ -1,6 +1,5 @@
 #include "convert/layout/ComputeTableBounds.h"
 
-#include "common/Log.h"
 #include "common/RecordingMessageListener.h"
 #include "convert/layout/testing/LayoutFixture.h"
 #include "convert/model/ConversionSwitches.h"
@@ -39,14 +38,6 @@ std::vector<S_FixedPosSize_TextItem*> Result(S_FixedPosSize_PageContent& page,
     page.result = page.items;
     return items;
 }
-
-class CollectingSink final : public Vantrel::Common::ILogSink {
-  public:
-    void Write(Vantrel::Common::LogLevel, std::string_view text) noexcept override {
-        lines.emplace_back(text);
-    }
-    std::vector<std::string> lines;
-};
 
 TEST(ComputeTableBoundsTest, RowsColumnsEdgesAndGaps) {
     S_FixedPosSize_PageContent page = MakePageContent();
@@ -107,9 +98,9 @@ TEST(ComputeTableBoundsTest, AColumnPastTheTableDegradesWithOneReportPerPage) {
 TEST(ComputeTableBoundsTest, RowsPastTheTableGoToTheLogInAnUnattendedConversion) {
     Vantrel::Common::RecordingMessageListener listener;
     const Vantrel::Common::ScopedMessageListener installed(listener);
-    CollectingSink sink;
-    Vantrel::Common::SetLogSink(&sink);
+    std::vector<std::string> logged;
     {
+        const qst::testing::ScopedLogRecorder sink;
         const ScopedSwitch unattended(g_bUnattendedConversion, std::uint8_t{1});
         S_FixedPosSize_PageContent page = MakePageContent();
         std::vector<Cell> cells;
@@ -120,11 +111,10 @@ TEST(ComputeTableBoundsTest, RowsPastTheTableGoToTheLogInAnUnattendedConversion)
         ComputeTableBounds(page, *items[0]);
         EXPECT_EQ(page.Bounds().rowCount, 1000) << "the rows the table holds";
         EXPECT_EQ(page.Bounds().RowGap(999), 10.0F);
+        logged = sink.lines;
     }
-    Vantrel::Common::SetLogSink(nullptr);
     EXPECT_TRUE(listener.Entries().empty());
-    EXPECT_EQ(sink.lines,
-              (std::vector<std::string>{"Amount of rows exceeds the limit (page #-1)"}));
+    EXPECT_EQ(logged, (std::vector<std::string>{"Amount of rows exceeds the limit (page #-1)"}));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ void TakeOutOfBody(S_FixedPosSize_TextItem& item, std::int32_t kind) {
 } // namespace
 
 void DetectHeadersFooters(S_FixedPosSize_PageContent& pageContent) {
-    const ConversionOptions& options = LayoutOptions(pageContent);
+    const ConversionOptions& options = LayoutOptionsOf(pageContent);
     if (!(options.bHeader || options.bFooter) || !(options.iHeader > 0 || options.iFooter > 0)) {
         return;
     }

@@ -1,10 +1,9 @@
 #include "convert/layout/LayoutOptions.h"
 
 #include "convert/model/C_FixedPosSize_Document.h"
-#include "convert/model/ConversionOptions.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
-const ConversionOptions& LayoutOptions(const S_FixedPosSize_PageContent& pageContent) {
+const ConversionOptions& LayoutOptionsOf(const S_FixedPosSize_PageContent& pageContent) {
     if (pageContent.document != nullptr) {
         return pageContent.document->options;
     }

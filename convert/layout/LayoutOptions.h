@@ -3,6 +3,7 @@
 struct ConversionOptions;
 class S_FixedPosSize_PageContent;
 
-// The conversion options the layout analysis of a page follows: its document's own copy (a
-// conversion may change one for its document only), the process-wide options without one.
-[[nodiscard]] const ConversionOptions& LayoutOptions(const S_FixedPosSize_PageContent& pageContent);
+// The conversion options a page's analysis reads: its document's copy, or the program's options
+// for a page content without a document (OCR pages, tests).
+[[nodiscard]] const ConversionOptions&
+LayoutOptionsOf(const S_FixedPosSize_PageContent& pageContent);

@@ -35,7 +35,7 @@ bool UsesTemplateGrid(const C_Minimal_4_Conversion_Document* document) {
 }
 
 void NumberColumns(S_FixedPosSize_PageContent& pageContent,
-                   const C_Minimal_4_Conversion_Document* document) {
+                   C_Minimal_4_Conversion_Document* document) {
     pageContent.columnCount = 0;
     const bool templateGrid = UsesTemplateGrid(document);
     // Next column of a text line per row; rows run from 1 to rowCount (0 for items that found no

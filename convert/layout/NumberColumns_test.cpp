@@ -38,7 +38,7 @@ TEST(NumberColumnsTest, TableItemsTakeTheirBoundaryTextItemsTheirOrder) {
     const auto items = AddSelectedItems(page, specs);
     AnalysePage(page, 1, nullptr);
     NumberRows(page);
-    const TestDocument document; // not in custom Excel mode: the automatic columns
+    TestDocument document; // not in custom Excel mode: the automatic columns
     NumberColumns(page, &document);
     ASSERT_EQ(items[9]->textLine, 1);
     ASSERT_EQ(items[13]->textLine, 1);
