@@ -3,6 +3,8 @@
 #include "convert/layout/AnalysePage.h"
 #include "convert/layout/BuildReadingGrid.h"
 #include "convert/layout/testing/LayoutFixture.h"
+#include "convert/model/ConversionOptions.h"
+#include "convert/model/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,27 @@ TEST(BuildFlowLayoutTest, NumbersRowsAndOrdersTheColumnsOfARow) {
     static_cast<void>(BuildReadingGrid(page, nullptr));
     EXPECT_EQ(items[0]->column, 1);
     EXPECT_EQ(items[1]->column, 2);
+}
+
+TEST(BuildFlowLayoutTest, FindsTheHeaderOnlyWhenAsked) {
+    ConversionOptions headers;
+    headers.bHeader = true;
+    headers.iHeader = 36;
+    const ScopedSwitch options(g_conversionOptions, headers);
+    for (bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        S_FixedPosSize_PageContent page = MakePageContent();
+        AddSelectedItems(
+            page,
+            {{u"Running head", 10.0F, 30.0F}, {kProse, 10.0F, 100.0F}, {kProse, 10.0F, 112.0F}});
+        AnalysePage(page, 1, nullptr);
+        const S_FixedPosSize_TextItem* first = BuildFlowLayout(page, nullptr, asked);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->Text(), u"Running head");
+        EXPECT_EQ(first->headerFooter, asked ? 1 : 0);
+        ASSERT_NE(first->next, nullptr);
+        EXPECT_EQ(first->next->headerFooter, 0);
+    }
 }
 
 } // namespace
