@@ -1,0 +1,328 @@
+#include "convert/model/C_GlyphSink.h"
+
+#include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
+#include "convert/model/ConversionOptions.h"
+#include "convert/model/ConversionSwitches.h"
+#include "convert/model/GlyphCodes.h"
+#include "convert/model/NumberRecognition.h"
+#include "convert/model/S_FixedPosSize_FontTableEntry.h"
+#include "convert/model/S_OpaqueRegion.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
+namespace {
+
+// Regions and pictures looked at for one glyph. Pages paint their text after the fills that lie
+// beneath it; the regions painted after a glyph are the last few, and a page with more pictures
+// than this over one glyph is not a real page.
+constexpr std::size_t kMaxCoverScan = 5000;
+
+// Face names are kept to what the font table stores.
+constexpr std::size_t kMaxFaceName = 64;
+
+bool IsSymbolFace(std::u16string_view face) {
+    return face == u"Symbol" || face.find(u"Wingdings") != std::u16string_view::npos;
+}
+
+// The code a face draws in place of the one it names.
+char16_t FaceSubstitute(char16_t code, std::u16string_view face) {
+    switch (code) {
+    case u'\u201C':
+    case u'\u201D':
+        return face == u"Arial Unicode MS" ? u'"' : code;
+    case u'\uFFFD':
+        return face == u"Arial" ? u'.' : code;
+    case u'\u2002':
+        return face.find(u"Arial Unicode MS") != std::u16string_view::npos ? u' ' : code;
+    case u'\u2029':
+        return face == u"Calibri" ? u' ' : code;
+    default:
+        return code;
+    }
+}
+
+} // namespace
+
+std::int32_t TruncatedSize(double size) {
+    if (!std::isfinite(size)) {
+        return 0;
+    }
+    return static_cast<std::int32_t>(std::clamp(size, -1.0e9, 1.0e9));
+}
+
+char16_t CharacterAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
+    if (index < 0 || index >= item.length || static_cast<std::size_t>(index) >= item.text.size()) {
+        return 0;
+    }
+    return item.text[static_cast<std::size_t>(index)];
+}
+
+float PositionAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
+    if (index < 0 || index >= item.length ||
+        static_cast<std::size_t>(index) >= item.xPositions.size()) {
+        return 0.0F;
+    }
+    return item.xPositions[static_cast<std::size_t>(index)];
+}
+
+std::int32_t FontIdAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
+    if (index < 0 || index >= item.length ||
+        static_cast<std::size_t>(index) >= item.fontIds.size()) {
+        return 0;
+    }
+    return item.fontIds[static_cast<std::size_t>(index)];
+}
+
+C_GlyphSink::C_GlyphSink(S_FixedPosSize_PageContent& content, const S_SinkGlyph& glyph)
+    : content(content), glyph(glyph),
+      fonts(content.document != nullptr ? content.document->fontTable.get() : nullptr),
+      options(content.document != nullptr ? content.document->options : g_conversionOptions) {}
+
+void C_GlyphSink::Run() {
+    if (IsDroppedEarly()) {
+        return;
+    }
+    LookUpFont();
+    SubstituteCodes();
+    if (glyph.code == u'_' && content.lastCode == u'_' && content.underscoreRun != 0) {
+        return; // one more underscore of a run that already underlined its text
+    }
+    content.lastCode = glyph.code;
+    content.underscoreRun = 0;
+    CorrectWidth();
+    if (SplitsLigature()) {
+        return;
+    }
+    if (glyph.graphic != 0) {
+        AddPicture();
+        return;
+    }
+    if (glyph.code == u'\n' || glyph.code == u'\r' || IsCoveredLater()) {
+        return;
+    }
+    // Text after a picture goes to a fresh item that takes the picture's place as current.
+    if (content.current != nullptr && content.current->isGraphic != 0) {
+        if (GivePictureTextSuccessor()) {
+            StartNewItem();
+        }
+        return;
+    }
+    RunTextSteps();
+}
+
+bool C_GlyphSink::IsDroppedEarly() {
+    if (!std::isfinite(glyph.x) || !std::isfinite(glyph.y) || !std::isfinite(glyph.width) ||
+        !std::isfinite(glyph.height)) {
+        return true;
+    }
+    if (glyph.height < 1.0F && !g_bDxfConversion) {
+        return true;
+    }
+    if (content.current == nullptr || content.current->length <= 1) {
+        content.firstGapValid = 0;
+        content.firstGap = -1.0F;
+    }
+    return glyph.graphic == 0 && glyph.width <= 0.0F;
+}
+
+void C_GlyphSink::LookUpFont() {
+    // Pictures carry no font; an entry made for one would reach the writers' font lists.
+    if (fonts == nullptr || glyph.graphic != 0) {
+        return;
+    }
+    fontId = fonts->FindOrAdd(glyph.code, glyph.height, glyph.textColour, glyph.font);
+    if (const S_FixedPosSize_FontTableEntry* entry = fonts->Find(fontId); entry != nullptr) {
+        fontSize = TruncatedSize(entry->size);
+        faceName = std::u16string_view(entry->faceName).substr(0, kMaxFaceName);
+    }
+    symbolFont = IsSymbolFace(fonts->FontFaceName(glyph.font));
+}
+
+void C_GlyphSink::SubstituteCodes() {
+    if (glyph.font != nullptr) {
+        glyph.code = FaceSubstitute(glyph.code, faceName);
+    }
+    if (glyph.code == u'\t') {
+        glyph.code = u' ';
+    }
+}
+
+void C_GlyphSink::CorrectWidth() {
+    if (glyph.code == u'\u2012' || glyph.code == u'\u2013') {
+        glyph.code = u'-';
+    } else if (glyph.code == u'\0') {
+        glyph.code = u' ';
+    }
+    const float height = glyph.height;
+    if (glyph.code == u'\u00B7' && glyph.width > 0.9F * height) {
+        glyph.width = 0.4F * height; // a middle dot drawn with the advance of a wider glyph
+    } else if ((glyph.code == u'%' || glyph.code == u')') && glyph.width < 0.1F * height) {
+        glyph.width = 0.3F * height;
+    } else if (IsBlankLike(glyph.code)) {
+        glyph.width = std::min(glyph.width, 0.3F * height);
+    }
+}
+
+bool C_GlyphSink::SplitsLigature() {
+    if (!IsUpright() || glyph.graphic != 0 || glyph.code < u'\uFB00' || glyph.code > u'\uFB04') {
+        return false;
+    }
+    static constexpr std::array<std::u16string_view, 5> kLetters{u"ff", u"fi", u"fl", u"ffi",
+                                                                 u"ffl"};
+    const std::u16string_view letters = kLetters[static_cast<std::size_t>(glyph.code - u'\uFB00')];
+    const float share = glyph.width / static_cast<float>(letters.size());
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        S_SinkGlyph letter = glyph;
+        letter.code = letters[i];
+        letter.x = glyph.x + share * static_cast<float>(i);
+        letter.width = share;
+        // The first letter keeps the gutter verdict: a ligature can open a column.
+        letter.followsGap = i == 0 ? glyph.followsGap : std::uint8_t{0};
+        letter.angle = 0;
+        letter.pictureFlag = 0;
+        letter.nextCode = 0;
+        content.AddGlyph(letter);
+    }
+    return true;
+}
+
+bool C_GlyphSink::IsCoveredLater() const {
+    if (glyph.zStamp <= 0) {
+        return false;
+    }
+    const float centreX = glyph.x + glyph.width / 2.0F;
+    const float centreY = glyph.y - glyph.height / 2.0F;
+    return IsUnderOpaqueRegion(centreX, centreY) || IsUnderPicture(centreX, centreY);
+}
+
+bool C_GlyphSink::IsUnderOpaqueRegion(float centreX, float centreY) const {
+    const C_Minimal_4_Conversion_PageTreeNode_or_Page* page = content.page;
+    if (page == nullptr || glyph.zStamp >= page->opaqueStampMax) {
+        return false;
+    }
+    // Regions are recorded in drawing order: the ones painted after the glyph are at the end.
+    const auto& regions = page->opaqueRegions;
+    std::size_t visited = 0;
+    for (auto it = regions.rbegin(); it != regions.rend() && visited < kMaxCoverScan;
+         ++it, ++visited) {
+        const auto* region = dynamic_cast<const S_OpaqueRegion*>(it->get());
+        if (region == nullptr) {
+            continue;
+        }
+        if (region->stamp <= glyph.zStamp) {
+            break;
+        }
+        if (region->Contains(centreX, centreY)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool C_GlyphSink::IsUnderPicture(float centreX, float centreY) const {
+    const C_Minimal_4_Conversion_PageTreeNode_or_Page* page = content.page;
+    if (page == nullptr || glyph.zStamp >= page->lastPictureStamp) {
+        return false;
+    }
+    std::size_t visited = 0;
+    for (const S_FixedPosSize_TextItem* item = content.items;
+         item != nullptr && visited < kMaxCoverScan; item = item->next, ++visited) {
+        // Translucent pictures and pictures clipped to a shape let the text show.
+        if (item->isGraphic == 0 || (item->colour >> 24U) == 0 || item->pictureFlag != 0 ||
+            item->zStamp <= glyph.zStamp) {
+            continue;
+        }
+        if (centreX >= item->left && centreX <= item->right && centreY >= item->top &&
+            centreY <= item->baseline) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void C_GlyphSink::RunTextSteps() {
+    Verdict verdict = Verdict::kGoOn;
+    if (content.document != nullptr) {
+        if (IsUpright()) {
+            verdict = ScanUprightOverstrike();
+        } else if (DropsRotatedDuplicate()) {
+            verdict = Verdict::kDone;
+        }
+    }
+    if (verdict == Verdict::kDone) {
+        return;
+    }
+    S_FixedPosSize_TextItem* const item = content.current;
+    const bool joinable = item != nullptr && item->empty == 0 && item->closed == 0 &&
+                          item->isGraphic == 0 && ArraysHoldLength(*item);
+    if (verdict == Verdict::kGoOn && joinable) {
+        if (IsUpright() && ItemInTheWay()) {
+            verdict = Verdict::kStartNew;
+        } else {
+            if (item->length >= item->capacity - 5) {
+                item->Grow();
+            }
+            verdict = DecideJoin();
+        }
+    }
+    if (verdict == Verdict::kDone) {
+        return;
+    }
+    if (verdict == Verdict::kGoOn && joinable) {
+        AppendToCurrent();
+        return;
+    }
+    if (startAfterStyleRuns && joinable) {
+        MarkRaisedLead(*item);
+    }
+    StartNewItem();
+}
+
+bool C_GlyphSink::IsBlankGlyph() const {
+    return IsBlankLike(glyph.code);
+}
+
+std::int32_t C_GlyphSink::SizeOfFont(std::int32_t id) const {
+    if (fonts == nullptr) {
+        return 0;
+    }
+    const S_FixedPosSize_FontTableEntry* entry = fonts->Find(id);
+    return entry != nullptr ? TruncatedSize(entry->size) : 0;
+}
+
+std::int32_t C_GlyphSink::SizeOfCharacter(const S_FixedPosSize_TextItem& item,
+                                          std::int32_t index) const {
+    if (index < 0 || index >= item.length) {
+        return 0;
+    }
+    return SizeOfFont(FontIdAt(item, index));
+}
+
+bool C_GlyphSink::ReadsAsNumber(const S_FixedPosSize_TextItem& item,
+                                bool allowTrailingMinus) const {
+    if (item.length <= 0 || item.length > kMaxNumberTextLength || !ArraysHoldLength(item)) {
+        return false;
+    }
+    // A copy: the test writes blanks over no-break spaces, and the item keeps its own text.
+    std::array<char16_t, kMaxNumberTextLength> copy{};
+    std::copy_n(item.text.begin(), item.length, copy.begin());
+    const std::span<char16_t> text(copy.data(), static_cast<std::size_t>(item.length));
+    return ClassifyNumberText(0, text, item.length, allowTrailingMinus,
+                              NumberConventionsOf(options)) == 1;
+}
+
+S_FixedPosSize_TextItem* C_GlyphSink::NewItemForGlyph() {
+    S_FixedPosSize_TextItem* item =
+        content.NewItem(glyph.x, glyph.y, glyph.x + glyph.width, glyph.y - glyph.height);
+    if (item == nullptr) {
+        return nullptr;
+    }
+    item->zStamp = glyph.zStamp;
+    item->angle = glyph.angle;
+    item->lookBack = content.lastFinished;
+    return item;
+}

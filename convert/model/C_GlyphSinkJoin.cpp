@@ -1,0 +1,310 @@
+// The join decision of the glyph sink: whether a glyph continues the current item or starts a
+// new one (gaps, leaders, rules, other items, size and baseline changes, rotation).
+
+#include "common/TextHelpers.h"
+#include "convert/model/C_GlyphSink.h"
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
+#include "convert/model/ConversionOptions.h"
+#include "convert/model/GlyphCodes.h"
+#include "convert/model/NumberRecognition.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Vantrel::Common::IsBetween;
+
+// Characters looked at from the end of an item for a trailing leader; leaders are cut every few
+// characters, so only a run of blanks can make this long.
+constexpr std::int32_t kMaxLeaderScan = 200;
+
+// The start of the run of `mark` characters (blanks between them allowed) that ends the item,
+// when it holds three marks or more; -1 otherwise.
+std::int32_t TrailingRunStart(const S_FixedPosSize_TextItem& item, char16_t mark) {
+    std::int32_t marks = 0;
+    std::int32_t start = -1;
+    const std::int32_t stop = std::max(0, item.length - kMaxLeaderScan);
+    for (std::int32_t i = item.length - 1; i >= stop; --i) {
+        const char16_t c = CharacterAt(item, i);
+        if (c == mark) {
+            ++marks;
+        } else if (!IsBlankLike(c)) {
+            break;
+        }
+        start = i;
+    }
+    return marks >= 3 ? start : -1;
+}
+
+// Cuts the item's text to its first `length` characters; style runs and links keep only what
+// remains of them.
+void CutText(S_FixedPosSize_TextItem& item, std::int32_t length) {
+    item.length = length;
+    item.text[static_cast<std::size_t>(length)] = u'\0';
+    std::int32_t kept = 0;
+    for (std::int32_t i = 0; i < std::clamp(item.styleRunCount, 0, item.kMaxStyleRuns); ++i) {
+        S_TextItemStyleRun run = item.styleRuns[static_cast<std::size_t>(i)];
+        if (run.first >= length) {
+            continue;
+        }
+        run.last = std::min(run.last, length - 1);
+        item.styleRuns[static_cast<std::size_t>(kept++)] = run;
+    }
+    std::fill(item.styleRuns.begin() + kept, item.styleRuns.end(), S_TextItemStyleRun{});
+    item.styleRunCount = kept;
+    for (S_TextItemLink& link : item.links) {
+        link.end = std::min(link.end, length);
+    }
+}
+
+bool AllUnderscores(const S_FixedPosSize_TextItem& item) {
+    if (item.length >= C_GlyphSink::kMaxOverstruckLength) {
+        return false;
+    }
+    for (std::int32_t i = 0; i < item.length; ++i) {
+        if (CharacterAt(item, i) != u'_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+struct TurnedPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// The centre of a box of width w and height h standing on (x0, y0), turned by `angle` radians.
+TurnedPoint TurnedCentre(double x0, double y0, double w, double h, double angle) {
+    const double farX = x0 + w * std::cos(angle) - h * std::sin(angle);
+    const double farY = y0 - w * std::sin(angle) - h * std::cos(angle);
+    return {(x0 + farX) / 2.0, (y0 + farY) / 2.0};
+}
+
+} // namespace
+
+bool C_GlyphSink::ItemInTheWay() const {
+    const S_FixedPosSize_TextItem& item = *content.current;
+    const S_FixedPosSize_TextItem* laidOn = item.overlays != 0 ? item.overlaid : nullptr;
+    const float bandTop = item.top + 0.1F * (item.baseline - item.top);
+    std::int32_t visited = 0;
+    for (const S_FixedPosSize_TextItem* other = item.prev;
+         other != nullptr && visited < kMaxWalkItems; other = other->prev, ++visited) {
+        if (other == &item || other == laidOn || other->empty != 0) {
+            continue;
+        }
+        if (IsBetween(other->left, glyph.x, item.left) &&
+            IsBetween((other->top + other->baseline) / 2.0F, item.baseline, bandTop)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+C_GlyphSink::Verdict C_GlyphSink::DecideJoin() {
+    S_FixedPosSize_TextItem& item = *content.current;
+    if (AnglesDiffer(item.angle, glyph.angle)) {
+        return Verdict::kStartNew;
+    }
+    SetGapFactors(item);
+    if (StartsByKind(item)) {
+        return Verdict::kStartNew;
+    }
+    if (const Verdict verdict = JoinByLeaders(item); verdict != Verdict::kGoOn) {
+        return verdict;
+    }
+    if (IsUpright() && glyph.followsGap != 0 && !IsShortRaisedRun(item)) {
+        return Verdict::kStartNew; // a gutter between two columns lies before the glyph
+    }
+    if (IsUpright() && IsRightOfRule(item)) {
+        return Verdict::kStartNew;
+    }
+    const bool fits = glyph.angle > 0 ? FitsTurnedBaseline(item) : FitsWindow(item);
+    if (!fits) {
+        return Verdict::kStartNew;
+    }
+    // An underline laid on other text takes nothing but more underline.
+    if (item.overlays != 0 && (glyph.code != u'_' || !AllUnderscores(item))) {
+        return Verdict::kStartNew;
+    }
+    return Verdict::kGoOn;
+}
+
+void C_GlyphSink::SetGapFactors(const S_FixedPosSize_TextItem& item) {
+    const double factor = options.DEFAULT_CONVERSION_FACTOR_DX * content.scale[0] / 100.0;
+    gapFactor = std::isfinite(factor) ? static_cast<float>(std::clamp(factor, 0.0, 1.0e6)) : 1.25F;
+    blankMultiplier = 3.5F;
+    const char16_t last = CharacterAt(item, item.length - 1);
+    const char16_t code = glyph.code;
+    const bool wordLike =
+        IsLetterCode(code) || code == u'&' || code == u'"' || code == u'\'' || IsBlankLike(code) ||
+        (code == u'.' && (glyph.nextCode == u'.' || IsBlankLike(glyph.nextCode) || last == u'.'));
+    if (IsDigitCode(last) || !wordLike) {
+        return;
+    }
+    // Between words the gap is wider than between the digits of a table's columns.
+    if (!symbolFont) {
+        gapFactor *= 2.8F;
+    }
+    if (ReadsAsNumber(item, true)) {
+        gapFactor *= 0.8F;
+        blankMultiplier = 2.8F;
+    }
+}
+
+float C_GlyphSink::MinX(const S_FixedPosSize_TextItem& item) const {
+    return item.left + 0.1F * gapFactor * item.meanGlyphWidth;
+}
+
+float C_GlyphSink::LimitX(const S_FixedPosSize_TextItem& item) const {
+    const float gap = gapFactor * item.meanGlyphWidth;
+    if (glyph.code != u'.' || item.advanceEnd <= item.inkEnd) {
+        return item.inkEnd + gap;
+    }
+    // A dot after a blank is measured from the blank's end rather than from the ink.
+    const float end = std::min(item.inkEnd + item.meanGlyphWidth, item.advanceEnd);
+    return end < glyph.x ? end + gap : glyph.x + gap;
+}
+
+bool C_GlyphSink::StartsByKind(const S_FixedPosSize_TextItem& item) {
+    const std::int32_t n = item.length;
+    const char16_t last = CharacterAt(item, n - 1);
+    if (glyph.code == u'(' && (IsDigitCode(last) || last == u')') && ReadsAsNumber(item, true)) {
+        startAfterStyleRuns = IsUpright();
+        return true;
+    }
+    if (CurrencySymbolKind(glyph.code) > 0) {
+        std::int32_t i = n - 1;
+        for (std::int32_t blanks = 0; blanks < 4 && i >= 0 && IsBlankLike(CharacterAt(item, i));
+             ++blanks) {
+            --i;
+        }
+        const char16_t before = CharacterAt(item, i);
+        if (i >= 0 && (IsDigitCode(before) || before == u')')) {
+            return true;
+        }
+    }
+    // A much smaller glyph after large text (a caption under a heading) starts its own run.
+    const float size = static_cast<float>(fontSize);
+    const float factor = fontSize > 9 ? 2.0F : fontSize > 7 ? 2.5F : fontSize > 3 ? 3.0F : 0.0F;
+    return factor > 0.0F && n > 0 &&
+           static_cast<float>(SizeOfCharacter(item, n - 1)) > factor * size;
+}
+
+C_GlyphSink::Verdict C_GlyphSink::JoinByLeaders(S_FixedPosSize_TextItem& item) {
+    if (glyph.code == u'.') {
+        const std::int32_t start = TrailingRunStart(item, u'.');
+        if (start >= 0 && !IsUpright()) {
+            return Verdict::kStartNew;
+        }
+        if (start >= 0 && item.leaderEnd <= 0.0F) {
+            // The dots so far were a leader: cut them and remember where they ended.
+            item.leaderEnd = item.inkEnd;
+            const float cutX = PositionAt(item, start);
+            CutText(item, start);
+            item.inkEnd = item.advanceEnd = cutX;
+        }
+    }
+    if (glyph.code == u'*' && TrailingRunStart(item, u'*') >= 0) {
+        return Verdict::kStartNew;
+    }
+    if (item.leaderEnd > 0.0F) {
+        return JoinAfterLeader(item);
+    }
+    return Verdict::kGoOn;
+}
+
+C_GlyphSink::Verdict C_GlyphSink::JoinAfterLeader(const S_FixedPosSize_TextItem& item) const {
+    const float mid = glyph.y - glyph.height / 4.0F;
+    const bool dotOrBlank = glyph.code == u'.' || IsBlankGlyph();
+    if (!dotOrBlank) {
+        const float reach = item.leaderEnd + gapFactor * item.meanGlyphWidth;
+        const bool onLeader =
+            glyph.x > MinX(item) && glyph.x < reach && mid > item.top && mid < item.baseline;
+        return onLeader ? Verdict::kDone : Verdict::kStartNew;
+    }
+    const bool continues = std::fabs(glyph.y - item.baseline) <= 1.0F &&
+                           glyph.x - item.inkEnd < 0.99999F * item.meanGlyphWidth &&
+                           !IsLetterCode(glyph.code) &&
+                           !IsLetterCode(CharacterAt(item, item.length - 1));
+    return continues ? Verdict::kGoOn : Verdict::kStartNew;
+}
+
+bool C_GlyphSink::IsRightOfRule(const S_FixedPosSize_TextItem& item) const {
+    const C_Minimal_4_Conversion_PageTreeNode_or_Page* page = content.page;
+    const S_CapturedRuleTables* rules = page != nullptr ? page->RuleTables() : nullptr;
+    if (rules == nullptr) {
+        return false;
+    }
+    const double x = glyph.x;
+    const double top = glyph.y - glyph.height;
+    const double mid = glyph.y - glyph.height / 2.0;
+    const auto between = [&](double ruleX) { return ruleX > item.inkEnd && ruleX <= x; };
+    const std::int32_t longCount = std::clamp(page->vRuleCount, 0, S_CapturedRuleTables::kMaxRules);
+    for (std::int32_t i = 0; i < longCount; ++i) {
+        const S_CapturedVRule& rule = rules->vRules[static_cast<std::size_t>(i)];
+        if (between(rule.x) && IsBetween(mid, rule.top, rule.bottom)) {
+            return true;
+        }
+    }
+    const std::int32_t shortCount =
+        std::clamp(page->shortVRuleCount, 0, S_CapturedRuleTables::kMaxRules);
+    for (std::int32_t i = 0; i < shortCount; ++i) {
+        const S_CapturedVRule& rule = rules->shortVRules[static_cast<std::size_t>(i)];
+        if (between(rule.x) && std::min(rule.top, rule.bottom) <= top + 2.0 &&
+            std::max(rule.top, rule.bottom) >= glyph.y - 1.0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool C_GlyphSink::IsShortRaisedRun(const S_FixedPosSize_TextItem& item) const {
+    const float itemHeight = item.baseline - item.top;
+    return item.length <= 4 && glyph.y > item.baseline + 0.3F * itemHeight &&
+           glyph.height * 0.87F > itemHeight && glyph.y - glyph.height < item.baseline;
+}
+
+bool C_GlyphSink::FitsWindow(const S_FixedPosSize_TextItem& item) const {
+    const float x = glyph.x;
+    const float width = glyph.width;
+    const float height = glyph.height;
+    const float itemHeight = item.baseline - item.top;
+    const float mid = glyph.y - height / 4.0F;
+    const float minX = MinX(item);
+    const bool raisedRun = IsShortRaisedRun(item);
+    if (x > minX && x < LimitX(item)) {
+        if (mid > item.top && mid < item.baseline) {
+            return true;
+        }
+        if (!(x > item.inkEnd - 0.5F * width && x < item.inkEnd + 1.3F * width)) {
+            return false;
+        }
+        const bool lowered = glyph.y > item.baseline &&
+                             glyph.y < item.baseline + 0.44F * itemHeight &&
+                             height > 0.5F * itemHeight && height < 0.93F * itemHeight;
+        return lowered || raisedRun;
+    }
+    // The text a footnote mark or raised initial belongs to may follow a little farther off.
+    const float reach =
+        item.inkEnd + 1.3F * gapFactor * std::max(0.35F * itemHeight, item.meanGlyphWidth);
+    return raisedRun && x > minX && height > 1.2F * itemHeight && height < 1.5F * itemHeight &&
+           x < reach;
+}
+
+bool C_GlyphSink::FitsTurnedBaseline(const S_FixedPosSize_TextItem& item) const {
+    const double distance = std::hypot(glyph.x - item.left, glyph.y - item.baseline);
+    if (!(distance > MinX(item) - item.left && distance < LimitX(item) - item.left)) {
+        return false;
+    }
+    const double angle = glyph.angle * 3.14159265 / 180.0;
+    const double itemHeight = item.baseline - item.top;
+    const TurnedPoint itemCentre = TurnedCentre(
+        item.left, item.baseline, std::fabs(item.inkEnd - item.left), itemHeight, angle);
+    const TurnedPoint glyphCentre =
+        TurnedCentre(glyph.x, glyph.y, glyph.width, glyph.height, angle);
+    const double across = std::fabs((glyphCentre.x - itemCentre.x) * std::sin(angle) +
+                                    (glyphCentre.y - itemCentre.y) * std::cos(angle));
+    return across < itemHeight / 2.0;
+}
