@@ -27,6 +27,10 @@ constexpr ProbeVerb kVerbs[] = {
     {"render", "render FILE PAGE DPI OUT.png  (the page drawn as an RGBA PNG)", RunRenderVerb},
     {"glyphs", "glyphs FILE PAGE  (per glyph: U+XXXX \"TEXT\" x y width height font-id)",
      RunGlyphsVerb},
+    {"items",
+     "items FILE PAGE | items --all FILE  (per text item: \"TEXT\" left top right baseline "
+     "fonts=IDS [leader] [leader-end=X] [number] [date] [link=START-END:\"TARGET\"]...)",
+     RunItemsVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},
     {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Times turning every page of a text PDF into text: `qst-probe items --all` (each page drawn for
+# conversion and built into text items, one line per item) against `pdftotext` and
+# `mutool draw -F txt`, one run each for the whole file. Inputs: a PDF of PAGES pages of running
+# text in the standard fonts (60 lines a page) and, when the shared corpus is beside the
+# checkout, a real paper with embedded fonts. Prints each peer's time divided by ours (above 1:
+# we are faster). The goal is to be faster than pdftotext.
+# usage: bench/items-pages.sh [PAGES]   (QST_PROBE=path uses an existing release probe)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+pages="${1:-100}"
+work="$root/build/bench-items"
+mkdir -p "$work"
+
+source "$root/bench/common.sh"
+probe="$(bench_probe "$root")"
+
+python3 "$root/bench/make-render-pdf.py" text "$work/text.pdf" "$pages"
+
+# bench_file LABEL FILE PAGES: one hyperfine run of the three text extractions, then the ratios.
+bench_file() {
+    local label=$1 file=$2 count=$3
+    echo "== $label ($(stat -c%s "$file") bytes, $count pages)"
+    hyperfine --warmup 1 --runs 10 --export-json "$work/items.json" \
+        -n quillstone "$probe items --all $file > $work/ours.txt" \
+        -n pdftotext "pdftotext $file $work/pdftotext.txt" \
+        -n mutool "mutool draw -q -F txt -o $work/mutool.txt $file" >/dev/null
+    python3 "$root/bench/report.py" "$work/items.json" quillstone pdftotext,mutool \
+        faster:pdftotext
+}
+
+bench_file text.pdf "$work/text.pdf" "$pages"
+paper="$root/../shared/corpus/multi-column/pdfjs__tracemonkey.pdf"
+if [ -f "$paper" ]; then
+    bench_file tracemonkey.pdf "$paper" 14
+fi

@@ -1,0 +1,86 @@
+#include "tools/qst-probe/ProbeItemLine.h"
+
+#include "convert/model/S_FixedPosSize_TextItem.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Vantrel::Probe::ItemLine;
+using Vantrel::Probe::QuotedText;
+
+// An upright item at left 10, top 28, right 60.5, baseline 40 holding the text.
+std::unique_ptr<S_FixedPosSize_TextItem> Item(std::u16string_view text,
+                                              const std::vector<std::int32_t>& fontIds) {
+    auto item = std::make_unique<S_FixedPosSize_TextItem>(10.0F, 40.0F, 60.5F, 28.0F, 0);
+    item->empty = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        item->AppendCharacter(text[i], fontIds[i % fontIds.size()],
+                              10.0F + 5.0F * static_cast<float>(i));
+    }
+    return item;
+}
+
+TEST(ProbeItemLineTest, QuotesEscapesAndEncodesText) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::string quoted;
+    };
+    const std::vector<Case> cases{
+        {"Plain", u"Total 12", "\"Total 12\""},
+        {"QuoteAndBackslash", u"say \"a\\b\"", R"("say \"a\\b\"")"},
+        {"Controls", u"a\u0001b\u007F", R"("a\x01b\x7F")"},
+        {"Accents", u"caf\u00E9 \u00A0x", "\"caf\xC3\xA9 \xC2\xA0x\""},
+        {"SurrogatePair", u"\U0001D400", "\"\xF0\x9D\x90\x80\""},
+        {"LoneSurrogate", std::u16string(1, char16_t{0xD800}), "\"\xEF\xBF\xBD\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(QuotedText(c.text), c.quoted);
+    }
+}
+
+TEST(ProbeItemLineTest, PrintsBoxFontsFlagsAndLinks) {
+    const auto common = Item(u"1,250.75", {3});
+    common->commonFontId = 3;
+    common->isNumber = 1;
+    EXPECT_EQ(ItemLine(*common), "\"1,250.75\" 10.00 28.00 60.50 40.00 fonts=3 number");
+
+    const auto mixed = Item(u"abcd", {4, 2, 4, 7});
+    mixed->isLeader = 1;
+    mixed->leaderEnd = 99.127F;
+    mixed->isDate = 1;
+    EXPECT_EQ(ItemLine(*mixed),
+              "\"abcd\" 10.00 28.00 60.50 40.00 fonts=4,2,7 leader leader-end=99.13 date");
+
+    const auto linked = Item(u"see www.a.com or b", {1});
+    linked->commonFontId = 1;
+    linked->linkCount = 2;
+    linked->links[0] = {5, 13, u"http://www.a.com/"};
+    linked->links[1] = {18, 18, u"mailto:\"b\""};
+    EXPECT_EQ(ItemLine(*linked), "\"see www.a.com or b\" 10.00 28.00 60.50 40.00 fonts=1 "
+                                 "link=5-13:\"http://www.a.com/\" link=18-18:\"mailto:\\\"b\\\"\"");
+}
+
+TEST(ProbeItemLineTest, PicturesAndBrokenCountsStayInBounds) {
+    S_FixedPosSize_TextItem picture(-5.0F, 100.0F, 20.0F, 50.0F, 0);
+    picture.isGraphic = 1;
+    EXPECT_EQ(ItemLine(picture), "picture -5.00 50.00 20.00 100.00");
+
+    // Counts beyond the arrays are never followed.
+    const auto broken = Item(u"ab", {1, 2});
+    broken->linkCount = 99;
+    broken->links[0] = {1, 1, u"http://x/"};
+    broken->links[1] = {2, 2, u"http://y/"};
+    broken->length = broken->capacity + 10;
+    const std::string line = ItemLine(*broken);
+    EXPECT_EQ(line.rfind("\"ab", 0), 0U);
+    EXPECT_NE(line.find("link=2-2:\"http://y/\""), std::string::npos);
+    EXPECT_EQ(line.find("link=", line.find("link=2-2") + 1), std::string::npos);
+}
+
+} // namespace

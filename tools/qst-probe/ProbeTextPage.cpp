@@ -1,0 +1,112 @@
+#include "tools/qst-probe/ProbeTextPage.h"
+
+#include "pdf/render/C_PDF_Creator.h"
+#include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/S_PDF_PageEx.h"
+#include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
+#include "tools/qst-probe/ProbeVerb.h"
+
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <utility>
+
+namespace Vantrel::Probe {
+
+namespace {
+
+constexpr double kDrawingUnitsPerPoint = 20.0;
+// Mode 1 is the drawing of a page extracted for conversion; 0 a drawing for the view.
+constexpr std::uint8_t kViewMode = 0;
+constexpr std::uint8_t kConversionMode = 1;
+
+// The page's extent in points as it is shown (a quarter-turned page swaps its sides).
+struct PageFrame {
+    double widthPt = 0;
+    double heightPt = 0;
+};
+
+PageFrame FrameOf(QST::C_PDF_Document& document, std::int32_t pageNumber) {
+    const auto* page = document.GetPage(pageNumber, 0);
+    if (page == nullptr) {
+        throw std::runtime_error("page " + std::to_string(pageNumber) + " does not exist");
+    }
+    PageFrame frame{static_cast<double>(page->width), static_cast<double>(page->height)};
+    const std::int32_t rotation = ((page->rotation % 360) + 360) % 360;
+    if (rotation == 90 || rotation == 270) {
+        std::swap(frame.widthPt, frame.heightPt);
+    }
+    return frame;
+}
+
+// One device pixel per point; a capture-only context holds no pixels, so only the coordinate
+// range needs a bound.
+Platform::Gfx::DeviceContext CaptureContext(const PageFrame& frame) {
+    const auto side = [](double points) {
+        return static_cast<int>(std::clamp(points + 1.0, 0.0, 1.0e9));
+    };
+    return Platform::Gfx::DeviceContext::CreateCaptureOnly(side(frame.widthPt),
+                                                           side(frame.heightPt));
+}
+
+} // namespace
+
+ProbeTextDocument::ProbeTextDocument(const std::string& path)
+    : document(QST::C_PDF_Global_Resources::Factory()) {
+    if (!document.Open(path, u"", 1)) {
+        throw std::runtime_error("cannot open " + path);
+    }
+    if (!document.fontTable) {
+        document.fontTable = std::make_unique<S_FixedPosSize_FontTable>();
+    }
+    creator = std::make_unique<QST::C_PDF_Creator>(document);
+    draw = std::make_unique<QST::C_PDF_Draw>(document, *creator, nullptr);
+}
+
+ProbeTextDocument::~ProbeTextDocument() = default;
+
+std::vector<S_FixedPosSize_Glyph> ProbeTextDocument::DrawnGlyphs(std::int32_t pageNumber) {
+    const PageFrame frame = FrameOf(document, pageNumber);
+    auto context = CaptureContext(frame);
+    draw->BeginPage(pageNumber, kViewMode, context, 72.0, 1.0,
+                    frame.heightPt * kDrawingUnitsPerPoint, frame.widthPt * kDrawingUnitsPerPoint,
+                    1.0 / kDrawingUnitsPerPoint);
+    draw->opStamp = 0;
+    if (const QST::S_PDF_PageEx* parsed = creator->GetPdfPage(pageNumber)) {
+        for (const QST::S_PDF_Operator& op : parsed->operators) {
+            draw->ExecuteOperator(op);
+        }
+    }
+    std::vector<S_FixedPosSize_Glyph> glyphs;
+    if (draw->glyphs != nullptr) {
+        glyphs.assign(draw->glyphs->glyphs.begin(), draw->glyphs->glyphs.end());
+    }
+    draw->FinishPage();
+    return glyphs;
+}
+
+S_FixedPosSize_PageContent* ProbeTextDocument::DrawnItems(std::int32_t pageNumber) {
+    const PageFrame frame = FrameOf(document, pageNumber);
+    auto context = CaptureContext(frame);
+    draw->DrawPageOn(context, pageNumber, kConversionMode, 72.0, 1.0,
+                     frame.heightPt * kDrawingUnitsPerPoint, frame.widthPt * kDrawingUnitsPerPoint,
+                     1.0 / kDrawingUnitsPerPoint);
+    QST::S_PDF_PageEx* parsed = creator->GetPdfPage(pageNumber);
+    return parsed != nullptr ? parsed->pageContent.get() : nullptr;
+}
+
+void ProbeTextDocument::ReleasePage(std::int32_t pageNumber) {
+    creator->ReleasePage(pageNumber);
+}
+
+std::int32_t ParsePageNumber(const std::string& text) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < 1) {
+        throw UsageError("bad page '" + text + "'");
+    }
+    return value;
+}
+
+} // namespace Vantrel::Probe

@@ -1,0 +1,61 @@
+#include "convert/model/DetectHyperlink.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "tools/qst-probe/ProbeItemLine.h"
+#include "tools/qst-probe/ProbeTextPage.h"
+#include "tools/qst-probe/ProbeVerb.h"
+
+#include <iostream>
+#include <string>
+
+namespace Vantrel::Probe {
+
+namespace {
+
+// The page's text items in drawing order, one line each (ProbeItemLine.h); hidden (`empty`)
+// items are left out. Web addresses written in the text become links first, as the writers
+// find them before they write an item.
+std::string PageItemLines(S_FixedPosSize_PageContent* content) {
+    std::string lines;
+    if (content == nullptr) {
+        return lines;
+    }
+    // The item count bounds the walk, so a relinking fault cannot loop for ever.
+    std::size_t budget = content->ItemCount();
+    for (S_FixedPosSize_TextItem* item = content->items; item != nullptr && budget > 0;
+         item = item->next, --budget) {
+        if (item->empty != 0) {
+            continue;
+        }
+        lines += ItemLine(*DetectHyperlink(item));
+        lines += '\n';
+    }
+    return lines;
+}
+
+} // namespace
+
+// `items FILE PAGE`: the text items of one page; `items --all FILE`: of every page, each page
+// after a "page N" line. With --all, a page that cannot be read prints no items.
+int RunItemsVerb(std::span<const std::string> args) {
+    if (args.size() != 2) {
+        throw UsageError("expected FILE PAGE or --all FILE");
+    }
+    if (args[0] != "--all") {
+        const std::int32_t pageNumber = ParsePageNumber(args[1]);
+        ProbeTextDocument probe(args[0]);
+        std::cout << PageItemLines(probe.DrawnItems(pageNumber));
+        return kExitOk;
+    }
+    ProbeTextDocument probe(args[1]);
+    for (std::int32_t page = 1; page <= probe.PageCount(); ++page) {
+        std::cout << "page " << page << '\n';
+        if (!probe.HasPage(page)) {
+            continue;
+        }
+        std::cout << PageItemLines(probe.DrawnItems(page));
+        probe.ReleasePage(page);
+    }
+    return kExitOk;
+}
+
+} // namespace Vantrel::Probe
