@@ -39,16 +39,12 @@ std::int32_t NearestPosition(std::size_t size, KeyAt keyAt, std::int32_t key) {
 
 void BuildArrays(const PositionHistogram& histogram) {
     histogram.keys.clear();
-    histogram.counts.clear();
-    histogram.numberFlags.clear();
     histogram.numberIndexes.clear();
     for (const auto& [key, bin] : histogram.bins) {
         if (bin.numberFlag != 0) {
             histogram.numberIndexes.push_back(static_cast<std::int32_t>(histogram.keys.size()));
         }
         histogram.keys.push_back(key);
-        histogram.counts.push_back(bin.count);
-        histogram.numberFlags.push_back(bin.numberFlag);
     }
     histogram.arraysBuilt = true;
 }
@@ -160,8 +156,6 @@ void HistogramFree(PositionHistogram& histogram) {
     histogram.minKey = histogram.maxKey = 0;
     histogram.arraysBuilt = false;
     histogram.keys.clear();
-    histogram.counts.clear();
-    histogram.numberFlags.clear();
     histogram.numberIndexes.clear();
 }
 

@@ -53,11 +53,9 @@ class PositionHistogram final : public PageAnalysisTree {
     std::int32_t maxKey = 0;
     std::int32_t minKey = 0;
 
-    // Index arrays of the bins in key order (all bins, and the bins carrying numbers).
+    // Index arrays in key order: every bin's key, and the indexes of the bins carrying numbers.
     mutable bool arraysBuilt = false;
     mutable std::vector<std::int32_t> keys;
-    mutable std::vector<std::int32_t> counts;
-    mutable std::vector<std::uint8_t> numberFlags;
     mutable std::vector<std::int32_t> numberIndexes;
 };
 
