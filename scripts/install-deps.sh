@@ -21,6 +21,8 @@ packages=(
     libcairo2-dev libpng-dev
     # ICC layer: Little CMS 2, profiles read from memory
     liblcms2-dev
+    # XML layer: pugixml (templates); xmllint checks what it writes in tests
+    libpugixml-dev libxml2-utils
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
 )

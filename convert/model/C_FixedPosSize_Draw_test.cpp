@@ -4,6 +4,7 @@
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/testing/FakeTextItemBuilder.h"
+#include "convert/model/testing/TestDraw.h"
 #include "convert/model/testing/TestPage.h"
 
 #include <gtest/gtest.h>
@@ -11,28 +12,7 @@
 
 namespace {
 
-// The draw family's shared routine under test; the source's operations are not used here.
-class TestDraw final : public C_FixedPosSize_Draw {
-  public:
-    TestDraw() : C_FixedPosSize_Draw(nullptr, nullptr, nullptr) {}
-    void ExtractSelectedPages(S_Minimal_4_Conversion_Page* /*page*/,
-                              std::int32_t /*passThrough*/,
-                              bool /*rebuild*/) override {}
-    void DrawPage(std::int32_t,
-                  std::uint8_t,
-                  DeviceContext*,
-                  double,
-                  double,
-                  double,
-                  double,
-                  double,
-                  std::int32_t,
-                  std::int32_t,
-                  std::uint8_t,
-                  std::uint8_t,
-                  std::int32_t,
-                  std::uint8_t) override {}
-};
+using qst::testing::TestDraw;
 
 struct DrawnGlyph {
     char16_t code;

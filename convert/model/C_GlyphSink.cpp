@@ -104,11 +104,11 @@ void C_GlyphSink::Run() {
     if (glyph.code == u'\n' || glyph.code == u'\r' || IsCoveredLater()) {
         return;
     }
-    // Text after a picture goes to a fresh item that takes the picture's place as current.
-    if (content.current != nullptr && content.current->isGraphic != 0) {
-        if (GivePictureTextSuccessor()) {
-            StartNewItem();
-        }
+    // Text after a picture goes to a fresh empty item that takes the picture's place as current;
+    // the glyph then lands in it like the first glyph of any new item, after the overstrike scan
+    // has looked for text under it.
+    if (content.current != nullptr && content.current->isGraphic != 0 &&
+        !GivePictureTextSuccessor()) {
         return;
     }
     RunTextSteps();

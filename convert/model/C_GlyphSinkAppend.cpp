@@ -223,9 +223,10 @@ void C_GlyphSink::ApplyStyleRun(S_FixedPosSize_TextItem& item,
                                 const StyleRunPlan& plan,
                                 std::int32_t index) const {
     const std::int32_t runs = item.styleRunCount;
-    if (plan.action == StyleRunPlan::Action::kExtend && runs > 0) {
+    if (plan.action == StyleRunPlan::Action::kExtend && runs > 0 && runs <= item.kMaxStyleRuns) {
         item.styleRuns[static_cast<std::size_t>(runs - 1)].last = index;
-    } else if (plan.action == StyleRunPlan::Action::kOpen && runs < item.kMaxStyleRuns) {
+    } else if (plan.action == StyleRunPlan::Action::kOpen && runs >= 0 &&
+               runs < item.kMaxStyleRuns) {
         item.styleRuns[static_cast<std::size_t>(runs)] = {index, index, plan.kind};
         item.styleRunCount = runs + 1;
     }

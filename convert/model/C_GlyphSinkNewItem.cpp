@@ -102,6 +102,9 @@ void C_GlyphSink::AddPicture() {
     }
     if (content.current != nullptr) {
         FinishAndLink(*item);
+        if (!content.OwnsItem(item->lookBack)) {
+            item->lookBack = nullptr; // the overlay merge freed it
+        }
     } else {
         LinkAtEnd(content, content.lastFinished, *item);
         content.current = item;

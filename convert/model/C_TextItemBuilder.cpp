@@ -74,11 +74,9 @@ void FinishLastTextItem(S_FixedPosSize_PageContent& content) {
         return;
     }
     FinishTextItem(*last, content.document);
-    if (last->overlays == 0) {
-        return;
-    }
-    S_FixedPosSize_TextItem* const before = last->lookBack;
-    if (content.ResolveOverlay(*last) && before != nullptr) {
-        before->next = nullptr;
+    if (last->overlays != 0) {
+        // A consumed item leaves the list through the merge itself; its lookBack need not be
+        // its neighbour (a picture may lie between), so nothing else is cut here.
+        content.ResolveOverlay(*last);
     }
 }

@@ -28,6 +28,6 @@ class C_TextItemBuilder final : public ITextItemBuilder {
 };
 
 // Finishes the open item of a page after its last glyph: FinishTextItem, then the overlay merge
-// when the item was laid on an earlier one (a consumed item's predecessor ends the list). Shared
-// by the drawing sources and OCR.
+// when the item was laid on an earlier one (a consumed item leaves the list). Shared by the
+// drawing sources and OCR.
 void FinishLastTextItem(S_FixedPosSize_PageContent& content);

@@ -573,6 +573,18 @@ TEST_F(AddGlyphTest, UnderlineDrawnOverEarlierTextMarksItsFont) {
     EXPECT_EQ(ListLength(), 2U);
 }
 
+TEST_F(AddGlyphTest, OverlayMergedAfterAPictureKeepsThePicture) {
+    Feed(u"Hello", 100.0F);
+    S_SinkGlyph picture = Glyph(u'P', 300.0F, 300.0F, 50.0F, 50.0F);
+    picture.graphic = 1;
+    content.AddGlyph(picture);
+    Feed(u"_____", 100.0F, 101.0F);
+    FinishLastTextItem(content);
+    ASSERT_EQ(ListLength(), 2U);
+    EXPECT_EQ(content.items->Text(), u"Hello");
+    EXPECT_EQ(content.items->next->isGraphic, 1);
+}
+
 TEST_F(AddGlyphTest, MuchLargerTextUnderAGlyphGivesWay) {
     Feed(u"BIG", 100.0F, 300.0F, 40.0F, 80.0F);
     Feed(u"x", 400.0F, 400.0F); // finishes the large text

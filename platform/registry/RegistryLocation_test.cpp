@@ -1,5 +1,6 @@
 #include "platform/registry/RegistryLocation.h"
 
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <cstdlib>
@@ -12,33 +13,7 @@
 namespace Vantrel::Platform {
 namespace {
 
-// Sets or clears one environment variable for the life of the object.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name(name) {
-        if (const char* old = std::getenv(name)) {
-            previous = old;
-        }
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (previous) {
-            setenv(name, previous->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name;
-    std::optional<std::string> previous;
-};
+using Testing::ScopedEnv;
 
 TEST(RegistryLocationTest, ChoosesFolderFromEnvironment) {
     Testing::TempDir dir;

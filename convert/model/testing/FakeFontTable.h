@@ -23,7 +23,6 @@ class FakeFontTable final : public IFontTable {
         faces[font] = std::move(faceName);
         return font;
     }
-    S_FixedPosSize_Font* AddFont(std::u16string faceName) { return MakeFont(std::move(faceName)); }
     // The id of a plain entry of that face, size and colour, made when new.
     std::int32_t Add(double size, std::uint32_t textColour = 0, std::u16string faceName = u"") {
         return Lookup(std::move(faceName), size, textColour, 0);
@@ -53,8 +52,6 @@ class FakeFontTable final : public IFontTable {
         const auto found = faces.find(font);
         return found != faces.end() ? std::u16string_view(found->second) : std::u16string_view{};
     }
-
-    [[nodiscard]] std::size_t EntryCount() const { return entries.size(); }
 
     int markedCalls = 0;
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "convert/model/C_FixedPosSize_Draw.h"
+
+namespace qst::testing {
+
+// A draw object for tests of the draw family's shared routines; the source's own operations
+// (extraction, page drawing) do nothing.
+class TestDraw final : public C_FixedPosSize_Draw {
+  public:
+    explicit TestDraw(C_FixedPosSize_Document* document = nullptr,
+                      C_FixedPosSize_Creator* creator = nullptr,
+                      C_FixedPosSize_SelectionManager* selection = nullptr)
+        : C_FixedPosSize_Draw(document, creator, selection) {}
+    void ExtractSelectedPages(S_Minimal_4_Conversion_Page* /*page*/,
+                              std::int32_t /*passThrough*/,
+                              bool /*rebuild*/) override {}
+    void DrawPage(std::int32_t,
+                  std::uint8_t,
+                  DeviceContext*,
+                  double,
+                  double,
+                  double,
+                  double,
+                  double,
+                  std::int32_t,
+                  std::int32_t,
+                  std::uint8_t,
+                  std::uint8_t,
+                  std::int32_t,
+                  std::uint8_t) override {}
+};
+
+} // namespace qst::testing
