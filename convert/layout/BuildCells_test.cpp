@@ -42,6 +42,7 @@ TEST(BuildCellsTest, MergesTheItemsOfOneCellInReadingOrder) {
 }
 
 TEST(BuildCellsTest, PicturesFirstThenCellsRowByRow) {
+    const qst::testing::ScopedLogRecorder log;
     S_FixedPosSize_PageContent page = MakePageContent();
     auto& lower = AddCellItem(page, u"lower", 10.0F, 2, 1, 120.0F);
     auto& right = AddCellItem(page, u"right", 200.0F, 1, 2);
@@ -59,6 +60,7 @@ TEST(BuildCellsTest, PicturesFirstThenCellsRowByRow) {
     (void)BuildCells(page);
 
     EXPECT_EQ(ResultTexts(page), (Texts{u"p", u"left", u"right", u"lower"}));
+    EXPECT_EQ(log.lines.size(), 1U) << "the item outside the grid is logged";
     for (const S_FixedPosSize_TextItem* item = page.result; item != nullptr; item = item->next) {
         EXPECT_EQ(item->next == nullptr || item->next->prev == item, true) << "linked both ways";
     }

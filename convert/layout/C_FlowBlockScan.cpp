@@ -161,27 +161,38 @@ S_FixedPosSize_TextItem* C_FlowBlockScan::Visit(Item& t) {
     breaks = breaks || IsFirstRowHeading(b, t);
     bool forced = false;
     if (newRow) {
-        if (RuleSeparates(p, t)) {
-            if (b.columns.Count() <= 1) {
-                Drop();
-                return &t;
-            }
-            forced = true;
+        if (Item* next = EnterRow(t, p, forced)) {
+            return next;
         }
-        if (b.cutRow >= 0 && t.row >= b.cutRow) {
-            if (t.prev != nullptr && Validate(b.items.size())) {
-                Commit(*b.first, *t.prev, b.items.size());
-            } else {
-                Drop();
-            }
-            return &t;
-        }
-        AdvanceRow(t);
     }
     if (breaks) {
         MaybeMoveDropCapital(t);
     }
     return Place(t, &p, breaks, forced);
+}
+
+// Where t begins a new row: a rule across the columns makes t span them all (`forced`) or, with
+// one column, ends the block; at the cut row the rows before it are committed or dropped. Null
+// when t goes on into the block, else the item the scan continues with.
+S_FixedPosSize_TextItem* C_FlowBlockScan::EnterRow(Item& t, const Item& p, bool& forced) {
+    S_FlowBlock& b = *block;
+    if (RuleSeparates(p, t)) {
+        if (b.columns.Count() <= 1) {
+            Drop();
+            return &t;
+        }
+        forced = true;
+    }
+    if (b.cutRow >= 0 && t.row >= b.cutRow) {
+        if (t.prev != nullptr && Validate(b.items.size())) {
+            Commit(*b.first, *t.prev, b.items.size());
+        } else {
+            Drop();
+        }
+        return &t;
+    }
+    AdvanceRow(t);
+    return nullptr;
 }
 
 S_FixedPosSize_TextItem* C_FlowBlockScan::Place(Item& t, const Item* p, bool breaks, bool forced) {

@@ -27,6 +27,7 @@ class C_FlowBlockScan {
 
     [[nodiscard]] bool Eligible(const Item& t) const;
     Item* Visit(Item& t);
+    Item* EnterRow(Item& t, const Item& p, bool& forced);
     Item* Place(Item& t, const Item* p, bool breaks, bool forced);
     Item* PlaceInColumn(Item& t, std::size_t k, const Item* p, bool breaks);
     Item*

@@ -16,8 +16,8 @@ struct S_CellItems {
 
 // The visible analysed items of the page content's drawing-order list grouped by cell, cells in
 // row-major order (rows 1 to maxRow, columns 1 to maxColumn); items whose row or column lies
-// outside are left out. A cell keeps at most S_LayoutLimits::kMaxItemsPerCell items; the rest are
-// left out and reported (message 56, once per reporter).
+// outside are left out (one log line). A cell keeps at most S_LayoutLimits::kMaxItemsPerCell items;
+// the rest are left out and reported (message 56, once per reporter).
 [[nodiscard]] std::vector<S_CellItems> GatherCells(S_FixedPosSize_PageContent& pageContent,
                                                    std::int32_t maxRow,
                                                    std::int32_t maxColumn,

@@ -50,7 +50,8 @@ std::int32_t ColumnFromVLines(C_Minimal_4_Conversion_Document& document,
     if (crossed >= TruncatedCoordinate(item.right)) {
         return column;
     }
-    const bool inBand = params.YHLine1 - 30 < baseline && baseline < params.YHLine2;
+    // A template's numbers may be anything: compare in 64 bits.
+    const bool inBand = std::int64_t{params.YHLine1} - 30 < baseline && baseline < params.YHLine2;
     if (!inBand || g_iVLinesSplit != 0) {
         return column;
     }

@@ -188,3 +188,25 @@ TEST(FlowGroupingTest, AVerticalRuleThroughTheTextIsNoSeparator) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FlowGroupingTest, APageOfMoreSectionsThanTheTableHoldsStopsWithOneLogLine) {
+    const qst::testing::ScopedLogRecorder log;
+    FlowPage page;
+    std::int32_t row = 1;
+    for (int block = 0; block < S_FixedPosSize_PageContent::kMaxSections + 3; ++block) {
+        page.TwoColumns(row, row + 5);
+        row += 6;
+        page.NextRow();
+        (void)page.Line(row++, 72, 374, 14); // a heading across both columns
+    }
+
+    page.Group();
+
+    EXPECT_EQ(page.content.sectionCount, S_FixedPosSize_PageContent::kMaxSections);
+    EXPECT_EQ(page.right.back()->section, 0);
+    EXPECT_EQ(log.lines.size(), 1U);
+}
+
+} // namespace
