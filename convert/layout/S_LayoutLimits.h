@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Bounds of the layout analysis that the page content's own tables do not already hold (its
@@ -8,4 +9,7 @@
 struct S_LayoutLimits {
     // Items one cell keeps; the rest are left out of it.
     static constexpr std::int32_t kMaxItemsPerCell = 1000;
+    // Items of one row and line group that the flow layout orders pair by pair (16 million pairs
+    // at most); a longer row is sorted by left instead.
+    static constexpr std::size_t kMaxItemsPerOrderedRow = 4096;
 };

@@ -18,7 +18,8 @@ class S_FixedPosSize_BoundsTable {
     S_FixedPosSize_BoundsTable();
 
     // Sets every edge to its start value (lefts and tops 100000, bottoms and rights -100000) and
-    // the row count, highest column and overflow flag to 0; the text lengths stay.
+    // the row count, highest column and overflow flag to 0; the text lengths and
+    // overflowReported stay.
     void ResetTable();
 
     // Raises the column's longest text length; never lowers it.
@@ -45,6 +46,9 @@ class S_FixedPosSize_BoundsTable {
     std::int32_t maxColumn = 0;
     // A column or row beyond the table was met since the last ResetTable.
     bool overflowed = false;
+    // The page has been told about an overflow. ResetTable keeps it, so that the tables of one
+    // page report once between them.
+    bool overflowReported = false;
 
   private:
     [[nodiscard]] bool ValidColumn(int column);

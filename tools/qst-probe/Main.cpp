@@ -31,6 +31,11 @@ constexpr ProbeVerb kVerbs[] = {
      "items FILE PAGE | items --all FILE  (per text item: \"TEXT\" left top right baseline "
      "fonts=IDS [leader] [leader-end=X] [number] [date] [link=START-END:\"TARGET\"]...)",
      RunItemsVerb},
+    {"layout",
+     "layout FILE [--pages RANGE] --flow|--grid  (per page \"page N\", then --flow: "
+     "SECTION<TAB>COLUMN<TAB>\"TEXT\" per item in reading order; --grid: one line per row, "
+     "cells separated by tabs)",
+     RunLayoutVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},
     {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},

@@ -38,6 +38,7 @@ int RunInfoVerb(std::span<const std::string> args);
 int RunOpsVerb(std::span<const std::string> args);
 int RunRenderVerb(std::span<const std::string> args);
 int RunGlyphsVerb(std::span<const std::string> args);
+int RunLayoutVerb(std::span<const std::string> args);
 int RunItemsVerb(std::span<const std::string> args);
 int RunOutlineVerb(std::span<const std::string> args);
 int RunLinksVerb(std::span<const std::string> args);

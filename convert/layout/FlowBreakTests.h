@@ -1,0 +1,28 @@
+#pragma once
+
+class S_FixedPosSize_TextItem;
+struct S_FlowBlock;
+
+// The block-break tests of the flow grouping's scan, for the item t after the block's last
+// placed item p.
+
+// t breaks with p; an item much larger than p on p's row is also tested against the up to 4
+// analysed items before p (a raised heading after small text).
+[[nodiscard]] bool BreaksWithPrevious(const S_FixedPosSize_TextItem& t,
+                                      const S_FixedPosSize_TextItem& p);
+
+// t breaks with the analysed item before p when that one shares p's row.
+[[nodiscard]] bool BreaksWithItemBeforePrevious(const S_FixedPosSize_TextItem& t,
+                                                const S_FixedPosSize_TextItem& p);
+
+// Any of the 4 analysed items after t breaks with p.
+[[nodiscard]] bool NextItemsBreakWith(const S_FixedPosSize_TextItem& t,
+                                      const S_FixedPosSize_TextItem& p);
+
+// In the block's first row: t is a larger heading word (more than one character, not a dash,
+// more than 1.25 times the size of its row's first item) that nothing before the block leads
+// into.
+[[nodiscard]] bool IsFirstRowHeading(const S_FlowBlock& block, const S_FixedPosSize_TextItem& t);
+
+// The analysed item before `item` in the list, or null (a bounded walk).
+[[nodiscard]] const S_FixedPosSize_TextItem* AnalysedBefore(const S_FixedPosSize_TextItem& item);

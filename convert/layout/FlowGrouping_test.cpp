@@ -1,0 +1,212 @@
+#include "convert/layout/FlowGrouping.h"
+
+#include "convert/layout/testing/LayoutFixture.h"
+#include "convert/model/testing/TestPage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qst::testing::AddCellItem;
+using qst::testing::MakePageContent;
+
+// A result list as the cell builder leaves it for a page of running text: one item per line
+// and column, row by row, 10-point lines 12 units apart.
+class FlowPage {
+  public:
+    FlowPage() { content.page = &page; }
+
+    // A line of running text of the given row, from left to right (page units).
+    S_FixedPosSize_TextItem& Line(std::int32_t row, float left, float right, double size = 10) {
+        const float baseline = 100.0F + 12.0F * static_cast<float>(row);
+        S_FixedPosSize_TextItem& item =
+            AddCellItem(content, u"running text", left, row, column++, baseline);
+        item.right = item.inkEnd = right;
+        item.meanFontSize = size;
+        item.textLine = 1;
+        Link(item);
+        return item;
+    }
+    void NextRow() { column = 1; }
+
+    // Rows first..last of two columns, at 72..212 and 72 + gap + 144 wide.
+    void TwoColumns(std::int32_t first, std::int32_t last, float gap = 18.0F) {
+        for (std::int32_t row = first; row <= last; ++row) {
+            NextRow();
+            left.push_back(&Line(row, 72, 212));
+            right.push_back(&Line(row, 216 + gap, 216 + gap + 140));
+        }
+    }
+
+    void Group() { FlowGrouping(content, &page); }
+
+    std::vector<S_FixedPosSize_TextItem*> Order() const {
+        std::vector<S_FixedPosSize_TextItem*> order;
+        for (auto* item = content.result; item != nullptr; item = item->next) {
+            order.push_back(item);
+        }
+        return order;
+    }
+
+    TestPage page;
+    S_FixedPosSize_PageContent content = MakePageContent();
+    std::vector<S_FixedPosSize_TextItem*> left;
+    std::vector<S_FixedPosSize_TextItem*> right;
+
+  private:
+    void Link(S_FixedPosSize_TextItem& item) {
+        item.prev = tail;
+        item.next = nullptr;
+        (tail != nullptr ? tail->next : content.result) = &item;
+        tail = &item;
+    }
+    S_FixedPosSize_TextItem* tail = nullptr;
+    std::int32_t column = 1;
+};
+
+TEST(FlowGroupingTest, TwoColumnsOfThirtyLinesMakeOneSectionReadColumnByColumn) {
+    FlowPage page;
+    page.TwoColumns(1, 30);
+
+    page.Group();
+
+    ASSERT_EQ(page.content.sectionCount, 1);
+    const S_FixedPosSize_FlowSection* section = page.content.Section(1);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(section->columnCount, 2);
+    EXPECT_EQ(section->columnLefts, (std::vector<std::int32_t>{72 * 20 - 10, 234 * 20 - 10}));
+    EXPECT_EQ(section->columnWidths, (std::vector<std::int32_t>{140 * 20, 140 * 20}));
+    std::vector<S_FixedPosSize_TextItem*> expected = page.left;
+    expected.insert(expected.end(), page.right.begin(), page.right.end());
+    EXPECT_EQ(page.Order(), expected);
+    EXPECT_EQ(page.left.front()->flowMark, 1);
+    EXPECT_EQ(page.right.front()->flowMark, 2);
+    EXPECT_EQ(page.right.back()->flowMark, 3);
+    EXPECT_EQ(page.left[5]->flowMark, 0);
+    for (const S_FixedPosSize_TextItem* item : expected) {
+        EXPECT_EQ(item->section, 1);
+    }
+    EXPECT_EQ(page.right[3]->flowColumn, 2);
+    EXPECT_EQ(expected.back()->next, nullptr);
+    EXPECT_EQ(page.right.front()->prev, page.left.back()) << "linked both ways";
+}
+
+TEST(FlowGroupingTest, PagesThatAreNotColumnSections) {
+    struct Case {
+        const char* name;
+        std::int32_t rows;
+        float gap;
+        bool paragraphAfter;
+    };
+    const Case cases[] = {
+        {"GapOfMoreThanAnInch", 30, 80.0F, false},    // 1600 twips apart
+        {"FourRowsBeforeAParagraph", 4, 18.0F, true}, // too short to be columns
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowPage page;
+        page.TwoColumns(1, c.rows, c.gap);
+        if (c.paragraphAfter) {
+            for (std::int32_t row = c.rows + 1; row <= c.rows + 3; ++row) {
+                page.NextRow();
+                (void)page.Line(row, 72, 374);
+            }
+        }
+        const std::vector<S_FixedPosSize_TextItem*> before = page.Order();
+
+        page.Group();
+
+        EXPECT_EQ(page.content.sectionCount, 0);
+        EXPECT_EQ(page.Order(), before) << "items outside sections keep their order";
+        for (const S_FixedPosSize_TextItem* item : before) {
+            EXPECT_EQ(item->section, 0);
+            EXPECT_EQ(item->flowColumn, 1);
+        }
+    }
+}
+
+TEST(FlowGroupingTest, AHeadingAcrossBothColumnsSplitsThemInTwoSections) {
+    FlowPage page;
+    page.TwoColumns(1, 15);
+    page.NextRow();
+    S_FixedPosSize_TextItem& heading = page.Line(16, 72, 374, 14);
+    page.TwoColumns(17, 30);
+
+    page.Group();
+
+    EXPECT_EQ(page.content.sectionCount, 2);
+    EXPECT_EQ(heading.section, 0);
+    EXPECT_EQ(page.left.front()->section, 1);
+    EXPECT_EQ(page.right.back()->section, 2);
+    const std::vector<S_FixedPosSize_TextItem*> order = page.Order();
+    EXPECT_EQ(order[30], &heading) << "the heading stays between the two sections";
+    EXPECT_EQ(order[29], page.right[14]);
+    EXPECT_EQ(order[31], page.left[15]);
+}
+
+TEST(FlowGroupingTest, ATableOfNumbersIsNotASection) {
+    FlowPage page;
+    for (std::int32_t row = 1; row <= 12; ++row) {
+        page.NextRow();
+        for (float x : {72.0F, 200.0F, 330.0F}) {
+            S_FixedPosSize_TextItem& cell = page.Line(row, x, x + 30);
+            cell.isNumber = 1;
+            cell.textLine = 0;
+        }
+    }
+    page.Group();
+    EXPECT_EQ(page.content.sectionCount, 0);
+}
+
+TEST(FlowGroupingTest, NothingWithoutAPageAndNoSectionsLeftFromAnEarlierResult) {
+    FlowPage page;
+    page.TwoColumns(1, 30);
+    FlowGrouping(page.content, nullptr);
+    EXPECT_EQ(page.content.sectionCount, 0);
+    EXPECT_EQ(page.left[1]->flowColumn, 1);
+
+    const std::vector<std::int32_t> stale{1, 2, 3};
+    ASSERT_TRUE(page.content.AddSection(stale, stale));
+    page.Group();
+
+    EXPECT_EQ(page.content.sectionCount, 1);
+    EXPECT_EQ(page.content.Section(1)->columnCount, 2);
+}
+
+TEST(FlowGroupingTest, AVerticalRuleThroughTheTextIsNoSeparator) {
+    FlowPage page;
+    page.TwoColumns(1, 30);
+    S_CapturedRuleTables& rules = page.page.CaptureRuleTables();
+    rules.vRules[0] = {50, 500, 150}; // crosses the left column's lines
+    rules.vRules[1] = {50, 500, 224}; // in the gap
+    page.page.vRuleCount = 2;
+
+    page.Group();
+
+    EXPECT_EQ(page.content.sectionCount, 1);
+    EXPECT_EQ(page.page.vRuleCount, 2) << "the page keeps its rules for the writers";
+}
+
+} // namespace
+
+namespace {
+
+TEST(FlowGroupingTest, APageOfMoreSectionsThanTheTableHoldsStopsWithOneLogLine) {
+    const qst::testing::ScopedLogRecorder log;
+    FlowPage page;
+    std::int32_t row = 1;
+    for (int block = 0; block < S_FixedPosSize_PageContent::kMaxSections + 3; ++block) {
+        page.TwoColumns(row, row + 5);
+        row += 6;
+        page.NextRow();
+        (void)page.Line(row++, 72, 374, 14); // a heading across both columns
+    }
+
+    page.Group();
+
+    EXPECT_EQ(page.content.sectionCount, S_FixedPosSize_PageContent::kMaxSections);
+    EXPECT_EQ(page.right.back()->section, 0);
+    EXPECT_EQ(log.lines.size(), 1U);
+}
+
+} // namespace

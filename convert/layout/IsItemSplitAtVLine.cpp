@@ -1,0 +1,18 @@
+#include "convert/layout/IsItemSplitAtVLine.h"
+
+#include "convert/model/C_Minimal_4_Conversion_Document.h"
+#include "convert/model/S_FixedPosSize_TextItem.h"
+
+bool IsItemSplitAtVLine(const S_FixedPosSize_TextItem& item,
+                        const C_Minimal_4_Conversion_Document& document,
+                        double x) {
+    const ExcelParams& params = document.excelParams;
+    if (!(item.left < x && x < item.right)) {
+        return false;
+    }
+    if (!(params.YHLine1 < item.baseline && item.baseline < params.YHLine2)) {
+        return false;
+    }
+    const S_FixedPosSize_TextItem* before = item.prev;
+    return before == nullptr || before->column != item.column || before->row != item.row;
+}
