@@ -2,6 +2,7 @@
 
 #include "convert/layout/AnalysedItems.h"
 #include "convert/layout/LayoutOptions.h"
+#include "convert/layout/LayoutPageHeight.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionOptions.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
@@ -15,15 +16,7 @@ constexpr double kBandAllowance = 12.0;
 constexpr std::int32_t kNoFooterRow = 10000;
 
 double PageHeight(const S_FixedPosSize_PageContent& pageContent) {
-    const C_Minimal_4_Conversion_PageTreeNode_or_Page* page = pageContent.page;
-    if (page == nullptr) {
-        return 0.0;
-    }
-    if (page->layoutPageHeight > 0) {
-        return page->layoutPageHeight;
-    }
-    const bool quarterTurned = page->rotation % 180 != 0;
-    return quarterTurned ? page->width : page->height;
+    return pageContent.page != nullptr ? LayoutPageHeight(*pageContent.page) : 0.0;
 }
 
 struct Bands {

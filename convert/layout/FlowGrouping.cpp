@@ -5,6 +5,7 @@
 #include "convert/layout/FilterVerticalRules.h"
 #include "convert/layout/FixOverlaps.h"
 #include "convert/layout/LayoutOptions.h"
+#include "convert/layout/LayoutPageHeight.h"
 #include "convert/layout/ResultItems.h"
 #include "convert/layout/S_FlowContext.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
@@ -41,11 +42,8 @@ void FlowGrouping(S_FixedPosSize_PageContent& pageContent,
     ForgetSections(pageContent);
     const std::int32_t width = std::clamp(LayoutOptionsOf(pageContent).ColumnParagraphMinWidth,
                                           kLeastColumnWidth, kGreatestColumnWidth);
-    S_FlowContext context{pageContent,
-                          width,
-                          {},
-                          HorizontalRulesOf(*page),
-                          static_cast<double>(page->layoutPageHeight)};
+    S_FlowContext context{
+        pageContent, width, {}, HorizontalRulesOf(*page), LayoutPageHeight(*page)};
     FixOverlaps(pageContent);
     context.vRules = FilterVerticalRules(pageContent, *page, width);
     C_LayoutReporter reporter;
