@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the render benchmark's inputs: KIND is "vector" (a few thousand stroked and filled
-curves, rectangles, clips and nested states per page) or "text" (60 lines of running text in the
-standard fonts at three sizes per page).
+curves, rectangles, clips and nested states per page), "text" (60 lines of running text in the
+standard fonts at three sizes per page) or "columns" (a heading over two columns of 55 lines).
 usage: make-render-pdf.py KIND OUT PAGES"""
 import random
 import sys
@@ -42,11 +42,25 @@ def text_page(rnd):
     return "\n".join(ops).encode()
 
 
+def columns_page(rnd):
+    """Two newspaper columns of 55 lines under a heading, as a journal page sets them."""
+    ops = ["BT /F1 16 Tf 1 0 0 1 54 750 Tm (Quarterly report of the reading group) Tj"]
+    for left in (54, 318):
+        y = 720
+        for _ in range(55):
+            text = " ".join(rnd.choice(WORDS) for _ in range(rnd.randint(4, 6)))
+            ops.append(f"/F2 10 Tf 1 0 0 1 {left} {y} Tm ({text}) Tj")
+            y -= 12
+    ops.append("ET")
+    return "\n".join(ops).encode()
+
+
 def main():
     kind, out, pages = sys.argv[1], sys.argv[2], int(sys.argv[3])
     make_page, resources, rnd = {
         "vector": (vector_page, b"", random.Random(7)),
         "text": (text_page, b"/Resources " + FONTS, random.Random(11)),
+        "columns": (columns_page, b"/Resources " + FONTS, random.Random(13)),
     }[kind]
     objects = {1: b"<< /Type /Catalog /Pages 2 0 R >>"}
     kids = []
