@@ -2,18 +2,10 @@
 
 #include "common/Log.h"
 #include "common/MessageCatalogue.h"
-#include "convert/model/ConversionSwitches.h"
+#include "convert/model/ReportOrLogMessage.h"
 #include "platform/text/Utf.h"
 
 #include <algorithm>
-
-namespace {
-
-Vantrel::Common::LogLevel LevelOf(Vantrel::QSR::TMessageSeverity severity) {
-    return severity <= 1 ? Vantrel::Common::LogLevel::Error : Vantrel::Common::LogLevel::Warning;
-}
-
-} // namespace
 
 bool C_LayoutReporter::FirstTime(std::uint32_t number) noexcept {
     if (std::find(shown.begin(), shown.end(), number) != shown.end()) {
@@ -39,21 +31,14 @@ void C_LayoutReporter::ReportOnce(std::uint32_t number,
     if (!FirstTime(number)) {
         return;
     }
-    if (g_bUnattendedConversion == 0) {
-        if (insert1.empty() && insert2.empty()) {
-            Vantrel::Common::ReportMessage(number, severity);
-        } else {
-            Vantrel::Common::ReportMessageWithTwoTexts(number, severity, insert1, insert2);
-        }
-        return;
-    }
     try {
         const std::u16string text = insert1.empty() && insert2.empty()
                                         ? std::u16string(Vantrel::Common::GetMessageText(number))
                                         : Vantrel::Common::ComposeMessage(number, insert1, insert2);
-        Vantrel::Common::LogMessage(LevelOf(severity), Vantrel::Platform::Utf16ToUtf8(text));
+        ReportOrLogText(text, severity);
     } catch (const std::bad_alloc&) {
-        Vantrel::Common::LogMessage(LevelOf(severity), "layout analysis message lost (no memory)");
+        Vantrel::Common::LogMessage(Vantrel::Common::LogLevel::Warning,
+                                    "layout analysis message lost (no memory)");
     }
 }
 

@@ -4,7 +4,7 @@
 #include "common/MessageCatalogue.h"
 #include "common/MessageReporting.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
-#include "convert/model/ConversionSwitches.h"
+#include "convert/model/ReportOrLogMessage.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "platform/text/Utf.h"
 
@@ -43,13 +43,7 @@ std::u16string LayoutOverflowText(LayoutOverflow what, std::int32_t pageNumber) 
 
 void ReportLayoutOverflow(LayoutOverflow what, std::int32_t pageNumber) noexcept {
     try {
-        const std::u16string text = LayoutOverflowText(what, pageNumber);
-        if (g_bUnattendedConversion != 0) {
-            Vantrel::Common::LogMessage(Vantrel::Common::LogLevel::Warning,
-                                        Vantrel::Platform::Utf16ToUtf8(text));
-            return;
-        }
-        Vantrel::Common::ReportText(text, kWarning);
+        ReportOrLogText(LayoutOverflowText(what, pageNumber), kWarning);
     } catch (const std::bad_alloc&) {
         // Out of memory while composing a warning: the page is degraded either way.
     }

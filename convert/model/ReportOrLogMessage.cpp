@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "common/MessageCatalogue.h"
+#include "common/MessageReporting.h"
 #include "convert/model/ConversionSwitches.h"
 #include "platform/text/Utf.h"
 
@@ -16,24 +17,29 @@ Vantrel::Common::LogLevel LevelOf(Vantrel::QSR::TMessageSeverity severity) {
 
 } // namespace
 
+void ReportOrLogText(std::u16string_view text, Vantrel::QSR::TMessageSeverity severity) noexcept {
+    try {
+        if (g_bUnattendedConversion == 0) {
+            Vantrel::Common::ReportText(text, severity);
+            return;
+        }
+        Vantrel::Common::LogMessage(LevelOf(severity), Vantrel::Platform::Utf16ToUtf8(text));
+    } catch (...) {
+        // A report must never end the operation that makes it; without memory there is no log.
+        return;
+    }
+}
+
 void ReportOrLogMessage(std::uint32_t number,
                         Vantrel::QSR::TMessageSeverity severity,
                         std::u16string_view insert) {
-    if (g_bUnattendedConversion == 0) {
-        if (insert.empty()) {
-            Vantrel::Common::ReportMessage(number, severity);
-        } else {
-            Vantrel::Common::ReportMessageWithText(number, insert, severity);
-        }
-        return;
-    }
     try {
         const std::u16string text = insert.empty()
                                         ? std::u16string(Vantrel::Common::GetMessageText(number))
                                         : Vantrel::Common::ComposeMessage(number, insert);
-        Vantrel::Common::LogMessage(LevelOf(severity), Vantrel::Platform::Utf16ToUtf8(text));
+        ReportOrLogText(text, severity);
     } catch (...) {
-        // A report must never end the operation that makes it; without memory there is no log.
+        // As above: composing the text ran out of memory.
         return;
     }
 }

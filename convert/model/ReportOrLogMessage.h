@@ -13,3 +13,5 @@
 void ReportOrLogMessage(std::uint32_t number,
                         Vantrel::QSR::TMessageSeverity severity,
                         std::u16string_view insert = {});
+// The same for a text already composed (a message with two inserts, or several joined).
+void ReportOrLogText(std::u16string_view text, Vantrel::QSR::TMessageSeverity severity) noexcept;
