@@ -7,20 +7,9 @@
 namespace {
 
 using qst::testing::AddCellItem;
+using qst::testing::LinkResult;
 using qst::testing::MakePageContent;
 using qst::testing::ResultTexts;
-
-// Links the items as the result list.
-void LinkResult(S_FixedPosSize_PageContent& page,
-                const std::vector<S_FixedPosSize_TextItem*>& items) {
-    S_FixedPosSize_TextItem* last = nullptr;
-    for (S_FixedPosSize_TextItem* item : items) {
-        item->prev = last;
-        item->next = nullptr;
-        (last != nullptr ? last->next : page.result) = item;
-        last = item;
-    }
-}
 
 // A 20-point word from 10 to 60 (top 80, baseline 100) and a smaller word starting near its end.
 struct Overlap {

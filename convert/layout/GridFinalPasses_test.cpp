@@ -7,19 +7,8 @@
 namespace {
 
 using qst::testing::AddCellItem;
+using qst::testing::LinkResult;
 using qst::testing::MakePageContent;
-
-// Links the items as the page content's result list.
-void LinkResult(S_FixedPosSize_PageContent& page,
-                const std::vector<S_FixedPosSize_TextItem*>& items) {
-    S_FixedPosSize_TextItem* last = nullptr;
-    for (S_FixedPosSize_TextItem* item : items) {
-        item->prev = last;
-        item->next = nullptr;
-        (last != nullptr ? last->next : page.result) = item;
-        last = item;
-    }
-}
 
 std::vector<std::int32_t> Rows(const std::vector<S_FixedPosSize_TextItem*>& items) {
     std::vector<std::int32_t> rows;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -50,6 +51,24 @@ inline std::vector<std::filesystem::path> PdfFiles(const std::filesystem::path& 
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// A wrong call of a verb: its arguments and the exit code it must end with (2 bad usage,
+// 3 the document failed), printing nothing but one "error: " line.
+struct ProbeUsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+};
+
+inline void ExpectUsageFailures(const std::vector<ProbeUsageCase>& cases) {
+    for (const ProbeUsageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto run = RunProbe(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.out.empty()) << run.out;
+        EXPECT_EQ(run.err.rfind("error: ", 0), 0U) << run.err;
+    }
 }
 
 } // namespace Vantrel::Testing

@@ -279,16 +279,10 @@ TEST_F(VerbItemsTest, AllPagesEachUnderTheirHeader) {
     EXPECT_EQ(withoutFontIds({page2 + 1, lines->end()}), withoutFontIds(*single));
 }
 
-struct UsageCase {
-    const char* name;
-    std::vector<std::string> args;
-    int exitCode;
-};
-
 TEST_F(VerbItemsTest, BadArgumentsAndMissingPagesFail) {
     const fs::path file = dir.Path() / "one.pdf";
     TextPage("BT /F1 12 Tf 20 150 Td (Text) Tj ET", "/F1 5 0 R", {kHelvetica}).WriteTo(file);
-    const std::vector<UsageCase> cases{
+    const std::vector<Testing::ProbeUsageCase> cases{
         {"NoArguments", {"items"}, 2},
         {"PageMissing", {"items", file.string()}, 2},
         {"PageZero", {"items", file.string(), "0"}, 2},
@@ -297,13 +291,7 @@ TEST_F(VerbItemsTest, BadArgumentsAndMissingPagesFail) {
         {"NoSuchPage", {"items", file.string(), "2"}, 3},
         {"NoSuchFile", {"items", (dir.Path() / "absent.pdf").string(), "1"}, 3},
     };
-    for (const UsageCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto run = Testing::RunProbe(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_TRUE(run.out.empty()) << run.out;
-        EXPECT_EQ(run.err.rfind("error: ", 0), 0U) << run.err;
-    }
+    Testing::ExpectUsageFailures(cases);
 }
 
 } // namespace

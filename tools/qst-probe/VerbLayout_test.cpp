@@ -62,16 +62,6 @@ Lines FlowWords(const Lines& lines) {
     return words;
 }
 
-Lines Without(Lines words, const Lines& dropped) {
-    for (const std::string& word : dropped) {
-        const auto at = std::find(words.begin(), words.end(), word);
-        if (at != words.end()) {
-            words.erase(at);
-        }
-    }
-    return words;
-}
-
 Lines Sorted(Lines words) {
     std::sort(words.begin(), words.end());
     return words;
@@ -117,14 +107,13 @@ TEST_F(VerbLayoutTest, NewspaperColumnsAreReadColumnByColumn) {
         ASSERT_TRUE(lines.has_value());
         ASSERT_FALSE(lines->empty());
         EXPECT_EQ(lines->front(), "page 1");
-        // The body in the document's own order; the footer line under the columns is checked
-        // only for being found.
-        const Lines footer{"Page", "one", "footer"};
+        // The document's own order: the heading across the columns first, each column from top
+        // to bottom, the footer in the bottom margin last.
         const Lines words = FlowWords(*lines);
-        EXPECT_EQ(Without(words, footer), Without(*expected, footer));
-        EXPECT_EQ(Sorted(words), Sorted(*expected));
-        // The heading stands outside every section, the columns inside one.
+        EXPECT_EQ(words, *expected);
+        // The heading and the footer stand outside every section, the columns inside one.
         EXPECT_EQ(lines->at(1).substr(0, 4), "0\t1\t");
+        EXPECT_EQ(lines->back().substr(0, 4), "0\t1\t");
         EXPECT_TRUE(std::any_of(lines->begin(), lines->end(), [](const std::string& line) {
             return line.rfind("1\t2\t", 0) == 0;
         }));
@@ -188,12 +177,7 @@ TEST_F(VerbLayoutTest, PagesOfTheRangeEachUnderTheirHeader) {
 TEST_F(VerbLayoutTest, BadArgumentsFail) {
     const fs::path file = dir.Path() / "three.pdf";
     ThreePages(file);
-    struct Case {
-        const char* name;
-        std::vector<std::string> args;
-        int exitCode;
-    };
-    const std::vector<Case> cases{
+    const std::vector<Testing::ProbeUsageCase> cases{
         {"NoArguments", {"layout"}, 2},
         {"NoKind", {"layout", file.string()}, 2},
         {"BothKinds", {"layout", file.string(), "--flow", "--grid"}, 2},
@@ -204,13 +188,7 @@ TEST_F(VerbLayoutTest, BadArgumentsFail) {
         {"UnknownOption", {"layout", file.string(), "--grid", "--cells"}, 2},
         {"NoSuchFile", {"layout", (dir.Path() / "absent.pdf").string(), "--grid"}, 3},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto run = Testing::RunProbe(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_TRUE(run.out.empty()) << run.out;
-        EXPECT_EQ(run.err.rfind("error: ", 0), 0U) << run.err;
-    }
+    Testing::ExpectUsageFailures(cases);
 }
 
 } // namespace

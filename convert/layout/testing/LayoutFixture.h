@@ -87,4 +87,16 @@ class ScopedLogRecorder final : public Vantrel::Common::ILogSink {
     std::vector<std::string> lines;
 };
 
+// Links the items, in this order, as the page content's result list.
+inline void LinkResult(S_FixedPosSize_PageContent& page,
+                       const std::vector<S_FixedPosSize_TextItem*>& items) {
+    S_FixedPosSize_TextItem* last = nullptr;
+    for (S_FixedPosSize_TextItem* item : items) {
+        item->prev = last;
+        item->next = nullptr;
+        (last != nullptr ? last->next : page.result) = item;
+        last = item;
+    }
+}
+
 } // namespace qst::testing
