@@ -91,6 +91,40 @@ TEST(FlowGroupingTest, TwoColumnsOfThirtyLinesMakeOneSectionReadColumnByColumn) 
     EXPECT_EQ(page.right.front()->prev, page.left.back()) << "linked both ways";
 }
 
+// A footer under the columns, wider than either, ends the block whether it stands in the
+// page's bottom band or above it; the columns stay a section and the footer is read after them.
+TEST(FlowGroupingTest, AFooterAcrossBothColumnsEndsTheSection) {
+    struct Case {
+        const char* name;
+        float footerBaseline;
+    };
+    const Case cases[] = {
+        {"InTheBottomBand", 780.0F},    // 12 units above the bottom of a 792-unit page
+        {"AboveTheBottomBand", 520.0F}, // a line under the columns
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowPage page;
+        page.page.height = 792;
+        page.TwoColumns(1, 30);
+        page.NextRow();
+        S_FixedPosSize_TextItem& footer = page.Line(31, 150, 330);
+        footer.top = c.footerBaseline - 10.0F;
+        footer.baseline = c.footerBaseline;
+
+        page.Group();
+
+        ASSERT_EQ(page.content.sectionCount, 1);
+        EXPECT_EQ(page.content.Section(1)->columnCount, 2);
+        std::vector<S_FixedPosSize_TextItem*> expected = page.left;
+        expected.insert(expected.end(), page.right.begin(), page.right.end());
+        expected.push_back(&footer);
+        EXPECT_EQ(page.Order(), expected);
+        EXPECT_EQ(footer.section, 0);
+        EXPECT_EQ(page.right.back()->flowMark, 3);
+    }
+}
+
 TEST(FlowGroupingTest, PagesThatAreNotColumnSections) {
     struct Case {
         const char* name;
