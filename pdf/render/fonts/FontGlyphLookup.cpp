@@ -173,6 +173,7 @@ std::uint32_t TrueTypeGlyph(S_FixedPosSize_Font& font, FT_Face face, std::uint8_
         bool found = false;
         font.baseNames[c] =
             S_GlyphNameTable::NameForCode(&GetGlyphNameTable(GlyphNameTableId::MacRoman), found, c);
+        font.nameUnicode.Forget(c);
     }
     return glyph != 0 ? glyph : BulletGlyph(face);
 }
@@ -368,6 +369,7 @@ std::uint32_t GetType1Glyph(S_FreeTypeLibrary& library, S_FixedPosSize_Font& fon
                 std::array<char, 64> learnt{};
                 if (FT_Get_Glyph_Name(face, glyph, learnt.data(), learnt.size()) == 0) {
                     font.differenceNames[c] = std::string(learnt.data());
+                    font.nameUnicode.Forget(c);
                 }
             }
             return glyph;

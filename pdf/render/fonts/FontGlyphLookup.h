@@ -27,7 +27,7 @@ namespace Vantrel::QST {
 // The glyph of code c of a Type 1 font: by the code's glyph name, then by the name's code in
 // the standard tables through each charmap, then by c through each charmap; c itself when
 // every step fails, 0 for ".notdef". A glyph found without a name teaches the record the
-// face's own name for it.
+// face's own name for it (and makes the record ask the code's text anew).
 [[nodiscard]] std::uint32_t
 GetType1Glyph(S_FreeTypeLibrary& library, S_FixedPosSize_Font& font, std::uint8_t c);
 

@@ -1,5 +1,6 @@
 #include "pdf/render/fonts/FontGlyphLookup.h"
 
+#include "pdf/render/fonts/FontUnicode.h"
 #include "platform/fonts/ReadFontFile.h"
 
 #include <array>
@@ -9,15 +10,29 @@ namespace Vantrel::QST {
 namespace {
 
 const char* const kNimbusSansType1 = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+const char* const kLiberationSans =
+    "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
 
-// A Type 1 record over the URW face with no glyph names yet: the test gives the names.
+// A record of `kind` over a face file with no glyph names yet: the test gives the names.
 std::unique_ptr<S_FixedPosSize_Font>
-Type1Record(const std::shared_ptr<S_FreeTypeLibrary>& library) {
+Record(const std::shared_ptr<S_FreeTypeLibrary>& library, FontKind kind, const char* file) {
     auto font = std::make_unique<S_FixedPosSize_Font>();
-    font->kind = FontKind::Type1;
-    font->fontData = Platform::Fonts::ReadFontFile(kNimbusSansType1, 1u << 24);
+    font->kind = kind;
+    font->fontData = Platform::Fonts::ReadFontFile(file, 1u << 24);
     font->face = OpenMemoryFace(library, font->fontData);
     return font;
+}
+
+std::unique_ptr<S_FixedPosSize_Font>
+Type1Record(const std::shared_ptr<S_FreeTypeLibrary>& library) {
+    return Record(library, FontKind::Type1, kNimbusSansType1);
+}
+
+std::u16string TextOf(const S_FixedPosSize_Font& font, std::uint8_t code) {
+    std::u16string text;
+    std::size_t length = 1;
+    (void)GetUnicode(font, std::array<std::uint8_t, 1>{code}, length, false, text);
+    return text;
 }
 
 std::uint32_t GlyphOf(S_FixedPosSize_Font& font, S_FreeTypeLibrary& library, std::uint8_t code) {
@@ -66,6 +81,18 @@ TEST_F(FindGlyphTest, CodeWithoutNameLearnsItBeforeItIsKept) {
     EXPECT_EQ(GlyphOf(*font, *library, 'A'), expected);
     EXPECT_EQ(font->glyphIndices.FindSimple('A'), expected);
     EXPECT_EQ(GlyphOf(*font, *library, 'A'), expected);
+}
+
+TEST_F(FindGlyphTest, LearntNameChangesTheCodesText) {
+    // A symbolic TrueType font without encoding learns the Mac Roman name of a code it draws.
+    auto font = Record(library, FontKind::TrueType, kLiberationSans);
+    ASSERT_NE(font->Face(), nullptr);
+    font->symbolic = true;
+    EXPECT_EQ(TextOf(*font, 0xC4), u"\u00C4") << "no name yet: the code itself";
+    EXPECT_NE(GlyphOf(*font, *library, 0xC4), 0u);
+    ASSERT_NE(font->baseNames[0xC4], nullptr);
+    EXPECT_STREQ(font->baseNames[0xC4], "florin");
+    EXPECT_EQ(TextOf(*font, 0xC4), u"\u0192") << "the learnt name answers from now on";
 }
 
 } // namespace
