@@ -77,8 +77,9 @@ struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     // True when the font object could not be read and the Helvetica stand-in replaced it.
     bool substituted = false;
 
-    // The bytes the face was opened from; declared before `face`, which must die first.
-    std::vector<std::uint8_t> fontData;
+    // The bytes the face was opened from, shared with the other records that opened the same
+    // installed file; declared before `face`, which must die first.
+    std::shared_ptr<const std::vector<std::uint8_t>> fontData;
     Vantrel::QST::FaceHandle face;
     // The face is the font's own program or the installed face its name maps to; false for
     // the stand-in taken when neither could be opened.
