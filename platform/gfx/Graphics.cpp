@@ -256,6 +256,10 @@ struct Graphics::Impl {
 Graphics::Graphics(DeviceContext& dc) : impl(std::make_unique<Impl>(dc)) {}
 Graphics::~Graphics() = default;
 
+bool Graphics::Paints() const {
+    return impl->Paints();
+}
+
 Status Graphics::SetSmoothingMode(SmoothingMode mode) {
     if (static_cast<int>(mode) < 0 || static_cast<int>(mode) > 4) {
         return status.Keep(Status::InvalidParameter);

@@ -84,6 +84,10 @@ class Graphics {
 
     [[nodiscard]] Status GetLastStatus() const { return status.Take(); }
 
+    // False on a capture-only context, where every painting call does nothing: a caller may
+    // then skip making what it would paint.
+    [[nodiscard]] bool Paints() const;
+
   private:
     struct Impl;
     Status CombineClip(Region deviceRegion, CombineMode mode);

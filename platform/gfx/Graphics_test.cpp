@@ -349,6 +349,8 @@ TEST(GraphicsTest, CaptureOnlyPageKeepsClipsWithoutPixels) {
     EXPECT_EQ(dc.Kind(), SurfaceKind::CaptureOnly);
     EXPECT_EQ(dc.PixelBufferBytes(), 0u);
     Graphics g(dc);
+    EXPECT_FALSE(g.Paints());
+    EXPECT_TRUE(Canvas().g.Paints());
     g.SetClip(RectF{0, 0, 47680, 67400});
     EXPECT_FALSE(g.IsClipEmpty());
     g.SetTransform(Matrix(200, 0, 0, 200, 0, 0));

@@ -44,6 +44,11 @@ void DrawGlyph(S_FreeTypeLibrary& library,
     if (font.kind == FontKind::Type3 || !(pixelsPerEm > 0)) {
         return;
     }
+    if (!graphics.Paints()) {
+        // A capture-only drawing keeps no pixels, but the advance still needs the width.
+        MeasureGlyph(library, font, bytes, codeLength);
+        return;
+    }
     const S_GlyphBitmap* glyph = RenderGlyph(library, font, bytes, codeLength, renderMode);
     if (glyph == nullptr || glyph->width <= 0 || glyph->rows <= 0) {
         return;

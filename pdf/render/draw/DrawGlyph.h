@@ -14,8 +14,9 @@ namespace Vantrel::QST {
 // rendered (or taken from the font's cache) at the size SetFontSize last set, which must give
 // `pixelsPerEm` device pixels per em, and is painted in the font record's colour, whose alpha
 // scales the coverage. Nothing is painted for render mode 3 (the width is still filled), for
-// kinds without a face and for FreeType errors (kept in library.lastError). Type 3 glyphs are
-// not drawn here. Never throws but bad_alloc.
+// kinds without a face and for FreeType errors (kept in library.lastError). On a graphics that
+// paints nothing (a capture-only context) the glyph is not rendered at all, only its width
+// filled. Type 3 glyphs are not drawn here. Never throws but bad_alloc.
 void DrawGlyph(S_FreeTypeLibrary& library,
                Platform::Gfx::Graphics& graphics,
                S_FixedPosSize_Font& font,

@@ -244,6 +244,9 @@ TEST_F(CPDFGlobalResourceFontTest, StandardFontsMapToInstalledFacesAndDirectDict
     S_FixedPosSize_Font* b =
         manager->GetFont(nullptr, S_PDF_ResourceKey{-1, -1, "P4.0/Font/F1"}, first.get());
     EXPECT_NE(a, b);
+    ASSERT_NE(a->fontData, nullptr);
+    EXPECT_EQ(a->fontData, b->fontData) << "the substitute's file is read and held once";
+    EXPECT_NE(a->face.Get(), b->face.Get()) << "each record has a face of its own";
     EXPECT_TRUE(a->mapped);
     EXPECT_EQ(a->faceName.substr(0, 5), u"Arial");
     ASSERT_NE(a->Face(), nullptr);

@@ -19,13 +19,13 @@ FontFaceLoader::FontFaceLoader(std::shared_ptr<S_FreeTypeLibrary> library,
                                const Platform::Fonts::FontCatalog& catalog,
                                const C_PDF_FontEnum& installed,
                                bool keepPdfFonts)
-    : library(std::move(library)), catalog(catalog), installed(installed),
+    : library(std::move(library)), installedFaces(catalog), installed(installed),
       keepPdfFonts(keepPdfFonts) {}
 
 bool FontFaceLoader::OpenData(S_FixedPosSize_Font& font,
-                              std::vector<std::uint8_t> bytes,
+                              SharedFontBytes bytes,
                               std::int32_t faceIndex) const {
-    FaceHandle face = OpenMemoryFace(library, bytes, faceIndex);
+    FaceHandle face = OpenMemoryFace(library, *bytes, faceIndex);
     if (!face) {
         return false;
     }
@@ -41,9 +41,8 @@ bool FontFaceLoader::OpenData(S_FixedPosSize_Font& font,
 
 bool FontFaceLoader::LoadProgram(S_FixedPosSize_Font& font,
                                  std::vector<std::uint8_t> program) const {
-    // FreeType reads the face from the very buffer it is given; moving a vector keeps its
-    // storage, so the face stays valid in fontData.
-    if (!OpenData(font, std::move(program), 0)) {
+    // FreeType reads the face from the very buffer it is given, which fontData keeps.
+    if (!OpenData(font, std::make_shared<const std::vector<std::uint8_t>>(std::move(program)), 0)) {
         return false;
     }
     font.faceLoaded = true;
@@ -73,18 +72,18 @@ void FontFaceLoader::MapFaceName(S_FixedPosSize_Font& font) const {
     }
 }
 
-std::string FontFaceLoader::LoadInstalled(S_FixedPosSize_Font& font) const {
+std::string FontFaceLoader::LoadInstalled(S_FixedPosSize_Font& font) {
     try {
         if (font.faceName == kDingbatsFaceName) {
-            if (OpenData(font, catalog.ReadDingbatsFace(), 0)) {
+            if (OpenData(font, installedFaces.Dingbats(), 0)) {
                 font.faceLoaded = true;
                 return {};
             }
         } else {
-            Platform::Fonts::FaceData data = catalog.ReadFaceData(font.faceName);
+            FaceDataCache::S_SharedFace data = installedFaces.Face(font.faceName);
             // The catalog names the member of a collection itself, so collections need not be
             // avoided: the face index opens the right member.
-            if (OpenData(font, std::move(data.bytes), data.face.faceIndex)) {
+            if (OpenData(font, std::move(data.bytes), data.faceIndex)) {
                 font.faceLoaded = true;
                 return {};
             }
@@ -93,8 +92,8 @@ std::string FontFaceLoader::LoadInstalled(S_FixedPosSize_Font& font) const {
         // Falls through to the Times New Roman substitute.
     }
     try {
-        Platform::Fonts::FaceData data = catalog.ReadFaceData(kTimesNewRoman);
-        if (OpenData(font, std::move(data.bytes), data.face.faceIndex)) {
+        FaceDataCache::S_SharedFace data = installedFaces.Face(kTimesNewRoman);
+        if (OpenData(font, std::move(data.bytes), data.faceIndex)) {
             return "the installed face for a font cannot be read; Times New Roman stands in";
         }
     } catch (const Platform::Fonts::FontError&) {

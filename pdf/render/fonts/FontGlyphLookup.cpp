@@ -173,6 +173,7 @@ std::uint32_t TrueTypeGlyph(S_FixedPosSize_Font& font, FT_Face face, std::uint8_
         bool found = false;
         font.baseNames[c] =
             S_GlyphNameTable::NameForCode(&GetGlyphNameTable(GlyphNameTableId::MacRoman), found, c);
+        font.nameUnicode.Forget(c);
     }
     return glyph != 0 ? glyph : BulletGlyph(face);
 }
@@ -226,6 +227,50 @@ std::uint32_t CidGlyph(const S_FixedPosSize_Font& font,
         return FT_Get_Char_Index(face, cid);
     }
     return cid;
+}
+
+// The glyph of a Type0 code and its CID, from the record's cache when the code was seen.
+std::optional<S_GlyphRef> CachedCidGlyph(S_FixedPosSize_Font& font,
+                                         std::span<const std::uint8_t> bytes,
+                                         std::size_t codeLength) {
+    // Only the code's own bytes decide its CID and glyph, so they key the cache.
+    const bool keyed = codeLength <= bytes.size();
+    const std::uint32_t value = keyed ? CMaps::CodeValue(bytes, codeLength) : 0;
+    if (keyed) {
+        if (const std::optional<S_GlyphRef> known = font.glyphIndices.FindCode(value, codeLength)) {
+            return known;
+        }
+    }
+    std::size_t length = codeLength;
+    const std::optional<std::uint32_t> cid = CidForCode(font, bytes, length);
+    if (!cid) {
+        return std::nullopt;
+    }
+    const S_GlyphRef ref{CidGlyph(font, *cid, bytes, length), *cid};
+    if (keyed) {
+        font.glyphIndices.AddCode(value, codeLength, ref);
+    }
+    return ref;
+}
+
+// The glyph of code c of a simple font, looked up in the face and kept in the record's cache.
+// A lookup that taught the record a name for c is not kept: the next lookup goes by that name
+// and may find another glyph of the same name.
+std::uint32_t
+SimpleGlyph(S_FreeTypeLibrary& library, S_FixedPosSize_Font& font, FT_Face face, std::uint8_t c) {
+    const bool hadName = NameOf(font, c) != nullptr;
+    std::uint32_t glyph = 0;
+    if (font.noCharmap) {
+        glyph = GlyphWithoutCharmap(font, face, c);
+    } else if (font.kind == FontKind::Type1) {
+        glyph = GetType1Glyph(library, font, c);
+    } else {
+        glyph = TrueTypeGlyph(font, face, c);
+    }
+    if (hadName || NameOf(font, c) == nullptr) {
+        font.glyphIndices.AddSimple(c, glyph);
+    }
+    return glyph;
 }
 
 } // namespace
@@ -324,6 +369,7 @@ std::uint32_t GetType1Glyph(S_FreeTypeLibrary& library, S_FixedPosSize_Font& fon
                 std::array<char, 64> learnt{};
                 if (FT_Get_Glyph_Name(face, glyph, learnt.data(), learnt.size()) == 0) {
                     font.differenceNames[c] = std::string(learnt.data());
+                    font.nameUnicode.Forget(c);
                 }
             }
             return glyph;
@@ -342,23 +388,14 @@ std::optional<S_GlyphRef> FindGlyph(S_FixedPosSize_Font& font,
     }
     const std::uint8_t c = bytes[0];
     switch (font.kind) {
-    case FontKind::Type0: {
-        const std::optional<std::uint32_t> cid = CidForCode(font, bytes, codeLength);
-        if (!cid) {
-            return std::nullopt;
-        }
-        return S_GlyphRef{CidGlyph(font, *cid, bytes, codeLength), *cid};
-    }
+    case FontKind::Type0:
+        return CachedCidGlyph(font, bytes, codeLength);
     case FontKind::Type1:
-        if (font.noCharmap) {
-            return S_GlyphRef{GlyphWithoutCharmap(font, face, c), c};
-        }
-        return S_GlyphRef{GetType1Glyph(library, font, c), c};
     case FontKind::TrueType:
-        if (font.noCharmap) {
-            return S_GlyphRef{GlyphWithoutCharmap(font, face, c), c};
+        if (const std::optional<std::uint32_t> known = font.glyphIndices.FindSimple(c)) {
+            return S_GlyphRef{*known, c};
         }
-        return S_GlyphRef{TrueTypeGlyph(font, face, c), c};
+        return S_GlyphRef{SimpleGlyph(library, font, face, c), c};
     default:
         return std::nullopt;
     }

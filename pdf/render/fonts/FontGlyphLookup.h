@@ -15,16 +15,10 @@ namespace Vantrel::QST {
 // so (empty when a charmap was chosen).
 [[nodiscard]] std::string SelectCharmap(S_FixedPosSize_Font& font, S_FreeTypeLibrary& library);
 
-// A code resolved to what draws it: the glyph index in the face, and the key of the glyph
-// cache and the width tables (the byte code of a simple font, the CID of a Type0 font).
-struct S_GlyphRef {
-    std::uint32_t glyph = 0;
-    std::uint32_t key = 0;
-};
-
 // The glyph of the code at the start of `bytes` (codeLength bytes; 1 for simple fonts). Empty
 // when the font kind draws nothing, the face is missing, or a Type0 code maps to no CID. A
-// glyph of 0 is the face's .notdef, which draws nothing.
+// glyph of 0 is the face's .notdef, which draws nothing. Answers are kept in the record's
+// glyph-index cache, so a code is looked up in the face once.
 [[nodiscard]] std::optional<S_GlyphRef> FindGlyph(S_FixedPosSize_Font& font,
                                                   S_FreeTypeLibrary& library,
                                                   std::span<const std::uint8_t> bytes,
@@ -33,7 +27,7 @@ struct S_GlyphRef {
 // The glyph of code c of a Type 1 font: by the code's glyph name, then by the name's code in
 // the standard tables through each charmap, then by c through each charmap; c itself when
 // every step fails, 0 for ".notdef". A glyph found without a name teaches the record the
-// face's own name for it.
+// face's own name for it (and makes the record ask the code's text anew).
 [[nodiscard]] std::uint32_t
 GetType1Glyph(S_FreeTypeLibrary& library, S_FixedPosSize_Font& font, std::uint8_t c);
 

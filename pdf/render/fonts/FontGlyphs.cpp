@@ -94,6 +94,16 @@ const S_GlyphBitmap* RenderGlyph(S_FreeTypeLibrary& library,
     return &font.glyphCache.Add(key, CopyBitmap(face->glyph));
 }
 
+void MeasureGlyph(S_FreeTypeLibrary& library,
+                  S_FixedPosSize_Font& font,
+                  std::span<const std::uint8_t> bytes,
+                  std::size_t codeLength) {
+    const std::optional<S_GlyphRef> ref = FindGlyph(font, library, bytes, codeLength);
+    if (ref && ref->glyph != 0) {
+        FillUnknownWidth(font, font.Face(), *ref);
+    }
+}
+
 double GetWidth(const S_FixedPosSize_Font& font, bool scaled, std::uint32_t index) {
     double width = 0.0;
     switch (font.kind) {

@@ -28,6 +28,13 @@ void SetFontSize(double size,
                                                std::size_t codeLength,
                                                std::int32_t renderMode);
 
+// What RenderGlyph does for the code short of rendering it, for drawings that paint nothing:
+// finds its glyph and fills an unknown width from the face. Nothing is rendered or cached.
+void MeasureGlyph(S_FreeTypeLibrary& library,
+                  S_FixedPosSize_Font& font,
+                  std::span<const std::uint8_t> bytes,
+                  std::size_t codeLength);
+
 // The advance of the code in text-space units per unit of font size (thousandths x 0.001, or
 // FontMatrix a for Type 3); 0.0 for kind 0, empty bytes or a Type0 code without CID.
 [[nodiscard]] double GetGlyphWidth(std::size_t codeLength,

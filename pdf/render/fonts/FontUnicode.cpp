@@ -58,6 +58,19 @@ bool Type0Unicode(const S_FixedPosSize_Font& font,
     return !text.empty();
 }
 
+// The text of a simple font's code by its glyph name, from the record's cache once known.
+const S_NameUnicodeCache::Entry& NameText(const S_FixedPosSize_Font& font, std::uint8_t c) {
+    if (const S_NameUnicodeCache::Entry* known = font.nameUnicode.Find(c)) {
+        return *known;
+    }
+    const std::string_view name = !font.differenceNames[c].empty() ? font.differenceNames[c]
+                                  : font.baseNames[c] != nullptr   ? font.baseNames[c]
+                                                                   : std::string_view();
+    const S_GlyphNameFont names{font.faceName, font.baseFontName, font.encodingKind};
+    std::optional<std::u16string> text = SimpleFontText(names, name, c);
+    return font.nameUnicode.Add(c, {!text, text ? std::move(*text) : std::u16string()});
+}
+
 } // namespace
 
 bool GetUnicode(const S_FixedPosSize_Font& font,
@@ -81,13 +94,14 @@ bool GetUnicode(const S_FixedPosSize_Font& font,
     if (font.kind == FontKind::Type0) {
         return Type0Unicode(font, bytes, codeLength, showInvalidUnicodeChars, text);
     }
-    const std::uint8_t c = bytes[0];
     codeLength = 1;
-    const std::string_view name = !font.differenceNames[c].empty() ? font.differenceNames[c]
-                                  : font.baseNames[c] != nullptr   ? font.baseNames[c]
-                                                                   : std::string_view();
-    const S_GlyphNameFont names{font.faceName, font.baseFontName, font.encodingKind};
-    return AppendSimpleFontUnicode(names, name, c, showInvalidUnicodeChars, text);
+    const S_NameUnicodeCache::Entry& named = NameText(font, bytes[0]);
+    if (named.notdef) {
+        return false;
+    }
+    text += named.text;
+    CleanMappedText(font.faceName, showInvalidUnicodeChars, text);
+    return !text.empty();
 }
 
 } // namespace Vantrel::QST

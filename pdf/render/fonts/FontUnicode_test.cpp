@@ -67,6 +67,29 @@ TEST(FontUnicodeTest, SimpleFontsByGlyphName) {
     }
 }
 
+TEST(FontUnicodeTest, EachFontKeepsItsOwnTextForACode) {
+    const auto euroFont = SimpleFont(kEncodingWinAnsi, GlyphNameTableId::WinAnsi, u"Arial");
+    const auto alphaFont = SimpleFont(kEncodingWinAnsi, GlyphNameTableId::WinAnsi, u"Arial");
+    euroFont->differenceNames['A'] = "Euro";
+    alphaFont->differenceNames['A'] = "alpha";
+    alphaFont->differenceNames['B'] = ".notdef";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(TextOf(*euroFont, "A"), u"\u20AC");
+        EXPECT_EQ(TextOf(*alphaFont, "A"), u"\u03B1");
+        EXPECT_EQ(TextOf(*euroFont, "B"), u"B");
+        EXPECT_EQ(TextOf(*alphaFont, "B"), u"");
+    }
+    std::u16string text = u"x";
+    std::size_t length = 1;
+    EXPECT_FALSE(GetUnicode(*alphaFont, Bytes("B"), length, false, text))
+        << "a known .notdef still answers false";
+    EXPECT_EQ(text, u"x");
+    text = u"\u0001";
+    EXPECT_TRUE(GetUnicode(*euroFont, Bytes("A"), length, false, text));
+    EXPECT_EQ(text, u"\u20AC") << "the text before is cleaned with the kept text";
+}
+
 TEST(FontUnicodeTest, ToUnicodeFirstThenFallbacks) {
     const auto owned = SimpleFont(kEncodingWinAnsi, GlyphNameTableId::WinAnsi, u"Arial");
     S_FixedPosSize_Font& font = *owned;

@@ -133,13 +133,10 @@ std::u16string UnicodeForGlyphName(std::string_view name, const S_GlyphNameFont&
     return {};
 }
 
-bool AppendSimpleFontUnicode(const S_GlyphNameFont& font,
-                             std::string_view name,
-                             std::uint8_t code,
-                             bool showInvalidUnicodeChars,
-                             std::u16string& text) {
+std::optional<std::u16string>
+SimpleFontText(const S_GlyphNameFont& font, std::string_view name, std::uint8_t code) {
     if (name == ".notdef") {
-        return false;
+        return std::nullopt;
     }
     auto mapped = UnicodeForGlyphName(name, font);
     // Known font quirks: a subset Calibri whose hyphen is named by its glyph number, and a
@@ -152,7 +149,19 @@ bool AppendSimpleFontUnicode(const S_GlyphNameFont& font,
     } else if (mapped.empty()) {
         mapped = std::u16string(1, static_cast<char16_t>(code));
     }
-    text += mapped;
+    return mapped;
+}
+
+bool AppendSimpleFontUnicode(const S_GlyphNameFont& font,
+                             std::string_view name,
+                             std::uint8_t code,
+                             bool showInvalidUnicodeChars,
+                             std::u16string& text) {
+    const std::optional<std::u16string> mapped = SimpleFontText(font, name, code);
+    if (!mapped) {
+        return false;
+    }
+    text += *mapped;
     CleanMappedText(font.faceName, showInvalidUnicodeChars, text);
     return !text.empty();
 }

@@ -28,8 +28,13 @@ struct S_GlyphNameFont {
 [[nodiscard]] std::optional<std::u16string> UnicodeFromNameForm(std::string_view name);
 
 // The text of code `code` of a simple font whose glyph name for it (Differences, else base
-// encoding) is `name` (empty when it has none), appended to `text` and then cleaned with
-// CleanMappedText. Returns whether `text` is not empty. ".notdef" appends nothing.
+// encoding) is `name` (empty when it has none), before cleaning: the name's text, a known
+// font quirk's, or the code itself. Empty for ".notdef", which has no text.
+[[nodiscard]] std::optional<std::u16string>
+SimpleFontText(const S_GlyphNameFont& font, std::string_view name, std::uint8_t code);
+
+// SimpleFontText appended to `text`, and then `text` cleaned with CleanMappedText. Returns
+// whether `text` is not empty; ".notdef" appends nothing and returns false.
 [[nodiscard]] bool AppendSimpleFontUnicode(const S_GlyphNameFont& font,
                                            std::string_view name,
                                            std::uint8_t code,

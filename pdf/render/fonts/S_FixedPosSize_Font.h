@@ -7,6 +7,8 @@
 #include "pdf/render/fonts/S_CidWidthTable.h"
 #include "pdf/render/fonts/S_FreeTypeLibrary.h"
 #include "pdf/render/fonts/S_GlyphCache.h"
+#include "pdf/render/fonts/S_GlyphIndexCache.h"
+#include "pdf/render/fonts/S_NameUnicodeCache.h"
 #include "pdf/render/fonts/S_PDF_FontDescriptor.h"
 #include "pdf/render/fonts/ToUnicodeCMap.h"
 
@@ -48,10 +50,11 @@ inline constexpr std::u16string_view kDingbatsFaceName = u"QST/ZapfDingbats";
 // One font of a document, made once by the document font manager and shared by every page,
 // form and Type 3 glyph that names the same font object; the XPS source and the page OCR fill
 // records of their own. Owns its face, the bytes the face was opened from, its CMaps, its
-// descendant and its glyph cache; the face keeps the document's FreeType library alive, so a
-// record may outlive its manager. Widths are glyph-space thousandths (Type 3: glyph-space
-// units), -1.0 when unknown. In the global namespace because the page model names it there.
-// One thread; never throws once made.
+// descendant, its glyph cache and the glyph index and glyph-name text of every code looked up
+// (the face, kind, names and encoding must be settled before the first lookup); the face keeps the
+// document's FreeType library alive, so a record may outlive its manager. Widths are glyph-space
+// thousandths (Type 3: glyph-space units), -1.0 when unknown. In the global namespace because the
+// page model names it there. One thread; never throws once made.
 struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     S_FixedPosSize_Font();
     ~S_FixedPosSize_Font() override;
@@ -74,8 +77,9 @@ struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     // True when the font object could not be read and the Helvetica stand-in replaced it.
     bool substituted = false;
 
-    // The bytes the face was opened from; declared before `face`, which must die first.
-    std::vector<std::uint8_t> fontData;
+    // The bytes the face was opened from, shared with the other records that opened the same
+    // installed file; declared before `face`, which must die first.
+    std::shared_ptr<const std::vector<std::uint8_t>> fontData;
     Vantrel::QST::FaceHandle face;
     // The face is the font's own program or the installed face its name maps to; false for
     // the stand-in taken when neither could be opened.
@@ -95,6 +99,9 @@ struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     std::uint32_t colour = 0xFF000000; // text colour last set (ARGB), applied at draw time
     std::int32_t resolution = 0;       // resolution last set, dots per inch
     Vantrel::QST::S_GlyphCache glyphCache;
+    Vantrel::QST::S_GlyphIndexCache glyphIndices;
+    // Filled by the text lookup, which reads the record as const.
+    mutable Vantrel::QST::S_NameUnicodeCache nameUnicode;
 
     std::unique_ptr<Vantrel::QST::CMaps::ToUnicodeCMap> toUnicode;
     std::unique_ptr<Vantrel::QST::CMaps::EncodingCMap> encodingCMap;
