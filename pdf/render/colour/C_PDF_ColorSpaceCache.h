@@ -22,7 +22,9 @@ struct S_PDF_Limits;
 // so two different direct spaces never share one entry. Colour spaces that cannot be read
 // become DeviceGray; each kind of failure is reported once per cache (message 60 with its place
 // insert, as a warning) and every one goes to the document's warnings; nothing ends the
-// process. The cache survives ReleaseCaches (entries are small and pages keep pointers to them).
+// process. Spaces whose ICC profiles have the same bytes (writers embed one profile again for
+// every figure) share one transform, so it is made once. The cache survives ReleaseCaches
+// (entries are small and pages keep pointers to them).
 // Owned by the document's caches; borrows resolver, limits and the document's copy of the
 // conversion options. One thread. Throws only bad_alloc.
 class C_PDF_ColorSpaceCache {
@@ -45,8 +47,13 @@ class C_PDF_ColorSpaceCache {
 
     [[nodiscard]] std::size_t Count() const { return entries.size(); }
 
+    // Profiles remembered for sharing; past this many, forgotten ones go first, then all.
+    static constexpr std::size_t kMaxSharedProfiles = 256;
+
   private:
     void Report(std::u16string_view insert, std::string_view what);
+    [[nodiscard]] std::shared_ptr<S_PDF_IccTransform>
+    ShareProfile(std::unique_ptr<Platform::Color::IccProfile> profile);
 
     C_PDF_ObjectResolver& resolver;
     const S_PDF_Limits& readerLimits;
@@ -55,6 +62,8 @@ class C_PDF_ColorSpaceCache {
     std::unordered_map<S_PDF_ResourceKey, S_PDF_ColorSpaceEntry*, S_PDF_ResourceKeyHash> byKey;
     std::vector<std::unique_ptr<S_PDF_ColorSpaceEntry>> entries;
     std::unordered_set<std::u16string> reported;
+    // By a hash of the profile's bytes; held weakly, a space of a caller's own may go first.
+    std::unordered_multimap<std::size_t, std::weak_ptr<S_PDF_IccTransform>> transforms;
 };
 
 } // namespace Vantrel::QST

@@ -204,6 +204,55 @@ TEST(CPDFColorSpaceCacheTest, ICCProfilesReadFromMemory) {
     EXPECT_TRUE(f.listener.Entries().empty());
 }
 
+TEST(CPDFColorSpaceCacheTest, ICCTransformIsMadeWhenAColourIsFirstConverted) {
+    Fixture f;
+    auto& b = f.doc.Builder();
+    const int profile = b.AddStream("/N 3", StringOf(Color::IccProfile::MakeSRGBProfileBytes()));
+    f.Open();
+    const std::string text = "[/ICCBased " + std::to_string(profile) + " 0 R]";
+    const auto fills = f.Space(text);
+    ASSERT_EQ(fills->typeCode, S_PDF_ColorSpace::kICCBased);
+    ASSERT_NE(fills->icc, nullptr);
+    EXPECT_FALSE(fills->icc->Made()) << "nothing is made while nothing is converted";
+    const std::uint32_t red = fills->ToRGB(1, 0, 0, -1);
+    EXPECT_TRUE(fills->icc->Made());
+    EXPECT_NE(fills->Icc(), nullptr);
+    EXPECT_EQ(fills->ToRGB(1, 0, 0, -1), red);
+
+    S_PDF_ColorSpaceEntry* image =
+        f.cache->FindOrAdd({-1, -1, "image/icc"},
+                           f.doc.Parse("[/ICCBased " + std::to_string(profile) + " 0 R]").get());
+    ASSERT_NE(image, nullptr);
+    const std::array<std::uint8_t, 3> sample = image->ToRGB8(255, 0, 0, 0, 8);
+    EXPECT_GE(sample[0], 0xFD) << "image samples go through the profile as well";
+    EXPECT_LE(sample[1], 2);
+}
+
+TEST(CPDFColorSpaceCacheTest, SpacesWithTheSameProfileBytesShareOneTransform) {
+    Fixture f;
+    auto& b = f.doc.Builder();
+    const std::string srgb = StringOf(Color::IccProfile::MakeSRGBProfileBytes());
+    const int first = b.AddStream("/N 3", srgb);
+    const int copy = b.AddStream("/N 3 /Filter /FlateDecode", Vantrel::Testing::Deflate(srgb));
+    const int gray = b.AddStream("/N 1", StringOf(Color::IccProfile::MakeGrayProfileBytes(1.0)));
+    const int gamma = b.AddStream("/N 1", StringOf(Color::IccProfile::MakeGrayProfileBytes(2.2)));
+    f.Open();
+    auto space = [&](int number) {
+        return f.Space("[/ICCBased " + std::to_string(number) + " 0 R]");
+    };
+    const auto a = space(first);
+    const auto a2 = space(copy);
+    const auto g = space(gray);
+    const auto g2 = space(gamma);
+    ASSERT_NE(a->icc, nullptr);
+    EXPECT_EQ(a->icc, a2->icc) << "two streams, one profile";
+    EXPECT_NE(a->icc, g->icc);
+    EXPECT_NE(g->icc, g2->icc) << "same size and kind, other bytes";
+    EXPECT_EQ(a2->ToRGB(0, 0, 1, -1), a->ToRGB(0, 0, 1, -1));
+    EXPECT_GT(g->ToRGB(0.5, -1, -1, -1) & 0xFF, 0xB0U) << "linear gray, lighter in sRGB";
+    EXPECT_NEAR(g2->ToRGB(0.5, -1, -1, -1) & 0xFF, 0x80U, 4) << "its own curve, not the other's";
+}
+
 TEST(CPDFColorSpaceCacheTest, UnknownSpacesBecomeGrayWithOneReportEach) {
     Fixture f;
     f.Open();

@@ -213,7 +213,8 @@ std::unique_ptr<S_PDF_ColorSpace> C_PDF_ColorSpaceParser::ParseICC(const S_PDF_O
         auto space = Make(Space::kICCBased);
         space->N = profile->ComponentCount();
         space->iccSignature = profile->ColorSpaceSignature();
-        space->icc = Color::IccTransform::ToSRGB(*profile);
+        space->icc = share ? share(std::move(profile))
+                           : std::make_shared<S_PDF_IccTransform>(std::move(profile));
         return space;
     }
     if (const S_PDF_Object* alternate = stream->Lookup("Alternate")) {

@@ -16,16 +16,20 @@ namespace Vantrel::QST {
 // spaces (Indexed bases, ICC and tint alternates) stop at maxColorSpaceNesting. What cannot be
 // read becomes DeviceGray and is reported through `report` with the place it was found ("11"
 // an unknown name, "12" an unknown family, "13" nesting too deep); nothing ends the process.
-// Borrows the context. One thread. Throws only bad_alloc.
+// An ICC profile's transform comes from `share` (one of the space's own without it). Borrows
+// the context. One thread. Throws only bad_alloc.
 class C_PDF_ColorSpaceParser {
   public:
     using Report = std::function<void(std::u16string_view insert, std::string_view what)>;
+    using ShareProfile = std::function<std::shared_ptr<S_PDF_IccTransform>(
+        std::unique_ptr<Platform::Color::IccProfile> profile)>;
 
     C_PDF_ColorSpaceParser(const S_PDF_FunctionContext& context,
                            bool useBWforUnknownColors,
-                           Report report)
-        : context(context), useBWforUnknownColors(useBWforUnknownColors),
-          report(std::move(report)) {}
+                           Report report,
+                           ShareProfile share = {})
+        : context(context), useBWforUnknownColors(useBWforUnknownColors), report(std::move(report)),
+          share(std::move(share)) {}
 
     // Null for a null object; otherwise never null.
     [[nodiscard]] std::unique_ptr<S_PDF_ColorSpace> Parse(const S_PDF_Object* object,
@@ -52,6 +56,7 @@ class C_PDF_ColorSpaceParser {
     S_PDF_FunctionContext context;
     bool useBWforUnknownColors;
     Report report;
+    ShareProfile share;
 };
 
 } // namespace Vantrel::QST

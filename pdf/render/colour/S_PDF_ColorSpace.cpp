@@ -113,8 +113,8 @@ std::uint32_t S_PDF_ColorSpace::Unknown() {
 }
 
 std::uint32_t S_PDF_ColorSpace::IccToRGB(std::span<const double> components) {
-    if (icc) {
-        const std::array<double, 3> rgb = icc->Convert(components);
+    if (const Color::IccTransform* transform = Icc()) {
+        const std::array<double, 3> rgb = transform->Convert(components);
         return PackRGB(rgb[0], rgb[1], rgb[2]);
     }
     std::array<double, 4> u{-1.0, -1.0, -1.0, -1.0};

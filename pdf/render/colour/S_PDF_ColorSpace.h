@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pdf/render/colour/C_PDF_FunctionSet.h"
-#include "platform/color/IccTransform.h"
+#include "pdf/render/colour/S_PDF_IccTransform.h"
 
 #include <array>
 #include <cstdint>
@@ -15,9 +15,11 @@ namespace Vantrel::QST {
 [[nodiscard]] std::uint32_t PackRGB(double red, double green, double blue);
 
 // One parsed colour space and its conversion of component values to a packed RGB colour.
-// Made by C_PDF_ColorSpaceParser; owns its Indexed base and lookup table, its tint transform
-// with the alternate space it feeds, and its ICC transform. After parsing only the
-// unknown-colour choice and the unknown-result flag change. One thread. ToRGB never throws.
+// Made by C_PDF_ColorSpaceParser; owns its Indexed base and lookup table and its tint transform
+// with the alternate space it feeds, and shares its ICC transform with the document's other
+// spaces of the same profile. After parsing only the unknown-colour choice and the
+// unknown-result flag change (and the ICC transform is made on the first conversion). One
+// thread. ToRGB never throws.
 struct S_PDF_ColorSpace {
     static constexpr std::int32_t kCalCMYK = 1;
     static constexpr std::int32_t kCalRGB = 10;
@@ -59,11 +61,15 @@ struct S_PDF_ColorSpace {
     std::int32_t hival = 0;
     std::uint8_t unknownColorChoice = 1; // 1 light grey, 0 dark
     bool unknownResult = false;
-    bool useBWforUnknownColors = false;                 // the conversion option, copied when parsed
-    std::unique_ptr<S_PDF_ColorSpace> base;             // Indexed base
-    std::unique_ptr<S_PDF_ColorSpace> alternate;        // Separation and DeviceN alternate
-    std::vector<std::uint8_t> lookup;                   // Indexed: 256 entries of 4 bytes
-    std::unique_ptr<Platform::Color::IccTransform> icc; // null: classified by signature
+    bool useBWforUnknownColors = false;          // the conversion option, copied when parsed
+    std::unique_ptr<S_PDF_ColorSpace> base;      // Indexed base
+    std::unique_ptr<S_PDF_ColorSpace> alternate; // Separation and DeviceN alternate
+    std::vector<std::uint8_t> lookup;            // Indexed: 256 entries of 4 bytes
+    std::shared_ptr<S_PDF_IccTransform> icc;     // ICCBased with a readable profile
+
+    // The ICC transform to sRGB, made on the first call; null without a profile or when the
+    // library cannot link it (colours are then classified by signature).
+    [[nodiscard]] Platform::Color::IccTransform* Icc() { return icc ? icc->Get() : nullptr; }
 
   private:
     [[nodiscard]] std::uint32_t Unknown();

@@ -27,13 +27,13 @@ std::array<std::uint8_t, 3> Unpack(std::uint32_t colour) {
             static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
 }
 
-bool CopiesBytes(const S_PDF_ColorSpace& space) {
+bool CopiesBytes(S_PDF_ColorSpace& space) {
     if (space.typeCode == S_PDF_ColorSpace::kDeviceRGB ||
         space.typeCode == S_PDF_ColorSpace::kCalRGB) {
         return true;
     }
     namespace Color = Platform::Color;
-    return space.typeCode == S_PDF_ColorSpace::kICCBased && !space.icc &&
+    return space.typeCode == S_PDF_ColorSpace::kICCBased && space.Icc() == nullptr &&
            space.iccSignature != Color::kSignatureCMYK &&
            space.iccSignature != Color::kSignatureGray &&
            space.iccSignature != Color::kSignatureXYZ && space.iccSignature != Color::kSignatureLab;
@@ -70,10 +70,11 @@ S_PDF_ColorSpaceEntry::Convert(const std::array<std::uint8_t, 4>& sample) {
     if (CopiesBytes(space)) {
         return {sample[0], sample[1], sample[2]};
     }
-    if (space.typeCode == S_PDF_ColorSpace::kICCBased && space.icc) {
+    if (const Platform::Color::IccTransform* icc =
+            space.typeCode == S_PDF_ColorSpace::kICCBased ? space.Icc() : nullptr) {
         std::array<std::uint8_t, 3> rgb{};
-        space.icc->Convert8(
-            std::span(sample).first(static_cast<std::size_t>(space.icc->InputComponents())), rgb);
+        icc->Convert8(std::span(sample).first(static_cast<std::size_t>(icc->InputComponents())),
+                      rgb);
         return rgb;
     }
     if ((space.typeCode == S_PDF_ColorSpace::kSeparation ||

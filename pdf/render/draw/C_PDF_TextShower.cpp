@@ -214,11 +214,15 @@ void C_PDF_TextShower::PaintCode(const S_Run& run, std::span<const std::uint8_t>
                         tm[3] * state.rise + tm[6],
                         tm[4] * state.rise + tm[7],
                         1};
-    const PdfMatrix3& g = text.glyphMatrix;
-    draw.graphics->SetTransform(state.CtmMatrix());
-    draw.graphics->MultiplyTransform(Matrix(static_cast<float>(g[0]), static_cast<float>(g[1]),
-                                            static_cast<float>(g[3]), static_cast<float>(g[4]),
-                                            static_cast<float>(g[6]), static_cast<float>(g[7])));
+    // Only painting and Type 3 glyph procedures draw through the glyph's transform; the glyph
+    // records are placed from the glyph matrix, and Show restores the transform at its end.
+    if (draw.graphics->Paints() || run.font->kind == FontKind::Type3) {
+        const PdfMatrix3& g = text.glyphMatrix;
+        draw.graphics->SetTransform(state.CtmMatrix());
+        draw.graphics->MultiplyTransform(
+            Matrix(static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[3]),
+                   static_cast<float>(g[4]), static_cast<float>(g[6]), static_cast<float>(g[7])));
+    }
     if (state.renderMode != 3) {
         CountOrientation(run);
     }
