@@ -83,6 +83,15 @@ C_GlyphSink::C_GlyphSink(S_FixedPosSize_PageContent& content, const S_SinkGlyph&
       options(content.document != nullptr ? content.document->options : g_conversionOptions) {}
 
 void C_GlyphSink::Run() {
+    RunSteps();
+    if (!keepsWalkCache) {
+        content.sinkWalkCache.Invalidate();
+    }
+}
+
+void C_GlyphSink::RunSteps() {
+    // The early returns change no item: the walks kept for the current run stay right.
+    keepsWalkCache = true;
     if (IsDroppedEarly()) {
         return;
     }
@@ -95,13 +104,18 @@ void C_GlyphSink::Run() {
     content.underscoreRun = 0;
     CorrectWidth();
     if (SplitsLigature()) {
+        return; // each letter went through the sink on its own
+    }
+    if (glyph.code == u'\n' || glyph.code == u'\r') {
         return;
     }
+    keepsWalkCache = false;
     if (glyph.graphic != 0) {
         AddPicture();
         return;
     }
-    if (glyph.code == u'\n' || glyph.code == u'\r' || IsCoveredLater()) {
+    if (IsCoveredLater()) {
+        keepsWalkCache = true;
         return;
     }
     // Text after a picture goes to a fresh empty item that takes the picture's place as current;
@@ -254,6 +268,7 @@ void C_GlyphSink::RunTextSteps() {
         }
     }
     if (verdict == Verdict::kDone) {
+        keepsWalkCache = IsUpright(); // the scan dropped the glyph or changed the current item
         return;
     }
     S_FixedPosSize_TextItem* const item = content.current;
@@ -270,10 +285,12 @@ void C_GlyphSink::RunTextSteps() {
         }
     }
     if (verdict == Verdict::kDone) {
+        keepsWalkCache = IsUpright();
         return;
     }
     if (verdict == Verdict::kGoOn && joinable) {
         AppendToCurrent();
+        keepsWalkCache = IsUpright();
         return;
     }
     if (startAfterStyleRuns && joinable) {
@@ -304,7 +321,8 @@ std::int32_t C_GlyphSink::SizeOfCharacter(const S_FixedPosSize_TextItem& item,
 
 bool C_GlyphSink::ReadsAsNumber(const S_FixedPosSize_TextItem& item,
                                 bool allowTrailingMinus) const {
-    if (item.length <= 0 || item.length > kMaxNumberTextLength || !ArraysHoldLength(item)) {
+    if (item.length <= 0 || item.length > kMaxNumberTextLength || !ArraysHoldLength(item) ||
+        !HasOnlyNumberCharacters(item.Text())) {
         return false;
     }
     // A copy: the test writes blanks over no-break spaces, and the item keeps its own text.

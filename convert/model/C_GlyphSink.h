@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class IFontTable;
 struct ConversionOptions;
@@ -53,6 +54,7 @@ class C_GlyphSink {
     };
 
     // C_GlyphSink.cpp: the early steps.
+    void RunSteps();
     [[nodiscard]] bool IsDroppedEarly();
     void LookUpFont();
     void SubstituteCodes();
@@ -66,8 +68,21 @@ class C_GlyphSink {
     // C_GlyphSinkOverstrike.cpp: glyphs drawn on earlier text.
     [[nodiscard]] Verdict ScanUprightOverstrike();
     [[nodiscard]] Verdict OnItemUnderGlyph(S_FixedPosSize_TextItem& item);
+    [[nodiscard]] bool MayLieUnder(const S_FixedPosSize_TextItem& item) const;
+    [[nodiscard]] bool LiesUnderGlyph(const S_FixedPosSize_TextItem& item) const;
     [[nodiscard]] bool OverlapsItem(const S_FixedPosSize_TextItem& item) const;
-    [[nodiscard]] bool LiesOnItem(const S_FixedPosSize_TextItem& item) const;
+    [[nodiscard]] bool StandsAcrossItem(const S_FixedPosSize_TextItem& item) const;
+
+    // C_GlyphSinkWalks.cpp: the walks over earlier items, and the lists the sink keeps of them.
+    [[nodiscard]] const std::vector<S_FixedPosSize_TextItem*>* EarlierItemsAcross();
+    [[nodiscard]] S_FixedPosSize_TextItem*
+    FirstItemUnder(S_FixedPosSize_TextItem& head,
+                   const std::vector<S_FixedPosSize_TextItem*>& earlier) const;
+    [[nodiscard]] S_FixedPosSize_TextItem* FirstItemUnderByWalk() const;
+    [[nodiscard]] bool ItemInTheWayByWalk() const;
+    [[nodiscard]] const std::vector<const S_FixedPosSize_TextItem*>& ItemsInTheBand();
+    [[nodiscard]] bool IsInTheBand(const S_FixedPosSize_TextItem& other,
+                                   const S_FixedPosSize_TextItem& item) const;
     [[nodiscard]] Verdict OnEarlierItem(S_FixedPosSize_TextItem& item);
     [[nodiscard]] Verdict OnCurrentItem(S_FixedPosSize_TextItem& item);
     [[nodiscard]] float DuplicateTolerance() const;
@@ -80,7 +95,7 @@ class C_GlyphSink {
     [[nodiscard]] bool MatchesRotatedCharacter(S_FixedPosSize_TextItem& item, std::int32_t& budget);
 
     // C_GlyphSinkJoin.cpp: whether the glyph continues the current item.
-    [[nodiscard]] bool ItemInTheWay() const;
+    [[nodiscard]] bool ItemInTheWay();
     [[nodiscard]] Verdict DecideJoin();
     void SetGapFactors(const S_FixedPosSize_TextItem& item);
     [[nodiscard]] float MinX(const S_FixedPosSize_TextItem& item) const;
@@ -144,6 +159,10 @@ class C_GlyphSink {
     float blankMultiplier = 3.5F;
     // A "(" after a number starts a new item only after the item's raised lead was marked.
     bool startAfterStyleRuns = false;
+    // The glyph only joined the current item (or was dropped) and touched no other item: the
+    // walks kept in the page content stay right for the next glyph. Any other outcome drops them.
+    bool keepsWalkCache = false;
+    bool touchedEarlierItems = false;
 };
 
 // Whether two text angles (whole degrees, any value a file gives) differ by more than a degree.

@@ -9,6 +9,7 @@
 #include "convert/model/NumberRecognition.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -84,22 +85,14 @@ TurnedPoint TurnedCentre(double x0, double y0, double w, double h, double angle)
 
 } // namespace
 
-bool C_GlyphSink::ItemInTheWay() const {
+bool C_GlyphSink::ItemInTheWay() {
     const S_FixedPosSize_TextItem& item = *content.current;
-    const S_FixedPosSize_TextItem* laidOn = item.overlays != 0 ? item.overlaid : nullptr;
-    const float bandTop = item.top + 0.1F * (item.baseline - item.top);
-    std::int32_t visited = 0;
-    for (const S_FixedPosSize_TextItem* other = item.prev;
-         other != nullptr && visited < kMaxWalkItems; other = other->prev, ++visited) {
-        if (other == &item || other == laidOn || other->empty != 0) {
-            continue;
-        }
-        if (IsBetween(other->left, glyph.x, item.left) &&
-            IsBetween((other->top + other->baseline) / 2.0F, item.baseline, bandTop)) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<const S_FixedPosSize_TextItem*>& band = ItemsInTheBand();
+    const bool inTheWay = std::any_of(band.begin(), band.end(), [&](const auto* other) {
+        return IsBetween(other->left, glyph.x, item.left);
+    });
+    assert(inTheWay == ItemInTheWayByWalk());
+    return inTheWay;
 }
 
 C_GlyphSink::Verdict C_GlyphSink::DecideJoin() {

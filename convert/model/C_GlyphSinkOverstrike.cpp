@@ -11,6 +11,7 @@
 #include "convert/model/SplitTextItemAt.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace {
@@ -46,15 +47,30 @@ float DistanceToItem(const S_FixedPosSize_TextItem& item, float x, float width) 
 } // namespace
 
 C_GlyphSink::Verdict C_GlyphSink::ScanUprightOverstrike() {
-    Verdict verdict = Verdict::kGoOn;
-    WalkLookBack(content.current, [&](S_FixedPosSize_TextItem& item) {
-        if (item.angle != 0 || item.empty != 0 || item.isGraphic != 0 || item.length <= 0 ||
-            !ArraysHoldLength(item) || !OverlapsItem(item) || !LiesOnItem(item)) {
+    S_FixedPosSize_TextItem* const head = content.current;
+    if (head == nullptr) {
+        return Verdict::kGoOn;
+    }
+    const std::vector<S_FixedPosSize_TextItem*>* earlier = EarlierItemsAcross();
+    assert(earlier == nullptr || FirstItemUnderByWalk() == FirstItemUnder(*head, *earlier));
+    Verdict verdict = Verdict::kWalkOn;
+    // The tests are made afresh on every item visited: an item hidden on the way fails them.
+    const auto visit = [&](S_FixedPosSize_TextItem& item) {
+        if (!MayLieUnder(item) || !LiesUnderGlyph(item)) {
             return true;
         }
         verdict = OnItemUnderGlyph(item);
         return verdict == Verdict::kWalkOn;
-    });
+    };
+    if (earlier == nullptr) {
+        WalkLookBack(head, visit);
+    } else if (visit(*head)) {
+        for (S_FixedPosSize_TextItem* item : *earlier) {
+            if (!visit(*item)) {
+                break;
+            }
+        }
+    }
     return verdict == Verdict::kWalkOn ? Verdict::kGoOn : verdict;
 }
 
@@ -70,7 +86,26 @@ C_GlyphSink::Verdict C_GlyphSink::OnItemUnderGlyph(S_FixedPosSize_TextItem& item
     if (glyph.width > 100.0F) {
         return Verdict::kDone;
     }
-    return &item == current ? OnCurrentItem(item) : OnEarlierItem(item);
+    if (&item == current) {
+        return OnCurrentItem(item);
+    }
+    content.sinkWalkCache.Invalidate(); // an earlier item may change from here on
+    return OnEarlierItem(item);
+}
+
+bool C_GlyphSink::MayLieUnder(const S_FixedPosSize_TextItem& item) const {
+    if (item.angle != 0 || item.empty != 0 || item.isGraphic != 0 || item.length <= 0 ||
+        !ArraysHoldLength(item) || !StandsAcrossItem(item)) {
+        return false;
+    }
+    if (&item != content.current && !(item.meanFontSize > 2.0 && item.meanFontSize < 1000.0)) {
+        return false;
+    }
+    return item.length < kMaxOverstruckLength;
+}
+
+bool C_GlyphSink::LiesUnderGlyph(const S_FixedPosSize_TextItem& item) const {
+    return OverlapsItem(item) && !(glyph.x + glyph.width / 2.0F <= item.left);
 }
 
 bool C_GlyphSink::OverlapsItem(const S_FixedPosSize_TextItem& item) const {
@@ -88,17 +123,11 @@ bool C_GlyphSink::OverlapsItem(const S_FixedPosSize_TextItem& item) const {
            (insideAdvance && std::fabs(x - lastX) <= 0.2F * width);
 }
 
-bool C_GlyphSink::LiesOnItem(const S_FixedPosSize_TextItem& item) const {
+bool C_GlyphSink::StandsAcrossItem(const S_FixedPosSize_TextItem& item) const {
     const float height = glyph.height;
     const float itemHeight = item.baseline - item.top;
-    if (glyph.x + glyph.width / 2.0F <= item.left || glyph.y - height / 2.0F >= item.baseline ||
-        glyph.y - std::min(7.0F, 0.4F * height) <= item.top + itemHeight / 10.0F) {
-        return false;
-    }
-    if (&item != content.current && !(item.meanFontSize > 2.0 && item.meanFontSize < 1000.0)) {
-        return false;
-    }
-    return item.length < kMaxOverstruckLength;
+    return !(glyph.y - height / 2.0F >= item.baseline ||
+             glyph.y - std::min(7.0F, 0.4F * height) <= item.top + itemHeight / 10.0F);
 }
 
 C_GlyphSink::Verdict C_GlyphSink::OnEarlierItem(S_FixedPosSize_TextItem& item) {
@@ -224,6 +253,7 @@ C_GlyphSink::Verdict C_GlyphSink::ReplaceCharacter(S_FixedPosSize_TextItem& item
     if (!ComposeAccentPair(character, FontIdAt(item, index), glyph.code, fontId, code, id) &&
         (fontSize >= characterSize + 2 || fontSize > 49)) {
         if (glyph.code == u'_') {
+            content.sinkWalkCache.Invalidate(); // the run may reach back over earlier items
             AbsorbUnderscoreRun(&item, u'_', glyph.x, glyph.y);
             content.underscoreRun = 1;
             return Verdict::kDone;
@@ -244,6 +274,7 @@ C_GlyphSink::Verdict C_GlyphSink::ReplaceCharacter(S_FixedPosSize_TextItem& item
 C_GlyphSink::Verdict C_GlyphSink::OnOtherCharacter(S_FixedPosSize_TextItem& item,
                                                    std::int32_t index) {
     if (glyph.code == u'_') {
+        content.sinkWalkCache.Invalidate(); // the run may reach back over earlier items
         AbsorbUnderscoreRun(&item, u'_', glyph.x, glyph.y);
         content.underscoreRun = 1;
         return Verdict::kDone;

@@ -345,6 +345,40 @@ TEST_F(AddGlyphTest, ItemDrawnEarlierInTheWayStartsANewItem) {
     EXPECT_EQ(VisibleTexts(content), (TextList{u"X", u"ab", u"c"}));
 }
 
+// The sink keeps what its walks over earlier items found from one glyph of a run to the next;
+// these pages change earlier items or the run's band in the middle of a run, and every glyph must
+// still see the items as they are then.
+TEST_F(AddGlyphTest, EarlierItemsAreSeenAsTheyAreAtEachGlyph) {
+    // Bold faked by drawing a line again after later lines: the copy folds into the first one.
+    Feed(u"alpha", 100.0F, 100.0F);
+    Feed(u"beta", 100.0F, 120.0F);
+    Feed(u"gamma", 100.0F, 140.0F);
+    Feed(u"alpha", 100.5F, 100.0F);
+    Feed(u"delta", 100.0F, 160.0F);
+    FinishLastTextItem(content);
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"alpha", u"beta", u"gamma", u"delta"}));
+}
+
+TEST_F(AddGlyphTest, AnItemHiddenInARunIsNoLongerInItsWay) {
+    // The large text gives way to the first glyph of the small run that lands on it; the rest of
+    // the run must not find it in its way.
+    Feed(u"BIG", 100.0F, 300.0F, 40.0F, 80.0F);
+    Feed(u"x", 400.0F, 400.0F);
+    Feed(u"smallest", 70.0F, 262.0F);
+    FinishLastTextItem(content);
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"x", u"smallest"}));
+}
+
+TEST_F(AddGlyphTest, ARunThatGrowsTallerMeetsTheItemsOfItsNewBand) {
+    // "X" lies in the band of the tall run only once its tall glyph has widened the band.
+    Feed(u"X", 112.0F, 92.0F, 5.0F, 4.0F);
+    Feed(u"ab", 100.0F, 100.0F, 5.0F, 4.0F);
+    Feed(u"c", 110.0F, 100.0F, 5.0F, 12.0F);
+    Feed(u"d", 115.0F, 100.0F, 5.0F, 4.0F);
+    FinishLastTextItem(content);
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"X", u"abc", u"d"}));
+}
+
 TEST_F(AddGlyphTest, NumbersAndWhatFollowThem) {
     struct Case {
         const char* name;

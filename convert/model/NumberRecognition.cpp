@@ -269,6 +269,11 @@ int ClassifyNumberText(std::int32_t start,
     return scan.result;
 }
 
+bool HasOnlyNumberCharacters(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char16_t c) { return c == kNoBreakSpace || AllowedInNumber(c); });
+}
+
 int ClassifySpaceGroupedNumber(std::u16string_view text,
                                std::int32_t count,
                                NumberConventions conventions) {

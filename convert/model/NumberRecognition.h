@@ -34,6 +34,10 @@ struct NumberConventions {
                                      bool allowTrailingMinus,
                                      NumberConventions conventions);
 
+// False when some character of the text never stands in a number, so that ClassifyNumberText
+// gives 0 for any range that holds it; a cheap first test that reads the text without changing it.
+[[nodiscard]] bool HasOnlyNumberCharacters(std::u16string_view text);
+
 // Numbers whose thousands are separated by blanks: 0 none, 1 regular, 2 irregular grouping.
 [[nodiscard]] int ClassifySpaceGroupedNumber(std::u16string_view text,
                                              std::int32_t count,

@@ -4,6 +4,7 @@
 #include "convert/model/S_FixedPosSize_BoundsTable.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/S_SinkGlyph.h"
+#include "convert/model/S_SinkWalkCache.h"
 
 #include <array>
 #include <cstdint>
@@ -135,6 +136,9 @@ class S_FixedPosSize_PageContent {
     S_FixedPosSize_TextItem* items = nullptr;
     S_FixedPosSize_TextItem* result = nullptr;
     std::uint8_t wholePage = 0;
+    // The glyph sink's walks kept from one glyph to the next; every change to the page's items
+    // made through this class invalidates it.
+    S_SinkWalkCache sinkWalkCache;
 
   private:
     std::unique_ptr<S_FixedPosSize_BoundsTable> bounds;
