@@ -90,6 +90,23 @@ TEST(NumberRecognitionTest, ClassifyNumberTextJudgesOnlyItsRangeAndBlanksNoBreak
     EXPECT_EQ(ClassifyNumberText(-3, digits, 99, false, kPlain), 1);
 }
 
+// The first test may only turn away texts the full test gives 0 for.
+TEST(NumberRecognitionTest, OnlyNumberCharactersIsANecessaryCondition) {
+    const std::u16string kTexts[] = {u"1,234.50", u"(12)",  u"-5 %",    u"\u00A312\u00A0000",
+                                     u"12a",      u"x",     u"1.2e3",   u"\u20AC 4",
+                                     u"",         u"12\t3", u"\u00AD7", u"1/2"};
+    for (const std::u16string& text : kTexts) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        if (!HasOnlyNumberCharacters(text)) {
+            EXPECT_EQ(Classify(text, true, kPlain), 0);
+            EXPECT_EQ(Classify(text, true, kEuropean), 0);
+        }
+    }
+    EXPECT_TRUE(HasOnlyNumberCharacters(u"1,234.50"));
+    EXPECT_TRUE(HasOnlyNumberCharacters(u"\u00A312\u00A0000"));
+    EXPECT_FALSE(HasOnlyNumberCharacters(u"12a"));
+}
+
 TEST(NumberRecognitionTest, SpaceGroupedAndCommaGroupedNumbers) {
     EXPECT_EQ(ClassifySpaceGroupedNumber(u"1 234 567", 9, kPlain), 1);
     EXPECT_EQ(ClassifySpaceGroupedNumber(u"1 234.50", 8, kPlain), 1);
