@@ -181,7 +181,9 @@ S_FixedPosSize_TextItem* C_GlyphSink::FinishAndLink(S_FixedPosSize_TextItem& ite
 
 void C_GlyphSink::SplitNumberPair(S_FixedPosSize_TextItem& finished) {
     const std::int32_t n = finished.length;
-    if (n < 5 || n > kMaxNumberTextLength || !ArraysHoldLength(finished)) {
+    // Both amounts and the blanks between them are made of number characters only.
+    if (n < 5 || n > kMaxNumberTextLength || !ArraysHoldLength(finished) ||
+        !HasOnlyNumberCharacters(finished.Text())) {
         return;
     }
     const NumberConventions conventions = NumberConventionsOf(options);
