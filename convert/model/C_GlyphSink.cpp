@@ -151,6 +151,8 @@ void C_GlyphSink::LookUpFont() {
     fontId = fonts->FindOrAdd(glyph.code, glyph.height, glyph.textColour, glyph.font);
     if (const S_FixedPosSize_FontTableEntry* entry = fonts->Find(fontId); entry != nullptr) {
         fontSize = TruncatedSize(entry->size);
+        lastSizeId = fontId;
+        lastSize = fontSize;
         faceName = std::u16string_view(entry->faceName).substr(0, kMaxFaceName);
     }
     symbolFont = IsSymbolFace(fonts->FontFaceName(glyph.font));
@@ -307,8 +309,14 @@ std::int32_t C_GlyphSink::SizeOfFont(std::int32_t id) const {
     if (fonts == nullptr) {
         return 0;
     }
+    // Entries never change once made, and the steps ask for the same one again and again.
+    if (id == lastSizeId) {
+        return lastSize;
+    }
     const S_FixedPosSize_FontTableEntry* entry = fonts->Find(id);
-    return entry != nullptr ? TruncatedSize(entry->size) : 0;
+    lastSizeId = id;
+    lastSize = entry != nullptr ? TruncatedSize(entry->size) : 0;
+    return lastSize;
 }
 
 std::int32_t C_GlyphSink::SizeOfCharacter(const S_FixedPosSize_TextItem& item,

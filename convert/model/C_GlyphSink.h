@@ -162,6 +162,9 @@ class C_GlyphSink {
     // The glyph only joined the current item (or was dropped) and touched no other item: the
     // walks kept in the page content stay right for the next glyph. Any other outcome drops them.
     bool keepsWalkCache = false;
+    // The size of the font-table entry asked for last (SizeOfFont).
+    mutable std::int32_t lastSizeId = -1;
+    mutable std::int32_t lastSize = 0;
     bool touchedEarlierItems = false;
 };
 
