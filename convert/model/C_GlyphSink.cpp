@@ -155,7 +155,11 @@ void C_GlyphSink::LookUpFont() {
         lastSize = fontSize;
         faceName = std::u16string_view(entry->faceName).substr(0, kMaxFaceName);
     }
-    symbolFont = IsSymbolFace(fonts->FontFaceName(glyph.font));
+    if (glyph.font != content.symbolTestFont) {
+        content.symbolTestFont = glyph.font;
+        content.symbolTestAnswer = IsSymbolFace(fonts->FontFaceName(glyph.font));
+    }
+    symbolFont = content.symbolTestAnswer;
 }
 
 void C_GlyphSink::SubstituteCodes() {

@@ -139,6 +139,10 @@ class S_FixedPosSize_PageContent {
     // The glyph sink's walks kept from one glyph to the next; every change to the page's items
     // made through this class invalidates it.
     S_SinkWalkCache sinkWalkCache;
+    // The font record the sink last tested for a symbol face, and the answer (a face name test
+    // for every glyph costs more than the rest of the font look-up).
+    const S_FixedPosSize_Font* symbolTestFont = nullptr;
+    bool symbolTestAnswer = false;
 
   private:
     std::unique_ptr<S_FixedPosSize_BoundsTable> bounds;
