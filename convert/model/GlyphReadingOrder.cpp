@@ -5,7 +5,7 @@
 
 namespace {
 
-using GlyphIt = std::list<S_FixedPosSize_Glyph>::iterator;
+using GlyphIt = std::pmr::list<S_FixedPosSize_Glyph>::iterator;
 
 // The glyph after which `moved` belongs, walking from the row start; `end` when it belongs in
 // front of the row start, `moved` itself when the walk exceeded its bound.

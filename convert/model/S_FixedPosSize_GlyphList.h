@@ -5,24 +5,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory_resource>
 
 // The glyphs recorded while one page is drawn, in drawing order, with the greatest x and y seen.
-// Owned by the draw object for the length of one page drawing; one thread. A std::list keeps the
-// glyphs in place while the reading-order pass moves runs within a line.
+// Owned by the draw object for the length of one page drawing; one thread. A list keeps the
+// glyphs in place while the reading-order pass moves runs within a line; its nodes come from an
+// arena of the list's own, as a page's glyphs are made one by one and all freed together.
 class S_FixedPosSize_GlyphList {
   public:
+    S_FixedPosSize_GlyphList() = default;
+    S_FixedPosSize_GlyphList(const S_FixedPosSize_GlyphList&) = delete;
+    S_FixedPosSize_GlyphList& operator=(const S_FixedPosSize_GlyphList&) = delete;
+
     // The greatest x and y seen, truncated; -10000 (unset) while the list is empty.
     std::int32_t maxX = -10000;
     std::int32_t maxY = -10000;
-    std::list<S_FixedPosSize_Glyph> glyphs;
+
+  private:
+    // Declared before the list, which gives its nodes back while the arena still stands.
+    std::pmr::monotonic_buffer_resource arena;
+
+  public:
+    std::pmr::list<S_FixedPosSize_Glyph> glyphs{&arena};
 
     [[nodiscard]] bool Empty() const { return glyphs.empty(); }
     [[nodiscard]] std::size_t Size() const { return glyphs.size(); }
 };
 
-// Appends one glyph at the tail and raises maxX and maxY. Positions and sizes in page units.
-// A hostile page can draw without end, so the caller bounds the list (kMaxGlyphsPerPage); a glyph
-// beyond the bound is not recorded and the result is false.
 bool AddDrawnGlyph(std::int32_t zStamp,
                    S_FixedPosSize_GlyphList& list,
                    S_FixedPosSize_Font* font,
