@@ -1,6 +1,14 @@
 #include "convert/model/C_CharGrid.h"
 
+#include "convert/model/testing/ReferenceCharGrid.h"
+
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -92,6 +100,291 @@ TEST(CCharGridTest, AlignedBlanksDownTheColumnsBecomeAGutter) {
     }
     grid.Classify();
     EXPECT_EQ(grid.Cell(kLeftEnd + 3, 20 + 12 * 5 + 1), C_CharGrid::kGutter);
+}
+
+// One glyph as the text-item builder hands it to the grid, in page units.
+struct Mark {
+    std::int32_t x;
+    std::int32_t y;
+    char16_t code;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+// A page of running text as the generators below lay it out.
+struct TextLayout {
+    std::int32_t columns;
+    std::int32_t lineStep;     // units from one baseline to the next
+    bool bridgeBlanks;         // a blank glyph across each gutter on every line
+    bool alignedBlanks;        // blanks at the same x on every line of a column
+    std::int32_t jitterPct;    // chance a glyph sits a little off its baseline
+    std::int32_t paragraphPct; // chance of a paragraph gap after a line
+};
+
+std::int32_t Between(std::mt19937& random, std::int32_t low, std::int32_t high) {
+    return std::uniform_int_distribution<std::int32_t>(low, high)(random);
+}
+
+// Words of 'x' glyphs separated by blanks from left to right, with ragged line ends.
+void AddLine(std::mt19937& random,
+             const TextLayout& layout,
+             std::int32_t left,
+             std::int32_t right,
+             std::int32_t y,
+             std::vector<Mark>& marks) {
+    std::int32_t x = left + (Between(random, 0, 9) == 0 ? Between(random, 1, 20) : 0);
+    const std::int32_t end = right - Between(random, 0, 25);
+    while (true) {
+        const std::int32_t word = Between(random, 1, 9);
+        for (std::int32_t i = 0; i < word; ++i) {
+            const std::int32_t width = Between(random, 3, 8);
+            if (x + width > end) {
+                return;
+            }
+            const std::int32_t shift =
+                Between(random, 0, 99) < layout.jitterPct ? Between(random, -3, 3) : 0;
+            marks.push_back({x, y + shift, u'x', width, 2});
+            x += width;
+        }
+        const std::int32_t blank = Between(random, 2, 4);
+        marks.push_back({x, y, u' ', blank, 2});
+        x += blank;
+    }
+}
+
+std::vector<Mark> TextPage(std::mt19937& random,
+                           const TextLayout& layout,
+                           std::int32_t pageWidth,
+                           std::int32_t pageHeight) {
+    std::vector<Mark> marks;
+    const std::int32_t gutter = Between(random, 8, 30);
+    const std::int32_t columnWidth =
+        (pageWidth - 2 * 30 - (layout.columns - 1) * gutter) / layout.columns;
+    for (std::int32_t y = Between(random, 10, 40); y + 2 <= pageHeight - 20; y += layout.lineStep) {
+        for (std::int32_t column = 0; column < layout.columns; ++column) {
+            const std::int32_t left = 30 + column * (columnWidth + gutter);
+            AddLine(random, layout, left, left + columnWidth, y, marks);
+            if (layout.alignedBlanks) {
+                marks.push_back({left + columnWidth / 2, y, u' ', 4, 2});
+            }
+            if (layout.bridgeBlanks && column + 1 < layout.columns) {
+                marks.push_back({left + columnWidth - 2, y, u' ', gutter + 4, 2});
+            }
+        }
+        if (Between(random, 0, 99) < layout.paragraphPct) {
+            y += Between(random, 4, 50);
+        }
+    }
+    return marks;
+}
+
+// Marks anywhere, off the page too, of any size and kind.
+std::vector<Mark> ScatteredMarks(std::mt19937& random,
+                                 std::int32_t pageWidth,
+                                 std::int32_t pageHeight,
+                                 std::int32_t count) {
+    std::vector<Mark> marks;
+    for (std::int32_t i = 0; i < count; ++i) {
+        marks.push_back({Between(random, -5, pageWidth + 5), Between(random, -5, pageHeight + 5),
+                         Between(random, 0, 2) == 0 ? u' ' : u'x', Between(random, 0, 40),
+                         Between(random, 0, 12)});
+    }
+    return marks;
+}
+
+// Tall blank strips down most of the page with short glyph lines between them, so long blank
+// runs and the glyph lines that end them meet at every column.
+std::vector<Mark>
+BlankStrips(std::mt19937& random, std::int32_t pageWidth, std::int32_t pageHeight) {
+    std::vector<Mark> marks;
+    for (std::int32_t i = 0; i < 12; ++i) {
+        const std::int32_t x = Between(random, 0, pageWidth - 20);
+        for (std::int32_t y = Between(random, 0, 20); y + 2 <= pageHeight;
+             y += Between(random, 5, 12)) {
+            marks.push_back({x, y, u' ', Between(random, 1, 15), 2});
+        }
+    }
+    for (std::int32_t i = 0; i < 25; ++i) {
+        marks.push_back({Between(random, 0, pageWidth / 2), Between(random, 0, pageHeight - 2),
+                         u'x', Between(random, 0, pageWidth / 2), 2});
+    }
+    return marks;
+}
+
+// Every x of the marks multiplied, for pages wider than kMaxAxis.
+std::vector<Mark> StretchedX(std::vector<Mark> marks, std::int32_t factor) {
+    for (Mark& mark : marks) {
+        mark.x *= factor;
+        mark.width *= factor;
+    }
+    return marks;
+}
+
+std::vector<Mark> StretchedY(std::vector<Mark> marks, std::int32_t factor) {
+    for (Mark& mark : marks) {
+        mark.y *= factor;
+    }
+    return marks;
+}
+
+struct GridCounts {
+    std::int32_t gutters = 0;
+    std::int32_t emptyLines = 0;
+    std::int32_t droppedBlanks = 0; // blank cells that Classify did not make glyph cells
+};
+
+// Builds the grid and the reference from the same marks, then compares every cell (with a
+// margin outside the grid) and FollowsSpace at every mark, around it and at hostile points.
+GridCounts ExpectSameAsReference(std::int32_t pageWidth,
+                                 std::int32_t pageHeight,
+                                 std::span<const Mark> marks) {
+    C_CharGrid grid(pageWidth, pageHeight);
+    ReferenceCharGrid reference(pageWidth, pageHeight);
+    EXPECT_EQ(grid.GridWidth(), reference.GridWidth());
+    EXPECT_EQ(grid.GridHeight(), reference.GridHeight());
+    for (const Mark& mark : marks) {
+        grid.MarkGlyph(mark.x, mark.y, mark.code, mark.width, mark.height);
+        reference.MarkGlyph(mark.x, mark.y, mark.code, mark.width, mark.height);
+    }
+    // Before Classify: spot checks at the corners of the marks.
+    for (std::size_t i = 0; i < marks.size(); i += 7) {
+        const auto [x, y, code, width, height] = marks[i];
+        const auto gx =
+            static_cast<std::int32_t>(std::int64_t{x} * grid.GridWidth() / std::max(pageWidth, 1));
+        const auto gy = static_cast<std::int32_t>(std::int64_t{y} * grid.GridHeight() /
+                                                  std::max(pageHeight, 1));
+        for (const auto& [cx, cy] : {std::pair{gx, gy}, {gx + 1, gy + 3}, {gx - 1, gy - 1}}) {
+            EXPECT_EQ(grid.Cell(cx, cy), reference.Cell(cx, cy)) << cx << "," << cy;
+        }
+        EXPECT_EQ(grid.FollowsSpace(x, y), reference.FollowsSpace(x, y));
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> blanks;
+    for (std::int32_t x = 0; x < reference.GridWidth() + C_CharGrid::kSpare; ++x) {
+        for (std::int32_t y = 0; y < reference.GridHeight() + C_CharGrid::kSpare; ++y) {
+            if (reference.Cell(x, y) == C_CharGrid::kBlank) {
+                blanks.emplace_back(x, y);
+            }
+        }
+    }
+    grid.Classify();
+    reference.Classify();
+    GridCounts counts;
+    for (const auto& [x, y] : blanks) {
+        counts.droppedBlanks += reference.Cell(x, y) == C_CharGrid::kGlyph ? 0 : 1;
+    }
+    for (std::int32_t x = -2; x < grid.GridWidth() + C_CharGrid::kSpare + 2; ++x) {
+        for (std::int32_t y = -2; y < grid.GridHeight() + C_CharGrid::kSpare + 2; ++y) {
+            const std::uint8_t cell = reference.Cell(x, y);
+            if (grid.Cell(x, y) != cell) {
+                ADD_FAILURE() << "cell " << x << "," << y << " is " << int{grid.Cell(x, y)}
+                              << ", not " << int{cell};
+                return counts;
+            }
+            counts.gutters += cell == C_CharGrid::kGutter ? 1 : 0;
+            counts.emptyLines += cell == C_CharGrid::kEmptyLine ? 1 : 0;
+        }
+    }
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    std::vector<std::pair<std::int32_t, std::int32_t>> probes = {
+        {0, 0}, {-1, -1}, {kMax, kMax}, {kMin, kMin}, {kMax, 0}, {0, kMax}, {kMin, 40}};
+    for (const Mark& mark : marks) {
+        for (const std::int32_t dx : {-6, -1, 0, 1, 2, 3, 6}) {
+            probes.emplace_back(mark.x + dx, mark.y);
+        }
+        probes.emplace_back(mark.x + mark.width, mark.y - 1);
+        probes.emplace_back(mark.x, mark.y + 2);
+        probes.emplace_back(std::min(std::int64_t{pageWidth} + 3, std::int64_t{kMax}), mark.y);
+    }
+    for (const auto& [x, y] : probes) {
+        if (grid.FollowsSpace(x, y) != reference.FollowsSpace(x, y)) {
+            ADD_FAILURE() << "FollowsSpace(" << x << ", " << y << ")";
+            return counts;
+        }
+    }
+    return counts;
+}
+
+constexpr TextLayout kTextLayouts[] = {
+    {1, 12, false, false, 0, 0}, {1, 12, false, true, 0, 10},   {2, 12, false, false, 0, 0},
+    {2, 12, true, false, 5, 5},  {2, 11, false, false, 10, 20}, {3, 12, false, false, 0, 0},
+    {3, 14, true, true, 0, 0},   {3, 9, false, false, 30, 40},  {2, 5, false, false, 0, 0},
+    {2, 30, false, false, 0, 0},
+};
+
+TEST(CCharGridTest, TextPagesMatchTheReference) {
+    std::mt19937 random(11);
+    GridCounts total;
+    for (const TextLayout& layout : kTextLayouts) {
+        for (const auto& [width, height] : {std::pair{612, 792}, {300, 400}, {842, 595}}) {
+            SCOPED_TRACE(testing::Message() << layout.columns << " columns, step "
+                                            << layout.lineStep << ", " << width << "x" << height);
+            const std::vector<Mark> marks = TextPage(random, layout, width, height);
+            const GridCounts counts = ExpectSameAsReference(width, height, marks);
+            total.gutters += counts.gutters;
+            total.emptyLines += counts.emptyLines;
+            total.droppedBlanks += counts.droppedBlanks;
+        }
+    }
+    // The pages must reach the rules being compared.
+    EXPECT_GT(total.gutters, 0);
+    EXPECT_GT(total.emptyLines, 0);
+    EXPECT_GT(total.droppedBlanks, 0);
+}
+
+TEST(CCharGridTest, ScatteredAndStripedMarksMatchTheReference) {
+    std::mt19937 random(23);
+    struct Case {
+        std::int32_t width;
+        std::int32_t height;
+        std::int32_t marks;
+    };
+    constexpr Case kCases[] = {{0, 0, 5},     {1, 1, 5},     {10, 10, 8},     {24, 24, 30},
+                               {30, 200, 60}, {200, 30, 60}, {130, 500, 400}, {612, 792, 2000}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        ExpectSameAsReference(c.width, c.height,
+                              ScatteredMarks(random, c.width, c.height, c.marks));
+        if (c.width > 20 && c.height > 20) {
+            ExpectSameAsReference(c.width, c.height, BlankStrips(random, c.width, c.height));
+        }
+    }
+    // A grid without marks, and one of zero size: nothing to classify, every cell as it was.
+    ExpectSameAsReference(0, 0, {});
+    ExpectSameAsReference(100, 100, {});
+    ExpectSameAsReference(-5, 7, std::vector<Mark>{{0, 0, u'x', 0, 2}});
+}
+
+TEST(CCharGridTest, GlyphsAtTheEdgesMatchTheReference) {
+    std::mt19937 random(5);
+    for (const auto& [width, height] : {std::pair{612, 792}, {100, 100}, {50, 600}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
+        std::vector<Mark> marks = TextPage(random, {2, 12, false, false, 0, 0}, width, height);
+        for (std::int32_t y = 0; y + 2 <= height; y += 12) {
+            marks.push_back({0, y, u'x', 4, 2});
+            marks.push_back({width - 4, y, u'x', 4, 2});
+            marks.push_back({width - 3, y, u' ', 3, 2});
+        }
+        marks.push_back({0, 0, u'x', width, 2});
+        marks.push_back({0, height - 2, u' ', width, 2});
+        marks.push_back({width - 1, height - 1, u'x', 1, 1});
+        ExpectSameAsReference(width, height, marks);
+    }
+}
+
+TEST(CCharGridTest, ScaledGridsMatchTheReference) {
+    std::mt19937 random(3);
+    const std::vector<Mark> twoColumns = TextPage(random, {2, 12, true, false, 5, 5}, 600, 300);
+    const std::vector<Mark> threeColumns = TextPage(random, {3, 12, false, false, 0, 0}, 300, 600);
+    // Stretched across: 37 times wider than the page the text was laid out for.
+    ExpectSameAsReference(600 * 37, 300, StretchedX(twoColumns, 37));
+    // Stretched down: rows of several units fall into one cell.
+    ExpectSameAsReference(300, 600 * 9, StretchedY(threeColumns, 9));
+    // Both axes, a little past kMaxAxis and far past it.
+    ExpectSameAsReference(4100, 4097, ScatteredMarks(random, 4100, 4097, 300));
+    ExpectSameAsReference(
+        2147483647, 2147483647,
+        StretchedY(StretchedX(ScatteredMarks(random, 600, 800, 200), 3000), 2000));
 }
 
 } // namespace
