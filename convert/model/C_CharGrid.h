@@ -1,14 +1,19 @@
 #pragma once
 
+#include "convert/model/C_GridBands.h"
+
 #include <cstdint>
+#include <optional>
 #include <vector>
 
-// A byte grid over one page that finds the vertical gutters between text columns, so the
-// text-item builder can start a new item at a glyph that follows a gutter even when it sits close
-// to the previous glyph. Coordinates passed in are page units. One byte per unit squared would
-// make a hostile MediaBox cost gigabytes, so an axis longer than kMaxAxis cells is scaled down
-// (a coarser cell on that axis only); the page is never refused. Lives while one page's items are
-// built.
+// A grid of one cell per page unit squared that finds the vertical gutters between text
+// columns, so the text-item builder can start a new item at a glyph that follows a gutter even
+// when it sits close to the previous glyph. Coordinates passed in are page units. An axis
+// longer than kMaxAxis cells is scaled down (a coarser cell on that axis only), so a hostile
+// MediaBox costs no more than a grid of kMaxAxis squared; the page is never refused. The cells
+// are not stored one by one: marks are kept as boxes and Classify works on bands of equal rows
+// with a bit per column (C_GridBands), as most rows of a page are empty lines or repeat the row
+// above. Lives while one page's items are built; one thread.
 class C_CharGrid {
   public:
     // Cell values.
@@ -19,16 +24,17 @@ class C_CharGrid {
     static constexpr std::uint8_t kBlank = 10;
     // Spare rows and columns beyond the page, so a mark's end cell always lies inside.
     static constexpr std::int32_t kSpare = 5;
-    // At most about 16 MiB per grid.
+    // Bounds the rows and columns of every per-page structure: a few MiB per grid at most.
     static constexpr std::int32_t kMaxAxis = 4096;
 
     // The page's size in units; negative sizes count as 0.
     C_CharGrid(std::int32_t xCells, std::int32_t yCells);
 
-    // Marks a thin band for one glyph; ignored when it does not lie wholly on the page.
+    // Marks a thin band for one glyph (blank cells for a space); ignored when it does not lie
+    // wholly on the page, or after Classify.
     void MarkGlyph(
         std::int32_t x, std::int32_t y, char16_t code, std::int32_t width, std::int32_t height);
-    // Turns blank columns and empty strips into gutter cells; run once after every mark.
+    // Turns blank columns and empty strips into gutter cells; run once, after the last mark.
     void Classify();
     // Whether a gutter lies within five cells left of (x, y + 1).
     [[nodiscard]] bool FollowsSpace(std::int32_t x, std::int32_t y) const;
@@ -42,18 +48,10 @@ class C_CharGrid {
     [[nodiscard]] static std::int32_t ToGrid(std::int64_t units, double axisScale);
     [[nodiscard]] std::int32_t GridX(std::int64_t units) const { return ToGrid(units, xScale); }
     [[nodiscard]] std::int32_t GridY(std::int64_t units) const { return ToGrid(units, yScale); }
-    std::uint8_t& At(std::int32_t x, std::int32_t y);
-    [[nodiscard]] std::uint8_t* Column(std::int32_t x);
-    // The first y from y on (up to maxY) whose cell holds value; maxY + 1 when none does.
-    [[nodiscard]] std::int32_t FindInColumn(std::int32_t x, std::int32_t y, std::uint8_t value);
-    void MarkEmptyScanLines();
+    [[nodiscard]] std::uint8_t MarkedCell(std::int32_t x, std::int32_t y) const;
+    [[nodiscard]] std::uint8_t ClassifiedCell(std::int32_t x, std::int32_t y) const;
     void DropLongBlankRuns();
     void FindGutters();
-    void SetRun(std::int32_t x,
-                std::int32_t yFrom,
-                std::int32_t yTo,
-                std::uint8_t value,
-                bool keepGlyphAndLine);
 
     std::int32_t pageX = 0;
     std::int32_t pageY = 0;
@@ -62,9 +60,9 @@ class C_CharGrid {
     double yScale = 1.0;
     std::int32_t xCells = 0;
     std::int32_t yCells = 0;
-    std::int32_t minX = 0;
-    std::int32_t maxX = 0;
-    std::int32_t minY = 0;
-    std::int32_t maxY = 0;
-    std::vector<std::uint8_t> cells; // [x][y], xCells + kSpare rows of yCells + kSpare bytes
+    // The box the marks cover. Before the first mark it is empty, except on a grid of no cells,
+    // where it is the one cell (0, 0) and Classify makes that an empty line.
+    S_GridBox box;
+    std::vector<S_GridMark> marks;    // in drawing order, until Classify
+    std::optional<C_GridBands> bands; // from Classify on
 };

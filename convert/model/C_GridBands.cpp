@@ -1,0 +1,81 @@
+#include "convert/model/C_GridBands.h"
+
+#include "convert/model/ColumnBits.h"
+
+#include <algorithm>
+
+C_GridBands::C_GridBands(std::span<const S_GridMark> marks,
+                         const S_GridBox& box,
+                         std::int32_t columns)
+    : firstRow(box.minY), words(ColumnWords(columns)) {
+    SplitRows(marks, box.maxY);
+    Paint(marks);
+    JoinEmptyLines();
+}
+
+// Rows where a mark starts or the row after one ends begin a new band; until JoinEmptyLines
+// every band is such a run of equal rows, glyph or not.
+void C_GridBands::SplitRows(std::span<const S_GridMark> marks, std::int32_t lastRow) {
+    const auto rows = static_cast<std::size_t>(lastRow - firstRow + 1);
+    std::vector<std::uint8_t> starts(rows + 1, 0);
+    starts[0] = 1;
+    for (const S_GridMark& mark : marks) {
+        starts[static_cast<std::size_t>(mark.y0 - firstRow)] = 1;
+        starts[static_cast<std::size_t>(mark.y1 + 1 - firstRow)] = 1;
+    }
+    bandOfRow.resize(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        if (starts[row] != 0) {
+            bands.push_back({firstRow + static_cast<std::int32_t>(row), 0, 0, false});
+        }
+        ++bands.back().rows;
+        bandOfRow[row] = static_cast<std::int32_t>(bands.size() - 1);
+    }
+    bits.assign(bands.size() * 3 * words, 0);
+}
+
+void C_GridBands::Paint(std::span<const S_GridMark> marks) {
+    for (const S_GridMark& mark : marks) {
+        const std::size_t last = BandOfRow(mark.y1);
+        for (std::size_t band = BandOfRow(mark.y0); band <= last; ++band) {
+            const std::span<std::uint64_t> set =
+                Bits(band, mark.blank ? Plane::Blank : Plane::Glyph);
+            const std::span<std::uint64_t> clear =
+                Bits(band, mark.blank ? Plane::Glyph : Plane::Blank);
+            SetColumns(set, mark.x0, mark.x1);
+            ClearColumns(clear, mark.x0, mark.x1);
+        }
+    }
+}
+
+// Bands without a glyph cell are empty lines whatever blanks they hold; neighbours of that kind
+// become one band, with no cells of their own.
+void C_GridBands::JoinEmptyLines() {
+    std::vector<std::int32_t> joinedAs(bands.size());
+    std::size_t kept = 0;
+    for (std::size_t band = 0; band < bands.size(); ++band) {
+        const Band own = bands[band];
+        const bool text = AnyColumn(Bits(band, Plane::Glyph));
+        if (!text && kept > 0 && !bands[kept - 1].text) {
+            bands[kept - 1].rows += own.rows;
+            joinedAs[band] = static_cast<std::int32_t>(kept - 1);
+            continue;
+        }
+        bands[kept] = {own.firstRow, own.rows, emptyBands, text};
+        emptyBands += text ? 0 : 1;
+        const auto from = bits.begin() + static_cast<std::ptrdiff_t>(Offset(band, Plane::Glyph));
+        const auto to = bits.begin() + static_cast<std::ptrdiff_t>(Offset(kept, Plane::Glyph));
+        if (text && band != kept) {
+            std::copy(from, from + static_cast<std::ptrdiff_t>(3 * words), to);
+        } else if (!text) {
+            std::fill(to, to + static_cast<std::ptrdiff_t>(3 * words), 0);
+        }
+        joinedAs[band] = static_cast<std::int32_t>(kept);
+        ++kept;
+    }
+    bands.resize(kept);
+    bits.resize(kept * 3 * words);
+    for (std::int32_t& band : bandOfRow) {
+        band = joinedAs[static_cast<std::size_t>(band)];
+    }
+}
