@@ -4,6 +4,7 @@
 #include "convert/model/MarkLongStreaks.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -14,6 +15,8 @@ using Plane = C_GridBands::Plane;
 
 // A run crosses more than this many empty-line stretches to count as a blank column or gutter.
 constexpr std::int32_t kMinStretches = 16;
+// The leftmost gutter column of a row without one.
+constexpr std::int32_t kNoGutter = std::numeric_limits<std::int32_t>::max();
 
 // The text bands of a page as steps of a column walk. An empty-line band longer than
 // longestGap rows ends every run that reaches it, longestGap rows into it; lastRow is the box's
@@ -63,6 +66,7 @@ C_CharGrid::C_CharGrid(std::int32_t xCells, std::int32_t yCells)
     }
     this->xCells = std::min(GridX(pageX), kMaxAxis);
     this->yCells = std::min(GridY(pageY), kMaxAxis);
+    unscaled = xScale == 1.0 && yScale == 1.0;
     box = {this->xCells, 0, this->yCells, 0};
 }
 
@@ -81,19 +85,26 @@ void C_CharGrid::MarkGlyph(
         static_cast<std::int64_t>(y) + height > pageY) {
         return;
     }
+    // Every coordinate is at most kMaxAxis + 1. The end cell is one past the scaled end, at
+    // most xCells + 1: inside the spare columns. Unscaled, the page is the grid, so the mark
+    // needs no clamping.
+    if (unscaled) {
+        marks.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(x + width + 1),
+                         static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(y + height + 1),
+                         code == u' '});
+        return;
+    }
     const std::int32_t gx = std::min(GridX(x), xCells);
     const std::int32_t gy = std::min(GridY(y), yCells);
-    // The end cell is one past the scaled end, at most xCells + 1: inside the spare columns.
     const std::int32_t gxEnd = std::min(GridX(static_cast<std::int64_t>(x) + width), xCells) + 1;
     const std::int32_t gyEnd = std::min(GridY(static_cast<std::int64_t>(y) + height), yCells) + 1;
-    box.minX = std::min(box.minX, gx);
-    box.maxX = std::max(box.maxX, gxEnd);
-    box.minY = std::min(box.minY, gy);
-    box.maxY = std::max(box.maxY, gyEnd);
-    // Every coordinate is at most kMaxAxis + 1.
     marks.push_back({static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gxEnd),
                      static_cast<std::uint16_t>(gy), static_cast<std::uint16_t>(gyEnd),
                      code == u' '});
+}
+
+void C_CharGrid::ReserveMarks(std::size_t count) {
+    marks.reserve(count);
 }
 
 std::uint8_t C_CharGrid::Cell(std::int32_t x, std::int32_t y) const {
@@ -177,6 +188,7 @@ void C_CharGrid::FindGutters() {
     }
     const std::vector<std::uint64_t> gutters =
         MarkLongStreaks(walk.steps, empties, words, minRows, kMinStretches);
+    anyGutter = AnyColumn(gutters);
     const std::span<const C_GridBands::Band> all = bands->Bands();
     for (std::size_t step = 0; step < walk.steps.size(); ++step) {
         const std::size_t band = walk.bandOfStep[step];
@@ -189,10 +201,45 @@ void C_CharGrid::FindGutters() {
             }
         }
     }
+    if (anyGutter) {
+        IndexGutterRows();
+    }
+}
+
+// Most glyphs lie left of every gutter cell of their row (a page's gutters are few and narrow),
+// so FollowsSpace first compares with the row's leftmost gutter column.
+void C_CharGrid::IndexGutterRows() {
+    const std::span<const C_GridBands::Band> all = bands->Bands();
+    std::vector<std::int32_t> firstOfBand(all.size(), kNoGutter);
+    for (std::size_t band = 0; band < all.size(); ++band) {
+        const std::span<const std::uint64_t> gutter = bands->Bits(band, Plane::Gutter);
+        const auto word = std::find_if(gutter.begin(), gutter.end(),
+                                       [](std::uint64_t bits) { return bits != 0; });
+        if (word != gutter.end()) {
+            firstOfBand[band] =
+                static_cast<std::int32_t>(64 * (word - gutter.begin()) + std::countr_zero(*word));
+        }
+    }
+    firstGutterOfRow.resize(static_cast<std::size_t>(box.maxY - box.minY + 1));
+    for (std::int32_t y = box.minY; y <= box.maxY; ++y) {
+        const std::size_t band = bands->BandOfRow(y);
+        const bool gutterRow = all[band].text || y - all[band].firstRow < yCells / 25;
+        firstGutterOfRow[static_cast<std::size_t>(y - box.minY)] =
+            gutterRow ? firstOfBand[band] : kNoGutter;
+    }
 }
 
 void C_CharGrid::Classify() {
-    if (bands || box.minX > box.maxX || box.minY > box.maxY) {
+    if (bands) {
+        return;
+    }
+    for (const S_GridMark& mark : marks) {
+        box.minX = std::min<std::int32_t>(box.minX, mark.x0);
+        box.maxX = std::max<std::int32_t>(box.maxX, mark.x1);
+        box.minY = std::min<std::int32_t>(box.minY, mark.y0);
+        box.maxY = std::max<std::int32_t>(box.maxY, mark.y1);
+    }
+    if (box.minX > box.maxX || box.minY > box.maxY) {
         return;
     }
     bands.emplace(marks, box, xCells + kSpare);
@@ -202,8 +249,9 @@ void C_CharGrid::Classify() {
 }
 
 bool C_CharGrid::FollowsSpace(std::int32_t x, std::int32_t y) const {
-    // Before Classify (or with nothing marked) no cell is a gutter.
-    if (!bands) {
+    // Before Classify (or with nothing marked), and on most single-column pages, no cell is a
+    // gutter.
+    if (!anyGutter) {
         return false;
     }
     // Clamped first, so the steps below cannot overflow on a hostile coordinate.
@@ -211,6 +259,9 @@ bool C_CharGrid::FollowsSpace(std::int32_t x, std::int32_t y) const {
     const std::int32_t gy = std::clamp(GridY(y), box.minY - 1, box.maxY - 1) + 1;
     // The five cells left of gx, clamped into the box: the distinct ones from right to left.
     const std::int32_t right = std::clamp(gx - 1, box.minX, box.maxX);
+    if (right < firstGutterOfRow[static_cast<std::size_t>(gy - box.minY)]) {
+        return false;
+    }
     const std::int32_t left = std::clamp(gx - 5, box.minX, box.maxX);
     const std::size_t index = bands->BandOfRow(gy);
     const C_GridBands::Band& band = bands->Bands()[index];

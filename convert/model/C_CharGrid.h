@@ -2,6 +2,7 @@
 
 #include "convert/model/C_GridBands.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -30,6 +31,8 @@ class C_CharGrid {
     // The page's size in units; negative sizes count as 0.
     C_CharGrid(std::int32_t xCells, std::int32_t yCells);
 
+    // Makes room for count marks at once (the page's glyphs), so marking does not regrow.
+    void ReserveMarks(std::size_t count);
     // Marks a thin band for one glyph (blank cells for a space); ignored when it does not lie
     // wholly on the page, or after Classify.
     void MarkGlyph(
@@ -52,17 +55,22 @@ class C_CharGrid {
     [[nodiscard]] std::uint8_t ClassifiedCell(std::int32_t x, std::int32_t y) const;
     void DropLongBlankRuns();
     void FindGutters();
+    void IndexGutterRows();
 
     std::int32_t pageX = 0;
     std::int32_t pageY = 0;
     // Grid cells per page unit on each axis: 1 unless that axis is longer than kMaxAxis.
     double xScale = 1.0;
     double yScale = 1.0;
+    bool unscaled = true;
     std::int32_t xCells = 0;
     std::int32_t yCells = 0;
-    // The box the marks cover. Before the first mark it is empty, except on a grid of no cells,
-    // where it is the one cell (0, 0) and Classify makes that an empty line.
+    // The box the marks cover, from Classify on. Without marks it is empty, except on a grid of
+    // no cells, where it is the one cell (0, 0) and Classify makes that an empty line.
     S_GridBox box;
     std::vector<S_GridMark> marks;    // in drawing order, until Classify
     std::optional<C_GridBands> bands; // from Classify on
+    bool anyGutter = false;
+    // Per row of the box, its leftmost gutter cell's column; built only when there is one.
+    std::vector<std::int32_t> firstGutterOfRow;
 };

@@ -34,17 +34,40 @@ void C_GridBands::SplitRows(std::span<const S_GridMark> marks, std::int32_t last
     bits.assign(bands.size() * 3 * words, 0);
 }
 
+// The marks of one text line mostly cover the same rows one after another: each such group is
+// painted into one scratch row, which then goes onto the group's bands, so a mark costs a
+// couple of word operations and no band look-up.
 void C_GridBands::Paint(std::span<const S_GridMark> marks) {
-    for (const S_GridMark& mark : marks) {
-        const std::size_t last = BandOfRow(mark.y1);
-        for (std::size_t band = BandOfRow(mark.y0); band <= last; ++band) {
-            const std::span<std::uint64_t> set =
-                Bits(band, mark.blank ? Plane::Blank : Plane::Glyph);
-            const std::span<std::uint64_t> clear =
-                Bits(band, mark.blank ? Plane::Glyph : Plane::Blank);
-            SetColumns(set, mark.x0, mark.x1);
-            ClearColumns(clear, mark.x0, mark.x1);
+    std::vector<std::uint64_t> scratch(2 * words, 0); // glyph then blank
+    const std::span<std::uint64_t> glyphs = std::span(scratch).first(words);
+    const std::span<std::uint64_t> blanks = std::span(scratch).last(words);
+    for (std::size_t from = 0; from < marks.size();) {
+        const S_GridMark& first = marks[from];
+        std::size_t firstWord = first.x0 / 64;
+        std::size_t lastWord = first.x1 / 64;
+        std::size_t to = from;
+        for (; to < marks.size() && marks[to].y0 == first.y0 && marks[to].y1 == first.y1; ++to) {
+            const S_GridMark& mark = marks[to];
+            MoveColumns(mark.blank ? blanks : glyphs, mark.blank ? glyphs : blanks, mark.x0,
+                        mark.x1);
+            firstWord = std::min<std::size_t>(firstWord, mark.x0 / 64);
+            lastWord = std::max<std::size_t>(lastWord, mark.x1 / 64);
         }
+        const std::size_t lastBand = BandOfRow(first.y1);
+        for (std::size_t band = BandOfRow(first.y0); band <= lastBand; ++band) {
+            const std::span<std::uint64_t> glyph = Bits(band, Plane::Glyph);
+            const std::span<std::uint64_t> blank = Bits(band, Plane::Blank);
+            for (std::size_t word = firstWord; word <= lastWord; ++word) {
+                const std::uint64_t covered = glyphs[word] | blanks[word];
+                glyph[word] = (glyph[word] & ~covered) | glyphs[word];
+                blank[word] = (blank[word] & ~covered) | blanks[word];
+            }
+        }
+        std::fill(glyphs.begin() + static_cast<std::ptrdiff_t>(firstWord),
+                  glyphs.begin() + static_cast<std::ptrdiff_t>(lastWord + 1), 0);
+        std::fill(blanks.begin() + static_cast<std::ptrdiff_t>(firstWord),
+                  blanks.begin() + static_cast<std::ptrdiff_t>(lastWord + 1), 0);
+        from = to;
     }
 }
 

@@ -30,6 +30,17 @@ template <typename Apply> void ForColumnWords(std::int32_t first, std::int32_t l
     apply(lastWord, tail);
 }
 
+// Sets the columns first..last in one row and clears them in the other.
+inline void MoveColumns(std::span<std::uint64_t> set,
+                        std::span<std::uint64_t> clear,
+                        std::int32_t first,
+                        std::int32_t last) {
+    ForColumnWords(first, last, [set, clear](std::size_t word, std::uint64_t mask) {
+        set[word] |= mask;
+        clear[word] &= ~mask;
+    });
+}
+
 inline void SetColumns(std::span<std::uint64_t> bits, std::int32_t first, std::int32_t last) {
     ForColumnWords(first, last,
                    [bits](std::size_t word, std::uint64_t mask) { bits[word] |= mask; });
