@@ -394,4 +394,70 @@ TEST(CCharGridTest, ScaledGridsMatchTheReference) {
         StretchedY(StretchedX(ScatteredMarks(random, 600, 800, 200), 3000), 2000));
 }
 
+// Lines of two blocks of glyphs at the given ys with a gap between them at columns 42..59
+// (optionally bridged by a blank), then one closing line of glyphs across the gap at closeAt.
+// A 300-unit grid has a blank-run threshold of 150 rows, a gutter threshold of 120 rows and a
+// longest gap of 12 rows.
+std::vector<Mark>
+GapColumnPage(const std::vector<std::int32_t>& ys, std::int32_t closeAt, bool bridged) {
+    std::vector<Mark> marks;
+    for (const std::int32_t y : ys) {
+        marks.push_back({10, y, u'x', 30, 2});
+        if (bridged) {
+            marks.push_back({44, y, u' ', 10, 2});
+        }
+        marks.push_back({60, y, u'x', 30, 2});
+    }
+    marks.push_back({10, closeAt, u'x', 80, 2});
+    return marks;
+}
+
+// Every step units from `from` while a line's band ends before `until`.
+std::vector<std::int32_t> LinesFrom(std::int32_t from, std::int32_t step, std::int32_t until) {
+    std::vector<std::int32_t> ys;
+    for (std::int32_t y = from; y + 4 <= until; y += step) {
+        ys.push_back(y);
+    }
+    return ys;
+}
+
+// Each rule's thresholds (run length, stretch count, longest gap) swept across their value, so
+// both sides of every comparison are compared with the reference.
+TEST(CCharGridTest, ThresholdsMatchTheReferenceOnBothSides) {
+    std::int32_t withGutter = 0;
+    std::int32_t without = 0;
+    const auto compare = [&](const std::vector<Mark>& marks) {
+        const GridCounts counts = ExpectSameAsReference(300, 300, marks);
+        (counts.gutters > 0 ? withGutter : without) += 1;
+    };
+    // Blank runs of 146..156 rows crossing 15 or 16 stretches, then gutter runs of as many.
+    for (const std::int32_t step : {9, 10}) {
+        for (std::int32_t length = 114; length <= 156; ++length) {
+            SCOPED_TRACE(testing::Message() << "step " << step << ", run " << length);
+            const std::vector<std::int32_t> ys = LinesFrom(10, step, 10 + length - 2);
+            compare(GapColumnPage(ys, 10 + length, true));
+            compare(GapColumnPage(ys, 10 + length, false));
+        }
+    }
+    // A pause of 12 or 13 empty rows after the line at pauseAt: up to 12 rows a gutter run goes
+    // on, past that the run ends 12 rows into the pause, so where it lies decides its length
+    // and the step how many stretches it crosses.
+    for (const std::int32_t step : {5, 6, 8}) {
+        for (const std::int32_t emptyRows : {12, 13}) {
+            for (std::int32_t pauseAt = 104; pauseAt <= 134; ++pauseAt) {
+                SCOPED_TRACE(testing::Message() << "step " << step << ", pause of " << emptyRows
+                                                << " after " << pauseAt);
+                std::vector<std::int32_t> ys = LinesFrom(10, step, pauseAt);
+                ys.push_back(pauseAt);
+                for (const std::int32_t y : LinesFrom(pauseAt + 4 + emptyRows, step, 270)) {
+                    ys.push_back(y);
+                }
+                compare(GapColumnPage(ys, 280, false));
+            }
+        }
+    }
+    EXPECT_GT(withGutter, 0);
+    EXPECT_GT(without, 0);
+}
+
 } // namespace
