@@ -70,30 +70,9 @@ C_CharGrid::C_CharGrid(std::int32_t xCells, std::int32_t yCells)
     box = {this->xCells, 0, this->yCells, 0};
 }
 
-std::int32_t C_CharGrid::ToGrid(std::int64_t units, double axisScale) {
-    if (axisScale == 1.0) {
-        return static_cast<std::int32_t>(units);
-    }
-    return static_cast<std::int32_t>(std::floor(static_cast<double>(units) * axisScale));
-}
-
-void C_CharGrid::MarkGlyph(
+void C_CharGrid::MarkScaled(
     std::int32_t x, std::int32_t y, char16_t code, std::int32_t width, std::int32_t height) {
-    assert(!bands && "marks go in before Classify");
-    if (bands || x < 0 || y < 0 || width < 0 || height < 0 ||
-        static_cast<std::int64_t>(x) + width > pageX ||
-        static_cast<std::int64_t>(y) + height > pageY) {
-        return;
-    }
-    // Every coordinate is at most kMaxAxis + 1. The end cell is one past the scaled end, at
-    // most xCells + 1: inside the spare columns. Unscaled, the page is the grid, so the mark
-    // needs no clamping.
-    if (unscaled) {
-        marks.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(x + width + 1),
-                         static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(y + height + 1),
-                         code == u' '});
-        return;
-    }
+    // The end cell is one past the scaled end, at most kMaxAxis + 1: inside the spare cells.
     const std::int32_t gx = std::min(GridX(x), xCells);
     const std::int32_t gy = std::min(GridY(y), yCells);
     const std::int32_t gxEnd = std::min(GridX(static_cast<std::int64_t>(x) + width), xCells) + 1;
@@ -248,20 +227,8 @@ void C_CharGrid::Classify() {
     FindGutters();
 }
 
-bool C_CharGrid::FollowsSpace(std::int32_t x, std::int32_t y) const {
-    // Before Classify (or with nothing marked), and on most single-column pages, no cell is a
-    // gutter.
-    if (!anyGutter) {
-        return false;
-    }
-    // Clamped first, so the steps below cannot overflow on a hostile coordinate.
-    const std::int32_t gx = std::clamp(GridX(x), box.minX, box.maxX + 5);
-    const std::int32_t gy = std::clamp(GridY(y), box.minY - 1, box.maxY - 1) + 1;
-    // The five cells left of gx, clamped into the box: the distinct ones from right to left.
-    const std::int32_t right = std::clamp(gx - 1, box.minX, box.maxX);
-    if (right < firstGutterOfRow[static_cast<std::size_t>(gy - box.minY)]) {
-        return false;
-    }
+// The five cells left of gx, clamped into the box, are the distinct ones from right down to left.
+bool C_CharGrid::GutterLeftOf(std::int32_t gx, std::int32_t gy, std::int32_t right) const {
     const std::int32_t left = std::clamp(gx - 5, box.minX, box.maxX);
     const std::size_t index = bands->BandOfRow(gy);
     const C_GridBands::Band& band = bands->Bands()[index];

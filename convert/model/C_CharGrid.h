@@ -2,6 +2,9 @@
 
 #include "convert/model/C_GridBands.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,9 +51,17 @@ class C_CharGrid {
     [[nodiscard]] std::uint8_t Cell(std::int32_t x, std::int32_t y) const;
 
   private:
-    [[nodiscard]] static std::int32_t ToGrid(std::int64_t units, double axisScale);
+    [[nodiscard]] static std::int32_t ToGrid(std::int64_t units, double axisScale) {
+        if (axisScale == 1.0) {
+            return static_cast<std::int32_t>(units);
+        }
+        return static_cast<std::int32_t>(std::floor(static_cast<double>(units) * axisScale));
+    }
     [[nodiscard]] std::int32_t GridX(std::int64_t units) const { return ToGrid(units, xScale); }
     [[nodiscard]] std::int32_t GridY(std::int64_t units) const { return ToGrid(units, yScale); }
+    void MarkScaled(
+        std::int32_t x, std::int32_t y, char16_t code, std::int32_t width, std::int32_t height);
+    [[nodiscard]] bool GutterLeftOf(std::int32_t gx, std::int32_t gy, std::int32_t right) const;
     [[nodiscard]] std::uint8_t MarkedCell(std::int32_t x, std::int32_t y) const;
     [[nodiscard]] std::uint8_t ClassifiedCell(std::int32_t x, std::int32_t y) const;
     void DropLongBlankRuns();
@@ -74,3 +85,41 @@ class C_CharGrid {
     // Per row of the box, its leftmost gutter cell's column; built only when there is one.
     std::vector<std::int32_t> firstGutterOfRow;
 };
+
+// Here, so the builder's loop over a page's glyphs can inline it: most glyphs are marked
+// unscaled, where the page is the grid and a mark needs no clamping (its end is at most
+// kMaxAxis + 1, inside the spare cells).
+inline void C_CharGrid::MarkGlyph(
+    std::int32_t x, std::int32_t y, char16_t code, std::int32_t width, std::int32_t height) {
+    assert(!bands && "marks go in before Classify");
+    if (bands || x < 0 || y < 0 || width < 0 || height < 0 ||
+        static_cast<std::int64_t>(x) + width > pageX ||
+        static_cast<std::int64_t>(y) + height > pageY) {
+        return;
+    }
+    if (!unscaled) {
+        MarkScaled(x, y, code, width, height);
+        return;
+    }
+    marks.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(x + width + 1),
+                     static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(y + height + 1),
+                     code == u' '});
+}
+
+// Here too, as the builder asks it once per glyph; most glyphs lie left of every gutter cell of
+// their row, which the row index answers at once.
+inline bool C_CharGrid::FollowsSpace(std::int32_t x, std::int32_t y) const {
+    // Before Classify (or with nothing marked), and on some single-column pages, no cell is a
+    // gutter.
+    if (!anyGutter) {
+        return false;
+    }
+    // Clamped first, so the steps below cannot overflow on a hostile coordinate.
+    const std::int32_t gx = std::clamp(GridX(x), box.minX, box.maxX + 5);
+    const std::int32_t gy = std::clamp(GridY(y), box.minY - 1, box.maxY - 1) + 1;
+    const std::int32_t right = std::clamp(gx - 1, box.minX, box.maxX);
+    if (right < firstGutterOfRow[static_cast<std::size_t>(gy - box.minY)]) {
+        return false;
+    }
+    return GutterLeftOf(gx, gy, right);
+}
