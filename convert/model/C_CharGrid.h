@@ -28,7 +28,8 @@ class C_CharGrid {
     static constexpr std::uint8_t kBlank = 10;
     // Spare rows and columns beyond the page, so a mark's end cell always lies inside.
     static constexpr std::int32_t kSpare = 5;
-    // Bounds the rows and columns of every per-page structure: a few MiB per grid at most.
+    // Bounds the grid's rows and columns, so its bands and their column bits stay within a few
+    // MiB whatever the MediaBox; the marks take 10 bytes per glyph on top.
     static constexpr std::int32_t kMaxAxis = 4096;
 
     // The page's size in units; negative sizes count as 0.
@@ -46,6 +47,7 @@ class C_CharGrid {
     [[nodiscard]] bool FollowsSpace(std::int32_t x, std::int32_t y) const;
 
     // The grid's own size and one cell, in grid cells (a scaled grid has fewer than page units).
+    // Before Classify a cell is found by looking through the marks: meant for tests.
     [[nodiscard]] std::int32_t GridWidth() const { return xCells; }
     [[nodiscard]] std::int32_t GridHeight() const { return yCells; }
     [[nodiscard]] std::uint8_t Cell(std::int32_t x, std::int32_t y) const;
