@@ -103,7 +103,7 @@ std::uint8_t C_CharGrid::MarkedCell(std::int32_t x, std::int32_t y) const {
     return kEmpty;
 }
 
-// An empty-line band's gutter cells lie in its first yCells / 25 rows, where gutter runs end.
+// An empty-line band's gutter cells lie in its first LongestGap() rows, where gutter runs end.
 std::uint8_t C_CharGrid::ClassifiedCell(std::int32_t x, std::int32_t y) const {
     if (x < box.minX || x > box.maxX || y < box.minY || y > box.maxY) {
         return kEmpty;
@@ -112,7 +112,7 @@ std::uint8_t C_CharGrid::ClassifiedCell(std::int32_t x, std::int32_t y) const {
     const C_GridBands::Band& band = bands->Bands()[index];
     const bool gutter = HasColumn(bands->Bits(index, Plane::Gutter), x);
     if (!band.text) {
-        return gutter && y - band.firstRow < yCells / 25 ? kGutter : kEmptyLine;
+        return gutter && y - band.firstRow < LongestGap() ? kGutter : kEmptyLine;
     }
     if (gutter) {
         return kGutter;
@@ -150,7 +150,7 @@ void C_CharGrid::DropLongBlankRuns() {
 // of the grid and crosses more than 15 stretches.
 void C_CharGrid::FindGutters() {
     const std::size_t words = bands->Words();
-    const std::int32_t longestGap = yCells / 25;
+    const std::int32_t longestGap = LongestGap();
     // Longer than yCells / 2.5 rows, compared as the rule has always been: in doubles.
     const auto minRows =
         static_cast<std::int32_t>(std::floor(static_cast<double>(yCells) / 2.5)) + 1;
@@ -202,7 +202,7 @@ void C_CharGrid::IndexGutterRows() {
     firstGutterOfRow.resize(static_cast<std::size_t>(box.maxY - box.minY + 1));
     for (std::int32_t y = box.minY; y <= box.maxY; ++y) {
         const std::size_t band = bands->BandOfRow(y);
-        const bool gutterRow = all[band].text || y - all[band].firstRow < yCells / 25;
+        const bool gutterRow = all[band].text || y - all[band].firstRow < LongestGap();
         firstGutterOfRow[static_cast<std::size_t>(y - box.minY)] =
             gutterRow ? firstOfBand[band] : kNoGutter;
     }
@@ -234,7 +234,7 @@ bool C_CharGrid::GutterLeftOf(std::int32_t gx, std::int32_t gy, std::int32_t rig
     const C_GridBands::Band& band = bands->Bands()[index];
     const std::span<const std::uint64_t> gutter = bands->Bits(index, Plane::Gutter);
     if (!band.text) {
-        return gy - band.firstRow < yCells / 25 && HasColumn(gutter, right);
+        return gy - band.firstRow < LongestGap() && HasColumn(gutter, right);
     }
     const std::span<const std::uint64_t> glyphs = bands->Bits(index, Plane::Glyph);
     for (std::int32_t column = right; column >= left; --column) {

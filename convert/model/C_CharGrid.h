@@ -61,6 +61,8 @@ class C_CharGrid {
     }
     [[nodiscard]] std::int32_t GridX(std::int64_t units) const { return ToGrid(units, xScale); }
     [[nodiscard]] std::int32_t GridY(std::int64_t units) const { return ToGrid(units, yScale); }
+    // The longest stretch of empty lines a gutter run goes through, in rows.
+    [[nodiscard]] std::int32_t LongestGap() const { return yCells / 25; }
     void MarkScaled(
         std::int32_t x, std::int32_t y, char16_t code, std::int32_t width, std::int32_t height);
     [[nodiscard]] bool GutterLeftOf(std::int32_t gx, std::int32_t gy, std::int32_t right) const;
