@@ -1,9 +1,60 @@
 #include "convert/model/C_CharGrid.h"
 
+#include "convert/model/ColumnBits.h"
+#include "convert/model/MarkLongStreaks.h"
+
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <cmath>
-#include <cstring>
-#include <vector>
+#include <limits>
+
+namespace {
+
+using Plane = C_GridBands::Plane;
+
+// A run crosses more than this many empty-line stretches to count as a blank column or gutter.
+constexpr std::int32_t kMinStretches = 16;
+// The leftmost gutter column of a row without one.
+constexpr std::int32_t kNoGutter = std::numeric_limits<std::int32_t>::max();
+
+// The text bands of a page as steps of a column walk. An empty-line band longer than
+// longestGap rows ends every run that reaches it, longestGap rows into it; lastRow is the box's
+// last row.
+struct StreakWalk {
+    std::vector<S_StreakStep> steps;
+    std::vector<std::size_t> bandOfStep;
+};
+
+StreakWalk TextSteps(const C_GridBands& grid, std::int32_t lastRow, std::int32_t longestGap) {
+    const std::span<const C_GridBands::Band> bands = grid.Bands();
+    StreakWalk walk;
+    for (std::size_t band = 0; band < bands.size(); ++band) {
+        if (!bands[band].text) {
+            continue;
+        }
+        S_StreakStep step{bands[band].firstRow, bands[band].emptyBefore, lastRow + 1,
+                          grid.EmptyBands(), false};
+        std::size_t next = band + 1;
+        if (next < bands.size() && !bands[next].text && bands[next].rows > longestGap) {
+            step.endRow = bands[next].firstRow + longestGap;
+            step.stretchesAtEnd = bands[next].emptyBefore + 1;
+            next = bands.size();
+        } else if (next < bands.size() && !bands[next].text) {
+            ++next;
+        }
+        if (next < bands.size()) {
+            step.endRow = bands[next].firstRow;
+            step.stretchesAtEnd = bands[next].emptyBefore;
+            step.continues = true;
+        }
+        walk.steps.push_back(step);
+        walk.bandOfStep.push_back(band);
+    }
+    return walk;
+}
+
+} // namespace
 
 C_CharGrid::C_CharGrid(std::int32_t xCells, std::int32_t yCells)
     : pageX(std::max(xCells, 0)), pageY(std::max(yCells, 0)) {
@@ -15,192 +66,182 @@ C_CharGrid::C_CharGrid(std::int32_t xCells, std::int32_t yCells)
     }
     this->xCells = std::min(GridX(pageX), kMaxAxis);
     this->yCells = std::min(GridY(pageY), kMaxAxis);
-    minX = this->xCells;
-    minY = this->yCells;
-    cells.assign(static_cast<std::size_t>(this->xCells + kSpare) *
-                     static_cast<std::size_t>(this->yCells + kSpare),
-                 kEmpty);
+    unscaled = xScale == 1.0 && yScale == 1.0;
+    box = {this->xCells, 0, this->yCells, 0};
 }
 
-std::int32_t C_CharGrid::ToGrid(std::int64_t units, double axisScale) {
-    if (axisScale == 1.0) {
-        return static_cast<std::int32_t>(units);
-    }
-    return static_cast<std::int32_t>(std::floor(static_cast<double>(units) * axisScale));
+void C_CharGrid::MarkScaled(
+    std::int32_t x, std::int32_t y, char16_t code, std::int32_t width, std::int32_t height) {
+    // The end cell is one past the scaled end, at most kMaxAxis + 1: inside the spare cells.
+    const std::int32_t gx = std::min(GridX(x), xCells);
+    const std::int32_t gy = std::min(GridY(y), yCells);
+    const std::int32_t gxEnd = std::min(GridX(static_cast<std::int64_t>(x) + width), xCells) + 1;
+    const std::int32_t gyEnd = std::min(GridY(static_cast<std::int64_t>(y) + height), yCells) + 1;
+    marks.push_back({static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gxEnd),
+                     static_cast<std::uint16_t>(gy), static_cast<std::uint16_t>(gyEnd),
+                     code == u' '});
 }
 
-std::uint8_t& C_CharGrid::At(std::int32_t x, std::int32_t y) {
-    return cells[static_cast<std::size_t>(x) * static_cast<std::size_t>(yCells + kSpare) +
-                 static_cast<std::size_t>(y)];
+void C_CharGrid::ReserveMarks(std::size_t count) {
+    marks.reserve(count);
 }
 
 std::uint8_t C_CharGrid::Cell(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= xCells + kSpare || y >= yCells + kSpare) {
         return kEmpty;
     }
-    return cells[static_cast<std::size_t>(x) * static_cast<std::size_t>(yCells + kSpare) +
-                 static_cast<std::size_t>(y)];
+    return bands ? ClassifiedCell(x, y) : MarkedCell(x, y);
 }
 
-void C_CharGrid::MarkGlyph(
-    std::int32_t x, std::int32_t y, char16_t code, std::int32_t width, std::int32_t height) {
-    if (x < 0 || y < 0 || width < 0 || height < 0 || static_cast<std::int64_t>(x) + width > pageX ||
-        static_cast<std::int64_t>(y) + height > pageY) {
-        return;
-    }
-    const std::int32_t gx = std::min(GridX(x), xCells);
-    const std::int32_t gy = std::min(GridY(y), yCells);
-    // The end cell is one past the scaled end, at most xCells + 1: inside the spare columns.
-    const std::int32_t gxEnd = std::min(GridX(static_cast<std::int64_t>(x) + width), xCells) + 1;
-    const std::int32_t gyEnd = std::min(GridY(static_cast<std::int64_t>(y) + height), yCells) + 1;
-    minX = std::min(minX, gx);
-    maxX = std::max(maxX, gxEnd);
-    minY = std::min(minY, gy);
-    maxY = std::max(maxY, gyEnd);
-    const std::uint8_t value = code == u' ' ? kBlank : kGlyph;
-    for (std::int32_t cx = gx; cx <= gxEnd; ++cx) {
-        for (std::int32_t cy = gy; cy <= gyEnd; ++cy) {
-            At(cx, cy) = value;
+// Before Classify a cell is what the last mark over it made it.
+std::uint8_t C_CharGrid::MarkedCell(std::int32_t x, std::int32_t y) const {
+    for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) {
+        if (x >= mark->x0 && x <= mark->x1 && y >= mark->y0 && y <= mark->y1) {
+            return mark->blank ? kBlank : kGlyph;
         }
     }
+    return kEmpty;
 }
 
-void C_CharGrid::SetRun(std::int32_t x,
-                        std::int32_t yFrom,
-                        std::int32_t yTo,
-                        std::uint8_t value,
-                        bool keepGlyphAndLine) {
-    for (std::int32_t y = yFrom; y < yTo; ++y) {
-        std::uint8_t& cell = At(x, y);
-        if (!keepGlyphAndLine || (cell != kEmptyLine && cell != kGlyph)) {
-            cell = value;
-        }
+// An empty-line band's gutter cells lie in its first LongestGap() rows, where gutter runs end.
+std::uint8_t C_CharGrid::ClassifiedCell(std::int32_t x, std::int32_t y) const {
+    if (x < box.minX || x > box.maxX || y < box.minY || y > box.maxY) {
+        return kEmpty;
     }
-}
-
-// Cells are stored column by column, so every pass walks columns: one contiguous run of bytes
-// per x instead of a stride across the whole grid per cell.
-std::uint8_t* C_CharGrid::Column(std::int32_t x) {
-    return &At(x, 0);
-}
-
-void C_CharGrid::MarkEmptyScanLines() {
-    const auto lines = static_cast<std::size_t>(maxY - minY + 1);
-    std::vector<std::uint8_t> lineHasGlyph(lines, 0);
-    for (std::int32_t x = minX; x <= maxX; ++x) {
-        const std::uint8_t* column = Column(x) + minY;
-        for (std::size_t i = 0; i < lines; ++i) {
-            lineHasGlyph[i] |= column[i] == kGlyph ? 1 : 0;
-        }
+    const std::size_t index = bands->BandOfRow(y);
+    const C_GridBands::Band& band = bands->Bands()[index];
+    const bool gutter = HasColumn(bands->Bits(index, Plane::Gutter), x);
+    if (!band.text) {
+        return gutter && y - band.firstRow < LongestGap() ? kGutter : kEmptyLine;
     }
-    for (std::int32_t x = minX; x <= maxX; ++x) {
-        std::uint8_t* column = Column(x) + minY;
-        for (std::size_t i = 0; i < lines; ++i) {
-            if (lineHasGlyph[i] == 0) {
-                column[i] = kEmptyLine;
-            }
-        }
+    if (gutter) {
+        return kGutter;
     }
-}
-
-std::int32_t C_CharGrid::FindInColumn(std::int32_t x, std::int32_t y, std::uint8_t value) {
-    if (y > maxY) {
-        return maxY + 1;
-    }
-    const std::uint8_t* from = Column(x) + y;
-    const void* found = std::memchr(from, value, static_cast<std::size_t>(maxY - y + 1));
-    return found == nullptr
-               ? maxY + 1
-               : y + static_cast<std::int32_t>(static_cast<const std::uint8_t*>(found) - from);
+    return HasColumn(bands->Bits(index, Plane::Glyph), x) ? kGlyph : kEmpty;
 }
 
 // A column of blanks down most of the page (spaces aligned across many lines) counts as empty,
-// so it can become a gutter. Each column is settled on its own, blanks that stay becoming glyph
-// cells once the column's long runs are dropped.
+// so it can become a gutter: a run from a blank cell on through blanks and empty lines that is
+// longer than half the grid and crosses more than 15 empty-line stretches loses its blanks.
+// Other blanks become glyph cells.
 void C_CharGrid::DropLongBlankRuns() {
-    for (std::int32_t x = minX; x <= maxX; ++x) {
-        std::int32_t y = FindInColumn(x, minY, kBlank);
-        while (y <= maxY) {
-            const std::int32_t start = y;
-            std::int32_t stretches = 0;
-            bool inLine = false;
-            for (; y <= maxY; ++y) {
-                const std::uint8_t cell = At(x, y);
-                if (cell == kGlyph || cell == kEmpty) {
-                    break;
-                }
-                if (cell == kEmptyLine && !inLine) {
-                    ++stretches;
-                }
-                inLine = cell == kEmptyLine;
-            }
-            if (y - start > yCells / 2 && stretches > 15) {
-                SetRun(x, start, y, kEmpty, true);
-            }
-            y = FindInColumn(x, y, kBlank);
+    const std::size_t words = bands->Words();
+    const StreakWalk walk = TextSteps(*bands, box.maxY, std::numeric_limits<std::int32_t>::max());
+    std::vector<std::uint64_t> blanks(walk.steps.size() * words);
+    for (std::size_t step = 0; step < walk.steps.size(); ++step) {
+        const std::span<const std::uint64_t> own = bands->Bits(walk.bandOfStep[step], Plane::Blank);
+        std::copy(own.begin(), own.end(),
+                  blanks.begin() + static_cast<std::ptrdiff_t>(step * words));
+    }
+    const std::vector<std::uint64_t> dropped =
+        MarkLongStreaks(walk.steps, blanks, words, yCells / 2 + 1, kMinStretches);
+    for (std::size_t step = 0; step < walk.steps.size(); ++step) {
+        const std::span<std::uint64_t> glyphs = bands->Bits(walk.bandOfStep[step], Plane::Glyph);
+        const std::span<std::uint64_t> blank = bands->Bits(walk.bandOfStep[step], Plane::Blank);
+        for (std::size_t word = 0; word < words; ++word) {
+            glyphs[word] |= blank[word] & ~dropped[step * words + word];
+            blank[word] = 0;
         }
-        std::uint8_t* column = Column(x) + minY;
-        std::replace(column, column + (maxY - minY + 1), kBlank, kGlyph);
     }
 }
 
+// A run from an empty cell on through empty cells and empty lines, up to a glyph cell or into an
+// empty-line stretch longer than a 25th of the grid, becomes gutter when it is longer than 40 %
+// of the grid and crosses more than 15 stretches.
 void C_CharGrid::FindGutters() {
-    const std::int32_t longestGap = yCells / 25;
-    const double shortestGutter = static_cast<double>(yCells) / 2.5;
-    for (std::int32_t x = minX; x <= maxX; ++x) {
-        std::int32_t y = FindInColumn(x, minY, kEmpty);
-        while (y <= maxY) {
-            const std::int32_t start = y;
-            std::int32_t stretches = 0;
-            std::int32_t lineLength = 0;
-            for (; y <= maxY; ++y) {
-                const std::uint8_t cell = At(x, y);
-                if (cell == kGlyph || cell == kGutter) {
-                    break;
-                }
-                if (cell == kEmptyLine) {
-                    stretches += lineLength == 0 ? 1 : 0;
-                    if (++lineLength > longestGap) {
-                        break;
-                    }
-                } else {
-                    lineLength = 0;
-                }
-            }
-            if (static_cast<double>(y - start) > shortestGutter && stretches > 15) {
-                SetRun(x, start, y, kGutter, false);
-            }
-            // Skip the rest of the long empty stretch that ended the run.
-            while (y <= maxY && At(x, y) == kEmptyLine) {
-                ++y;
-            }
-            y = FindInColumn(x, y, kEmpty);
+    const std::size_t words = bands->Words();
+    const std::int32_t longestGap = LongestGap();
+    // Longer than yCells / 2.5 rows, compared as the rule has always been: in doubles.
+    const auto minRows =
+        static_cast<std::int32_t>(std::floor(static_cast<double>(yCells) / 2.5)) + 1;
+    const StreakWalk walk = TextSteps(*bands, box.maxY, longestGap);
+    std::vector<std::uint64_t> inBox(words, 0);
+    SetColumns(inBox, box.minX, box.maxX);
+    std::vector<std::uint64_t> empties(walk.steps.size() * words);
+    for (std::size_t step = 0; step < walk.steps.size(); ++step) {
+        const std::span<const std::uint64_t> glyphs =
+            bands->Bits(walk.bandOfStep[step], Plane::Glyph);
+        for (std::size_t word = 0; word < words; ++word) {
+            empties[step * words + word] = inBox[word] & ~glyphs[word];
         }
+    }
+    const std::vector<std::uint64_t> gutters =
+        MarkLongStreaks(walk.steps, empties, words, minRows, kMinStretches);
+    anyGutter = AnyColumn(gutters);
+    const std::span<const C_GridBands::Band> all = bands->Bands();
+    for (std::size_t step = 0; step < walk.steps.size(); ++step) {
+        const std::size_t band = walk.bandOfStep[step];
+        // A run through a text band also takes the empty-line band below it, or its first rows.
+        const std::size_t last = band + 1 < all.size() && !all[band + 1].text ? band + 1 : band;
+        for (std::size_t marked = band; marked <= last; ++marked) {
+            const std::span<std::uint64_t> own = bands->Bits(marked, Plane::Gutter);
+            for (std::size_t word = 0; word < words; ++word) {
+                own[word] |= gutters[step * words + word];
+            }
+        }
+    }
+    if (anyGutter) {
+        IndexGutterRows();
+    }
+}
+
+// Most glyphs lie left of every gutter cell of their row (a page's gutters are few and narrow),
+// so FollowsSpace first compares with the row's leftmost gutter column.
+void C_CharGrid::IndexGutterRows() {
+    const std::span<const C_GridBands::Band> all = bands->Bands();
+    std::vector<std::int32_t> firstOfBand(all.size(), kNoGutter);
+    for (std::size_t band = 0; band < all.size(); ++band) {
+        const std::span<const std::uint64_t> gutter = bands->Bits(band, Plane::Gutter);
+        const auto word = std::find_if(gutter.begin(), gutter.end(),
+                                       [](std::uint64_t bits) { return bits != 0; });
+        if (word != gutter.end()) {
+            firstOfBand[band] =
+                static_cast<std::int32_t>(64 * (word - gutter.begin()) + std::countr_zero(*word));
+        }
+    }
+    firstGutterOfRow.resize(static_cast<std::size_t>(box.maxY - box.minY + 1));
+    for (std::int32_t y = box.minY; y <= box.maxY; ++y) {
+        const std::size_t band = bands->BandOfRow(y);
+        const bool gutterRow = all[band].text || y - all[band].firstRow < LongestGap();
+        firstGutterOfRow[static_cast<std::size_t>(y - box.minY)] =
+            gutterRow ? firstOfBand[band] : kNoGutter;
     }
 }
 
 void C_CharGrid::Classify() {
-    if (minX > maxX || minY > maxY) {
+    if (bands) {
         return;
     }
-    MarkEmptyScanLines();
+    for (const S_GridMark& mark : marks) {
+        box.minX = std::min<std::int32_t>(box.minX, mark.x0);
+        box.maxX = std::max<std::int32_t>(box.maxX, mark.x1);
+        box.minY = std::min<std::int32_t>(box.minY, mark.y0);
+        box.maxY = std::max<std::int32_t>(box.maxY, mark.y1);
+    }
+    if (box.minX > box.maxX || box.minY > box.maxY) {
+        return;
+    }
+    bands.emplace(marks, box, xCells + kSpare);
+    marks = {};
     DropLongBlankRuns();
     FindGutters();
 }
 
-bool C_CharGrid::FollowsSpace(std::int32_t x, std::int32_t y) const {
-    if (minX > maxX || minY > maxY) {
-        return false;
+// The five cells left of gx, clamped into the box, are the distinct ones from right down to left.
+bool C_CharGrid::GutterLeftOf(std::int32_t gx, std::int32_t gy, std::int32_t right) const {
+    const std::int32_t left = std::clamp(gx - 5, box.minX, box.maxX);
+    const std::size_t index = bands->BandOfRow(gy);
+    const C_GridBands::Band& band = bands->Bands()[index];
+    const std::span<const std::uint64_t> gutter = bands->Bits(index, Plane::Gutter);
+    if (!band.text) {
+        return gy - band.firstRow < LongestGap() && HasColumn(gutter, right);
     }
-    // Clamped first, so the steps below cannot overflow on a hostile coordinate.
-    const std::int32_t gx = std::clamp(GridX(x), minX, maxX + 5);
-    const std::int32_t gy = std::clamp(GridY(y), minY - 1, maxY - 1) + 1;
-    for (std::int32_t step = 1; step <= 5; ++step) {
-        const std::uint8_t cell = Cell(std::clamp(gx - step, minX, maxX), gy);
-        if (cell == kGutter) {
+    const std::span<const std::uint64_t> glyphs = bands->Bits(index, Plane::Glyph);
+    for (std::int32_t column = right; column >= left; --column) {
+        if (HasColumn(gutter, column)) {
             return true;
         }
-        if (cell == kGlyph || cell == kEmptyLine) {
+        if (HasColumn(glyphs, column)) {
             return false;
         }
     }

@@ -27,6 +27,7 @@ void C_TextItemBuilder::BeginPage(S_FixedPosSize_PageContent& /*content*/,
                                   std::int32_t gridHeight,
                                   const S_FixedPosSize_GlyphList& glyphs) {
     grid = std::make_unique<C_CharGrid>(gridWidth, gridHeight);
+    grid->ReserveMarks(glyphs.Size());
     for (const S_FixedPosSize_Glyph& glyph : glyphs.glyphs) {
         if (glyph.angle != 0) {
             continue;
