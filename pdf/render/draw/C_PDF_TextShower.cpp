@@ -36,6 +36,14 @@ PointF Apply(const PdfMatrix3& m, double x, double y) {
             static_cast<float>(x * m[1] + y * m[4] + m[7])};
 }
 
+// Apply with the CTM's own single-precision elements, each widened as CtmOf widens it; once per
+// glyph, where copying the whole matrix first costs more than the product.
+PointF ApplyCtm(const S_PDF_GraphicsState& state, double x, double y) {
+    const auto& m = state.ctm;
+    return {static_cast<float>(x * double{m[0]} + y * double{m[3]} + double{m[6]}),
+            static_cast<float>(x * double{m[1]} + y * double{m[4]} + double{m[7]})};
+}
+
 bool IsSpace(std::u16string_view text) {
     return text.size() == 1 && (text[0] == u' ' || text[0] == u'\u00A0');
 }
@@ -293,8 +301,7 @@ void C_PDF_TextShower::Record(const S_Run& run,
     if (!(o > 0)) {
         return;
     }
-    const PdfMatrix3 ctm = CtmOf(state);
-    const PointF origin = Apply(ctm, text.glyphMatrix[6], text.glyphMatrix[7]);
+    const PointF origin = ApplyCtm(state, text.glyphMatrix[6], text.glyphMatrix[7]);
     const double th = state.horizontalScaling;
     const double fs = std::abs(state.fontSize);
     const double advance = (spacing + width * state.fontSize) * th * run.scale;
@@ -306,7 +313,7 @@ void C_PDF_TextShower::Record(const S_Run& run,
 }
 
 void C_PDF_TextShower::MoveText(double tx) {
-    ConcatMatrix3x3({1, 0, 0, 0, 1, 0, tx, 0, 1}, text.textMatrix);
+    TranslateMatrix3x3(tx, 0, text.textMatrix);
 }
 
 } // namespace Vantrel::QST
