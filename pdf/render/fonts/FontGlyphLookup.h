@@ -15,14 +15,30 @@ namespace Vantrel::QST {
 // so (empty when a charmap was chosen).
 [[nodiscard]] std::string SelectCharmap(S_FixedPosSize_Font& font, S_FreeTypeLibrary& library);
 
+// FindGlyph without the inline answer for known codes of simple fonts.
+[[nodiscard]] std::optional<S_GlyphRef> LookUpGlyph(S_FixedPosSize_Font& font,
+                                                    S_FreeTypeLibrary& library,
+                                                    std::span<const std::uint8_t> bytes,
+                                                    std::size_t codeLength);
+
 // The glyph of the code at the start of `bytes` (codeLength bytes; 1 for simple fonts). Empty
 // when the font kind draws nothing, the face is missing, or a Type0 code maps to no CID. A
 // glyph of 0 is the face's .notdef, which draws nothing. Answers are kept in the record's
-// glyph-index cache, so a code is looked up in the face once.
-[[nodiscard]] std::optional<S_GlyphRef> FindGlyph(S_FixedPosSize_Font& font,
-                                                  S_FreeTypeLibrary& library,
-                                                  std::span<const std::uint8_t> bytes,
-                                                  std::size_t codeLength);
+// glyph-index cache, so a code is looked up in the face once. Asked once per drawn glyph, so
+// a simple font's known code is answered inline, where the answer stays in registers.
+[[nodiscard]] inline std::optional<S_GlyphRef> FindGlyph(S_FixedPosSize_Font& font,
+                                                         S_FreeTypeLibrary& library,
+                                                         std::span<const std::uint8_t> bytes,
+                                                         std::size_t codeLength) {
+    // A simple font is its own face owner.
+    const bool simple = font.kind == FontKind::Type1 || font.kind == FontKind::TrueType;
+    if (simple && font.face.Get() != nullptr && !bytes.empty() && codeLength != 0) {
+        if (const std::optional<std::uint32_t> known = font.glyphIndices.FindSimple(bytes[0])) {
+            return S_GlyphRef{*known, bytes[0]};
+        }
+    }
+    return LookUpGlyph(font, library, bytes, codeLength);
+}
 
 // The glyph of code c of a Type 1 font: by the code's glyph name, then by the name's code in
 // the standard tables through each charmap, then by c through each charmap; c itself when
