@@ -3,6 +3,7 @@
 #include "pdf/render/fonts/S_FixedPosSize_Font.h"
 #include "platform/fonts/FaceSubstitute.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -105,6 +106,10 @@ std::int32_t S_FixedPosSize_FontTable::FindOrAdd(char16_t code,
 }
 
 std::int32_t S_FixedPosSize_FontTable::Add(Key key, std::u16string secondFaceName) {
+    // Grown first, so that the index cannot fall behind the entries when memory runs out.
+    if (byId.size() == byId.capacity()) {
+        byId.reserve(std::max<std::size_t>(16, byId.capacity() * 2));
+    }
     S_FixedPosSize_FontTableEntry& entry = entries.emplace_back();
     entry.id = static_cast<std::int32_t>(entries.size());
     entry.size = key.size;
@@ -114,16 +119,17 @@ std::int32_t S_FixedPosSize_FontTable::Add(Key key, std::u16string secondFaceNam
     entry.secondFaceName = secondFaceName.empty()
                                ? key.faceName
                                : Vantrel::Platform::Fonts::BoundFaceName(secondFaceName);
+    byId.push_back(&entry);
     firstByFace.try_emplace(entry.faceName, entry.id);
     byKey.emplace(std::move(key), entry.id);
     return entry.id;
 }
 
 const S_FixedPosSize_FontTableEntry* S_FixedPosSize_FontTable::Find(std::int32_t id) const {
-    if (id < 1 || static_cast<std::size_t>(id) > entries.size()) {
+    if (id < 1 || static_cast<std::size_t>(id) > byId.size()) {
         return nullptr;
     }
-    return &entries[static_cast<std::size_t>(id) - 1];
+    return byId[static_cast<std::size_t>(id) - 1];
 }
 
 std::int32_t S_FixedPosSize_FontTable::FindOrAddMarked(std::int32_t id) {

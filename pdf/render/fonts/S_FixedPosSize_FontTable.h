@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 // The numbered font list of a conversion document: the glyph sink asks it for the id of every
 // character's (face, size, colour), the writers emit it as their font list. Only grows; ids
@@ -83,6 +84,9 @@ class S_FixedPosSize_FontTable final : public IFontTable {
     double lastSize = 0.0;
     LastHit lastHit;
     std::deque<S_FixedPosSize_FontTableEntry> entries; // stable addresses, index = id - 1
+    // The entries by id - 1 again: Find is asked several times per glyph, and a vector's index
+    // costs less than a deque's.
+    std::vector<const S_FixedPosSize_FontTableEntry*> byId;
     std::unordered_map<Key, std::int32_t, KeyHash> byKey;
     std::unordered_map<std::u16string, std::int32_t> firstByFace;
 };

@@ -146,6 +146,11 @@ TEST(SFixedPosSizeFontTableTest, AlternatingRecordsAndColoursKeepTheirIds) {
     arial->faceName = u"Verdana";
     EXPECT_EQ(table.Find(table.FindOrAdd(u'b', 10.0, 0, arial.get()))->faceName, u"Verdana");
     EXPECT_EQ(table.Entries().size(), 5u);
+    for (const S_FixedPosSize_FontTableEntry& entry : table.Entries()) {
+        EXPECT_EQ(table.Find(entry.id), &entry);
+    }
+    EXPECT_EQ(table.Find(0), nullptr);
+    EXPECT_EQ(table.Find(6), nullptr);
 }
 
 } // namespace
