@@ -77,9 +77,14 @@ std::optional<InstalledFace> FaceFromPattern(const FcPattern* pattern) {
     face.italic = PatternInt(pattern, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
     face.file = std::filesystem::path(std::string(file));
     face.faceIndex = index;
-    const auto tag = FileTag(face.file);
-    face.inCollection = std::string_view(tag.data(), tag.size()) == "ttcf";
-    face.format = FormatOf(PatternString(pattern, FC_FONTFORMAT), tag);
+    // Only FreeType's sfnt drivers, which report their faces as TrueType or CFF, open
+    // collections and OpenType files: the file of any other format is not opened for its tag.
+    const std::string_view fontFormat = PatternString(pattern, FC_FONTFORMAT);
+    if (fontFormat == "TrueType" || fontFormat == "CFF") {
+        const auto tag = FileTag(face.file);
+        face.inCollection = std::string_view(tag.data(), tag.size()) == "ttcf";
+        face.format = FormatOf(fontFormat, tag);
+    }
     return face;
 }
 

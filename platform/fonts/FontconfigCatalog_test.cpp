@@ -104,6 +104,33 @@ TEST_F(FontconfigCatalogTest, DingbatsFaceLoadsWhole) {
     EXPECT_EQ(FreeTypeFamily(bytes), "D050000L");
 }
 
+// Type 1 files are listed without being opened for a tag; their format stays Other.
+TEST(FontconfigCatalogConfigTest, FacesOfEveryFormatAreClassified) {
+    Testing::TempDir dir;
+    const auto config = dir / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                             "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                             "<dir>/usr/share/fonts/type1/urw-base35</dir>\n"
+                             "<dir>/usr/share/fonts/opentype/urw-base35</dir>\n"
+                             "<dir>/usr/share/fonts/truetype/liberation2</dir>\n"
+                             "</fontconfig>\n";
+    const FontconfigCatalog catalog(config);
+    int seen[3] = {};
+    for (const auto& face : catalog.Faces()) {
+        SCOPED_TRACE(face.file.string());
+        const auto extension = face.file.extension();
+        const FaceFormat expected = extension == ".ttf"   ? FaceFormat::TrueType
+                                    : extension == ".otf" ? FaceFormat::OpenType
+                                                          : FaceFormat::Other;
+        EXPECT_EQ(face.format, expected);
+        EXPECT_FALSE(face.inCollection);
+        ++seen[static_cast<int>(expected)];
+    }
+    EXPECT_GT(seen[static_cast<int>(FaceFormat::TrueType)], 0);
+    EXPECT_GT(seen[static_cast<int>(FaceFormat::OpenType)], 0);
+    EXPECT_GT(seen[static_cast<int>(FaceFormat::Other)], 0);
+}
+
 TEST(FontconfigCatalogConfigTest, MissingConfigurationIsAnError) {
     Testing::TempDir dir;
     EXPECT_THROW(FontconfigCatalog(dir / "absent.conf"), FontError);
