@@ -119,13 +119,7 @@ void FontconfigCatalog::ConfigDestroy::operator()(_FcConfig* config) const noexc
     FcConfigDestroy(config);
 }
 
-FontconfigCatalog::FontconfigCatalog()
-    : config(FcInitLoadConfigAndFonts()), maxFileBytes(kMaxFontFileBytes) {
-    if (!config) {
-        throw FontError("fontconfig cannot load its configuration");
-    }
-    faces = ListFaces(config.get());
-}
+FontconfigCatalog::FontconfigCatalog() : maxFileBytes(kMaxFontFileBytes) {}
 
 FontconfigCatalog::FontconfigCatalog(const std::filesystem::path& configFile,
                                      std::size_t maxFileBytes)
@@ -141,6 +135,19 @@ FontconfigCatalog::FontconfigCatalog(const std::filesystem::path& configFile,
 }
 
 FontconfigCatalog::~FontconfigCatalog() = default;
+
+const std::vector<InstalledFace>& FontconfigCatalog::Loaded() const {
+    if (config) {
+        return faces;
+    }
+    std::unique_ptr<_FcConfig, ConfigDestroy> loaded(FcInitLoadConfigAndFonts());
+    if (!loaded) {
+        throw FontError("fontconfig cannot load its configuration");
+    }
+    faces = ListFaces(loaded.get());
+    config = std::move(loaded);
+    return faces;
+}
 
 const InstalledFace* FontconfigCatalog::FindByFullName(std::u16string_view fullName) const {
     const InstalledFace* found = nullptr;
@@ -193,6 +200,7 @@ FaceData FontconfigCatalog::ReadFaceData(std::u16string_view faceName) const {
     if (name.empty()) {
         throw FontError("empty face name");
     }
+    (void)Loaded();
     if (const auto* face = FindByFullName(name)) {
         return Read(*face);
     }
@@ -206,6 +214,7 @@ FaceData FontconfigCatalog::ReadFaceData(std::u16string_view faceName) const {
 }
 
 std::vector<std::uint8_t> FontconfigCatalog::ReadDingbatsFace() const {
+    (void)Loaded();
     // URW's D050000L (fonts-urw-base35) has the dingbat font's glyphs at its built-in codes.
     if (const auto* face = FindInFamily(u"D050000L", false, false)) {
         return ReadFontFile(face->file, maxFileBytes);

@@ -2,6 +2,7 @@
 
 #include "platform/fonts/FontError.h"
 #include "platform/fonts/ReadFontFile.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <ft2build.h>
@@ -129,6 +130,35 @@ TEST(FontconfigCatalogConfigTest, FacesOfEveryFormatAreClassified) {
     EXPECT_GT(seen[static_cast<int>(FaceFormat::TrueType)], 0);
     EXPECT_GT(seen[static_cast<int>(FaceFormat::OpenType)], 0);
     EXPECT_GT(seen[static_cast<int>(FaceFormat::Other)], 0);
+}
+
+std::vector<std::u16string> FullNames(const FontCatalog& catalog) {
+    std::vector<std::u16string> names;
+    for (const auto& face : catalog.Faces()) {
+        names.push_back(face.fullName);
+    }
+    return names;
+}
+
+// The default configuration is the one in force when the catalog is first used, and stays
+// what it was afterwards.
+TEST(FontconfigCatalogConfigTest, DefaultConfigurationIsLoadedOnFirstUse) {
+    Testing::TempDir dir;
+    const auto dejaVuOnly = dir / "fonts.conf";
+    std::ofstream(dejaVuOnly) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                 "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                                 "<dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                                 "</fontconfig>\n";
+    const Testing::ScopedEnv pinned("FONTCONFIG_FILE", std::string(QST_PINNED_FONTS_CONF));
+    const FontconfigCatalog catalog;
+    const auto expected = FullNames(FontconfigCatalog(dejaVuOnly));
+    {
+        const Testing::ScopedEnv later("FONTCONFIG_FILE", dejaVuOnly.string());
+        EXPECT_EQ(FullNames(catalog), expected);
+        EXPECT_EQ(FreeTypeFamily(catalog.ReadFaceData(u"DejaVu Sans").bytes), "DejaVu Sans");
+    }
+    EXPECT_EQ(FullNames(catalog), expected);
+    EXPECT_NE(FullNames(FontconfigCatalog()), expected) << "a new catalog reads the pinned fonts";
 }
 
 TEST(FontconfigCatalogConfigTest, MissingConfigurationIsAnError) {
