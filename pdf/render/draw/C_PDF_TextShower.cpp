@@ -44,6 +44,12 @@ PointF ApplyCtm(const S_PDF_GraphicsState& state, double x, double y) {
             static_cast<float>(x * double{m[1]} + y * double{m[4]} + double{m[7]})};
 }
 
+// A length in device units in page units. Conversion draws one page unit per device unit,
+// and v / 1 is v to the bit: the divisions are left out of every glyph's record then.
+double InPageUnits(double v, double unitsPerPageUnit) {
+    return unitsPerPageUnit == 1.0 ? v : v / unitsPerPageUnit;
+}
+
 bool IsSpace(std::u16string_view text) {
     return text.size() == 1 && (text[0] == u' ' || text[0] == u'\u00A0');
 }
@@ -306,9 +312,14 @@ void C_PDF_TextShower::Record(const S_Run& run,
     const double fs = std::abs(state.fontSize);
     const double advance = (spacing + width * state.fontSize) * th * run.scale;
     const double height =
-        (run.font->kind == FontKind::Type3 ? std::abs(advance) : run.scale * fs) / o;
-    const S_ShownCode shown{unicode, origin.x / o,          origin.y / o,    std::abs(advance) / o,
-                            height,  run.orientation.angle, run.font->colour};
+        InPageUnits(run.font->kind == FontKind::Type3 ? std::abs(advance) : run.scale * fs, o);
+    const S_ShownCode shown{unicode,
+                            InPageUnits(origin.x, o),
+                            InPageUnits(origin.y, o),
+                            InPageUnits(std::abs(advance), o),
+                            height,
+                            run.orientation.angle,
+                            run.font->colour};
     RecordShownGlyphs(*draw.glyphs, draw.opStamp, run.font, shown, run.clip);
 }
 
