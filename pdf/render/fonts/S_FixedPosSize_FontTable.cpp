@@ -45,7 +45,8 @@ void S_FixedPosSize_FontTable::LastHit::Remember(const S_FixedPosSize_Font* font
                                                  std::uint32_t textColour,
                                                  bool quoteFromArial,
                                                  std::int32_t id) {
-    valid = true;
+    // Invalid until the face name is copied, in case the copy runs out of memory.
+    valid = false;
     this->font = font;
     this->size = size;
     this->textColour = textColour;
@@ -58,6 +59,7 @@ void S_FixedPosSize_FontTable::LastHit::Remember(const S_FixedPosSize_Font* font
         mark = font->mark;
         faceName = font->faceName;
     }
+    valid = true;
 }
 
 S_FixedPosSize_FontTable::Key S_FixedPosSize_FontTable::MakeKey(double size,
