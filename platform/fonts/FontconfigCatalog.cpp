@@ -77,9 +77,14 @@ std::optional<InstalledFace> FaceFromPattern(const FcPattern* pattern) {
     face.italic = PatternInt(pattern, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
     face.file = std::filesystem::path(std::string(file));
     face.faceIndex = index;
-    const auto tag = FileTag(face.file);
-    face.inCollection = std::string_view(tag.data(), tag.size()) == "ttcf";
-    face.format = FormatOf(PatternString(pattern, FC_FONTFORMAT), tag);
+    // Only FreeType's sfnt drivers, which report their faces as TrueType or CFF, open
+    // collections and OpenType files: the file of any other format is not opened for its tag.
+    const std::string_view fontFormat = PatternString(pattern, FC_FONTFORMAT);
+    if (fontFormat == "TrueType" || fontFormat == "CFF") {
+        const auto tag = FileTag(face.file);
+        face.inCollection = std::string_view(tag.data(), tag.size()) == "ttcf";
+        face.format = FormatOf(fontFormat, tag);
+    }
     return face;
 }
 
@@ -114,13 +119,7 @@ void FontconfigCatalog::ConfigDestroy::operator()(_FcConfig* config) const noexc
     FcConfigDestroy(config);
 }
 
-FontconfigCatalog::FontconfigCatalog()
-    : config(FcInitLoadConfigAndFonts()), maxFileBytes(kMaxFontFileBytes) {
-    if (!config) {
-        throw FontError("fontconfig cannot load its configuration");
-    }
-    faces = ListFaces(config.get());
-}
+FontconfigCatalog::FontconfigCatalog() : maxFileBytes(kMaxFontFileBytes) {}
 
 FontconfigCatalog::FontconfigCatalog(const std::filesystem::path& configFile,
                                      std::size_t maxFileBytes)
@@ -136,6 +135,19 @@ FontconfigCatalog::FontconfigCatalog(const std::filesystem::path& configFile,
 }
 
 FontconfigCatalog::~FontconfigCatalog() = default;
+
+const std::vector<InstalledFace>& FontconfigCatalog::Loaded() const {
+    if (config) {
+        return faces;
+    }
+    std::unique_ptr<_FcConfig, ConfigDestroy> loaded(FcInitLoadConfigAndFonts());
+    if (!loaded) {
+        throw FontError("fontconfig cannot load its configuration");
+    }
+    faces = ListFaces(loaded.get());
+    config = std::move(loaded);
+    return faces;
+}
 
 const InstalledFace* FontconfigCatalog::FindByFullName(std::u16string_view fullName) const {
     const InstalledFace* found = nullptr;
@@ -188,6 +200,7 @@ FaceData FontconfigCatalog::ReadFaceData(std::u16string_view faceName) const {
     if (name.empty()) {
         throw FontError("empty face name");
     }
+    (void)Loaded();
     if (const auto* face = FindByFullName(name)) {
         return Read(*face);
     }
@@ -201,6 +214,7 @@ FaceData FontconfigCatalog::ReadFaceData(std::u16string_view faceName) const {
 }
 
 std::vector<std::uint8_t> FontconfigCatalog::ReadDingbatsFace() const {
+    (void)Loaded();
     // URW's D050000L (fonts-urw-base35) has the dingbat font's glyphs at its built-in codes.
     if (const auto* face = FindInFamily(u"D050000L", false, false)) {
         return ReadFontFile(face->file, maxFileBytes);

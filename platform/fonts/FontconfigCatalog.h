@@ -10,21 +10,25 @@ struct _FcConfig;
 namespace Vantrel::Platform::Fonts {
 
 // The installed fonts through fontconfig, in place of the platform's font enumeration and font
-// data calls. The face list is taken once, at construction, like the product's installed-font
-// table: fonts installed later are not seen. Owns its fontconfig configuration; one thread at a
-// time. Construction throws FontError when fontconfig cannot load its configuration.
+// data calls. The face list is taken once, when the configuration is loaded, like the product's
+// installed-font table: fonts installed later are not seen. Owns its fontconfig configuration;
+// one thread at a time.
 class FontconfigCatalog final : public FontCatalog {
   public:
-    // fontconfig's default configuration, which honours FONTCONFIG_FILE.
+    // fontconfig's default configuration, which honours FONTCONFIG_FILE. It is loaded on the
+    // first call that needs it, not here: loading it reads every configuration file and takes
+    // milliseconds that a document whose fonts need no installed face never has to spend.
+    // That first call throws FontError when fontconfig cannot load its configuration.
     FontconfigCatalog();
-    // Only the given configuration file: tests pin their fonts this way.
+    // Only the given configuration file, loaded here: tests pin their fonts this way.
+    // Throws FontError when the file cannot be loaded.
     explicit FontconfigCatalog(const std::filesystem::path& configFile,
                                std::size_t maxFileBytes = kMaxFontFileBytes);
     ~FontconfigCatalog() override;
     FontconfigCatalog(const FontconfigCatalog&) = delete;
     FontconfigCatalog& operator=(const FontconfigCatalog&) = delete;
 
-    [[nodiscard]] std::vector<InstalledFace> Faces() const override { return faces; }
+    [[nodiscard]] std::vector<InstalledFace> Faces() const override { return Loaded(); }
     [[nodiscard]] FaceData ReadFaceData(std::u16string_view faceName) const override;
     [[nodiscard]] std::vector<std::uint8_t> ReadDingbatsFace() const override;
 
@@ -33,6 +37,8 @@ class FontconfigCatalog final : public FontCatalog {
         void operator()(_FcConfig* config) const noexcept;
     };
 
+    // The face list, with the default configuration loaded first when it is not yet.
+    [[nodiscard]] const std::vector<InstalledFace>& Loaded() const;
     [[nodiscard]] const InstalledFace* FindByFullName(std::u16string_view fullName) const;
     [[nodiscard]] const InstalledFace*
     FindInFamily(std::u16string_view family, bool bold, bool italic) const;
@@ -40,9 +46,10 @@ class FontconfigCatalog final : public FontCatalog {
     MatchClosest(std::u16string_view family, bool bold, bool italic) const;
     [[nodiscard]] FaceData Read(const InstalledFace& face) const;
 
-    std::unique_ptr<_FcConfig, ConfigDestroy> config;
+    // Both filled together by the first Loaded() of a default catalog.
+    mutable std::unique_ptr<_FcConfig, ConfigDestroy> config;
     std::size_t maxFileBytes;
-    std::vector<InstalledFace> faces;
+    mutable std::vector<InstalledFace> faces;
 };
 
 } // namespace Vantrel::Platform::Fonts

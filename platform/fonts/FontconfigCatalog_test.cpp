@@ -2,6 +2,7 @@
 
 #include "platform/fonts/FontError.h"
 #include "platform/fonts/ReadFontFile.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <ft2build.h>
@@ -102,6 +103,62 @@ TEST_F(FontconfigCatalogTest, DingbatsFaceLoadsWhole) {
     EXPECT_EQ(bytes.size(),
               std::filesystem::file_size("/usr/share/fonts/opentype/urw-base35/D050000L.otf"));
     EXPECT_EQ(FreeTypeFamily(bytes), "D050000L");
+}
+
+// Type 1 files are listed without being opened for a tag; their format stays Other.
+TEST(FontconfigCatalogConfigTest, FacesOfEveryFormatAreClassified) {
+    Testing::TempDir dir;
+    const auto config = dir / "fonts.conf";
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                             "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                             "<dir>/usr/share/fonts/type1/urw-base35</dir>\n"
+                             "<dir>/usr/share/fonts/opentype/urw-base35</dir>\n"
+                             "<dir>/usr/share/fonts/truetype/liberation2</dir>\n"
+                             "</fontconfig>\n";
+    const FontconfigCatalog catalog(config);
+    int seen[3] = {};
+    for (const auto& face : catalog.Faces()) {
+        SCOPED_TRACE(face.file.string());
+        const auto extension = face.file.extension();
+        const FaceFormat expected = extension == ".ttf"   ? FaceFormat::TrueType
+                                    : extension == ".otf" ? FaceFormat::OpenType
+                                                          : FaceFormat::Other;
+        EXPECT_EQ(face.format, expected);
+        EXPECT_FALSE(face.inCollection);
+        ++seen[static_cast<int>(expected)];
+    }
+    EXPECT_GT(seen[static_cast<int>(FaceFormat::TrueType)], 0);
+    EXPECT_GT(seen[static_cast<int>(FaceFormat::OpenType)], 0);
+    EXPECT_GT(seen[static_cast<int>(FaceFormat::Other)], 0);
+}
+
+std::vector<std::u16string> FullNames(const FontCatalog& catalog) {
+    std::vector<std::u16string> names;
+    for (const auto& face : catalog.Faces()) {
+        names.push_back(face.fullName);
+    }
+    return names;
+}
+
+// The default configuration is the one in force when the catalog is first used, and stays
+// what it was afterwards.
+TEST(FontconfigCatalogConfigTest, DefaultConfigurationIsLoadedOnFirstUse) {
+    Testing::TempDir dir;
+    const auto dejaVuOnly = dir / "fonts.conf";
+    std::ofstream(dejaVuOnly) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                 "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
+                                 "<dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                                 "</fontconfig>\n";
+    const Testing::ScopedEnv pinned("FONTCONFIG_FILE", std::string(QST_PINNED_FONTS_CONF));
+    const FontconfigCatalog catalog;
+    const auto expected = FullNames(FontconfigCatalog(dejaVuOnly));
+    {
+        const Testing::ScopedEnv later("FONTCONFIG_FILE", dejaVuOnly.string());
+        EXPECT_EQ(FullNames(catalog), expected);
+        EXPECT_EQ(FreeTypeFamily(catalog.ReadFaceData(u"DejaVu Sans").bytes), "DejaVu Sans");
+    }
+    EXPECT_EQ(FullNames(catalog), expected);
+    EXPECT_NE(FullNames(FontconfigCatalog()), expected) << "a new catalog reads the pinned fonts";
 }
 
 TEST(FontconfigCatalogConfigTest, MissingConfigurationIsAnError) {

@@ -6,6 +6,9 @@
 #include "pdf/render/draw/C_PDF_Draw.h"
 #include "pdf/render/draw/C_PDF_TextShower.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Vantrel::QST {
 
 void ConcatMatrix3x3(const PdfMatrix3& s, PdfMatrix3& d) {
@@ -20,6 +23,22 @@ void ConcatMatrix3x3(const PdfMatrix3& s, PdfMatrix3& d) {
         }
     }
     d = r;
+}
+
+void TranslateMatrix3x3(double tx, double ty, PdfMatrix3& d) {
+    // The general product multiplies every element by the translation's zeros: with finite
+    // elements those products are signed zeros, which change nothing but turn a -0 sum into
+    // +0, as adding to the product's starting 0 does here. A non-finite element makes them
+    // NaN: the general product then says what comes out.
+    if (!std::all_of(d.begin(), d.end(), [](double v) { return std::isfinite(v); })) {
+        ConcatMatrix3x3({1, 0, 0, 0, 1, 0, tx, ty, 1}, d);
+        return;
+    }
+    for (int col = 0; col < 3; ++col) {
+        d[6 + col] = ((0.0 + tx * d[col]) + ty * d[3 + col]) + d[6 + col];
+        d[col] = 0.0 + d[col];
+        d[3 + col] = 0.0 + d[3 + col];
+    }
 }
 
 void C_PDF_TextOperators::Execute(const S_PDF_Operator& op) {
@@ -99,7 +118,7 @@ void C_PDF_TextOperators::EndText() {
 }
 
 void C_PDF_TextOperators::MoveTextPosition(double tx, double ty) {
-    ConcatMatrix3x3({1, 0, 0, 0, 1, 0, tx, ty, 1}, textLineMatrix);
+    TranslateMatrix3x3(tx, ty, textLineMatrix);
     textMatrix = textLineMatrix;
 }
 

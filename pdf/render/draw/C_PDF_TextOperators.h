@@ -21,6 +21,11 @@ inline constexpr PdfMatrix3 kIdentity3{1, 0, 0, 0, 1, 0, 0, 0, 1};
 // destination := source x destination.
 void ConcatMatrix3x3(const PdfMatrix3& source, PdfMatrix3& destination);
 
+// destination := (1, 0, 0, 0, 1, 0, tx, ty, 1) x destination, to the bit what ConcatMatrix3x3
+// gives for that source (infinities and NaNs included), without its 27 products: text moves by
+// a translation after every glyph.
+void TranslateMatrix3x3(double tx, double ty, PdfMatrix3& destination);
+
 // The text operators: the text matrices, the text-state fields of the graphics state and font
 // selection. Showing text (Tj, ', ", TJ) keeps every state change its operator makes and hands
 // the run to C_PDF_TextShower, which draws and records its glyphs. Borrows the draw object.

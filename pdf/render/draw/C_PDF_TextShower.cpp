@@ -36,6 +36,20 @@ PointF Apply(const PdfMatrix3& m, double x, double y) {
             static_cast<float>(x * m[1] + y * m[4] + m[7])};
 }
 
+// Apply with the CTM's own single-precision elements, each widened as CtmOf widens it; once per
+// glyph, where copying the whole matrix first costs more than the product.
+PointF ApplyCtm(const S_PDF_GraphicsState& state, double x, double y) {
+    const auto& m = state.ctm;
+    return {static_cast<float>(x * double{m[0]} + y * double{m[3]} + double{m[6]}),
+            static_cast<float>(x * double{m[1]} + y * double{m[4]} + double{m[7]})};
+}
+
+// A length in device units in page units. Conversion draws one page unit per device unit,
+// and v / 1 is v to the bit: the divisions are left out of every glyph's record then.
+double InPageUnits(double v, double unitsPerPageUnit) {
+    return unitsPerPageUnit == 1.0 ? v : v / unitsPerPageUnit;
+}
+
 bool IsSpace(std::u16string_view text) {
     return text.size() == 1 && (text[0] == u' ' || text[0] == u'\u00A0');
 }
@@ -293,20 +307,24 @@ void C_PDF_TextShower::Record(const S_Run& run,
     if (!(o > 0)) {
         return;
     }
-    const PdfMatrix3 ctm = CtmOf(state);
-    const PointF origin = Apply(ctm, text.glyphMatrix[6], text.glyphMatrix[7]);
+    const PointF origin = ApplyCtm(state, text.glyphMatrix[6], text.glyphMatrix[7]);
     const double th = state.horizontalScaling;
     const double fs = std::abs(state.fontSize);
     const double advance = (spacing + width * state.fontSize) * th * run.scale;
     const double height =
-        (run.font->kind == FontKind::Type3 ? std::abs(advance) : run.scale * fs) / o;
-    const S_ShownCode shown{unicode, origin.x / o,          origin.y / o,    std::abs(advance) / o,
-                            height,  run.orientation.angle, run.font->colour};
+        InPageUnits(run.font->kind == FontKind::Type3 ? std::abs(advance) : run.scale * fs, o);
+    const S_ShownCode shown{unicode,
+                            InPageUnits(origin.x, o),
+                            InPageUnits(origin.y, o),
+                            InPageUnits(std::abs(advance), o),
+                            height,
+                            run.orientation.angle,
+                            run.font->colour};
     RecordShownGlyphs(*draw.glyphs, draw.opStamp, run.font, shown, run.clip);
 }
 
 void C_PDF_TextShower::MoveText(double tx) {
-    ConcatMatrix3x3({1, 0, 0, 0, 1, 0, tx, 0, 1}, text.textMatrix);
+    TranslateMatrix3x3(tx, 0, text.textMatrix);
 }
 
 } // namespace Vantrel::QST

@@ -55,7 +55,10 @@ void RecordShownGlyphs(S_FixedPosSize_GlyphList& list,
     if (code.text.empty()) {
         return;
     }
-    const double width = code.advance / static_cast<double>(code.text.size());
+    // Most codes are one character, and the advance over 1 is the advance itself: the division
+    // is left out of every glyph's dependency chain.
+    const double width =
+        code.text.size() == 1 ? code.advance : code.advance / static_cast<double>(code.text.size());
     double nominalWidth = width;
     double nominalHeight = code.height;
     if (TurnedAQuarter(code.angle)) {

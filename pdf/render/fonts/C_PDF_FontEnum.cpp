@@ -8,6 +8,24 @@
 namespace Vantrel::QST {
 
 C_PDF_FontEnum::C_PDF_FontEnum(std::span<const Platform::Fonts::InstalledFace> faces) {
+    Fill(faces, entries, arialUnicodeInstalled);
+}
+
+C_PDF_FontEnum::C_PDF_FontEnum(const Platform::Fonts::FontCatalog& catalog) : unread(&catalog) {}
+
+void C_PDF_FontEnum::ReadCatalog() const {
+    // Filled aside and taken whole, so a read that throws leaves the table unread.
+    std::vector<C_PDF_FontNameElement> filled;
+    bool arialUnicode = false;
+    Fill(unread->Faces(), filled, arialUnicode);
+    entries = std::move(filled);
+    arialUnicodeInstalled = arialUnicode;
+    unread = nullptr;
+}
+
+void C_PDF_FontEnum::Fill(std::span<const Platform::Fonts::InstalledFace> faces,
+                          std::vector<C_PDF_FontNameElement>& entries,
+                          bool& arialUnicodeInstalled) {
     std::unordered_set<std::u16string> seen;
     for (const auto& face : faces) {
         const auto fullName = Platform::Fonts::BoundFaceName(face.fullName);
@@ -26,12 +44,18 @@ C_PDF_FontEnum::C_PDF_FontEnum(std::span<const Platform::Fonts::InstalledFace> f
     }
     for (std::u16string_view name :
          {u"Symbol", u"Wingdings", u"Wingdings 2", u"Wingdings 3", u"ZapfDingbats"}) {
-        DisableFace(*this, name);
+        Disable(entries, name);
     }
 }
 
 void C_PDF_FontEnum::DisableFace(C_PDF_FontEnum& table, std::u16string_view fullName) {
-    for (auto& entry : table.entries) {
+    table.Read();
+    Disable(table.entries, fullName);
+}
+
+void C_PDF_FontEnum::Disable(std::vector<C_PDF_FontNameElement>& entries,
+                             std::u16string_view fullName) {
+    for (auto& entry : entries) {
         if (entry.fullName != fullName) {
             continue;
         }

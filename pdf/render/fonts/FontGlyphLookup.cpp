@@ -378,10 +378,10 @@ std::uint32_t GetType1Glyph(S_FreeTypeLibrary& library, S_FixedPosSize_Font& fon
     return c;
 }
 
-std::optional<S_GlyphRef> FindGlyph(S_FixedPosSize_Font& font,
-                                    S_FreeTypeLibrary& library,
-                                    std::span<const std::uint8_t> bytes,
-                                    std::size_t codeLength) {
+std::optional<S_GlyphRef> LookUpGlyph(S_FixedPosSize_Font& font,
+                                      S_FreeTypeLibrary& library,
+                                      std::span<const std::uint8_t> bytes,
+                                      std::size_t codeLength) {
     FT_Face face = font.Face();
     if (face == nullptr || bytes.empty() || codeLength == 0) {
         return std::nullopt;

@@ -15,14 +15,46 @@ namespace Vantrel::QST {
 // so (empty when a charmap was chosen).
 [[nodiscard]] std::string SelectCharmap(S_FixedPosSize_Font& font, S_FreeTypeLibrary& library);
 
+// FindGlyph without the inline answer for known codes of simple fonts.
+[[nodiscard]] std::optional<S_GlyphRef> LookUpGlyph(S_FixedPosSize_Font& font,
+                                                    S_FreeTypeLibrary& library,
+                                                    std::span<const std::uint8_t> bytes,
+                                                    std::size_t codeLength);
+
+// The answer FindGlyph gives for a code of a simple font (Type 1, TrueType) whose record has
+// looked it up before, in `ref`; false, with `ref` untouched, when the code must be looked up.
+// Asked once per drawn glyph, so it is defined here, and it answers through a reference: an
+// optional's flag passes through memory on the way out.
+[[nodiscard]] inline bool FindKnownSimpleGlyph(const S_FixedPosSize_Font& font,
+                                               std::span<const std::uint8_t> bytes,
+                                               std::size_t codeLength,
+                                               S_GlyphRef& ref) {
+    // A simple font is its own face owner.
+    const bool simple = font.kind == FontKind::Type1 || font.kind == FontKind::TrueType;
+    if (!simple || font.face.Get() == nullptr || bytes.empty() || codeLength == 0) {
+        return false;
+    }
+    const std::optional<std::uint32_t> known = font.glyphIndices.FindSimple(bytes[0]);
+    if (!known) {
+        return false;
+    }
+    ref = S_GlyphRef{*known, bytes[0]};
+    return true;
+}
+
 // The glyph of the code at the start of `bytes` (codeLength bytes; 1 for simple fonts). Empty
 // when the font kind draws nothing, the face is missing, or a Type0 code maps to no CID. A
 // glyph of 0 is the face's .notdef, which draws nothing. Answers are kept in the record's
 // glyph-index cache, so a code is looked up in the face once.
-[[nodiscard]] std::optional<S_GlyphRef> FindGlyph(S_FixedPosSize_Font& font,
-                                                  S_FreeTypeLibrary& library,
-                                                  std::span<const std::uint8_t> bytes,
-                                                  std::size_t codeLength);
+[[nodiscard]] inline std::optional<S_GlyphRef> FindGlyph(S_FixedPosSize_Font& font,
+                                                         S_FreeTypeLibrary& library,
+                                                         std::span<const std::uint8_t> bytes,
+                                                         std::size_t codeLength) {
+    if (S_GlyphRef ref; FindKnownSimpleGlyph(font, bytes, codeLength, ref)) {
+        return ref;
+    }
+    return LookUpGlyph(font, library, bytes, codeLength);
+}
 
 // The glyph of code c of a Type 1 font: by the code's glyph name, then by the name's code in
 // the standard tables through each charmap, then by c through each charmap; c itself when

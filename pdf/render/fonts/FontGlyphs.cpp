@@ -98,7 +98,13 @@ void MeasureGlyph(S_FreeTypeLibrary& library,
                   S_FixedPosSize_Font& font,
                   std::span<const std::uint8_t> bytes,
                   std::size_t codeLength) {
-    const std::optional<S_GlyphRef> ref = FindGlyph(font, library, bytes, codeLength);
+    if (S_GlyphRef known; FindKnownSimpleGlyph(font, bytes, codeLength, known)) {
+        if (known.glyph != 0) {
+            FillUnknownWidth(font, font.face.Get(), known);
+        }
+        return;
+    }
+    const std::optional<S_GlyphRef> ref = LookUpGlyph(font, library, bytes, codeLength);
     if (ref && ref->glyph != 0) {
         FillUnknownWidth(font, font.Face(), *ref);
     }

@@ -169,7 +169,8 @@ bool AppendSimpleFontUnicode(const S_GlyphNameFont& font,
 void CleanMappedText(std::u16string_view faceName,
                      bool showInvalidUnicodeChars,
                      std::u16string& text) {
-    if (Contains(faceName, u"Wingdings")) {
+    // Nearly all text has nothing to clean; that is known before the face name is searched.
+    if (std::none_of(text.begin(), text.end(), IsInvalidUnit) || Contains(faceName, u"Wingdings")) {
         return;
     }
     if (showInvalidUnicodeChars) {

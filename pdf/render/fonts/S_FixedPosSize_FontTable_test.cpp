@@ -64,3 +64,93 @@ TEST(SFixedPosSizeFontTableTest, OverlongFaceNamesAreCut) {
 }
 
 } // namespace
+
+namespace {
+
+// One call of a sequence: the record is changed first, then looked up.
+struct LookupStep {
+    const char* name;
+    void (*change)(S_FixedPosSize_Font&);
+    char16_t code;
+    double size;
+    std::int32_t expectedId;
+    std::u16string_view expectedFace;
+};
+
+void Keep(S_FixedPosSize_Font&) {}
+
+const LookupStep kRecordChanges[] = {
+    {"First", Keep, u'a', 12.0, 1, u"Arial"},
+    {"Again", Keep, u'b', 12.0, 1, u"Arial"},
+    {"OtherSize", Keep, u'b', 13.0, 2, u"Arial"},
+    {"BackToFirstSize", Keep, u'b', 12.0, 1, u"Arial"},
+    {"FaceRenamed", [](S_FixedPosSize_Font& f) { f.faceName = u"Courier New"; }, u'c', 12.0, 3,
+     u"Courier New"},
+    {"Marked", [](S_FixedPosSize_Font& f) { f.mark = 1; }, u'c', 12.0, 4, u"Courier New"},
+    {"Unmapped", [](S_FixedPosSize_Font& f) { f.mapped = false; }, u'c', 12.0, 5,
+     u"Times New Roman"},
+    {"Italic", [](S_FixedPosSize_Font& f) { f.italic = true; }, u'c', 12.0, 6,
+     u"Times New Roman Italic"},
+    {"Type3", [](S_FixedPosSize_Font& f) { f.kind = Vantrel::QST::FontKind::Type3; }, u'c', 12.0, 7,
+     u"Times New Roman Italic"},
+    {"Restored",
+     [](S_FixedPosSize_Font& f) {
+         f.kind = Vantrel::QST::FontKind::TrueType;
+         f.mapped = true;
+         f.italic = false;
+         f.mark = 0;
+         f.faceName = u"Arial";
+     },
+     u'd', 12.0, 1, u"Arial"},
+    {"WideFace", [](S_FixedPosSize_Font& f) { f.faceName = u"Arial Unicode MS"; }, u'd', 12.0, 8,
+     u"Arial Unicode MS"},
+    {"WideFaceQuote", Keep, u'\u2019', 12.0, 1, u"Arial"},
+    {"WideFaceAfterQuote", Keep, u'e', 12.0, 8, u"Arial Unicode MS"},
+    {"TinySizeTakesLast", Keep, u'e', 0.5, 8, u"Arial Unicode MS"},
+};
+
+TEST(SFixedPosSizeFontTableTest, RepeatedLookupsFollowChangesOfTheRecord) {
+    S_FixedPosSize_FontTable table;
+    const auto font = MappedFont(u"Arial");
+    for (const LookupStep& step : kRecordChanges) {
+        SCOPED_TRACE(step.name);
+        step.change(*font);
+        const std::int32_t id = table.FindOrAdd(step.code, step.size, 0xFF000000, font.get());
+        EXPECT_EQ(id, step.expectedId);
+        ASSERT_NE(table.Find(id), nullptr);
+        EXPECT_EQ(table.Find(id)->faceName, step.expectedFace);
+    }
+}
+
+TEST(SFixedPosSizeFontTableTest, AlternatingRecordsAndColoursKeepTheirIds) {
+    S_FixedPosSize_FontTable table;
+    const auto arial = MappedFont(u"Arial");
+    const auto courier = MappedFont(u"Courier New");
+    const std::int32_t a = table.FindOrAdd(u'a', 10.0, 0, arial.get());
+    const std::int32_t c = table.FindOrAdd(u'a', 10.0, 0, courier.get());
+    const std::int32_t red = table.FindOrAdd(u'a', 10.0, 0xFFFF0000, courier.get());
+    const std::int32_t none = table.FindOrAdd(u'a', 10.0, 0, nullptr);
+    EXPECT_EQ((std::vector<std::int32_t>{a, c, red, none}),
+              (std::vector<std::int32_t>{1, 2, 3, 4}));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(table.FindOrAdd(u'b', 10.0, 0, arial.get()), a);
+        EXPECT_EQ(table.FindOrAdd(u'b', 10.0, 0, arial.get()), a);
+        EXPECT_EQ(table.FindOrAdd(u'b', 10.0, 0, courier.get()), c);
+        EXPECT_EQ(table.FindOrAdd(u'b', 10.0, 0xFFFF0000, courier.get()), red);
+        EXPECT_EQ(table.FindOrAdd(u'b', 10.0, 0, nullptr), none);
+        EXPECT_EQ(table.FindOrAdd(u'b', 10.0, 0, nullptr), none);
+    }
+    // A record in the place of a freed one (here: the same object renamed) is not taken for the
+    // old one.
+    arial->faceName = u"Verdana";
+    EXPECT_EQ(table.Find(table.FindOrAdd(u'b', 10.0, 0, arial.get()))->faceName, u"Verdana");
+    EXPECT_EQ(table.Entries().size(), 5u);
+    for (const S_FixedPosSize_FontTableEntry& entry : table.Entries()) {
+        EXPECT_EQ(table.Find(entry.id), &entry);
+    }
+    EXPECT_EQ(table.Find(0), nullptr);
+    EXPECT_EQ(table.Find(6), nullptr);
+}
+
+} // namespace

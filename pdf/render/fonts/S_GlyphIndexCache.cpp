@@ -2,13 +2,6 @@
 
 namespace Vantrel::QST {
 
-std::optional<std::uint32_t> S_GlyphIndexCache::FindSimple(std::uint8_t code) const {
-    if (!simpleKnown[code]) {
-        return std::nullopt;
-    }
-    return simpleGlyphs[code];
-}
-
 void S_GlyphIndexCache::AddSimple(std::uint8_t code, std::uint32_t glyph) {
     simpleGlyphs[code] = glyph;
     simpleKnown.set(code);

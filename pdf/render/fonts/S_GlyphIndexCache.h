@@ -29,7 +29,13 @@ class S_GlyphIndexCache {
     static constexpr std::size_t kMaxCodes = 65536;
     static constexpr std::size_t kMaxCodeBytes = 4;
 
-    [[nodiscard]] std::optional<std::uint32_t> FindSimple(std::uint8_t code) const;
+    // Asked once per drawn glyph: defined here so that the answer stays in registers.
+    [[nodiscard]] std::optional<std::uint32_t> FindSimple(std::uint8_t code) const {
+        if (!simpleKnown[code]) {
+            return std::nullopt;
+        }
+        return simpleGlyphs[code];
+    }
     void AddSimple(std::uint8_t code, std::uint32_t glyph);
 
     // `value` is the code's bytes big-endian, `length` their count (1 to kMaxCodeBytes; other

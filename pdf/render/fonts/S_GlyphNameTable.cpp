@@ -13,14 +13,20 @@ void S_GlyphNameTable::Init(S_GlyphNameTable& table,
                             std::span<const S_GlyphNamePair> entries) noexcept {
     table.entries = entries;
     table.firstIndex.fill(-1);
+    table.firstByValue.fill(-1);
     for (std::size_t i = 0; i < entries.size() && !IsEnd(entries[i]); ++i) {
         const char* name = entries[i].name;
-        if (name == nullptr || name[0] == '\0') {
+        if (name == nullptr) {
             continue;
         }
+        const auto at = static_cast<std::int32_t>(i);
+        const std::uint16_t value = entries[i].value;
+        if (value < table.firstByValue.size() && table.firstByValue[value] < 0) {
+            table.firstByValue[value] = at;
+        }
         const auto first = static_cast<unsigned char>(name[0]);
-        if (table.firstIndex[first] < 0) {
-            table.firstIndex[first] = static_cast<std::int32_t>(i);
+        if (first != 0 && table.firstIndex[first] < 0) {
+            table.firstIndex[first] = at;
         }
     }
 }
@@ -55,6 +61,15 @@ const char* S_GlyphNameTable::NameForCode(const S_GlyphNameTable* table,
     found = false;
     if (table == nullptr) {
         return nullptr;
+    }
+    if (code < table->firstByValue.size()) {
+        const std::int32_t at = table->firstByValue[code];
+        // A table whose index was never built holds zeros: the span bounds them too.
+        if (at < 0 || static_cast<std::size_t>(at) >= table->entries.size()) {
+            return nullptr;
+        }
+        found = true;
+        return table->entries[static_cast<std::size_t>(at)].name;
     }
     for (const auto& pair : table->entries) {
         if (IsEnd(pair)) {

@@ -15,13 +15,16 @@ struct S_GlyphNamePair {
 };
 
 // A constant table of glyph names and their codes or Unicode values, with an index by first
-// byte. The pairs of one first byte stand together, each group closed by a separator, so a
-// lookup by name compares one group only. Tables are built once and never change afterwards:
-// any thread may read them.
+// byte and one by value for values below 256. The pairs of one first byte stand together, each
+// group closed by a separator, so a lookup by name compares one group only; a font's 256 codes
+// find their names without walking the table once per code. Tables are built once and never change
+// afterwards: any thread may read them.
 struct S_GlyphNameTable {
     std::span<const S_GlyphNamePair> entries;
     // Position of the first pair whose name begins with byte k, or -1.
     std::array<std::int32_t, 256> firstIndex{};
+    // Position of the first pair, in table order, whose value is k, or -1.
+    std::array<std::int32_t, 256> firstByValue{};
 
     // Stores the pairs and builds the index. The pairs must follow the layout above; a table
     // that lacks its end pair is read only to the end of the span.

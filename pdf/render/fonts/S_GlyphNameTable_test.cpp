@@ -141,6 +141,54 @@ TEST(SGlyphNameTableTest, GeneratedTablesKeepTheirLayout) {
     }
 }
 
+// The value index answers every code as the walk in table order does: the first named pair
+// with that value, separators and everything past the end pair left out.
+TEST(SGlyphNameTableTest, NameForCodeFindsTheFirstPairInTableOrder) {
+    for (int i = 0; i <= static_cast<int>(Id::MacOsRoman); ++i) {
+        SCOPED_TRACE(i);
+        const auto& table = *Table(static_cast<Id>(i));
+        for (std::uint32_t code = 0; code < 0x10000; code += code < 512 ? 1 : 97) {
+            const char* expected = nullptr;
+            for (const auto& pair : table.entries) {
+                if (pair.name == nullptr && pair.value == 0) {
+                    break;
+                }
+                if (pair.name != nullptr && pair.value == code) {
+                    expected = pair.name;
+                    break;
+                }
+            }
+            bool found = expected == nullptr;
+            const char* name =
+                S_GlyphNameTable::NameForCode(&table, found, static_cast<std::uint16_t>(code));
+            EXPECT_EQ(name, expected) << code;
+            EXPECT_EQ(found, expected != nullptr) << code;
+        }
+    }
+}
+
+TEST(SGlyphNameTableTest, NameForCodeOfDamagedTables) {
+    // Values repeat (the first wins), a pair past the end pair is never found, an empty name
+    // is still a name, and a table whose index was never built finds nothing.
+    constexpr S_GlyphNamePair kPairs[] = {
+        {".notdef", 0}, {nullptr, 1}, {"", 4},      {"a", 7}, {"b", 7},
+        {nullptr, 1},   {"c", 300},   {nullptr, 0}, {"d", 8},
+    };
+    S_GlyphNameTable table;
+    S_GlyphNameTable::Init(table, kPairs);
+    bool found = false;
+    EXPECT_STREQ(S_GlyphNameTable::NameForCode(&table, found, 7), "a");
+    EXPECT_STREQ(S_GlyphNameTable::NameForCode(&table, found, 4), "");
+    EXPECT_TRUE(found);
+    EXPECT_STREQ(S_GlyphNameTable::NameForCode(&table, found, 300), "c");
+    EXPECT_EQ(S_GlyphNameTable::NameForCode(&table, found, 8), nullptr);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(S_GlyphNameTable::NameForCode(&table, found, 1), nullptr) << "separators";
+    const S_GlyphNameTable unbuilt;
+    EXPECT_EQ(S_GlyphNameTable::NameForCode(&unbuilt, found, 0), nullptr);
+    EXPECT_FALSE(found);
+}
+
 TEST(SGlyphNameTableTest, LookupStopsAtTheGroupSeparator) {
     // A damaged table whose "b" name sits past the "a" group's separator must not be found
     // through the "a" group, and a table without an end pair is read to its span's end only.

@@ -1,0 +1,56 @@
+#include "pdf/render/draw/C_PDF_TextOperators.h"
+
+#include <bit>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace Vantrel::QST {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct TranslateCase {
+    const char* name;
+    double tx;
+    double ty;
+    PdfMatrix3 matrix;
+};
+
+const TranslateCase kTranslateCases[] = {
+    {"Identity", 12.5, 0, kIdentity3},
+    {"Upright", 3.25, -11, {1, 0, 0, 0, 1, 0, 40, 747.5, 1}},
+    {"NegativeZeros", 2, 0, {-0.0, 1, 0, -1, -0.0, 0, -0.0, -0.0, 1}},
+    {"ZeroTranslation", -0.0, 0, {1, 0, 0, 0, 1, 0, -0.0, 0, 1}},
+    {"Rotated", 7.75, 1.5, {0.8660254, 0.5, 0, -0.5, 0.8660254, 0, 1e6, -1e-6, 1}},
+    {"Mirrored", -4, 2, {-1, 0, 0, 0, -2, 0, 300, 400, 1}},
+    {"Huge", 1e300, 1e300, {1e10, 0, 0, 0, 1e10, 0, 1e308, -1e308, 1}},
+    {"Tiny", 1e-310, 0, {1e-300, 0, 0, 0, 1e-300, 0, 0, 0, 1}},
+    {"InfiniteScale", 1, 0, {kInf, 0, 0, 0, 1, 0, 0, 0, 1}},
+    {"InfiniteOrigin", 1, 0, {1, 0, 0, 0, 1, 0, -kInf, 5, 1}},
+    {"NaNElement", 1, 0, {1, kNaN, 0, 0, 1, 0, 0, 0, 1}},
+    {"NaNCorner", 1, 0, {1, 0, 0, 0, 1, 0, 0, 0, kNaN}},
+    {"InfiniteMove", kInf, 0, {1, 0, 0, 0, 1, 0, 10, 20, 1}},
+    {"NaNMove", kNaN, 1, {2, 0, 0, 0, 2, 0, 10, 20, 1}},
+};
+
+// Positions are printed from these matrices: the translation must give the general product's
+// bits, signed zeros and NaNs included.
+TEST(CPDFTextOperatorsTest, TranslateMatchesTheGeneralProductBitForBit) {
+    for (const auto& c : kTranslateCases) {
+        SCOPED_TRACE(c.name);
+        PdfMatrix3 expected = c.matrix;
+        ConcatMatrix3x3({1, 0, 0, 0, 1, 0, c.tx, c.ty, 1}, expected);
+        PdfMatrix3 actual = c.matrix;
+        TranslateMatrix3x3(c.tx, c.ty, actual);
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(actual[i]),
+                      std::bit_cast<std::uint64_t>(expected[i]))
+                << "element " << i << ": " << actual[i] << " against " << expected[i];
+        }
+    }
+}
+
+} // namespace
+} // namespace Vantrel::QST
