@@ -6,6 +6,7 @@
 #include "convert/model/ITextItemBuilder.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+#include <algorithm>
 #include <utility>
 
 C_FixedPosSize_Draw::C_FixedPosSize_Draw(C_FixedPosSize_Document* document,
@@ -13,6 +14,31 @@ C_FixedPosSize_Draw::C_FixedPosSize_Draw(C_FixedPosSize_Document* document,
                                          C_FixedPosSize_SelectionManager* selection)
     : document(document), selection(selection), patternsSwitch(g_bShadingsAndPatterns),
       creator(creator) {}
+
+C_FixedPosSize_Draw::~C_FixedPosSize_Draw() {
+    glyphs.reset();
+}
+
+void C_FixedPosSize_Draw::StartGlyphList() {
+    constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10U;
+    glyphs.reset(); // two lists must never share the kept memory
+    if (glyphListBlock.empty()) {
+        glyphListBlock.resize(kFirstBlockBytes);
+    }
+    glyphs = std::make_unique<S_FixedPosSize_GlyphList>(glyphListBlock);
+}
+
+void C_FixedPosSize_Draw::EndGlyphList() {
+    // A list node holds the glyph and two links; the next page is likely to draw about as many.
+    constexpr std::size_t kNodeBytes = sizeof(S_FixedPosSize_Glyph) + 2 * sizeof(void*);
+    constexpr std::size_t kMaxKeptBytes = std::size_t{64} << 20U;
+    const std::size_t wanted =
+        glyphs != nullptr ? std::min(glyphs->Size() * kNodeBytes, kMaxKeptBytes) : 0;
+    glyphs.reset();
+    if (wanted > glyphListBlock.size()) {
+        glyphListBlock.resize(wanted);
+    }
+}
 
 namespace {
 
@@ -52,7 +78,7 @@ void C_FixedPosSize_Draw::BuildTextItems() {
             FeedGlyphs(*textItemBuilder, content, *glyphs);
             textItemBuilder->EndPage(content);
         }
-        glyphs.reset();
+        EndGlyphList();
         content.filled = 1;
         if (pageObject != nullptr) {
             pageObject->captured = 1;

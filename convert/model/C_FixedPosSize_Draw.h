@@ -5,8 +5,10 @@
 #include "convert/model/S_FixedPosSize_GlyphList.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class C_FixedPosSize_Creator;
 class C_FixedPosSize_Document;
@@ -26,11 +28,18 @@ class C_FixedPosSize_Draw : public C_Minimal_4_Conversion_Draw {
     C_FixedPosSize_Draw(C_FixedPosSize_Document* document,
                         C_FixedPosSize_Creator* creator,
                         C_FixedPosSize_SelectionManager* selection);
+    // The glyph list is freed before the memory it may stand in.
+    ~C_FixedPosSize_Draw() override;
+    C_FixedPosSize_Draw(const C_FixedPosSize_Draw&) = delete;
+    C_FixedPosSize_Draw& operator=(const C_FixedPosSize_Draw&) = delete;
 
     // Ends a page drawing: when the page content is not yet filled, orders the recorded glyphs,
     // feeds them to the text builder, frees the glyph list and marks content and page built;
     // in every case decides the content's page kind. Nothing without a page content.
     void BuildTextItems();
+    // Starts the glyph list of a page drawing (freeing one a drawing left behind). Its first
+    // nodes come from memory the draw keeps from page to page, sized by the pages drawn so far.
+    void StartGlyphList();
 
     C_FixedPosSize_Document* document = nullptr;
     S_FixedPosSize_PageContent* pageContent = nullptr;
@@ -65,7 +74,12 @@ class C_FixedPosSize_Draw : public C_Minimal_4_Conversion_Draw {
     ITextItemBuilder* textItemBuilder = &ownTextItemBuilder;
 
   private:
+    void EndGlyphList();
+
     C_TextItemBuilder ownTextItemBuilder;
+    // The first nodes of every page's glyph list: memory already touched, so a page's glyphs
+    // cost neither the heap nor fresh pages.
+    std::vector<std::byte> glyphListBlock;
 };
 
 // The page kind of a content from its items and the page's vector point count: 2 without text

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <memory_resource>
+#include <span>
 
 // The glyphs recorded while one page is drawn, in drawing order, with the greatest x and y seen.
 // Owned by the draw object for the length of one page drawing; one thread. A list keeps the
@@ -14,6 +15,10 @@
 class S_FixedPosSize_GlyphList {
   public:
     S_FixedPosSize_GlyphList() = default;
+    // Takes its first nodes from `firstBlock` (not empty), which must outlive the list, then
+    // from the heap.
+    explicit S_FixedPosSize_GlyphList(std::span<std::byte> firstBlock)
+        : arena(firstBlock.data(), firstBlock.size()) {}
     S_FixedPosSize_GlyphList(const S_FixedPosSize_GlyphList&) = delete;
     S_FixedPosSize_GlyphList& operator=(const S_FixedPosSize_GlyphList&) = delete;
 

@@ -185,7 +185,7 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     pageContent = parsed != nullptr ? parsed->pageContent.get() : nullptr;
     pageOperators = parsed != nullptr ? &parsed->operators : nullptr;
     if (pageContent != nullptr && pageContent->filled == 0) {
-        glyphs = std::make_unique<S_FixedPosSize_GlyphList>();
+        StartGlyphList();
     }
     opCursor = nullptr;
 }
