@@ -35,6 +35,11 @@ std::optional<std::int32_t> ToInt32(std::span<const std::uint8_t> digits) {
     return value;
 }
 
+// The bytes a literal string reads other than as themselves.
+constexpr bool IsLiteralSpecial(std::uint8_t c) {
+    return c == '(' || c == ')' || c == '\\' || c == '\r';
+}
+
 PdfType Classify(std::string_view text) {
     if (text == "true" || text == "false") {
         return PdfType::Boolean;
@@ -201,7 +206,11 @@ bool C_PDF_Lexer::ReadLiteral(S_PDF_Object& node) {
     scratch.clear();
     int nesting = 1;
     std::uint8_t c = 0;
-    while (Next(c)) {
+    while (true) {
+        TakePlainRun();
+        if (!Next(c)) {
+            break;
+        }
         if (c == '(') {
             ++nesting;
         } else if (c == ')' && --nesting == 0) {
@@ -226,6 +235,29 @@ bool C_PDF_Lexer::ReadLiteral(S_PDF_Object& node) {
         CheckTokenSize(scratch.size());
     }
     return false;
+}
+
+// Bytes that stand for themselves in a literal string are taken in one piece. The size check
+// runs as if byte by byte: the piece stops one past the bound, so the error is raised at the
+// byte where it always was.
+void C_PDF_Lexer::TakePlainRun() {
+    const auto start = static_cast<std::size_t>(position + 1);
+    if (position < -1 || start >= bytes.size()) {
+        return;
+    }
+    const auto bound = static_cast<std::uint64_t>(limits.maxTokenBytes);
+    const std::uint64_t room = bound >= scratch.size() ? bound - scratch.size() + 1 : 0;
+    std::size_t end = start;
+    while (end < bytes.size() && end - start < room && !IsLiteralSpecial(bytes[end])) {
+        ++end;
+    }
+    if (end == start) {
+        return;
+    }
+    scratch.insert(scratch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    position = static_cast<std::int64_t>(end) - 1;
+    CheckTokenSize(scratch.size());
 }
 
 void C_PDF_Lexer::ReadEscape(std::uint8_t c) {
