@@ -37,6 +37,16 @@ TEST(ProbeItemLineTest, QuotesEscapesAndEncodesText) {
         {"Accents", u"caf\u00E9 \u00A0x", "\"caf\xC3\xA9 \xC2\xA0x\""},
         {"SurrogatePair", u"\U0001D400", "\"\xF0\x9D\x90\x80\""},
         {"LoneSurrogate", std::u16string(1, char16_t{0xD800}), "\"\xEF\xBF\xBD\""},
+        // ASCII and other text alternate; pairs and lone halves keep their meaning at the seams.
+        {"MixedRuns", u"a\u00E9\U0001D400b\\\u20AC",
+         "\"a\xC3\xA9\xF0\x9D\x90\x80"
+         "b\\\\\xE2\x82\xAC\""},
+        {"LoneHalvesBetweenAscii",
+         u"x" + std::u16string(1, char16_t{0xDC00}) + u"y" + std::u16string(1, char16_t{0xD800}),
+         "\"x\xEF\xBF\xBDy\xEF\xBF\xBD\""},
+        {"HighThenAsciiIsNoPair", std::u16string{char16_t{0xD835}, u'A', char16_t{0xDC00}},
+         "\"\xEF\xBF\xBD"
+         "A\xEF\xBF\xBD\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +74,17 @@ TEST(ProbeItemLineTest, PrintsBoxFontsFlagsAndLinks) {
     linked->links[1] = {18, 18, u"mailto:\"b\""};
     EXPECT_EQ(ItemLine(*linked), "\"see www.a.com or b\" 10.00 28.00 60.50 40.00 fonts=1 "
                                  "link=5-13:\"http://www.a.com/\" link=18-18:\"mailto:\\\"b\\\"\"");
+}
+
+TEST(ProbeItemLineTest, AppendingKeepsWhatTheBufferHolds) {
+    const auto item = Item(u"ab", {2, 5});
+    std::string lines = "page 1\n";
+    Vantrel::Probe::AppendItemLine(lines, *item);
+    lines += '\n';
+    Vantrel::Probe::AppendItemLine(lines, *item);
+    const std::string line = ItemLine(*item);
+    EXPECT_EQ(line, "\"ab\" 10.00 28.00 60.50 40.00 fonts=2,5");
+    EXPECT_EQ(lines, "page 1\n" + line + "\n" + line);
 }
 
 TEST(ProbeItemLineTest, PicturesAndBrokenCountsStayInBounds) {
