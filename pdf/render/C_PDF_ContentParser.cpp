@@ -43,6 +43,17 @@ bool StartsWithDigit(const S_PDF_Object& operand) {
     return !text.empty() && text.front() >= '0' && text.front() <= '9';
 }
 
+// Operators a content stream of this size is expected to hold, so the list is not moved to a
+// larger block again and again while it grows. Text and path content runs from about 6 bytes
+// per operator ("0 0 m") to 40 (a positioned line of text); one per 16 bytes leaves at most
+// two regrowths, and the cap keeps a huge stream from reserving more than a few MiB before
+// anything is read from it.
+std::size_t ExpectedOperators(std::size_t contentBytes) {
+    constexpr std::size_t kBytesPerOperator = 16;
+    constexpr std::size_t kMaxReserved = 16384;
+    return std::min(contentBytes / kBytesPerOperator, kMaxReserved);
+}
+
 std::int32_t IntegerOf(const S_PDF_Object& value) {
     const double number = value.GetNumber();
     if (!(number > -2147483648.0 && number < 2147483647.0)) {
@@ -86,6 +97,7 @@ C_PDF_ContentParser::C_PDF_ContentParser(const S_PDF_Limits& limits,
 std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(std::span<const std::uint8_t> bytes) {
     content = bytes;
     operators.clear();
+    operators.reserve(ExpectedOperators(bytes.size()));
     operandCount = 0;
     const C_PDF_Mem_Buffer source(bytes);
     C_PDF_Lexer ownLexer(source, limits);
