@@ -102,14 +102,35 @@ void AppendEscaped(std::string& out, char byte) {
     }
 }
 
+// How many units at the start are printable ASCII written as they are.
+std::size_t PlainRun(std::u16string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] >= 0x20 && text[n] < 0x7F && text[n] != u'"' &&
+           text[n] != u'\\') {
+        ++n;
+    }
+    return n;
+}
+
 } // namespace
 
-// ASCII units are their own UTF-8 byte; the rest is encoded a run at a time, so surrogate pairs
-// (never ASCII) always reach the encoder together. Every byte the escapes concern is ASCII.
+// ASCII units are their own UTF-8 byte (printable ones are copied a run at a time); the rest is
+// encoded a run at a time, so surrogate pairs (never ASCII) always reach the encoder together.
+// Every byte the escapes concern is ASCII.
 void AppendQuotedText(std::string& out, std::u16string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
+        if (const std::size_t plain = PlainRun(text.substr(i)); plain > 0) {
+            const std::size_t at = out.size();
+            out.resize(at + plain);
+            std::transform(text.begin() + static_cast<std::ptrdiff_t>(i),
+                           text.begin() + static_cast<std::ptrdiff_t>(i + plain),
+                           out.begin() + static_cast<std::ptrdiff_t>(at),
+                           [](char16_t unit) { return static_cast<char>(unit); });
+            i += plain;
+            continue;
+        }
         if (text[i] < 0x80) {
             AppendEscaped(out, static_cast<char>(text[i]));
             ++i;

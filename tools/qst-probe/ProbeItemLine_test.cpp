@@ -1,7 +1,11 @@
 #include "tools/qst-probe/ProbeItemLine.h"
 
 #include "convert/model/S_FixedPosSize_TextItem.h"
+#include "tools/qst-probe/ProbeFixed2.h"
 
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -85,6 +89,38 @@ TEST(ProbeItemLineTest, AppendingKeepsWhatTheBufferHolds) {
     const std::string line = ItemLine(*item);
     EXPECT_EQ(line, "\"ab\" 10.00 28.00 60.50 40.00 fonts=2,5");
     EXPECT_EQ(lines, "page 1\n" + line + "\n" + line);
+}
+
+// Numbers are written by a shortcut for page coordinates; each must read exactly as
+// to_chars writes it with two decimals, ties (0.125) and negative zero included.
+TEST(ProbeItemLineTest, NumbersReadAsToCharsWritesThem) {
+    // As written before the shortcut: into 48 characters, "?" past them.
+    const auto reference = [](double value) {
+        std::array<char, 48> buffer{};
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                          std::chars_format::fixed, 2);
+        return result.ec == std::errc{} ? std::string(buffer.data(), result.ptr) : "?";
+    };
+    std::vector<double> values{0.0,          -0.0,  0.125, 0.625,   -0.125, 0.005,
+                               1.005,        2.675, 0.995, -1e-300, 5e-324, 99.127F,
+                               1e15 - 0.125, 1e15,  -1e15, 1e300,   612.0F, 791.999F};
+    std::uint64_t state = 0x2545F4914F6CDD1DULL;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const auto hundredths = static_cast<std::int64_t>(state >> 24) % 2000000 - 1000000;
+        // Exact halves of a hundredth, values near them and any bit pattern at all.
+        values.push_back(static_cast<double>(hundredths) / 100.0 + 0.005);
+        values.push_back(static_cast<double>(hundredths) / 1000.0);
+        double bits = 0.0;
+        std::memcpy(&bits, &state, sizeof bits);
+        if (std::isfinite(bits)) {
+            values.push_back(bits);
+        }
+    }
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(Vantrel::Probe::Fixed2(value), reference(value));
+    }
 }
 
 TEST(ProbeItemLineTest, PicturesAndBrokenCountsStayInBounds) {
