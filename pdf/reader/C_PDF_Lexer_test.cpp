@@ -55,6 +55,11 @@ TEST(CPDFLexerTest, TokensAndReferences) {
         {"EmptyName", "/ 1", true, {"4:", "2:1"}},
         {"StrayClosersSkipped", ") } { 7", true, {"2:7"}},
         {"LoneGreaterDropsNext", ">8 >> 9", true, {"101:", "2:9"}},
+        {"MixedBytesAreKeywords",
+         "1a -b truex nul",
+         true,
+         {"10:1a", "10:-b", "10:truex", "10:nul"}},
+        {"SignedIsNoReference", "+5 0 R", true, {"2:+5", "2:0", "10:R"}},
     };
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(c.name);
