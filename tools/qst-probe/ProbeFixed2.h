@@ -14,8 +14,9 @@ namespace Vantrel::Probe {
 //
 // Page coordinates take the short way: a double has 53 significant bits and 100 needs 7, so
 // the value times 100 is exact in the 64-bit significand of long double; rounding that to the
-// nearest whole number, ties to even, is the rounding of to_chars with two decimals, which
-// stays the way for everything else (and for platforms without such a long double).
+// nearest whole number, ties to even (the default rounding mode, which nothing here changes),
+// is the rounding of to_chars with two decimals, which stays the way for everything else (and
+// for platforms without such a long double).
 inline void AppendFixed2(std::string& out, double value) {
     constexpr double kShortBelow = 1e15; // hundredths stay below 2^64
     if (std::numeric_limits<long double>::digits >= 64 && std::fabs(value) < kShortBelow) {
