@@ -13,18 +13,6 @@ using namespace PdfCharClass;
 
 namespace {
 
-bool AllDigits(std::span<const std::uint8_t> text) {
-    if (text.empty()) {
-        return false;
-    }
-    for (std::uint8_t c : text) {
-        if (!IsDigit(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::optional<std::int32_t> ToInt32(std::span<const std::uint8_t> digits) {
     const char* begin = reinterpret_cast<const char*>(digits.data());
     std::int32_t value = 0;
@@ -35,18 +23,20 @@ std::optional<std::int32_t> ToInt32(std::span<const std::uint8_t> digits) {
     return value;
 }
 
-PdfType Classify(std::string_view text) {
+// The bytes a literal string reads other than as themselves.
+constexpr bool IsLiteralSpecial(std::uint8_t c) {
+    return c == '(' || c == ')' || c == '\\' || c == '\r';
+}
+
+// A regular token's kind from the classes all its bytes share (see ReadRegular).
+PdfType Classify(std::string_view text, std::uint8_t sharedClasses) {
+    if ((sharedClasses & kNumeric) != 0) {
+        return PdfType::Number;
+    }
     if (text == "true" || text == "false") {
         return PdfType::Boolean;
     }
-    if (text == "null") {
-        return PdfType::Null;
-    }
-    bool numeric = !text.empty();
-    for (char c : text) {
-        numeric = numeric && IsNumeric(static_cast<std::uint8_t>(c));
-    }
-    return numeric ? PdfType::Number : PdfType::Keyword;
+    return text == "null" ? PdfType::Null : PdfType::Keyword;
 }
 
 } // namespace
@@ -140,17 +130,28 @@ bool C_PDF_Lexer::ReadValue(S_PDF_Object& node, bool allowReferences, int depth)
     return false;
 }
 
+// One pass finds the token's end and the byte classes all its bytes have in common, which tell
+// a number (all numeric) and a possible reference start (all digits) without a second look.
 void C_PDF_Lexer::ReadRegular(S_PDF_Object& node, bool allowReferences) {
     const std::size_t start = static_cast<std::size_t>(position + 1);
     std::size_t end = start;
-    while (end < bytes.size() && !IsDelimiter(bytes[end])) {
+    std::uint8_t shared = kDigit | kNumeric;
+    while (end < bytes.size()) {
+        const std::uint8_t classes = kTable[bytes[end]];
+        if ((classes & kDelimiter) != 0) {
+            break;
+        }
+        shared &= classes;
         ++end;
+    }
+    if (end == start) {
+        shared = 0;
     }
     CheckTokenSize(end - start);
     position = static_cast<std::int64_t>(end) - 1;
     node.SetPayload(bytes.subspan(start, end - start));
-    node.type = Classify(node.Text());
-    if (allowReferences && AllDigits(node.Payload())) {
+    node.type = Classify(node.Text(), shared);
+    if (allowReferences && (shared & kDigit) != 0) {
         TryReference(node);
     }
 }
@@ -201,7 +202,11 @@ bool C_PDF_Lexer::ReadLiteral(S_PDF_Object& node) {
     scratch.clear();
     int nesting = 1;
     std::uint8_t c = 0;
-    while (Next(c)) {
+    while (true) {
+        TakePlainRun();
+        if (!Next(c)) {
+            break;
+        }
         if (c == '(') {
             ++nesting;
         } else if (c == ')' && --nesting == 0) {
@@ -226,6 +231,29 @@ bool C_PDF_Lexer::ReadLiteral(S_PDF_Object& node) {
         CheckTokenSize(scratch.size());
     }
     return false;
+}
+
+// Bytes that stand for themselves in a literal string are taken in one piece. The size check
+// runs as if byte by byte: the piece stops one past the bound, so the error is raised at the
+// byte where it always was.
+void C_PDF_Lexer::TakePlainRun() {
+    const auto start = static_cast<std::size_t>(position + 1);
+    if (position < -1 || start >= bytes.size()) {
+        return;
+    }
+    const auto bound = static_cast<std::uint64_t>(limits.maxTokenBytes);
+    const std::uint64_t room = bound >= scratch.size() ? bound - scratch.size() + 1 : 0;
+    std::size_t end = start;
+    while (end < bytes.size() && end - start < room && !IsLiteralSpecial(bytes[end])) {
+        ++end;
+    }
+    if (end == start) {
+        return;
+    }
+    scratch.insert(scratch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                   bytes.begin() + static_cast<std::ptrdiff_t>(end));
+    position = static_cast<std::int64_t>(end) - 1;
+    CheckTokenSize(scratch.size());
 }
 
 void C_PDF_Lexer::ReadEscape(std::uint8_t c) {

@@ -39,6 +39,7 @@ class C_PDF_Lexer {
     void ReadRegular(S_PDF_Object& node, bool allowReferences);
     bool TryReference(S_PDF_Object& node);
     bool ReadLiteral(S_PDF_Object& node);
+    void TakePlainRun();
     void ReadEscape(std::uint8_t c);
     void ReadHex(S_PDF_Object& node);
     void ReadName(S_PDF_Object& node);

@@ -55,6 +55,11 @@ TEST(CPDFLexerTest, TokensAndReferences) {
         {"EmptyName", "/ 1", true, {"4:", "2:1"}},
         {"StrayClosersSkipped", ") } { 7", true, {"2:7"}},
         {"LoneGreaterDropsNext", ">8 >> 9", true, {"101:", "2:9"}},
+        {"MixedBytesAreKeywords",
+         "1a -b truex nul",
+         true,
+         {"10:1a", "10:-b", "10:truex", "10:nul"}},
+        {"SignedIsNoReference", "+5 0 R", true, {"2:+5", "2:0", "10:R"}},
     };
     for (const TokenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +170,40 @@ TEST(CPDFLexerTest, TokenSizeIsBoundedAtTheLimit) {
                 EXPECT_THROW((void)lexer.ReadObject(node, true), C_PDF_Exception);
             }
         }
+    }
+}
+
+TEST(CPDFLexerTest, LiteralStringBoundStopsAtTheSameByte) {
+    // Plain bytes are taken in runs; the bound must still be raised at the byte that passes
+    // it, after escapes and nested parentheses as well, and the position must stand there.
+    S_PDF_Limits limits;
+    limits.maxTokenBytes = 8;
+    struct Case {
+        const char* name;
+        std::string_view input;
+        bool fits;
+        std::int64_t errorAt; // the lexer's position after the refusal
+    };
+    const Case cases[] = {
+        {"EightPlain", "(abcdefgh) x", true, 0},
+        {"NinePlain", "(abcdefghi) x", false, 9},
+        {"EscapesCount", "(ab\\ncd\\(ef) x", true, 0},
+        {"EscapeThenPlainPasses", "(\\nabcdefgh) x", false, 10},
+        {"NestedParensCount", "(a(bcde)f) x", true, 0},
+        {"NestedParensPass", "(a(bcdef)g) x", false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        C_PDF_Mem_Buffer source(AsBytes(c.input));
+        C_PDF_Lexer lexer(source, limits);
+        S_PDF_Object node;
+        if (c.fits) {
+            ASSERT_TRUE(lexer.ReadObject(node, true));
+            EXPECT_EQ(node.type, PdfType::String);
+            continue;
+        }
+        EXPECT_THROW((void)lexer.ReadObject(node, true), C_PDF_Exception);
+        EXPECT_EQ(lexer.Position(), c.errorAt);
     }
 }
 

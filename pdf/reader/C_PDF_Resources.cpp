@@ -2,6 +2,7 @@
 
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/S_PDF_Object.h"
+#include "pdf/reader/S_PDF_ResolvedValue.h"
 
 #include <array>
 #include <memory>
@@ -65,13 +66,15 @@ C_PDF_Resources::C_PDF_Resources(const S_PDF_Object* value,
     if (value == nullptr || caches == nullptr) {
         return;
     }
-    const std::unique_ptr<S_PDF_Object> dictionary = resolver.Resolve(value);
-    if (!dictionary->Is(PdfType::Dictionary) && !dictionary->Is(PdfType::Stream)) {
+    // Direct dictionaries are read where they stand (the value outlives the construction); only
+    // references are fetched. The caches copy what they keep.
+    const S_PDF_ResolvedValue dictionary = S_PDF_ResolvedValue::Of(value, resolver);
+    if (!dictionary.IsDictionary()) {
         return;
     }
     const std::string ownPlace = S_PDF_ResourceKey::ContainerPlace(value, place, "Resources");
     for (const CategoryName& category : kCategories) {
-        LoadCategory(*dictionary, category.key, category.kind, ownPlace);
+        LoadCategory(*dictionary.value, category.key, category.kind, ownPlace);
     }
 }
 
@@ -83,12 +86,12 @@ void C_PDF_Resources::LoadCategory(const S_PDF_Object& dictionary,
     if (value == nullptr) {
         return;
     }
-    const std::unique_ptr<S_PDF_Object> category = resolver.Resolve(value);
-    if (!category->Is(PdfType::Dictionary)) {
+    const S_PDF_ResolvedValue category = S_PDF_ResolvedValue::Of(value, resolver);
+    if (!category.Is(PdfType::Dictionary)) {
         return;
     }
     const std::string container = S_PDF_ResourceKey::ContainerPlace(value, place, key);
-    for (const S_PDF_DictEntry* entry = category->entries.get(); entry != nullptr;
+    for (const S_PDF_DictEntry* entry = category.value->entries.get(); entry != nullptr;
          entry = entry->next.get()) {
         if (entry->key != nullptr) {
             LoadEntry(kind, entry->value.get(), entry->key->Text(), container);

@@ -1,6 +1,8 @@
 #include "pdf/reader/S_PDF_Object.h"
 
+#include <array>
 #include <charconv>
+#include <optional>
 #include <utility>
 
 namespace Vantrel::QST {
@@ -79,6 +81,41 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+constexpr std::size_t kMaxPlainDigits = 15;
+constexpr std::array<double, kMaxPlainDigits + 1> kPowersOfTen{
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A plain decimal ("123.45", ".5", "7.") of at most 15 digits, read exactly: the digits form a
+// whole number below 2^53 and the divisor is a power of ten up to 10^15, both exact doubles, so
+// the one division rounds exactly as reading the text with from_chars does. Anything else
+// (more digits, a second point, signs, letters) gives nothing and is read by from_chars.
+std::optional<double> PlainDecimal(std::string_view text) {
+    if (text.empty() || text.size() > kMaxPlainDigits + 1) {
+        return std::nullopt;
+    }
+    std::int64_t whole = 0;
+    std::size_t point = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDigit(c)) {
+            whole = whole * 10 + (c - '0');
+        } else if (c == '.' && point == text.size()) {
+            point = i;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // Without a point there is no fraction; with one, the digits after it.
+    const std::size_t fraction = point == text.size() ? 0 : text.size() - point - 1;
+    if (point != text.size() && text.size() == 1) {
+        return std::nullopt; // "." alone is no number
+    }
+    if (point == text.size() && text.size() > kMaxPlainDigits) {
+        return std::nullopt;
+    }
+    return static_cast<double>(whole) / kPowersOfTen[fraction];
+}
+
 } // namespace
 
 S_PDF_Object::S_PDF_Object(PdfType kind, std::string_view text) : type(kind) {
@@ -146,7 +183,12 @@ double S_PDF_Object::GetNumber() const {
     double value = 0.0;
     if (text.find('.') != std::string_view::npos) {
         // Only plain decimals: an exponent is not PDF number syntax and is ignored.
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+        if (const std::optional<double> plain = PlainDecimal(text)) {
+            value = *plain;
+        } else {
+            std::from_chars(text.data(), text.data() + text.size(), value,
+                            std::chars_format::fixed);
+        }
     } else {
         std::size_t digits = 0;
         while (digits < text.size() && IsDigit(text[digits])) {

@@ -1,6 +1,10 @@
 #include "pdf/reader/S_PDF_Object.h"
 
+#include <charconv>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace Vantrel::QST {
 namespace {
@@ -125,6 +129,54 @@ TEST(SPDFObjectTest, GetNumberAndGetInteger) {
         S_PDF_Object node(PdfType::Number, c.text);
         EXPECT_DOUBLE_EQ(node.GetNumber(), c.number);
         EXPECT_EQ(node.GetInteger(), c.integer);
+    }
+}
+
+// Plain decimals are read by a shortcut; every one must give the bits that from_chars gives.
+TEST(SPDFObjectTest, DecimalsReadAsFromCharsReadsThem) {
+    const auto reference = [](std::string_view text) {
+        bool negative = false;
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+            negative = text.front() == '-';
+            text.remove_prefix(1);
+        }
+        double value = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+        return negative ? -value : value;
+    };
+    std::vector<std::string> texts{"0.1",
+                                   "0.3",
+                                   "747.5",
+                                   "-0.0",
+                                   "123456789012.345",
+                                   "999999999999999.",
+                                   ".000000000000001",
+                                   "1.7976931348623157",
+                                   "9007199254740993.",
+                                   "0.1234567890123456",
+                                   "12.34.5",
+                                   "1..2",
+                                   "-.",
+                                   ".",
+                                   "+1.5",
+                                   "1.5x",
+                                   "0.0000000000000000001"};
+    // A fixed sequence of decimals of every length and point position the shortcut takes, and
+    // one digit beyond.
+    std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const auto digits = static_cast<std::size_t>(1 + (state >> 60));
+        std::string text = std::to_string(state >> 8).substr(0, digits);
+        text.insert((state >> 40) % (text.size() + 1), 1, '.');
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const S_PDF_Object node(PdfType::Number, text);
+        const double expected = reference(text);
+        const double got = node.GetNumber();
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " against " << expected;
     }
 }
 

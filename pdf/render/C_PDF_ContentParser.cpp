@@ -9,6 +9,7 @@
 #include "pdf/render/S_PDF_XObject.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Vantrel::QST {
 
@@ -40,6 +41,17 @@ bool ClosesAfter(std::span<const std::uint8_t> bytes, std::size_t index) {
 bool StartsWithDigit(const S_PDF_Object& operand) {
     const std::string_view text = operand.Text();
     return !text.empty() && text.front() >= '0' && text.front() <= '9';
+}
+
+// Operators a content stream of this size is expected to hold, so the list is not moved to a
+// larger block again and again while it grows. Text and path content runs from about 6 bytes
+// per operator ("0 0 m") to 40 (a positioned line of text); one per 16 bytes leaves at most
+// two regrowths, and the cap keeps a huge stream from reserving more than a few MiB before
+// anything is read from it.
+std::size_t ExpectedOperators(std::size_t contentBytes) {
+    constexpr std::size_t kBytesPerOperator = 16;
+    constexpr std::size_t kMaxReserved = 16384;
+    return std::min(contentBytes / kBytesPerOperator, kMaxReserved);
 }
 
 std::int32_t IntegerOf(const S_PDF_Object& value) {
@@ -85,12 +97,15 @@ C_PDF_ContentParser::C_PDF_ContentParser(const S_PDF_Limits& limits,
 std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(std::span<const std::uint8_t> bytes) {
     content = bytes;
     operators.clear();
-    operands.clear();
+    operators.reserve(ExpectedOperators(bytes.size()));
+    operandCount = 0;
     const C_PDF_Mem_Buffer source(bytes);
     C_PDF_Lexer ownLexer(source, limits);
     lexer = &ownLexer;
     while (true) {
-        auto token = std::make_unique<S_PDF_Object>();
+        if (token == nullptr) {
+            token = std::make_unique<S_PDF_Object>();
+        }
         const std::int64_t before = lexer->Position();
         bool read = false;
         try {
@@ -110,39 +125,45 @@ std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(std::span<const std::uint
         const S_PDF_OpcodeEntry* entry =
             token->Is(PdfType::Keyword) ? FindOpcode(token->Text()) : nullptr;
         if (entry == nullptr) {
-            Push(std::move(token));
+            Push();
             continue;
         }
         Dispatch(*entry);
-        operands.clear();
+        operandCount = 0;
     }
     lexer = nullptr;
-    operands.clear();
+    operandCount = 0;
     return std::move(operators);
 }
 
-void C_PDF_ContentParser::Push(std::unique_ptr<S_PDF_Object> operand) {
-    if (operands.size() >= kMaxOperands) {
-        operands.clear();
+// The token becomes the next operand; the node it replaces in the slot (one read earlier, or
+// none yet) is what the lexer reads into next, so a page's tokens reuse a few dozen nodes and
+// their byte buffers instead of allocating two blocks per token.
+void C_PDF_ContentParser::Push() {
+    if (operandCount >= kMaxOperands) {
+        operandCount = 0;
     }
-    operands.push_back(std::move(operand));
+    if (operandCount == operands.size()) {
+        operands.push_back(nullptr);
+    }
+    std::swap(operands[operandCount], token);
+    ++operandCount;
 }
 
 void C_PDF_ContentParser::Dispatch(const S_PDF_OpcodeEntry& entry) {
     if (entry.rule == OperandRule::NoNode) {
         return;
     }
-    S_PDF_Operator node(entry.opcode);
+    S_PDF_Operator& node = operators.emplace_back(entry.opcode);
     if (entry.rule == OperandRule::InlineImage) {
         node.inlineImage = ReadInlineImage();
     } else {
         TakeOperands(entry, node);
     }
-    operators.push_back(std::move(node));
 }
 
-void C_PDF_ContentParser::TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Operator& node) const {
-    const std::size_t count = operands.size();
+void C_PDF_ContentParser::TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Operator& node) {
+    const std::size_t count = operandCount;
     const auto numbers = [&](std::size_t n) {
         for (std::size_t i = 0; i < std::min(n, count); ++i) {
             node.SetNumber(i, operands[i]->GetNumber());
@@ -150,7 +171,7 @@ void C_PDF_ContentParser::TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Ope
     };
     const auto text = [&](std::size_t from, std::size_t to, bool isString) {
         if (from < count) {
-            node.strings[to] = std::string(operands[from]->Text());
+            node.strings[to].assign(operands[from]->Text());
             node.stringFlags[to] = isString ? 1 : 0;
         }
     };
@@ -174,15 +195,17 @@ void C_PDF_ContentParser::TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Ope
         numbers(2);
         text(2, 2, true);
         break;
+    // The operand nodes are the parser's own and no longer needed: the node takes them over
+    // (the emptied slot gets a new node when it is next filled).
     case OperandRule::ArrayObject:
         if (count > 0) {
-            node.object = operands[0]->CloneValue();
+            node.object = std::move(operands[0]);
         }
         break;
     case OperandRule::MarkedContent:
         text(0, 0, false);
         if (count > 1) {
-            node.object = operands[1]->CloneValue();
+            node.object = std::move(operands[1]);
         }
         break;
     case OperandRule::SetColor:
@@ -207,7 +230,7 @@ void C_PDF_ContentParser::TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Ope
 }
 
 void C_PDF_ContentParser::TakeColorN(S_PDF_Operator& node) const {
-    const std::size_t count = operands.size();
+    const std::size_t count = operandCount;
     const auto number = [&](std::size_t i) { node.SetNumber(i, operands[i]->GetNumber()); };
     const auto name = [&](std::size_t i) { node.strings[i] = std::string(operands[i]->Text()); };
     switch (count) {

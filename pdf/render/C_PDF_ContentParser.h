@@ -53,12 +53,12 @@ class C_PDF_ContentParser {
 
   private:
     void Dispatch(const S_PDF_OpcodeEntry& entry);
-    void TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Operator& node) const;
+    void TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Operator& node);
     void TakeColorN(S_PDF_Operator& node) const;
     [[nodiscard]] std::unique_ptr<S_PDF_XObject> ReadInlineImage();
     void ReadInlineImageKey(S_PDF_XObject& image, std::string_view key, S_PDF_Object& value);
     void ReadInlineImageData(S_PDF_XObject& image);
-    void Push(std::unique_ptr<S_PDF_Object> operand);
+    void Push();
 
     const S_PDF_Limits& limits;
     C_PDF_ObjectResolver* resolver;
@@ -67,7 +67,11 @@ class C_PDF_ContentParser {
     std::string place;
     std::span<const std::uint8_t> content;
     C_PDF_Lexer* lexer = nullptr; // present while Parse runs
+    // Slots 0 .. operandCount-1 hold the pending operands, oldest first; slots past them keep
+    // nodes for reuse, and a slot may be null after an operator took its node over.
     std::vector<std::unique_ptr<S_PDF_Object>> operands;
+    std::size_t operandCount = 0;
+    std::unique_ptr<S_PDF_Object> token; // the node the next token is read into
     std::vector<S_PDF_Operator> operators;
 };
 

@@ -113,6 +113,55 @@ TEST(CPDFContentParserTest, FiftyFirstOperandClearsTheStack) {
     EXPECT_EQ(ops[0].numbers[0], 51.0);
 }
 
+TEST(CPDFContentParserTest, OperandNodesAreReusedWithoutCarryingOldValues) {
+    // Later operators read into the nodes earlier ones used, and into fresh nodes where an
+    // operator took its array or property list over.
+    const std::vector<S_PDF_Operator> ops =
+        Parse("[(long text here) 5] TJ [(b)] TJ /P << /K 1 >> BDC /Q << >> BDC "
+              "(a rather long string) Tj (s) Tj 1 2 3 4 5 6 cm 7 w /F1 9 Tf");
+    ASSERT_EQ(ops.size(), 9U);
+    ASSERT_TRUE(ops[0].object && ops[1].object && ops[2].object && ops[3].object);
+    EXPECT_EQ(ops[0].object->ChildCount(), 2U);
+    ASSERT_EQ(ops[1].object->ChildCount(), 1U);
+    EXPECT_EQ(ops[1].object->firstChild->Text(), "b");
+    EXPECT_NE(ops[2].object->Lookup("K"), nullptr);
+    EXPECT_EQ(ops[3].object->entries, nullptr);
+    EXPECT_EQ(ops[3].strings[0], "Q");
+    EXPECT_EQ(ops[4].strings[0], "a rather long string");
+    EXPECT_EQ(ops[5].strings[0], "s");
+    EXPECT_EQ(Kept(ops[6]), "203 n0=1 n1=2 n2=3 n3=4 n4=5 n5=6");
+    EXPECT_EQ(Kept(ops[7]), "101 n0=7");
+    EXPECT_EQ(Kept(ops[8]), "705 s0=F1 n1=9");
+}
+
+TEST(CPDFContentParserTest, EveryKeywordFindsItsOwnEntry) {
+    // The lookup is indexed; it must find exactly what the table lists and nothing else.
+    int found = 0;
+    for (std::int32_t opcode = 100; opcode < 1700; ++opcode) {
+        const std::string_view keyword = OpcodeKeyword(opcode);
+        if (keyword.empty()) {
+            continue;
+        }
+        SCOPED_TRACE(keyword);
+        const S_PDF_OpcodeEntry* entry = FindOpcode(keyword);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->keyword, keyword);
+        EXPECT_EQ(entry->opcode, opcode);
+        ++found;
+    }
+    EXPECT_EQ(found, 71) << "opcodes with a keyword of their own";
+    for (const std::string_view alias : {"Qq", "MC", "BML", "BMD", "MCD", "EX"}) {
+        SCOPED_TRACE(alias);
+        ASSERT_NE(FindOpcode(alias), nullptr);
+        EXPECT_EQ(FindOpcode(alias)->keyword, alias);
+    }
+    for (const std::string_view other :
+         {"", "T", "t", "Tjj", "TJ ", "BDCx", "qQ", "scnn", "ww", "W**", "\x01", "bt"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(FindOpcode(other), nullptr);
+    }
+}
+
 struct InlineCase {
     const char* name;
     std::string_view content;

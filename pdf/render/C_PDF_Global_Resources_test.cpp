@@ -71,6 +71,28 @@ TEST(CPDFGlobalResourcesTest, DirectValuesAreKeyedByTheirPlace) {
     EXPECT_EQ(f.Caches().FontCount(), 3U);
 }
 
+TEST(CPDFGlobalResourcesTest, EqualInlineFontsOfPagesShareOneRecordAcrossRelease) {
+    const std::string fonts = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Courier "
+                              "/Encoding /WinAnsiEncoding >> /F2 null >> >>";
+    Fixture f(fonts, fonts, {});
+    S_FixedPosSize_Font* first = FontOf(f.Resources(1), "F1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(FontOf(f.Resources(2), "F1"), first);
+    EXPECT_EQ(FontOf(f.Resources(2), "F2"), FontOf(f.Resources(1), "F2"))
+        << "the stand-in dictionary for a null entry is the same on every page";
+    EXPECT_NE(FontOf(f.Resources(1), "F2"), first);
+    EXPECT_EQ(f.Caches().FontCount(), 2U);
+    // A forced release drops the records and the content index with them; the pages' next
+    // resources build one record again, the same font as before.
+    f.document.ReleaseCaches(true);
+    S_FixedPosSize_Font* rebuilt = FontOf(f.Resources(2), "F1");
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(FontOf(f.Resources(1), "F1"), rebuilt);
+    EXPECT_EQ(rebuilt->baseFont, "Courier");
+    EXPECT_EQ(rebuilt->encodingKind, kEncodingWinAnsi);
+    EXPECT_EQ(f.Caches().FontCount(), 2U);
+}
+
 TEST(CPDFGlobalResourcesTest, FontsThatCannotBeReadAreSubstituted) {
     Fixture f("<< /Font << /FN null /FB 5 0 R /FM 77 0 R >> >>", "<< >>", {"(not a font)"});
     C_PDF_Resources& resources = f.Resources(1);

@@ -1,5 +1,6 @@
 #include "pdf/render/PdfOpcodeTable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Vantrel::QST {
@@ -88,18 +89,67 @@ constexpr std::array<S_PDF_OpcodeEntry, 76> kOpcodes{{
     {"MCD", 1602, 0, R::None},
 }};
 
+// Every keyword has one to three bytes. Packed with its length into one number, a keyword is
+// found by a binary search of the sorted numbers, where comparing it with each of the 76
+// entries in turn cost more than reading the token did; content streams are mostly operators.
+constexpr std::size_t kMaxKeywordBytes = 3;
+
+constexpr std::uint32_t Pack(std::string_view keyword) {
+    std::uint32_t packed = static_cast<std::uint32_t>(keyword.size());
+    for (const char c : keyword) {
+        packed = (packed << 8) | static_cast<std::uint8_t>(c);
+    }
+    return packed;
+}
+
+struct S_PackedKeyword {
+    std::uint32_t key = 0;
+    std::uint8_t index = 0; // into kOpcodes
+};
+
+constexpr std::array<S_PackedKeyword, kOpcodes.size()> MakeIndex() {
+    std::array<S_PackedKeyword, kOpcodes.size()> index{};
+    for (std::size_t i = 0; i < kOpcodes.size(); ++i) {
+        index[i] = {Pack(kOpcodes[i].keyword), static_cast<std::uint8_t>(i)};
+    }
+    std::sort(index.begin(), index.end(),
+              [](const S_PackedKeyword& a, const S_PackedKeyword& b) { return a.key < b.key; });
+    return index;
+}
+
+constexpr std::array<S_PackedKeyword, kOpcodes.size()> kIndex = MakeIndex();
+
+// The search finds one entry per keyword: the table must name each keyword once, with one to
+// three bytes, or the first entry would no longer be the one found.
+constexpr bool IndexIsExact() {
+    for (const S_PDF_OpcodeEntry& entry : kOpcodes) {
+        if (entry.keyword.empty() || entry.keyword.size() > kMaxKeywordBytes) {
+            return false;
+        }
+    }
+    for (std::size_t i = 1; i < kIndex.size(); ++i) {
+        if (kIndex[i - 1].key == kIndex[i].key) {
+            return false;
+        }
+    }
+    return kOpcodes.size() <= 256;
+}
+static_assert(IndexIsExact());
+
 } // namespace
 
 const S_PDF_OpcodeEntry* FindOpcode(std::string_view keyword) {
-    if (keyword.empty()) {
+    if (keyword.empty() || keyword.size() > kMaxKeywordBytes) {
         return nullptr;
     }
-    for (const S_PDF_OpcodeEntry& entry : kOpcodes) {
-        if (entry.keyword == keyword) {
-            return &entry;
-        }
+    const std::uint32_t key = Pack(keyword);
+    const auto* found = std::lower_bound(
+        kIndex.begin(), kIndex.end(), key,
+        [](const S_PackedKeyword& entry, std::uint32_t wanted) { return entry.key < wanted; });
+    if (found == kIndex.end() || found->key != key) {
+        return nullptr;
     }
-    return nullptr;
+    return &kOpcodes[found->index];
 }
 
 std::string_view OpcodeKeyword(std::int32_t opcode) {

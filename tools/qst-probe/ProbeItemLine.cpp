@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -14,9 +15,20 @@ namespace Vantrel::Probe {
 
 namespace {
 
-std::string Box(const S_FixedPosSize_TextItem& item) {
-    return Fixed2(item.left) + ' ' + Fixed2(item.top) + ' ' + Fixed2(item.right) + ' ' +
-           Fixed2(item.baseline);
+void AppendInteger(std::string& out, std::int32_t value) {
+    std::array<char, 16> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.append(buffer.data(), result.ptr);
+}
+
+void AppendBox(std::string& out, const S_FixedPosSize_TextItem& item) {
+    AppendFixed2(out, item.left);
+    out += ' ';
+    AppendFixed2(out, item.top);
+    out += ' ';
+    AppendFixed2(out, item.right);
+    out += ' ';
+    AppendFixed2(out, item.baseline);
 }
 
 // The used part of the per-character font ids; the arrays are never shorter than `length`
@@ -26,75 +38,140 @@ std::span<const std::int32_t> UsedFontIds(const S_FixedPosSize_TextItem& item) {
     return std::span<const std::int32_t>(item.fontIds).first(std::min(used, item.fontIds.size()));
 }
 
-std::string FontIds(const S_FixedPosSize_TextItem& item) {
+void AppendFontIds(std::string& out, const S_FixedPosSize_TextItem& item) {
     if (item.commonFontId != 0) {
-        return std::to_string(item.commonFontId);
+        AppendInteger(out, item.commonFontId);
+        return;
     }
     std::vector<std::int32_t> seen;
-    std::string ids;
     for (const std::int32_t id : UsedFontIds(item)) {
         if (std::find(seen.begin(), seen.end(), id) != seen.end()) {
             continue;
         }
-        ids += (seen.empty() ? "" : ",") + std::to_string(id);
+        if (!seen.empty()) {
+            out += ',';
+        }
+        AppendInteger(out, id);
         seen.push_back(id);
     }
-    return ids.empty() ? "0" : ids;
+    if (seen.empty()) {
+        out += '0';
+    }
 }
 
-std::string Flags(const S_FixedPosSize_TextItem& item) {
-    std::string flags;
+void AppendFlags(std::string& out, const S_FixedPosSize_TextItem& item) {
     if (item.isLeader != 0) {
-        flags += " leader";
+        out += " leader";
     }
     if (item.leaderEnd > 0) {
-        flags += " leader-end=" + Fixed2(item.leaderEnd);
+        out += " leader-end=";
+        AppendFixed2(out, item.leaderEnd);
     }
     if (item.isNumber != 0) {
-        flags += " number";
+        out += " number";
     }
     if (item.isDate != 0) {
-        flags += " date";
+        out += " date";
     }
     const auto links = std::clamp(item.linkCount, 0, S_FixedPosSize_TextItem::kMaxLinks);
     for (std::int32_t i = 0; i < links; ++i) {
         const S_TextItemLink& link = item.links[static_cast<std::size_t>(i)];
-        flags += " link=" + std::to_string(link.start) + '-' + std::to_string(link.end) + ':' +
-                 QuotedText(link.text);
+        out += " link=";
+        AppendInteger(out, link.start);
+        out += '-';
+        AppendInteger(out, link.end);
+        out += ':';
+        AppendQuotedText(out, link.text);
     }
-    return flags;
+}
+
+// One UTF-8 byte as the quoted text writes it.
+void AppendEscaped(std::string& out, char byte) {
+    constexpr std::array<char, 16> kHex{'0', '1', '2', '3', '4', '5', '6', '7',
+                                        '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+    const auto unit = static_cast<unsigned char>(byte);
+    if (byte == '"' || byte == '\\') {
+        out += '\\';
+        out += byte;
+    } else if (unit < 0x20 || unit == 0x7F) {
+        out += "\\x";
+        out += kHex[unit >> 4];
+        out += kHex[unit & 0x0F];
+    } else {
+        out += byte;
+    }
+}
+
+// How many units at the start are printable ASCII written as they are.
+std::size_t PlainRun(std::u16string_view text) {
+    std::size_t n = 0;
+    while (n < text.size() && text[n] >= 0x20 && text[n] < 0x7F && text[n] != u'"' &&
+           text[n] != u'\\') {
+        ++n;
+    }
+    return n;
 }
 
 } // namespace
 
-std::string QuotedText(std::u16string_view text) {
-    constexpr std::array<char, 16> kHex{'0', '1', '2', '3', '4', '5', '6', '7',
-                                        '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-    std::string quoted = "\"";
-    for (const char byte : Platform::Utf16ToUtf8(text)) {
-        const auto unit = static_cast<unsigned char>(byte);
-        if (byte == '"' || byte == '\\') {
-            quoted += '\\';
-            quoted += byte;
-        } else if (unit < 0x20 || unit == 0x7F) {
-            quoted += "\\x";
-            quoted += kHex[unit >> 4];
-            quoted += kHex[unit & 0x0F];
-        } else {
-            quoted += byte;
+// ASCII units are their own UTF-8 byte (printable ones are copied a run at a time); the rest is
+// encoded a run at a time, so surrogate pairs (never ASCII) always reach the encoder together.
+// Every byte the escapes concern is ASCII.
+void AppendQuotedText(std::string& out, std::u16string_view text) {
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (const std::size_t plain = PlainRun(text.substr(i)); plain > 0) {
+            const std::size_t at = out.size();
+            out.resize(at + plain);
+            std::transform(text.begin() + static_cast<std::ptrdiff_t>(i),
+                           text.begin() + static_cast<std::ptrdiff_t>(i + plain),
+                           out.begin() + static_cast<std::ptrdiff_t>(at),
+                           [](char16_t unit) { return static_cast<char>(unit); });
+            i += plain;
+            continue;
         }
+        if (text[i] < 0x80) {
+            AppendEscaped(out, static_cast<char>(text[i]));
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && text[end] >= 0x80) {
+            ++end;
+        }
+        out += Platform::Utf16ToUtf8(text.substr(i, end - i));
+        i = end;
     }
-    return quoted + '"';
+    out += '"';
 }
 
-std::string ItemLine(const S_FixedPosSize_TextItem& item) {
+std::string QuotedText(std::u16string_view text) {
+    std::string quoted;
+    AppendQuotedText(quoted, text);
+    return quoted;
+}
+
+void AppendItemLine(std::string& out, const S_FixedPosSize_TextItem& item) {
     if (item.isGraphic != 0) {
-        return "picture " + Box(item);
+        out += "picture ";
+        AppendBox(out, item);
+        return;
     }
     const auto used =
         std::min(static_cast<std::size_t>(std::max(item.length, 0)), item.text.size());
-    return QuotedText(std::u16string_view(item.text.data(), used)) + ' ' + Box(item) +
-           " fonts=" + FontIds(item) + Flags(item);
+    AppendQuotedText(out, std::u16string_view(item.text.data(), used));
+    out += ' ';
+    AppendBox(out, item);
+    out += " fonts=";
+    AppendFontIds(out, item);
+    AppendFlags(out, item);
+}
+
+std::string ItemLine(const S_FixedPosSize_TextItem& item) {
+    std::string line;
+    AppendItemLine(line, item);
+    return line;
 }
 
 } // namespace Vantrel::Probe

@@ -17,9 +17,12 @@ namespace Vantrel::Probe {
 // hyperlink span gives its first and last character (from 1) and its target. A picture item
 // prints as "picture LEFT TOP RIGHT BASELINE".
 [[nodiscard]] std::string ItemLine(const S_FixedPosSize_TextItem& item);
+// The same appended to `out`, which a caller reuses for many lines.
+void AppendItemLine(std::string& out, const S_FixedPosSize_TextItem& item);
 
 // The text in double quotes as UTF-8: `"` and `\` get a backslash, control characters below
 // U+0020 and U+007F are written \xHH, unpaired surrogates become U+FFFD.
 [[nodiscard]] std::string QuotedText(std::u16string_view text);
+void AppendQuotedText(std::string& out, std::u16string_view text);
 
 } // namespace Vantrel::Probe

@@ -14,10 +14,9 @@ namespace {
 // The page's text items in drawing order, one line each (ProbeItemLine.h); hidden (`empty`)
 // items are left out. Web addresses written in the text become links first, as the writers
 // find them before they write an item.
-std::string PageItemLines(S_FixedPosSize_PageContent* content) {
-    std::string lines;
+void AppendPageItemLines(std::string& lines, S_FixedPosSize_PageContent* content) {
     if (content == nullptr) {
-        return lines;
+        return;
     }
     // The item count bounds the walk, so a relinking fault cannot loop for ever.
     std::size_t budget = content->ItemCount();
@@ -26,10 +25,9 @@ std::string PageItemLines(S_FixedPosSize_PageContent* content) {
         if (item->empty != 0) {
             continue;
         }
-        lines += ItemLine(*DetectHyperlink(item));
+        AppendItemLine(lines, *DetectHyperlink(item));
         lines += '\n';
     }
-    return lines;
 }
 
 } // namespace
@@ -40,10 +38,13 @@ int RunItemsVerb(std::span<const std::string> args) {
     if (args.size() != 2) {
         throw UsageError("expected FILE PAGE or --all FILE");
     }
+    // One buffer holds a page's lines and is reused for the next page.
+    std::string lines;
     if (args[0] != "--all") {
         const std::int32_t pageNumber = ParsePageNumber(args[1]);
         ProbeTextDocument probe(args[0]);
-        std::cout << PageItemLines(probe.DrawnItems(pageNumber));
+        AppendPageItemLines(lines, probe.DrawnItems(pageNumber));
+        std::cout << lines;
         return kExitOk;
     }
     ProbeTextDocument probe(args[1]);
@@ -52,7 +53,9 @@ int RunItemsVerb(std::span<const std::string> args) {
         if (!probe.HasPage(page)) {
             continue;
         }
-        std::cout << PageItemLines(probe.DrawnItems(page));
+        lines.clear();
+        AppendPageItemLines(lines, probe.DrawnItems(page));
+        std::cout << lines;
         probe.ReleasePage(page);
     }
     return kExitOk;

@@ -1,6 +1,7 @@
 #include "pdf/render/fonts/C_PDF_Global_Resource_Font.h"
 
 #include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/reader/PdfValueFingerprint.h"
 #include "pdf/render/fonts/FontEncodingReader.h"
 #include "pdf/render/fonts/FontGlyphLookup.h"
 #include "pdf/render/fonts/LoadCMaps.h"
@@ -13,6 +14,11 @@ namespace {
 
 // A CIDToGIDMap holds two bytes for each of the 65,536 CIDs at most.
 constexpr std::size_t kMaxCidToGidBytes = std::size_t{2} * S_CidWidthTable::kCidCount;
+
+// Inline font dictionaries larger than this are built per place, as before sharing: a simple
+// font with a full inline Widths array and Differences takes a few KiB, so 64 KiB shares every
+// real one while a forged giant dictionary costs no more than one extra copy of itself.
+constexpr std::size_t kMaxSharedDictionaryBytes = std::size_t{64} << 10;
 
 FontKind KindForSubtype(const S_PDF_Object& subtype) {
     if (!subtype.Is(PdfType::Name)) {
@@ -71,10 +77,35 @@ S_FixedPosSize_Font* C_PDF_Global_Resource_Font::GetFont(C_PDF_Resources* resour
     if (const auto found = byKey.find(key); found != byKey.end()) {
         return found->second;
     }
+    std::optional<std::string> content = SharingFingerprint(key, value);
+    if (content) {
+        if (const auto found = byContent.find(*content); found != byContent.end()) {
+            byKey.emplace(key, found->second);
+            return found->second;
+        }
+    }
     fonts.push_back(Build(resources, key, value, 0));
     S_FixedPosSize_Font* font = fonts.back().get();
     byKey.emplace(key, font);
+    if (content) {
+        byContent.emplace(std::move(*content), font);
+    }
     return font;
+}
+
+// Generators that write each page's font dictionaries inline repeat the same few dictionaries
+// on every page; building each once gives every page the faces, widths and glyph lookups the
+// first page already made. Only a direct value's own content decides (references inside it name
+// the same objects), except that a Type 3 font's Resources are filed under its place, so a
+// dictionary with Resources keeps a record of its own.
+std::optional<std::string>
+C_PDF_Global_Resource_Font::SharingFingerprint(const S_PDF_ResourceKey& key,
+                                               const S_PDF_Object* value) const {
+    if (key.place.empty() || value == nullptr || value->Is(PdfType::Reference) ||
+        value->Lookup("Resources") != nullptr) {
+        return std::nullopt;
+    }
+    return ValueFingerprint(*value, kMaxSharedDictionaryBytes, limits.maxNesting);
 }
 
 S_FixedPosSize_Font& C_PDF_Global_Resource_Font::DefaultFont() {

@@ -5,6 +5,8 @@
 #include "pdf/render/fonts/S_FixedPosSize_Font.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +22,10 @@ struct S_FontSettings {
 
 // The document font manager: one S_FixedPosSize_Font per font object of a document, made on
 // first use and shared by every page, form and Type 3 glyph that names it. Records are filed
-// under the resource key of the font entry (direct dictionaries by their place, so two inline
-// fonts stay apart) and found by hashing. Nothing a font dictionary holds ends the process:
+// under the resource key of the font entry (direct dictionaries by their place) and found by
+// hashing; direct dictionaries of equal content (see ValueFingerprint) share one record, so the
+// same inline font repeated on every page is built once, while two different inline fonts stay
+// apart. Nothing a font dictionary holds ends the process:
 // unreadable objects get the Helvetica stand-in, unreadable programs a substitute face,
 // malformed widths the defaults, and each repair is recorded once in the document's warnings.
 // Owns the records and the document's FreeType library (shared with the faces); borrows the
@@ -69,6 +73,9 @@ class C_PDF_Global_Resource_Font {
     ReadType3(S_FixedPosSize_Font& font, C_PDF_Resources* resources, const S_PDF_ResourceKey& key);
     void FinishFace(S_FixedPosSize_Font& font);
     void MakeStandIn(S_FixedPosSize_Font& font);
+    // The content key under which a direct font value is shared; empty when it is not shared.
+    [[nodiscard]] std::optional<std::string> SharingFingerprint(const S_PDF_ResourceKey& key,
+                                                                const S_PDF_Object* value) const;
     void Warn(const std::string& text);
 
     C_PDF_ObjectResolver& resolver;
@@ -79,6 +86,7 @@ class C_PDF_Global_Resource_Font {
     FontFaceLoader faces;
     std::vector<std::unique_ptr<S_FixedPosSize_Font>> fonts;
     std::unordered_map<S_PDF_ResourceKey, S_FixedPosSize_Font*, S_PDF_ResourceKeyHash> byKey;
+    std::unordered_map<std::string, S_FixedPosSize_Font*> byContent; // direct values shared
     std::unique_ptr<S_FixedPosSize_Font> defaultFont;
 };
 

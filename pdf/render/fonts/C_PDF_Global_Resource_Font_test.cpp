@@ -228,21 +228,37 @@ TEST_F(CPDFGlobalResourceFontTest, Type0WithCidToGidMapAndWidths) {
     EXPECT_EQ(text, u"A") << "Adobe-Identity-UCS2 maps the CID";
 }
 
+// A direct font dictionary: the given Subtype and BaseFont names, then `extra` (name key, name
+// value) pairs.
+std::unique_ptr<S_PDF_Object>
+DirectFont(std::string_view baseFont,
+           std::initializer_list<std::pair<std::string_view, std::string_view>> extra = {},
+           std::string_view subtype = "Type1") {
+    auto font = std::make_unique<S_PDF_Object>();
+    font->type = PdfType::Dictionary;
+    const auto add = [&font](std::string_view key, std::string_view value) {
+        font->AppendEntry(std::make_unique<S_PDF_Object>(PdfType::Name, key),
+                          std::make_unique<S_PDF_Object>(PdfType::Name, value));
+    };
+    add("Subtype", subtype);
+    add("BaseFont", baseFont);
+    for (const auto& [key, value] : extra) {
+        add(key, value);
+    }
+    return font;
+}
+
 TEST_F(CPDFGlobalResourceFontTest, StandardFontsMapToInstalledFacesAndDirectDictionariesStayApart) {
     AddCatalogSlot();
     Open();
-    S_PDF_Object helvetica(PdfType::None, "");
-    auto first = std::make_unique<S_PDF_Object>();
-    S_PDF_Object& dictionary = *first;
-    dictionary.type = PdfType::Dictionary;
-    dictionary.AppendEntry(std::make_unique<S_PDF_Object>(PdfType::Name, "Subtype"),
-                           std::make_unique<S_PDF_Object>(PdfType::Name, "Type1"));
-    dictionary.AppendEntry(std::make_unique<S_PDF_Object>(PdfType::Name, "BaseFont"),
-                           std::make_unique<S_PDF_Object>(PdfType::Name, "Helvetica-Oblique"));
+    // Two different inline dictionaries that map to the same installed face.
+    const std::unique_ptr<S_PDF_Object> first = DirectFont("Helvetica-Oblique");
+    const std::unique_ptr<S_PDF_Object> second =
+        DirectFont("Helvetica-Oblique", {{"Encoding", "WinAnsiEncoding"}});
     S_FixedPosSize_Font* a =
         manager->GetFont(nullptr, S_PDF_ResourceKey{-1, -1, "P3.0/Font/F1"}, first.get());
     S_FixedPosSize_Font* b =
-        manager->GetFont(nullptr, S_PDF_ResourceKey{-1, -1, "P4.0/Font/F1"}, first.get());
+        manager->GetFont(nullptr, S_PDF_ResourceKey{-1, -1, "P4.0/Font/F1"}, second.get());
     EXPECT_NE(a, b);
     ASSERT_NE(a->fontData, nullptr);
     EXPECT_EQ(a->fontData, b->fontData) << "the substitute's file is read and held once";
@@ -251,7 +267,70 @@ TEST_F(CPDFGlobalResourceFontTest, StandardFontsMapToInstalledFacesAndDirectDict
     EXPECT_EQ(a->faceName.substr(0, 5), u"Arial");
     ASSERT_NE(a->Face(), nullptr);
     EXPECT_EQ(a->encodingKind, kEncodingStandard);
+    EXPECT_EQ(b->encodingKind, kEncodingWinAnsi);
     EXPECT_TRUE(a->faceLoaded);
+}
+
+// What a record gives the drawing and the text: equal for a shared record and one built alone.
+void ExpectSameFont(const S_FixedPosSize_Font& a, const S_FixedPosSize_Font& b) {
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.baseFont, b.baseFont);
+    EXPECT_EQ(a.faceName, b.faceName);
+    EXPECT_EQ(a.encodingKind, b.encodingKind);
+    EXPECT_EQ(a.baseNames, b.baseNames);
+    EXPECT_EQ(a.differenceNames, b.differenceNames);
+    EXPECT_EQ(a.widths, b.widths);
+    ASSERT_TRUE(a.fontData && b.fontData);
+    EXPECT_EQ(*a.fontData, *b.fontData) << "the same installed file";
+}
+
+TEST_F(CPDFGlobalResourceFontTest, EqualDirectDictionariesShareOneRecord) {
+    AddCatalogSlot();
+    Open();
+    const std::unique_ptr<S_PDF_Object> page3 =
+        DirectFont("Times-Roman", {{"Encoding", "WinAnsiEncoding"}});
+    const std::unique_ptr<S_PDF_Object> page4 =
+        DirectFont("Times-Roman", {{"Encoding", "WinAnsiEncoding"}});
+    const std::unique_ptr<S_PDF_Object> otherName =
+        DirectFont("Times-Bold", {{"Encoding", "WinAnsiEncoding"}});
+    const S_PDF_ResourceKey key3{-1, -1, "P3.0/Resources/Font/F2"};
+    S_FixedPosSize_Font* a = manager->GetFont(nullptr, key3, page3.get());
+    S_FixedPosSize_Font* b =
+        manager->GetFont(nullptr, S_PDF_ResourceKey{-1, -1, "P4.0/Resources/Font/F2"}, page4.get());
+    EXPECT_EQ(a, b) << "the same inline dictionary on two pages is built once";
+    EXPECT_EQ(manager->GetFont(nullptr, key3, page3.get()), a);
+    EXPECT_NE(manager->GetFont(nullptr, S_PDF_ResourceKey{-1, -1, "P5.0/Resources/Font/F2"},
+                               otherName.get()),
+              a);
+    EXPECT_EQ(manager->Fonts().size(), 2U);
+
+    C_PDF_Global_Resource_Font alone(document->Resolver(), document->Limits(), catalog, installed);
+    const S_FixedPosSize_Font* fresh =
+        alone.GetFont(nullptr, S_PDF_ResourceKey{-1, -1, "P4.0/Resources/Font/F2"}, page4.get());
+    ExpectSameFont(*b, *fresh);
+}
+
+TEST_F(CPDFGlobalResourceFontTest, DirectFontsWithResourcesOrReferencesAreNotSharedByContent) {
+    AddCatalogSlot();
+    const int type3 = builder.AddObject(
+        "<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << >> "
+        "/Encoding << /Differences [65 /A] >> /FirstChar 65 /LastChar 65 /Widths [500] >>");
+    Open();
+    // A Type 3 font's own resources are filed under its place, so equal dictionaries with
+    // Resources keep a record each.
+    auto withResources = DirectFont("T3", {}, "Type3");
+    auto resources = std::make_unique<S_PDF_Object>();
+    resources->type = PdfType::Dictionary;
+    withResources->AppendEntry(std::make_unique<S_PDF_Object>(PdfType::Name, "Resources"),
+                               std::move(resources));
+    S_FixedPosSize_Font* a = manager->GetFont(
+        nullptr, S_PDF_ResourceKey{-1, -1, "P3.0/Resources/Font/T"}, withResources.get());
+    S_FixedPosSize_Font* b = manager->GetFont(
+        nullptr, S_PDF_ResourceKey{-1, -1, "P4.0/Resources/Font/T"}, withResources.get());
+    EXPECT_NE(a, b);
+    // A reference is known by its numbers alone.
+    EXPECT_EQ(Load(type3), Load(type3));
+    EXPECT_EQ(manager->Fonts().size(), 3U);
 }
 
 } // namespace
