@@ -112,7 +112,7 @@ C_PDF_Global_Resource_Font& C_PDF_Global_Resources::Fonts() {
     }
     if (catalog == nullptr || installed == nullptr) {
         ownCatalog = std::make_unique<Platform::Fonts::FontconfigCatalog>();
-        ownInstalled = std::make_unique<C_PDF_FontEnum>(ownCatalog->Faces());
+        ownInstalled = std::make_unique<C_PDF_FontEnum>(*ownCatalog); // faces read when asked
         catalog = ownCatalog.get();
         installed = ownInstalled.get();
     }
