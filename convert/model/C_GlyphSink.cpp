@@ -28,6 +28,12 @@ bool IsSymbolFace(std::u16string_view face) {
     return face == u"Symbol" || face.find(u"Wingdings") != std::u16string_view::npos;
 }
 
+// The codes some face draws in place of another; the face is looked at only for these.
+constexpr bool MayBeFaceSubstituted(char16_t code) {
+    return code == u'\u201C' || code == u'\u201D' || code == u'\uFFFD' || code == u'\u2002' ||
+           code == u'\u2029';
+}
+
 // The code a face draws in place of the one it names.
 char16_t FaceSubstitute(char16_t code, std::u16string_view face) {
     switch (code) {
@@ -163,7 +169,7 @@ void C_GlyphSink::LookUpFont() {
 }
 
 void C_GlyphSink::SubstituteCodes() {
-    if (glyph.font != nullptr) {
+    if (glyph.font != nullptr && MayBeFaceSubstituted(glyph.code)) {
         glyph.code = FaceSubstitute(glyph.code, faceName);
     }
     if (glyph.code == u'\t') {

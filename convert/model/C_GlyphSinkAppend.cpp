@@ -190,11 +190,13 @@ C_GlyphSink::StyleRunPlan C_GlyphSink::PlanStyleRun(const S_FixedPosSize_TextIte
     }
     const std::int32_t n = item.length;
     const float itemHeight = item.baseline - item.top;
+    if (!(static_cast<float>(fontSize) < 0.93F * itemHeight)) {
+        return {}; // not smaller than the item's text
+    }
     const std::int32_t previousSize = SizeOfCharacter(item, n - 1);
-    const bool smaller = static_cast<float>(fontSize) < 0.93F * itemHeight;
     const bool offset = glyph.y > item.baseline + 1.0F ||
                         glyph.y < item.baseline - 0.25F * static_cast<float>(previousSize);
-    if (!smaller || !offset) {
+    if (!offset) {
         return {};
     }
     const std::int32_t runs = item.styleRunCount;
@@ -233,10 +235,12 @@ void C_GlyphSink::ApplyStyleRun(S_FixedPosSize_TextItem& item,
 }
 
 void C_GlyphSink::MarkRaisedLead(S_FixedPosSize_TextItem& item) const {
+    if (item.styleRunCount != 0 || !MayMarkStyleRuns(item) || !IsShortRaisedRun(item)) {
+        return;
+    }
     const std::int32_t n = item.length;
     const std::int32_t lastSize = SizeOfCharacter(item, n - 1);
-    if (item.styleRunCount != 0 || !MayMarkStyleRuns(item) || !IsShortRaisedRun(item) ||
-        fontSize <= lastSize) {
+    if (fontSize <= lastSize) {
         return;
     }
     // A footnote mark or raised initial before larger text: its characters form a raised run.
