@@ -13,6 +13,10 @@
 namespace {
 
 constexpr std::array<std::u16string_view, 3> kAddressStarts = {u"www.", u"http:", u"https:"};
+// The quick test before the search relies on this.
+static_assert(std::all_of(kAddressStarts.begin(), kAddressStarts.end(), [](std::u16string_view s) {
+    return s.find_first_of(u".:") != std::u16string_view::npos;
+}));
 constexpr std::array<std::u16string_view, 4> kAllowedSchemes = {u"http:", u"https:", u"mailto:",
                                                                 u"ftp:"};
 
@@ -144,6 +148,10 @@ S_FixedPosSize_TextItem* DetectHyperlink(S_FixedPosSize_TextItem* item) {
         return item;
     }
     const std::u16string_view text = item->Text();
+    // Every address start holds a "." or a ":"; most runs of text hold neither.
+    if (text.find_first_of(u".:") == std::u16string_view::npos) {
+        return item;
+    }
     const std::u16string lower = LowerCase(text);
     std::size_t from = 0;
     while (from < lower.size()) {

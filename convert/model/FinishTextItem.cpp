@@ -156,12 +156,19 @@ void ComputeFontStatistics(S_FixedPosSize_TextItem& item, const C_FixedPosSize_D
         return;
     }
     double sizes = 0.0;
+    // Runs keep to one font for long stretches: each entry is looked up once per stretch.
+    std::int32_t lastId = 0;
+    const S_FixedPosSize_FontTableEntry* entry = nullptr;
     for (std::size_t i = 0; i < static_cast<std::size_t>(item.length); ++i) {
-        if (!IsBlankLike(item.text[i]) && item.fontIds[i] != item.fontIds[0]) {
+        const std::int32_t id = item.fontIds[i];
+        if (!IsBlankLike(item.text[i]) && id != item.fontIds[0]) {
             item.commonFontId = 0;
         }
-        if (const S_FixedPosSize_FontTableEntry* entry =
-                FindFontTableEntry(*document, item.fontIds[i])) {
+        if (i == 0 || id != lastId) {
+            entry = FindFontTableEntry(*document, id);
+            lastId = id;
+        }
+        if (entry != nullptr) {
             sizes += entry->size;
         }
     }
