@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fontconfig/fontconfig.h>
 #include <fstream>
 #include <optional>
@@ -107,6 +108,60 @@ std::vector<InstalledFace> ListFaces(FcConfig* config) {
     return faces;
 }
 
+struct StrListDone {
+    void operator()(FcStrList* list) const noexcept { FcStrListDone(list); }
+};
+
+void AddAll(FcStrList* raw, std::vector<std::filesystem::path>& paths, bool withFolders) {
+    const std::unique_ptr<FcStrList, StrListDone> list(raw);
+    while (FcChar8* entry = list ? FcStrListNext(list.get()) : nullptr) {
+        const std::filesystem::path path(reinterpret_cast<const char*>(entry));
+        paths.push_back(path);
+        if (withFolders) {
+            paths.push_back(path.parent_path()); // a file added beside it changes the folder
+        }
+    }
+}
+
+// The user's configuration places, which count even while they do not exist.
+void AddUserConfigPlaces(std::vector<std::filesystem::path>& paths) {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path config;
+    if (configHome != nullptr && configHome[0] == '/') {
+        config = configHome;
+    } else if (home != nullptr && home[0] == '/') {
+        config = std::filesystem::path(home) / ".config";
+    }
+    if (!config.empty()) {
+        paths.push_back(config / "fontconfig");
+        paths.push_back(config / "fontconfig" / "fonts.conf");
+        paths.push_back(config / "fontconfig" / "conf.d");
+    }
+    if (home != nullptr && home[0] == '/') {
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf");
+        paths.push_back(std::filesystem::path(home) / ".fonts.conf.d");
+        paths.push_back(std::filesystem::path(home) / ".fonts");
+    }
+}
+
+// Everything the face list of a configuration was made from: its configuration files and their
+// folders, its font folders (configured and scanned) and the font files themselves.
+std::vector<std::filesystem::path> SourcesOf(FcConfig* config,
+                                             const std::vector<InstalledFace>& faces) {
+    std::vector<std::filesystem::path> paths;
+    AddAll(FcConfigGetConfigFiles(config), paths, true);
+    AddAll(FcConfigGetConfigDirs(config), paths, false);
+    AddAll(FcConfigGetFontDirs(config), paths, false);
+    AddUserConfigPlaces(paths);
+    for (const auto& face : faces) {
+        paths.push_back(face.file);
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+
 // How well a face fits a requested style: the style bits first, then sfnt over other formats.
 int StyleFit(const InstalledFace& face, bool bold, bool italic) {
     return ((face.weight >= kBoldWeight) == bold ? 4 : 0) + (face.italic == italic ? 2 : 0) +
@@ -119,11 +174,15 @@ void FontconfigCatalog::ConfigDestroy::operator()(_FcConfig* config) const noexc
     FcConfigDestroy(config);
 }
 
-FontconfigCatalog::FontconfigCatalog() : maxFileBytes(kMaxFontFileBytes) {}
+FontconfigCatalog::FontconfigCatalog()
+    : FontconfigCatalog(FaceListCache(DefaultFaceListCacheFile())) {}
+
+FontconfigCatalog::FontconfigCatalog(FaceListCache faceList)
+    : maxFileBytes(kMaxFontFileBytes), faceList(std::move(faceList)) {}
 
 FontconfigCatalog::FontconfigCatalog(const std::filesystem::path& configFile,
                                      std::size_t maxFileBytes)
-    : config(FcConfigCreate()), maxFileBytes(maxFileBytes) {
+    : config(FcConfigCreate()), maxFileBytes(maxFileBytes), faceList(std::filesystem::path{}) {
     const auto name = configFile.string();
     if (!config ||
         !FcConfigParseAndLoad(config.get(), reinterpret_cast<const FcChar8*>(name.c_str()),
@@ -132,20 +191,33 @@ FontconfigCatalog::FontconfigCatalog(const std::filesystem::path& configFile,
         throw FontError("fontconfig cannot load the configuration " + name);
     }
     faces = ListFaces(config.get());
+    listed = true;
 }
 
 FontconfigCatalog::~FontconfigCatalog() = default;
 
+_FcConfig* FontconfigCatalog::Config() const {
+    if (!config) {
+        config.reset(FcInitLoadConfigAndFonts());
+        if (!config) {
+            throw FontError("fontconfig cannot load its configuration");
+        }
+    }
+    return config.get();
+}
+
 const std::vector<InstalledFace>& FontconfigCatalog::Loaded() const {
-    if (config) {
+    if (listed) {
         return faces;
     }
-    std::unique_ptr<_FcConfig, ConfigDestroy> loaded(FcInitLoadConfigAndFonts());
-    if (!loaded) {
-        throw FontError("fontconfig cannot load its configuration");
+    if (auto saved = faceList.Load()) {
+        faces = std::move(*saved);
+        listed = true;
+        return faces;
     }
-    faces = ListFaces(loaded.get());
-    config = std::move(loaded);
+    faces = ListFaces(Config());
+    listed = true;
+    faceList.Save(SourcesOf(config.get(), faces), faces);
     return faces;
 }
 
@@ -180,10 +252,10 @@ FontconfigCatalog::MatchClosest(std::u16string_view family, bool bold, bool ital
                        reinterpret_cast<const FcChar8*>(familyUtf8.c_str()));
     FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(Config(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(config.get(), pattern.get(), &result));
+    Pattern match(FcFontMatch(Config(), pattern.get(), &result));
     auto face = match ? FaceFromPattern(match.get()) : std::nullopt;
     if (!face) {
         throw FontError("no installed font for " + familyUtf8);
