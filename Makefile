@@ -20,8 +20,10 @@ build-asan: deps $(ASAN_DIR)/build.ninja
 build-release: deps $(RELEASE_DIR)/build.ninja
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# The tests keep the caches they make (the installed-font list) in the build tree, not the user's.
 test: build-asan
-	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd $(ASAN_DIR) && XDG_CACHE_HOME=$(CURDIR)/$(ASAN_DIR)/test-cache \
+		ctest --output-on-failure -j $(JOBS) --timeout 900
 
 run: build-release
 	./scripts/run-main.sh $(RELEASE_DIR)

@@ -24,6 +24,11 @@ constexpr std::size_t kMaxCoverScan = 5000;
 // Face names are kept to what the font table stores.
 constexpr std::size_t kMaxFaceName = 64;
 
+// The font table gives these codes an entry of their own face in some fonts.
+bool IsSingleQuoteCode(char16_t code) {
+    return code >= u'\u2018' && code <= u'\u201B';
+}
+
 bool IsSymbolFace(std::u16string_view face) {
     return face == u"Symbol" || face.find(u"Wingdings") != std::u16string_view::npos;
 }
@@ -154,18 +159,38 @@ void C_GlyphSink::LookUpFont() {
     if (fonts == nullptr || glyph.graphic != 0) {
         return;
     }
+    S_SinkFontMemo& memo = content.sinkFontMemo;
+    if (!IsSingleQuoteCode(glyph.code) &&
+        memo.Matches(glyph.font, glyph.height, glyph.textColour)) {
+        fontId = memo.fontId;
+        fontSize = memo.fontSize;
+        faceName = memo.faceName;
+    } else {
+        LookUpFontInTable();
+    }
+    lastSizeId = fontId;
+    lastSize = fontSize;
+    if (glyph.font != memo.symbolTestFont) {
+        memo.symbolTestFont = glyph.font;
+        memo.symbolTestAnswer = IsSymbolFace(fonts->FontFaceName(glyph.font));
+    }
+    symbolFont = memo.symbolTestAnswer;
+}
+
+void C_GlyphSink::LookUpFontInTable() {
+    S_SinkFontMemo& memo = content.sinkFontMemo;
     fontId = fonts->FindOrAdd(glyph.code, glyph.height, glyph.textColour, glyph.font);
-    if (const S_FixedPosSize_FontTableEntry* entry = fonts->Find(fontId); entry != nullptr) {
-        fontSize = TruncatedSize(entry->size);
-        lastSizeId = fontId;
-        lastSize = fontSize;
-        faceName = std::u16string_view(entry->faceName).substr(0, kMaxFaceName);
-    }
-    if (glyph.font != content.symbolTestFont) {
-        content.symbolTestFont = glyph.font;
-        content.symbolTestAnswer = IsSymbolFace(fonts->FontFaceName(glyph.font));
-    }
-    symbolFont = content.symbolTestAnswer;
+    const S_FixedPosSize_FontTableEntry* entry = fonts->Find(fontId);
+    fontSize = entry != nullptr ? TruncatedSize(entry->size) : 0;
+    faceName = entry != nullptr ? std::u16string_view(entry->faceName).substr(0, kMaxFaceName)
+                                : std::u16string_view{};
+    memo.valid = !IsSingleQuoteCode(glyph.code);
+    memo.font = glyph.font;
+    memo.height = glyph.height;
+    memo.textColour = glyph.textColour;
+    memo.fontId = fontId;
+    memo.fontSize = fontSize;
+    memo.faceName = faceName;
 }
 
 void C_GlyphSink::SubstituteCodes() {

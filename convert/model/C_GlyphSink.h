@@ -57,6 +57,7 @@ class C_GlyphSink {
     void RunSteps();
     [[nodiscard]] bool IsDroppedEarly();
     void LookUpFont();
+    void LookUpFontInTable();
     void SubstituteCodes();
     void CorrectWidth();
     [[nodiscard]] bool SplitsLigature();

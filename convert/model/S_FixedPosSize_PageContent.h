@@ -3,6 +3,7 @@
 #include "convert/model/PageAnalysisTree.h"
 #include "convert/model/S_FixedPosSize_BoundsTable.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
+#include "convert/model/S_SinkFontMemo.h"
 #include "convert/model/S_SinkGlyph.h"
 #include "convert/model/S_SinkWalkCache.h"
 
@@ -139,10 +140,8 @@ class S_FixedPosSize_PageContent {
     // The glyph sink's walks kept from one glyph to the next; every change to the page's items
     // made through this class invalidates it.
     S_SinkWalkCache sinkWalkCache;
-    // The font record the sink last tested for a symbol face, and the answer (a face name test
-    // for every glyph costs more than the rest of the font look-up).
-    const S_FixedPosSize_Font* symbolTestFont = nullptr;
-    bool symbolTestAnswer = false;
+    // The sink's font-table answer and symbol-face test for the last glyph's font.
+    S_SinkFontMemo sinkFontMemo;
 
   private:
     std::unique_ptr<S_FixedPosSize_BoundsTable> bounds;
