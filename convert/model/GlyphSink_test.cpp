@@ -379,6 +379,37 @@ TEST_F(AddGlyphTest, ARunThatGrowsTallerMeetsTheItemsOfItsNewBand) {
     EXPECT_EQ(VisibleTexts(content), (TextList{u"X", u"abc", u"d"}));
 }
 
+TEST_F(AddGlyphTest, EveryGlyphGetsTheEntryOfItsOwnFontSizeAndColour) {
+    // Runs that change font, colour or size in the middle of a line, and back.
+    S_FixedPosSize_Font* arial = document.Fonts().MakeFont(u"Arial");
+    struct Step {
+        S_FixedPosSize_Font* font;
+        float height;
+        std::uint32_t colour;
+    };
+    const Step steps[] = {{times, 10.0F, 0}, {times, 10.0F, 0}, {arial, 10.0F, 0},
+                          {times, 10.0F, 0}, {times, 10.0F, 7}, {times, 10.5F, 0},
+                          {arial, 10.5F, 7}, {times, 10.0F, 0}};
+    float x = 100.0F;
+    for (const Step& step : steps) {
+        S_SinkGlyph glyph = Glyph(u'a', x, 100.0F, 5.0F, step.height);
+        glyph.font = step.font;
+        glyph.textColour = step.colour;
+        content.AddGlyph(glyph);
+        x += 5.0F;
+    }
+    FinishLastTextItem(content);
+    std::vector<std::int32_t> ids;
+    for (const S_FixedPosSize_TextItem* item = content.items; item != nullptr; item = item->next) {
+        ids.insert(ids.end(), item->fontIds.begin(), item->fontIds.begin() + item->length);
+    }
+    ASSERT_EQ(ids.size(), std::size(steps));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ids[i], FontId(steps[i].font, steps[i].height, steps[i].colour));
+    }
+}
+
 TEST_F(AddGlyphTest, NumbersAndWhatFollowThem) {
     struct Case {
         const char* name;
