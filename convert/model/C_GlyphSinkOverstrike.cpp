@@ -94,8 +94,10 @@ C_GlyphSink::Verdict C_GlyphSink::OnItemUnderGlyph(S_FixedPosSize_TextItem& item
 }
 
 bool C_GlyphSink::MayLieUnder(const S_FixedPosSize_TextItem& item) const {
-    if (item.angle != 0 || item.empty != 0 || item.isGraphic != 0 || item.length <= 0 ||
-        !ArraysHoldLength(item) || !StandsAcrossItem(item)) {
+    // The band test first: it turns away the items of other lines, most of those a walk meets,
+    // on the one part of the item it reads.
+    if (!StandsAcrossItem(item) || item.angle != 0 || item.empty != 0 || item.isGraphic != 0 ||
+        item.length <= 0 || !ArraysHoldLength(item)) {
         return false;
     }
     if (&item != content.current && !(item.meanFontSize > 2.0 && item.meanFontSize < 1000.0)) {

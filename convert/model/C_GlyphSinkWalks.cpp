@@ -75,8 +75,9 @@ bool C_GlyphSink::IsInTheBand(const S_FixedPosSize_TextItem& other,
                               const S_FixedPosSize_TextItem& item) const {
     const S_FixedPosSize_TextItem* laidOn = item.overlays != 0 ? item.overlaid : nullptr;
     const float bandTop = item.top + 0.1F * (item.baseline - item.top);
-    return &other != &item && &other != laidOn && other.empty == 0 &&
-           IsBetween((other.top + other.baseline) / 2.0F, item.baseline, bandTop);
+    // The band test first, as in MayLieUnder: most items of a walk lie on other lines.
+    return IsBetween((other.top + other.baseline) / 2.0F, item.baseline, bandTop) &&
+           &other != &item && &other != laidOn && other.empty == 0;
 }
 
 const std::vector<const S_FixedPosSize_TextItem*>& C_GlyphSink::ItemsInTheBand() {
