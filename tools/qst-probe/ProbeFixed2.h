@@ -14,14 +14,19 @@ namespace Vantrel::Probe {
 //
 // Page coordinates take the short way: a double has 53 significant bits and 100 needs 7, so
 // the value times 100 is exact in the 64-bit significand of long double; rounding that to the
-// nearest whole number, ties to even (the default rounding mode, which nothing here changes),
-// is the rounding of to_chars with two decimals, which stays the way for everything else (and
-// for platforms without such a long double).
+// nearest whole number, ties to even, is the rounding of to_chars with two decimals, which stays
+// the way for everything else (and for platforms without such a long double).
 inline void AppendFixed2(std::string& out, double value) {
     constexpr double kShortBelow = 1e15; // hundredths stay below 2^64
     if (std::numeric_limits<long double>::digits >= 64 && std::fabs(value) < kShortBelow) {
-        const long double hundredths = std::nearbyintl(static_cast<long double>(value) * 100.0L);
-        const auto units = static_cast<std::uint64_t>(std::fabs(hundredths));
+        const long double exact = std::fabs(static_cast<long double>(value) * 100.0L);
+        // Rounded by hand, ties to even: the whole part and the rest are exact, and this
+        // avoids a library call per number.
+        auto units = static_cast<std::uint64_t>(exact);
+        const long double rest = exact - static_cast<long double>(units);
+        if (rest > 0.5L || (rest == 0.5L && units % 2 == 1)) {
+            ++units;
+        }
         if (std::signbit(value)) {
             out += '-';
         }
