@@ -36,14 +36,6 @@ PointF Apply(const PdfMatrix3& m, double x, double y) {
             static_cast<float>(x * m[1] + y * m[4] + m[7])};
 }
 
-// Apply with the CTM's own single-precision elements, each widened as CtmOf widens it; once per
-// glyph, where copying the whole matrix first costs more than the product.
-PointF ApplyCtm(const S_PDF_GraphicsState& state, double x, double y) {
-    const auto& m = state.ctm;
-    return {static_cast<float>(x * double{m[0]} + y * double{m[3]} + double{m[6]}),
-            static_cast<float>(x * double{m[1]} + y * double{m[4]} + double{m[7]})};
-}
-
 // A length in device units in page units. Conversion draws one page unit per device unit,
 // and v / 1 is v to the bit: the divisions are left out of every glyph's record then.
 double InPageUnits(double v, double unitsPerPageUnit) {
@@ -191,6 +183,7 @@ C_PDF_TextShower::S_GlyphState C_PDF_TextShower::GlyphStateOf(const S_Run& run) 
     glyph.charSpacing = state.charSpacing;
     glyph.wordSpacing = state.wordSpacing;
     glyph.rise = state.rise;
+    glyph.ctm = CtmOf(state);
     glyph.renderMode = state.renderMode;
     // Mode 7 only adds to the clip, which text does not do here: it paints nothing either.
     glyph.drawMode = state.renderMode == 7 ? 3 : state.renderMode;
@@ -329,7 +322,7 @@ void C_PDF_TextShower::Record(const S_Run& run,
                               double width,
                               double spacing) {
     const double o = glyph.unitsPerPageUnit;
-    const PointF origin = ApplyCtm(*draw.state, text.glyphMatrix[6], text.glyphMatrix[7]);
+    const PointF origin = Apply(glyph.ctm, text.glyphMatrix[6], text.glyphMatrix[7]);
     const double advance = (spacing + width * glyph.fontSize) * glyph.horizontalScaling * run.scale;
     const double height =
         run.font->kind == FontKind::Type3 ? InPageUnits(std::abs(advance), o) : glyph.heightInPage;

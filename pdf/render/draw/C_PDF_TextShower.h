@@ -64,6 +64,7 @@ class C_PDF_TextShower {
         double charSpacing = 0;
         double wordSpacing = 0;
         double rise = 0;
+        PdfMatrix3 ctm{}; // widened from the graphics state's single-precision elements
         std::int32_t renderMode = 0;
         std::int32_t drawMode = 0;            // the render mode glyphs are painted with
         S_FreeTypeLibrary* library = nullptr; // null: no glyph is drawn or measured
