@@ -187,9 +187,6 @@ C_PDF_TextShower::S_GlyphState C_PDF_TextShower::GlyphStateOf(const S_Run& run) 
     glyph.renderMode = state.renderMode;
     // Mode 7 only adds to the clip, which text does not do here: it paints nothing either.
     glyph.drawMode = state.renderMode == 7 ? 3 : state.renderMode;
-    if (draw.globalResources != nullptr) {
-        glyph.library = &draw.globalResources->Fonts().FreeType();
-    }
     // Only painting and Type 3 glyph procedures draw through the glyph's transform; the glyph
     // records are placed from the glyph matrix, and Show restores the transform at its end.
     glyph.transforms = draw.graphics->Paints() || run.font->kind == FontKind::Type3;
@@ -272,9 +269,11 @@ void C_PDF_TextShower::PaintCode(const S_Run& run,
         }
         return;
     }
-    if (glyph.library != nullptr) {
-        DrawGlyph(*glyph.library, *draw.graphics, *run.font, code, code.size(), glyph.drawMode,
-                  run.pixelsPerEm, &draw.state->imageAttributes);
+    // The font manager is asked for the library only once a glyph is drawn: it is made on
+    // first use.
+    if (draw.globalResources != nullptr) {
+        DrawGlyph(draw.globalResources->Fonts().FreeType(), *draw.graphics, *run.font, code,
+                  code.size(), glyph.drawMode, run.pixelsPerEm, &draw.state->imageAttributes);
     }
 }
 

@@ -16,7 +16,6 @@ struct S_FixedPosSize_Font;
 namespace Vantrel::QST {
 
 class C_PDF_Draw;
-struct S_FreeTypeLibrary;
 struct S_PDF_Object;
 
 // One element of a shown text array: a string's bytes, or a position adjustment in thousandths
@@ -66,11 +65,10 @@ class C_PDF_TextShower {
         double rise = 0;
         PdfMatrix3 ctm{}; // widened from the graphics state's single-precision elements
         std::int32_t renderMode = 0;
-        std::int32_t drawMode = 0;            // the render mode glyphs are painted with
-        S_FreeTypeLibrary* library = nullptr; // null: no glyph is drawn or measured
-        bool transforms = false;              // the glyph's transform is set on the graphics
-        bool counts = false;                  // the page counts the glyph's orientation
-        bool records = false;                 // glyphs with text go to the glyph list
+        std::int32_t drawMode = 0; // the render mode glyphs are painted with
+        bool transforms = false;   // the glyph's transform is set on the graphics
+        bool counts = false;       // the page counts the glyph's orientation
+        bool records = false;      // glyphs with text go to the glyph list
         double unitsPerPageUnit = 1;
         double heightInPage = 0; // a glyph record's height, but for Type 3 fonts
     };
