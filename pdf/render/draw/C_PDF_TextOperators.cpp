@@ -25,22 +25,6 @@ void ConcatMatrix3x3(const PdfMatrix3& s, PdfMatrix3& d) {
     d = r;
 }
 
-void TranslateMatrix3x3(double tx, double ty, PdfMatrix3& d) {
-    // The general product multiplies every element by the translation's zeros: with finite
-    // elements those products are signed zeros, which change nothing but turn a -0 sum into
-    // +0, as adding to the product's starting 0 does here. A non-finite element makes them
-    // NaN: the general product then says what comes out.
-    if (!std::all_of(d.begin(), d.end(), [](double v) { return std::isfinite(v); })) {
-        ConcatMatrix3x3({1, 0, 0, 0, 1, 0, tx, ty, 1}, d);
-        return;
-    }
-    for (int col = 0; col < 3; ++col) {
-        d[6 + col] = ((0.0 + tx * d[col]) + ty * d[3 + col]) + d[6 + col];
-        d[col] = 0.0 + d[col];
-        d[3 + col] = 0.0 + d[3 + col];
-    }
-}
-
 void C_PDF_TextOperators::Execute(const S_PDF_Operator& op) {
     S_PDF_GraphicsState& state = *draw.state;
     const auto& n = op.numbers;

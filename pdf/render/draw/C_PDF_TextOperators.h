@@ -21,10 +21,35 @@ inline constexpr PdfMatrix3 kIdentity3{1, 0, 0, 0, 1, 0, 0, 0, 1};
 // destination := source x destination.
 void ConcatMatrix3x3(const PdfMatrix3& source, PdfMatrix3& destination);
 
+// Whether no element is infinite or NaN.
+[[nodiscard]] inline bool IsFinite(const PdfMatrix3& m) {
+    // v * 0 is a zero for every finite v and NaN for the others, and a sum of zeros is a zero:
+    // one comparison instead of nine classifications, summed in pairs to keep the chain short.
+    const double a = m[0] * 0.0 + m[1] * 0.0;
+    const double b = m[2] * 0.0 + m[3] * 0.0;
+    const double c = m[4] * 0.0 + m[5] * 0.0;
+    const double d = m[6] * 0.0 + m[7] * 0.0;
+    return ((a + b) + (c + d)) + m[8] * 0.0 == 0.0;
+}
+
 // destination := (1, 0, 0, 0, 1, 0, tx, ty, 1) x destination, to the bit what ConcatMatrix3x3
 // gives for that source (infinities and NaNs included), without its 27 products: text moves by
-// a translation after every glyph.
-void TranslateMatrix3x3(double tx, double ty, PdfMatrix3& destination);
+// a translation after every glyph, so it is defined here.
+inline void TranslateMatrix3x3(double tx, double ty, PdfMatrix3& d) {
+    // The general product multiplies every element by the translation's zeros: with finite
+    // elements those products are signed zeros, which change nothing but turn a -0 sum into
+    // +0, as adding to the product's starting 0 does here. A non-finite element makes them
+    // NaN: the general product then says what comes out.
+    if (!IsFinite(d)) {
+        ConcatMatrix3x3({1, 0, 0, 0, 1, 0, tx, ty, 1}, d);
+        return;
+    }
+    for (int col = 0; col < 3; ++col) {
+        d[6 + col] = ((0.0 + tx * d[col]) + ty * d[3 + col]) + d[6 + col];
+        d[col] = 0.0 + d[col];
+        d[3 + col] = 0.0 + d[3 + col];
+    }
+}
 
 // The text operators: the text matrices, the text-state fields of the graphics state and font
 // selection. Showing text (Tj, ', ", TJ) keeps every state change its operator makes and hands

@@ -52,5 +52,30 @@ TEST(CPDFTextOperatorsTest, TranslateMatchesTheGeneralProductBitForBit) {
     }
 }
 
+// The finiteness test sums the elements times zero: a single infinity or NaN anywhere, or
+// infinities of both signs that would cancel in a plain sum, must send the translation to
+// the general product.
+TEST(CPDFTextOperatorsTest, TranslateSeesEveryNonFiniteElement) {
+    const PdfMatrix3 upright{1, 0, 0, 0, 1, 0, 40, 747.5, 1};
+    for (std::size_t i = 0; i < upright.size(); ++i) {
+        for (const double bad : {kInf, -kInf, kNaN}) {
+            SCOPED_TRACE(testing::Message() << "element " << i << " = " << bad);
+            PdfMatrix3 m = upright;
+            m[i] = bad;
+            EXPECT_FALSE(IsFinite(m));
+            PdfMatrix3 expected = m;
+            ConcatMatrix3x3({1, 0, 0, 0, 1, 0, 2.5, 0, 1}, expected);
+            TranslateMatrix3x3(2.5, 0, m);
+            for (std::size_t k = 0; k < m.size(); ++k) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(m[k]),
+                          std::bit_cast<std::uint64_t>(expected[k]))
+                    << "element " << k;
+            }
+        }
+    }
+    EXPECT_FALSE(IsFinite({kInf, 0, 0, 0, -kInf, 0, 0, 0, 1}));
+    EXPECT_TRUE(IsFinite({-0.0, 1e308, -1e308, 0, 1e-320, 0, -5, 5, 1}));
+}
+
 } // namespace
 } // namespace Vantrel::QST

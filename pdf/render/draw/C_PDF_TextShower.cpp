@@ -36,14 +36,6 @@ PointF Apply(const PdfMatrix3& m, double x, double y) {
             static_cast<float>(x * m[1] + y * m[4] + m[7])};
 }
 
-// Apply with the CTM's own single-precision elements, each widened as CtmOf widens it; once per
-// glyph, where copying the whole matrix first costs more than the product.
-PointF ApplyCtm(const S_PDF_GraphicsState& state, double x, double y) {
-    const auto& m = state.ctm;
-    return {static_cast<float>(x * double{m[0]} + y * double{m[3]} + double{m[6]}),
-            static_cast<float>(x * double{m[1]} + y * double{m[4]} + double{m[7]})};
-}
-
 // A length in device units in page units. Conversion draws one page unit per device unit,
 // and v / 1 is v to the bit: the divisions are left out of every glyph's record then.
 double InPageUnits(double v, double unitsPerPageUnit) {
@@ -183,13 +175,36 @@ std::size_t C_PDF_TextShower::CodeLength(const S_Run& run,
     }
 }
 
+C_PDF_TextShower::S_GlyphState C_PDF_TextShower::GlyphStateOf(const S_Run& run) const {
+    const S_PDF_GraphicsState& state = *draw.state;
+    S_GlyphState glyph;
+    glyph.fontSize = state.fontSize;
+    glyph.horizontalScaling = state.horizontalScaling;
+    glyph.charSpacing = state.charSpacing;
+    glyph.wordSpacing = state.wordSpacing;
+    glyph.rise = state.rise;
+    glyph.ctm = CtmOf(state);
+    glyph.renderMode = state.renderMode;
+    // Mode 7 only adds to the clip, which text does not do here: it paints nothing either.
+    glyph.drawMode = state.renderMode == 7 ? 3 : state.renderMode;
+    // Only painting and Type 3 glyph procedures draw through the glyph's transform; the glyph
+    // records are placed from the glyph matrix, and Show restores the transform at its end.
+    glyph.transforms = draw.graphics->Paints() || run.font->kind == FontKind::Type3;
+    glyph.counts = state.renderMode != 3 && draw.pageObject != nullptr && draw.measuring != 0;
+    glyph.unitsPerPageUnit = draw.resolutionFactor * draw.itemScale;
+    glyph.records = state.renderMode != 3 && !run.special && draw.inType3Glyph == 0 &&
+                    draw.glyphs != nullptr && draw.pageContent != nullptr &&
+                    draw.pageContent->filled == 0 && glyph.unitsPerPageUnit > 0;
+    glyph.heightInPage = InPageUnits(run.scale * std::abs(state.fontSize), glyph.unitsPerPageUnit);
+    return glyph;
+}
+
 bool C_PDF_TextShower::ShowString(const S_Run& run,
                                   std::span<const std::uint8_t> bytes,
                                   double following) {
-    const S_PDF_GraphicsState& state = *draw.state;
-    const double fs = state.fontSize;
-    const double th = state.horizontalScaling;
+    S_GlyphState glyph = GlyphStateOf(run);
     bool tookFollowing = false;
+    std::u16string scratch;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const std::span<const std::uint8_t> rest = bytes.subspan(at);
@@ -200,44 +215,52 @@ bool C_PDF_TextShower::ShowString(const S_Run& run,
             continue;
         }
         const std::span<const std::uint8_t> code = rest.first(length);
-        PaintCode(run, code);
+        PaintCode(run, glyph, code);
+        if (run.font->kind == FontKind::Type3) {
+            // The glyph's procedure may have changed the state.
+            glyph = GlyphStateOf(run);
+        }
         const double w = GetGlyphWidth(length, code, *run.font);
-        std::u16string unicode;
-        (void)GetUnicode(*run.font, code, length, false, unicode);
-        const double spacing = TakeWordSpacing(unicode);
+        std::u16string_view unicode = ShownUnicode(*run.font, code, length, false, scratch);
+        if (draw.actualTextActive != 0) {
+            unicode = TakeActualText(unicode, scratch);
+        }
+        const double spacing = IsSpace(unicode) ? glyph.wordSpacing : 0.0;
         at += code.size();
         const double t = at >= bytes.size() ? following : 0.0;
         tookFollowing = at >= bytes.size();
-        Record(run, unicode, w, spacing);
-        MoveText(((w - t * 0.001) * fs + state.charSpacing + spacing) * th);
+        if (glyph.records && !unicode.empty()) {
+            Record(run, glyph, unicode, w, spacing);
+        }
+        MoveText(((w - t * 0.001) * glyph.fontSize + glyph.charSpacing + spacing) *
+                 glyph.horizontalScaling);
     }
     return tookFollowing;
 }
 
-void C_PDF_TextShower::PaintCode(const S_Run& run, std::span<const std::uint8_t> code) {
-    const S_PDF_GraphicsState& state = *draw.state;
+void C_PDF_TextShower::PaintCode(const S_Run& run,
+                                 const S_GlyphState& glyph,
+                                 std::span<const std::uint8_t> code) {
     const PdfMatrix3& tm = text.textMatrix;
-    const double fs = state.fontSize;
-    const double th = state.horizontalScaling;
+    const double fs = glyph.fontSize;
+    const double th = glyph.horizontalScaling;
     text.glyphMatrix = {fs * th * tm[0],
                         fs * th * tm[1],
                         0,
                         fs * tm[3],
                         fs * tm[4],
                         0,
-                        tm[3] * state.rise + tm[6],
-                        tm[4] * state.rise + tm[7],
+                        tm[3] * glyph.rise + tm[6],
+                        tm[4] * glyph.rise + tm[7],
                         1};
-    // Only painting and Type 3 glyph procedures draw through the glyph's transform; the glyph
-    // records are placed from the glyph matrix, and Show restores the transform at its end.
-    if (draw.graphics->Paints() || run.font->kind == FontKind::Type3) {
+    if (glyph.transforms) {
         const PdfMatrix3& g = text.glyphMatrix;
-        draw.graphics->SetTransform(state.CtmMatrix());
+        draw.graphics->SetTransform(draw.state->CtmMatrix());
         draw.graphics->MultiplyTransform(
             Matrix(static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[3]),
                    static_cast<float>(g[4]), static_cast<float>(g[6]), static_cast<float>(g[7])));
     }
-    if (state.renderMode != 3) {
+    if (glyph.counts) {
         CountOrientation(run);
     }
     if (run.font->kind == FontKind::Type3) {
@@ -246,19 +269,16 @@ void C_PDF_TextShower::PaintCode(const S_Run& run, std::span<const std::uint8_t>
         }
         return;
     }
-    // Mode 7 only adds to the clip, which text does not do here: it paints nothing either.
-    const std::int32_t mode = state.renderMode == 7 ? 3 : state.renderMode;
+    // The font manager is asked for the library only once a glyph is drawn: it is made on
+    // first use.
     if (draw.globalResources != nullptr) {
         DrawGlyph(draw.globalResources->Fonts().FreeType(), *draw.graphics, *run.font, code,
-                  code.size(), mode, run.pixelsPerEm, &state.imageAttributes);
+                  code.size(), glyph.drawMode, run.pixelsPerEm, &draw.state->imageAttributes);
     }
 }
 
 void C_PDF_TextShower::CountOrientation(const S_Run& run) {
     auto* page = draw.pageObject;
-    if (page == nullptr || draw.measuring == 0) {
-        return;
-    }
     switch (run.orientation.angle) {
     case 0:
         ++page->uprightGlyphs;
@@ -278,41 +298,33 @@ void C_PDF_TextShower::CountOrientation(const S_Run& run) {
     ++page->notUprightGlyphs;
 }
 
-double C_PDF_TextShower::TakeWordSpacing(std::u16string& unicode) {
-    const bool hadText = !unicode.empty();
-    if (draw.actualTextActive != 0) {
-        std::u16string& replacement = draw.actualText;
-        if (hadText) {
-            const std::size_t take = std::min(unicode.size(), replacement.size());
-            unicode.assign(replacement, 0, take);
-            replacement.erase(0, take);
-        } else if (!replacement.empty()) {
-            unicode.assign(1, replacement.front());
-            replacement.erase(0, 1);
-        }
+std::u16string_view C_PDF_TextShower::TakeActualText(std::u16string_view unicode,
+                                                     std::u16string& scratch) {
+    std::u16string& replacement = draw.actualText;
+    if (!unicode.empty()) {
+        const std::size_t take = std::min(unicode.size(), replacement.size());
+        scratch.assign(replacement, 0, take);
+        replacement.erase(0, take);
+        return scratch;
     }
-    return IsSpace(unicode) ? draw.state->wordSpacing : 0.0;
+    if (replacement.empty()) {
+        return unicode;
+    }
+    scratch.assign(1, replacement.front());
+    replacement.erase(0, 1);
+    return scratch;
 }
 
 void C_PDF_TextShower::Record(const S_Run& run,
+                              const S_GlyphState& glyph,
                               std::u16string_view unicode,
                               double width,
                               double spacing) {
-    const S_PDF_GraphicsState& state = *draw.state;
-    if (state.renderMode == 3 || run.special || unicode.empty() || draw.inType3Glyph != 0 ||
-        draw.glyphs == nullptr || draw.pageContent == nullptr || draw.pageContent->filled != 0) {
-        return;
-    }
-    const double o = draw.resolutionFactor * draw.itemScale;
-    if (!(o > 0)) {
-        return;
-    }
-    const PointF origin = ApplyCtm(state, text.glyphMatrix[6], text.glyphMatrix[7]);
-    const double th = state.horizontalScaling;
-    const double fs = std::abs(state.fontSize);
-    const double advance = (spacing + width * state.fontSize) * th * run.scale;
+    const double o = glyph.unitsPerPageUnit;
+    const PointF origin = Apply(glyph.ctm, text.glyphMatrix[6], text.glyphMatrix[7]);
+    const double advance = (spacing + width * glyph.fontSize) * glyph.horizontalScaling * run.scale;
     const double height =
-        InPageUnits(run.font->kind == FontKind::Type3 ? std::abs(advance) : run.scale * fs, o);
+        run.font->kind == FontKind::Type3 ? InPageUnits(std::abs(advance), o) : glyph.heightInPage;
     const S_ShownCode shown{unicode,
                             InPageUnits(origin.x, o),
                             InPageUnits(origin.y, o),

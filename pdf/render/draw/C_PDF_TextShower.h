@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct S_FixedPosSize_Font;
@@ -52,16 +54,45 @@ class C_PDF_TextShower {
         S_PageBox clip;
     };
 
+    // What every glyph of a run reads from the graphics state and the draw object, taken
+    // once: showing a glyph changes none of it, except a Type 3 glyph procedure, after which
+    // it is taken again.
+    struct S_GlyphState {
+        double fontSize = 0;
+        double horizontalScaling = 0;
+        double charSpacing = 0;
+        double wordSpacing = 0;
+        double rise = 0;
+        PdfMatrix3 ctm{}; // widened from the graphics state's single-precision elements
+        std::int32_t renderMode = 0;
+        std::int32_t drawMode = 0; // the render mode glyphs are painted with
+        bool transforms = false;   // the glyph's transform is set on the graphics
+        bool counts = false;       // the page counts the glyph's orientation
+        bool records = false;      // glyphs with text go to the glyph list
+        double unitsPerPageUnit = 1;
+        double heightInPage = 0; // a glyph record's height, but for Type 3 fonts
+    };
+
     [[nodiscard]] bool PrepareRun(S_Run& run, std::span<const S_TextElement> elements);
+    [[nodiscard]] S_GlyphState GlyphStateOf(const S_Run& run) const;
     // Shows the string and gives true when its last code took `following` (the adjustments
     // after it), false when its last bytes were skipped or it was empty.
     bool ShowString(const S_Run& run, std::span<const std::uint8_t> bytes, double following);
     [[nodiscard]] std::size_t CodeLength(const S_Run& run,
                                          std::span<const std::uint8_t> rest) const;
-    void PaintCode(const S_Run& run, std::span<const std::uint8_t> code);
+    void PaintCode(const S_Run& run, const S_GlyphState& glyph, std::span<const std::uint8_t> code);
+    // Counts the glyph in the page's orientation counts; the page must be there.
     void CountOrientation(const S_Run& run);
-    [[nodiscard]] double TakeWordSpacing(std::u16string& unicode);
-    void Record(const S_Run& run, std::u16string_view unicode, double width, double spacing);
+    // The characters of the replacement text (ActualText) that take the place of the code's
+    // own text: as many as it has, or one when it has none; taken from the replacement and
+    // kept in `scratch`. Empty text stays empty once the replacement is used up.
+    [[nodiscard]] std::u16string_view TakeActualText(std::u16string_view unicode,
+                                                     std::u16string& scratch);
+    void Record(const S_Run& run,
+                const S_GlyphState& glyph,
+                std::u16string_view unicode,
+                double width,
+                double spacing);
     void MoveText(double tx);
     [[nodiscard]] S_PageBox PageClip() const;
 

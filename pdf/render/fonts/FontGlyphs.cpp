@@ -99,7 +99,8 @@ void MeasureGlyph(S_FreeTypeLibrary& library,
                   std::span<const std::uint8_t> bytes,
                   std::size_t codeLength) {
     if (S_GlyphRef known; FindKnownSimpleGlyph(font, bytes, codeLength, known)) {
-        if (known.glyph != 0) {
+        // A simple font's width, once filled, stays: nearly every glyph is measured already.
+        if (known.glyph != 0 && font.widths[bytes[0]] == -1.0) {
             FillUnknownWidth(font, font.face.Get(), known);
         }
         return;

@@ -68,7 +68,9 @@ const S_NameUnicodeCache::Entry& NameText(const S_FixedPosSize_Font& font, std::
                                                                    : std::string_view();
     const S_GlyphNameFont names{font.faceName, font.baseFontName, font.encodingKind};
     std::optional<std::u16string> text = SimpleFontText(names, name, c);
-    return font.nameUnicode.Add(c, {!text, text ? std::move(*text) : std::u16string()});
+    const bool holdsControls = text && HoldsControlValues(*text);
+    return font.nameUnicode.Add(c,
+                                {!text, text ? std::move(*text) : std::u16string(), holdsControls});
 }
 
 } // namespace
@@ -102,6 +104,26 @@ bool GetUnicode(const S_FixedPosSize_Font& font,
     text += named.text;
     CleanMappedText(font.faceName, showInvalidUnicodeChars, text);
     return !text.empty();
+}
+
+std::u16string_view ShownUnicode(const S_FixedPosSize_Font& font,
+                                 std::span<const std::uint8_t> bytes,
+                                 std::size_t& codeLength,
+                                 bool showInvalidUnicodeChars,
+                                 std::u16string& scratch) {
+    scratch.clear();
+    // A simple font's code without a ToUnicode map is its glyph name's text, which is nearly
+    // always kept clean: it is shown from the cache without copying.
+    const bool byName = font.kind != FontKind::None && font.kind != FontKind::Type0;
+    if (byName && !font.toUnicode && !bytes.empty()) {
+        const S_NameUnicodeCache::Entry& named = NameText(font, bytes[0]);
+        if (named.notdef || !named.holdsControls) {
+            codeLength = 1;
+            return named.text;
+        }
+    }
+    (void)GetUnicode(font, bytes, codeLength, showInvalidUnicodeChars, scratch);
+    return scratch;
 }
 
 } // namespace Vantrel::QST

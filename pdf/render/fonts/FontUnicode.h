@@ -20,4 +20,13 @@ namespace Vantrel::QST {
                               bool showInvalidUnicodeChars,
                               std::u16string& text);
 
+// The text GetUnicode gives the code when it starts from empty text, as a view: of the font
+// record's own cache when that text needs no cleaning (valid until the record looks up a
+// glyph or a code's text again), else of `scratch`, which is cleared and filled.
+[[nodiscard]] std::u16string_view ShownUnicode(const S_FixedPosSize_Font& font,
+                                               std::span<const std::uint8_t> bytes,
+                                               std::size_t& codeLength,
+                                               bool showInvalidUnicodeChars,
+                                               std::u16string& scratch);
+
 } // namespace Vantrel::QST

@@ -90,6 +90,66 @@ TEST(FontUnicodeTest, EachFontKeepsItsOwnTextForACode) {
     EXPECT_EQ(text, u"\u20AC") << "the text before is cleaned with the kept text";
 }
 
+// ShownUnicode serves clean glyph-name text from the record's cache: for every code it must
+// give what GetUnicode gives from empty text, the first time, once cached, and after the
+// glyph lookup forgets a code whose name it has learned.
+TEST(FontUnicodeTest, ShownUnicodeGivesWhatGetUnicodeGives) {
+    const auto named = SimpleFont(kEncodingWinAnsi, GlyphNameTableId::WinAnsi, u"Arial");
+    named->differenceNames[0x41] = "C0002";
+    named->differenceNames[0x42] = "uni0009";
+    named->differenceNames[0x43] = ".notdef";
+    named->differenceNames[0x44] = "uni00410001";
+    const auto wingdings = SimpleFont(kEncodingWinAnsi, GlyphNameTableId::WinAnsi, u"Wingdings");
+    wingdings->differenceNames[0x41] = "C0002";
+    const auto mapped = SimpleFont(kEncodingWinAnsi, GlyphNameTableId::WinAnsi, u"Arial");
+    mapped->toUnicode = std::make_unique<CMaps::ToUnicodeCMap>();
+    ASSERT_TRUE(
+        mapped->toUnicode->Parse(Bytes("1 begincodespacerange <00> <FF> endcodespacerange\n"
+                                       "2 beginbfchar <41> <0066006C> <42> <0009> endbfchar"),
+                                 S_PDF_Limits{}));
+    S_FixedPosSize_Font cidFont;
+    cidFont.kind = FontKind::Type0;
+    cidFont.encodingCMap = CMaps::EncodingCMap::Builtin("Identity-H");
+    S_FixedPosSize_Font noKind;
+    const struct {
+        const char* name;
+        const S_FixedPosSize_Font& font;
+    } fonts[] = {{"Named", *named},
+                 {"Wingdings", *wingdings},
+                 {"ToUnicode", *mapped},
+                 {"Type0", cidFont},
+                 {"NoKind", noKind}};
+    const auto compareAll = [&] {
+        std::u16string scratch = u"left over";
+        for (const auto& f : fonts) {
+            for (const bool showInvalid : {false, true}) {
+                for (int code = 0; code < 256; ++code) {
+                    SCOPED_TRACE(testing::Message()
+                                 << f.name << " code " << code << " show " << showInvalid);
+                    const std::array<std::uint8_t, 2> bytes{static_cast<std::uint8_t>(code), 0x41};
+                    std::u16string expected;
+                    std::size_t expectedLength = 0;
+                    (void)GetUnicode(f.font, bytes, expectedLength, showInvalid, expected);
+                    std::size_t length = 0;
+                    EXPECT_EQ(ShownUnicode(f.font, bytes, length, showInvalid, scratch), expected);
+                    EXPECT_EQ(length, expectedLength);
+                }
+            }
+        }
+    };
+    compareAll();
+    compareAll();
+    named->differenceNames[0x45] = "C0003";
+    named->nameUnicode.Forget(0x45);
+    wingdings->differenceNames[0x45] = "Euro";
+    wingdings->nameUnicode.Forget(0x45);
+    compareAll();
+    std::u16string scratch;
+    std::size_t length = 0;
+    EXPECT_EQ(ShownUnicode(*named, Bytes("E"), length, true, scratch), u"\u00A4");
+    EXPECT_EQ(ShownUnicode(*wingdings, Bytes("E"), length, false, scratch), u"\u20AC");
+}
+
 TEST(FontUnicodeTest, ToUnicodeFirstThenFallbacks) {
     const auto owned = SimpleFont(kEncodingWinAnsi, GlyphNameTableId::WinAnsi, u"Arial");
     S_FixedPosSize_Font& font = *owned;

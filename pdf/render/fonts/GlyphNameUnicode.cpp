@@ -166,11 +166,15 @@ bool AppendSimpleFontUnicode(const S_GlyphNameFont& font,
     return !text.empty();
 }
 
+bool HoldsControlValues(std::u16string_view text) noexcept {
+    return std::any_of(text.begin(), text.end(), IsInvalidUnit);
+}
+
 void CleanMappedText(std::u16string_view faceName,
                      bool showInvalidUnicodeChars,
                      std::u16string& text) {
     // Nearly all text has nothing to clean; that is known before the face name is searched.
-    if (std::none_of(text.begin(), text.end(), IsInvalidUnit) || Contains(faceName, u"Wingdings")) {
+    if (!HoldsControlValues(text) || Contains(faceName, u"Wingdings")) {
         return;
     }
     if (showInvalidUnicodeChars) {

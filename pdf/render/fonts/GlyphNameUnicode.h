@@ -41,6 +41,9 @@ SimpleFontText(const S_GlyphNameFont& font, std::string_view name, std::uint8_t 
                                            bool showInvalidUnicodeChars,
                                            std::u16string& text);
 
+// Whether `text` holds a control value that CleanMappedText removes or replaces.
+[[nodiscard]] bool HoldsControlValues(std::u16string_view text) noexcept;
+
 // The last pass over mapped text: control values (below U+0020, U+007F, U+0081, U+008D,
 // U+008F, U+0090, U+009D) become U+00A4 when showInvalidUnicodeChars is on and are removed
 // when it is off. A face whose name contains "Wingdings" keeps them all.

@@ -19,6 +19,9 @@ class S_NameUnicodeCache {
     struct Entry {
         bool notdef = false; // the name is ".notdef": no text at all
         std::u16string text;
+        // The text has control values, so the cleaning pass may change it; without them the
+        // text is shown as it is kept here.
+        bool holdsControls = false;
     };
 
     [[nodiscard]] const Entry* Find(std::uint8_t code) const;
