@@ -22,10 +22,11 @@ C_FixedPosSize_Draw::~C_FixedPosSize_Draw() {
 void C_FixedPosSize_Draw::StartGlyphList() {
     constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10U;
     glyphs.reset(); // two lists must never share the kept memory
-    if (glyphListBlock.empty()) {
-        glyphListBlock.resize(kFirstBlockBytes);
+    if (glyphListBlock == nullptr) {
+        KeepGlyphListBlock(kFirstBlockBytes);
     }
-    glyphs = std::make_unique<S_FixedPosSize_GlyphList>(glyphListBlock);
+    glyphs = std::make_unique<S_FixedPosSize_GlyphList>(
+        std::span<std::byte>(glyphListBlock.get(), glyphListBlockBytes));
 }
 
 void C_FixedPosSize_Draw::EndGlyphList() {
@@ -35,9 +36,14 @@ void C_FixedPosSize_Draw::EndGlyphList() {
     const std::size_t wanted =
         glyphs != nullptr ? std::min(glyphs->Size() * kNodeBytes, kMaxKeptBytes) : 0;
     glyphs.reset();
-    if (wanted > glyphListBlock.size()) {
-        glyphListBlock.resize(wanted);
+    if (wanted > glyphListBlockBytes) {
+        KeepGlyphListBlock(wanted);
     }
+}
+
+void C_FixedPosSize_Draw::KeepGlyphListBlock(std::size_t bytes) {
+    glyphListBlock = std::make_unique_for_overwrite<std::byte[]>(bytes);
+    glyphListBlockBytes = bytes;
 }
 
 namespace {

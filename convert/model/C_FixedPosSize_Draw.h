@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 class C_FixedPosSize_Creator;
 class C_FixedPosSize_Document;
@@ -75,11 +74,13 @@ class C_FixedPosSize_Draw : public C_Minimal_4_Conversion_Draw {
 
   private:
     void EndGlyphList();
+    void KeepGlyphListBlock(std::size_t bytes);
 
     C_TextItemBuilder ownTextItemBuilder;
     // The first nodes of every page's glyph list: memory already touched, so a page's glyphs
     // cost neither the heap nor fresh pages.
-    std::vector<std::byte> glyphListBlock;
+    std::unique_ptr<std::byte[]> glyphListBlock; // left uninitialised: the list writes its nodes
+    std::size_t glyphListBlockBytes = 0;
 };
 
 // The page kind of a content from its items and the page's vector point count: 2 without text
