@@ -149,7 +149,7 @@ S_FixedPosSize_TextItem* DetectHyperlink(S_FixedPosSize_TextItem* item) {
     }
     const std::u16string_view text = item->Text();
     // Every address start holds a "." or a ":"; most runs of text hold neither.
-    if (text.find_first_of(u".:") == std::u16string_view::npos) {
+    if (std::none_of(text.begin(), text.end(), [](char16_t c) { return c == u'.' || c == u':'; })) {
         return item;
     }
     const std::u16string lower = LowerCase(text);
