@@ -125,8 +125,18 @@ C_GlyphSink::Verdict C_GlyphSink::DecideJoin() {
 }
 
 void C_GlyphSink::SetGapFactors(const S_FixedPosSize_TextItem& item) {
-    const double factor = options.DEFAULT_CONVERSION_FACTOR_DX * content.scale[0] / 100.0;
-    gapFactor = std::isfinite(factor) ? static_cast<float>(std::clamp(factor, 0.0, 1.0e6)) : 1.25F;
+    S_SinkGapBase& base = content.sinkGapBase;
+    const std::int32_t factorDx = options.DEFAULT_CONVERSION_FACTOR_DX;
+    const double scale = content.scale[0];
+    if (!base.valid || factorDx != base.factorDx || scale != base.scale) {
+        const double factor = factorDx * scale / 100.0;
+        base.gapFactor =
+            std::isfinite(factor) ? static_cast<float>(std::clamp(factor, 0.0, 1.0e6)) : 1.25F;
+        base.factorDx = factorDx;
+        base.scale = scale;
+        base.valid = true;
+    }
+    gapFactor = base.gapFactor;
     blankMultiplier = 3.5F;
     const char16_t last = CharacterAt(item, item.length - 1);
     const char16_t code = glyph.code;

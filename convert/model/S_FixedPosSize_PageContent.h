@@ -4,6 +4,7 @@
 #include "convert/model/S_FixedPosSize_BoundsTable.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/S_SinkFontMemo.h"
+#include "convert/model/S_SinkGapBase.h"
 #include "convert/model/S_SinkGlyph.h"
 #include "convert/model/S_SinkWalkCache.h"
 
@@ -142,6 +143,7 @@ class S_FixedPosSize_PageContent {
     S_SinkWalkCache sinkWalkCache;
     // The sink's font-table answer and symbol-face test for the last glyph's font.
     S_SinkFontMemo sinkFontMemo;
+    S_SinkGapBase sinkGapBase;
 
   private:
     std::unique_ptr<S_FixedPosSize_BoundsTable> bounds;
