@@ -240,6 +240,16 @@ TEST_F(AddGlyphTest, BlanksAreInsertedForWordGapsOnly) {
     }
 }
 
+TEST_F(AddGlyphTest, AChangedGapFactorTakesEffectOnTheSamePage) {
+    document.options.bForceSpaces = 0;
+    Feed(u"a", 100.0F);
+    Feed(u"b", 160.0F); // 55 units on: too far to join at the usual factor
+    document.options.DEFAULT_CONVERSION_FACTOR_DX = 1000;
+    Feed(u"c", 220.0F); // as far again, but within reach at the larger factor
+    FinishLastTextItem(content);
+    EXPECT_EQ(VisibleTexts(content), (TextList{u"a", u"bc"}));
+}
+
 TEST_F(AddGlyphTest, RaisedAndLoweredGlyphsBecomeStyleRuns) {
     Feed(u"ab", 100.0F);
     Feed(u"23", 110.0F, 96.0F, 3.0F, 6.0F); // raised and smaller
