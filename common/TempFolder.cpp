@@ -1,5 +1,7 @@
 #include "common/TempFolder.h"
 
+#include "platform/files/ScopedFd.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -21,22 +23,7 @@ std::string_view Environment(const char* name) {
     throw std::runtime_error("refusing temporary folder " + folder.string() + ": " + why);
 }
 
-// A file descriptor closed when it goes out of scope.
-class ScopedFd {
-  public:
-    explicit ScopedFd(int fd) : fd(fd) {}
-    ~ScopedFd() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    ScopedFd(const ScopedFd&) = delete;
-    ScopedFd& operator=(const ScopedFd&) = delete;
-    [[nodiscard]] int Get() const { return fd; }
-
-  private:
-    int fd;
-};
+using Vantrel::Platform::Files::ScopedFd;
 
 } // namespace
 

@@ -1,19 +1,18 @@
 #include "platform/fonts/FaceListCache.h"
 
+#include "platform/files/ReplaceFileContents.h"
 #include "platform/text/Utf.h"
 
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace Vantrel::Platform::Fonts {
 namespace {
@@ -216,7 +215,7 @@ std::optional<std::string> ReadBounded(const std::filesystem::path& file) {
     return text;
 }
 
-// Writes `text` to a private temporary file beside `file` and renames it over `file`.
+// Writes `text` as the whole new content of `file`, its folder made private when new.
 void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
     std::error_code error;
     const auto folder = file.parent_path();
@@ -225,23 +224,7 @@ void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
     if (error || (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)) {
         return;
     }
-    std::string pattern = (folder / (file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        return;
-    }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool closed = ::close(fd) == 0;
-    if (written != text.size() || !closed || ::rename(pattern.c_str(), file.c_str()) != 0) {
-        ::unlink(pattern.c_str());
-    }
+    (void)Files::ReplaceFileContents(file, text); // a list not saved is made again next time
 }
 
 } // namespace

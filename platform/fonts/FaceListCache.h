@@ -16,9 +16,9 @@ namespace Vantrel::Platform::Fonts {
 // lie in, font folders, font files) has the same kind, size and modification time and the
 // environment variables that steer fontconfig hold the same values; anything else counts as
 // changed, so a stale list is never used. The file is the user's own but is read as untrusted:
-// bounded in size, every field checked, anything malformed ignored. Saving writes a private
-// temporary file beside the target and renames it over; failures to save are ignored, as the
-// list can always be made again. One thread per object; processes may share the file.
+// bounded in size, every field checked, anything malformed ignored. Saving replaces the file
+// whole (ReplaceFileContents); failures to save are ignored, as the list can always be made
+// again. One thread per object; processes may share the file.
 class FaceListCache {
   public:
     // Files larger than this are not read.

@@ -1,6 +1,7 @@
 #include "platform/xml/XmlDocument.h"
 
-#include "platform/xml/ReplaceFileContents.h"
+#include "platform/files/ReplaceFileContents.h"
+#include "platform/files/ScopedFd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,9 @@ struct XmlDocument::Impl {
 
 namespace {
 
+using Files::ReplaceFileContents;
+using Files::ScopedFd;
+
 // Whitespace text is kept so that element texts read back as they were written; DOCTYPE,
 // comments and processing instructions are skipped (never expanded or fetched).
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata;
@@ -30,22 +34,6 @@ XmlResult Failure(XmlStatus status, std::string reason) {
 std::string SystemReason(const std::filesystem::path& file, int error) {
     return file.string() + ": " + std::strerror(error);
 }
-
-class ScopedFd {
-  public:
-    explicit ScopedFd(int fd) : fd(fd) {}
-    ~ScopedFd() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    ScopedFd(const ScopedFd&) = delete;
-    ScopedFd& operator=(const ScopedFd&) = delete;
-    [[nodiscard]] int Get() const { return fd; }
-
-  private:
-    int fd;
-};
 
 // Reads at most limit + 1 bytes, so a file that grows while it is read is still caught.
 XmlResult ReadBounded(const std::filesystem::path& file, std::size_t limit, std::string& bytes) {

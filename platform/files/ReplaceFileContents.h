@@ -4,7 +4,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace Vantrel::Platform::Xml {
+namespace Vantrel::Platform::Files {
 
 // Writes `bytes` as the whole new content of `file` without ever leaving the user with a
 // damaged or missing file: the bytes go to a new temporary file beside the target (created
@@ -15,4 +15,4 @@ namespace Vantrel::Platform::Xml {
 [[nodiscard]] std::error_code ReplaceFileContents(const std::filesystem::path& file,
                                                   std::string_view bytes);
 
-} // namespace Vantrel::Platform::Xml
+} // namespace Vantrel::Platform::Files

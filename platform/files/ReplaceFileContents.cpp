@@ -1,4 +1,4 @@
-#include "platform/xml/ReplaceFileContents.h"
+#include "platform/files/ReplaceFileContents.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Vantrel::Platform::Xml {
+namespace Vantrel::Platform::Files {
 
 namespace {
 
@@ -135,4 +135,4 @@ std::error_code ReplaceFileContents(const std::filesystem::path& file, std::stri
     return {};
 }
 
-} // namespace Vantrel::Platform::Xml
+} // namespace Vantrel::Platform::Files

@@ -1,4 +1,4 @@
-#include "platform/xml/ReplaceFileContents.h"
+#include "platform/files/ReplaceFileContents.h"
 
 #include "tests/fixtures/TempDir.h"
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sys/stat.h>
 
-namespace Vantrel::Platform::Xml {
+namespace Vantrel::Platform::Files {
 namespace {
 
 std::string ReadAll(const std::filesystem::path& file) {
@@ -56,4 +56,4 @@ TEST(ReplaceFileContentsTest, FailuresLeaveTheTargetAndNoTemporaryFile) {
 }
 
 } // namespace
-} // namespace Vantrel::Platform::Xml
+} // namespace Vantrel::Platform::Files
