@@ -1,16 +1,50 @@
 # Shared by the benchmark scripts (sourced): the release probe and the ratio report.
 
-# bench_probe ROOT: prints the probe to time: $QST_PROBE when set, else a release build of it
-# made (or brought up to date) in ROOT/build/bench-release, optimised across libraries at link
-# time.
+# bench_source_stamp ROOT: a digest of the sources as they stand (committed and not), so that a
+# profile trained on other sources is never used.
+bench_source_stamp() {
+    local root=$1
+    if git -C "$root" rev-parse --git-dir >/dev/null 2>&1; then
+        { git -C "$root" rev-parse HEAD; git -C "$root" diff HEAD;
+          git -C "$root" ls-files --others --exclude-standard | sort; } | sha256sum | cut -d' ' -f1
+    else
+        date +%s%N # not a checkout: train every time
+    fi
+}
+
+# bench_plain_probe ROOT: a release build of the probe, optimised across libraries at link time,
+# made (or brought up to date) in ROOT/build/bench-plain; prints its path.
+bench_plain_probe() {
+    local root=$1 dir=$1/build/bench-plain
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF \
+        -DQST_LTO=ON >/dev/null
+    cmake --build "$dir" --target qst-probe >/dev/null
+    echo "$dir/bin/qst-probe"
+}
+
+# bench_probe ROOT: prints the probe to time: $QST_PROBE when set, else the release build as it
+# would ship, in ROOT/build/bench-release: optimised at link time and guided by a profile. The
+# profile comes from bench/pgo-train.sh (never the benchmarks' own files) and is trained again
+# whenever the sources have changed since.
 bench_probe() {
     local root=$1
     if [ -n "${QST_PROBE:-}" ]; then
         echo "$QST_PROBE"
         return
     fi
-    cmake -S "$root" -B "$root/build/bench-release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DQST_WERROR=OFF -DQST_LTO=ON >/dev/null
-    cmake --build "$root/build/bench-release" --target qst-probe >/dev/null
-    echo "$root/build/bench-release/bin/qst-probe"
+    local dir=$root/build/bench-release
+    local profile=$dir/pgo-profile stamp
+    stamp="$(bench_source_stamp "$root")"
+    if [ "$(cat "$profile/trained-for" 2>/dev/null)" != "$stamp" ]; then
+        rm -rf "$profile"
+        cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF \
+            -DQST_LTO=ON -DQST_PGO=generate -DQST_PGO_DIR="$profile" >/dev/null
+        cmake --build "$dir" --target qst-probe >/dev/null
+        "$root/bench/pgo-train.sh" "$dir/bin/qst-probe" "$dir/pgo-train" 2>/dev/null
+        echo "$stamp" >"$profile/trained-for"
+    fi
+    cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF \
+        -DQST_LTO=ON -DQST_PGO=use -DQST_PGO_DIR="$profile" >/dev/null
+    cmake --build "$dir" --target qst-probe >/dev/null
+    echo "$dir/bin/qst-probe"
 }

@@ -4,8 +4,10 @@
 # `mutool draw -F txt`, one run each for the whole file. Inputs: a PDF of PAGES pages of running
 # text in the standard fonts (60 lines a page) and, when the shared corpus is beside the
 # checkout, a real paper with embedded fonts. Prints each peer's time divided by ours (above 1:
-# we are faster). The goal is to be faster than pdftotext.
-# usage: bench/items-pages.sh [PAGES]   (QST_PROBE=path uses an existing release probe)
+# we are faster). The goal is to be faster than pdftotext. `quillstone` is the release build as
+# it ships (link-time and profile-guided optimisation); `no-pgo` is the same build without the
+# profile, shown beside it.
+# usage: bench/items-pages.sh [PAGES]   (QST_PROBE=path times an existing release probe alone)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 pages="${1:-100}"
@@ -14,6 +16,10 @@ mkdir -p "$work"
 
 source "$root/bench/common.sh"
 probe="$(bench_probe "$root")"
+plain=""
+if [ -z "${QST_PROBE:-}" ]; then
+    plain="$(bench_plain_probe "$root")"
+fi
 
 python3 "$root/bench/make-render-pdf.py" text "$work/text.pdf" "$pages"
 
@@ -21,12 +27,16 @@ python3 "$root/bench/make-render-pdf.py" text "$work/text.pdf" "$pages"
 bench_file() {
     local label=$1 file=$2 count=$3
     echo "== $label ($(stat -c%s "$file") bytes, $count pages)"
+    local extra=() peers=pdftotext,mutool
+    if [ -n "$plain" ]; then
+        extra=(-n no-pgo "$plain items --all $file > $work/plain.txt")
+        peers=no-pgo,$peers
+    fi
     hyperfine --warmup 1 --runs 10 --export-json "$work/items.json" \
-        -n quillstone "$probe items --all $file > $work/ours.txt" \
+        -n quillstone "$probe items --all $file > $work/ours.txt" "${extra[@]}" \
         -n pdftotext "pdftotext $file $work/pdftotext.txt" \
         -n mutool "mutool draw -q -F txt -o $work/mutool.txt $file" >/dev/null
-    python3 "$root/bench/report.py" "$work/items.json" quillstone pdftotext,mutool \
-        faster:pdftotext
+    python3 "$root/bench/report.py" "$work/items.json" quillstone "$peers" faster:pdftotext
 }
 
 bench_file text.pdf "$work/text.pdf" "$pages"
