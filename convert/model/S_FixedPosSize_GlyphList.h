@@ -2,17 +2,28 @@
 
 #include "convert/model/S_FixedPosSize_Glyph.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <memory_resource>
+#include <new>
 #include <span>
+#include <type_traits>
 
 // The glyphs recorded while one page is drawn, in drawing order, with the greatest x and y seen.
 // Owned by the draw object for the length of one page drawing; one thread. A list keeps the
 // glyphs in place while the reading-order pass moves runs within a line; its nodes come from an
 // arena of the list's own, as a page's glyphs are made one by one and all freed together.
+//
+// The list itself is never destroyed: its nodes hold plain values and the arena frees them all at
+// once, so walking thousands of nodes only to give each back to an arena that ignores it would be
+// wasted (a page's worth of cache misses at the end of every page).
 class S_FixedPosSize_GlyphList {
+    using List = std::pmr::list<S_FixedPosSize_Glyph>;
+    static_assert(std::is_trivially_destructible_v<S_FixedPosSize_Glyph>,
+                  "the list's nodes are freed with the arena, without destroying their values");
+
   public:
     S_FixedPosSize_GlyphList() = default;
     // Takes its first nodes from `firstBlock` (not empty), which must outlive the list, then
@@ -27,11 +38,12 @@ class S_FixedPosSize_GlyphList {
     std::int32_t maxY = -10000;
 
   private:
-    // Declared before the list, which gives its nodes back while the arena still stands.
+    // Declared before the list, whose nodes it holds.
     std::pmr::monotonic_buffer_resource arena;
+    alignas(List) std::array<std::byte, sizeof(List)> listStorage;
 
   public:
-    std::pmr::list<S_FixedPosSize_Glyph> glyphs{&arena};
+    List& glyphs = *::new (static_cast<void*>(listStorage.data())) List(&arena);
 
     [[nodiscard]] bool Empty() const { return glyphs.empty(); }
     [[nodiscard]] std::size_t Size() const { return glyphs.size(); }
