@@ -1,6 +1,7 @@
 #include "pdf/reader/C_PDF_ObjectReader.h"
 
 #include "pdf/reader/C_PDF_Mem_Buffer.h"
+#include "pdf/reader/FindBytes.h"
 #include "pdf/reader/PdfCharClass.h"
 
 #include <algorithm>
@@ -18,9 +19,7 @@ constexpr std::string_view kEndobj = "endobj";
 // damaged body (an unclosed string) then stops there instead of running to the end of the
 // file, which would make reading every object of such a file quadratic.
 std::size_t BodyLimit(std::span<const std::uint8_t> bytes, std::size_t from) {
-    const auto found = std::search(bytes.begin() + static_cast<long>(from), bytes.end(),
-                                   kEndobj.begin(), kEndobj.end());
-    return static_cast<std::size_t>(found - bytes.begin());
+    return FindBytes(bytes, from, kEndobj);
 }
 
 // Restores the lexer position on scope exit: resolving an indirect /Length moves it.
@@ -122,17 +121,16 @@ std::size_t C_PDF_ObjectReader::RepairedEnd(std::size_t start,
                                             std::optional<std::int64_t> length,
                                             std::int32_t objectNumber) {
     const std::span<const std::uint8_t> bytes = lexer.Bytes();
-    const auto found = std::search(bytes.begin() + static_cast<long>(start), bytes.end(),
-                                   kEndstream.begin(), kEndstream.end());
+    const std::size_t found = FindBytes(bytes, start, kEndstream);
     const std::string where = "stream of object " + std::to_string(objectNumber);
-    if (found == bytes.end()) {
+    if (found == bytes.size()) {
         warnings.Add(where + " has no endstream; its data run to the end of the file");
         const std::size_t left = bytes.size() - start;
         return length && *length >= 0 && static_cast<std::uint64_t>(*length) < left
                    ? start + static_cast<std::size_t>(*length)
                    : bytes.size();
     }
-    std::size_t end = static_cast<std::size_t>(found - bytes.begin());
+    std::size_t end = found;
     if (end > start && bytes[end - 1] == '\n') {
         --end;
     }

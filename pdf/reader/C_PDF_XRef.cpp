@@ -1,6 +1,7 @@
 #include "pdf/reader/C_PDF_XRef.h"
 
 #include "pdf/reader/C_PDF_Mem_Buffer.h"
+#include "pdf/reader/FindBytes.h"
 #include "pdf/reader/PdfCharClass.h"
 
 #include <algorithm>
@@ -40,9 +41,7 @@ bool HeaderMentions(std::span<const std::uint8_t> bytes,
                     std::string_view text) {
     const std::size_t start = static_cast<std::size_t>(offset);
     const std::size_t end = std::min(bytes.size(), start + kHeaderWindowBytes);
-    return std::search(bytes.begin() + static_cast<long>(start),
-                       bytes.begin() + static_cast<long>(end), text.begin(),
-                       text.end()) != bytes.begin() + static_cast<long>(end);
+    return start < end && FindBytes(bytes.first(end), start, text) < end;
 }
 
 // Reads a run of digits ending just before `end`; gives its start, or npos when there is none.
@@ -71,10 +70,8 @@ ParseInt32(std::span<const std::uint8_t> bytes, std::size_t start, std::size_t e
 std::vector<S_PDF_XRefEntry> ScanObjectHeaders(std::span<const std::uint8_t> bytes) {
     std::vector<S_PDF_XRefEntry> found;
     constexpr std::string_view kObj = "obj";
-    auto at = bytes.begin();
-    while ((at = std::search(at, bytes.end(), kObj.begin(), kObj.end())) != bytes.end()) {
-        const std::size_t i = static_cast<std::size_t>(at - bytes.begin());
-        ++at;
+    for (std::size_t i = FindBytes(bytes, 0, kObj); i < bytes.size();
+         i = FindBytes(bytes, i + 1, kObj)) {
         if (i < 4 || !IsWhite(bytes[i - 1])) {
             continue;
         }
@@ -430,10 +427,9 @@ void C_PDF_XRef::MergeScannedTrailers() {
     const std::span<const std::uint8_t> bytes = lexer.Bytes();
     std::vector<std::pair<std::int64_t, bool>> candidates; // offset, is a stream object
     constexpr std::string_view kTrailer = "trailer";
-    for (auto at = bytes.begin();
-         (at = std::search(at, bytes.end(), kTrailer.begin(), kTrailer.end())) != bytes.end();
-         ++at) {
-        candidates.emplace_back(at - bytes.begin() + static_cast<long>(kTrailer.size()), false);
+    for (std::size_t at = FindBytes(bytes, 0, kTrailer); at < bytes.size();
+         at = FindBytes(bytes, at + 1, kTrailer)) {
+        candidates.emplace_back(static_cast<std::int64_t>(at + kTrailer.size()), false);
     }
     for (const auto& [key, entry] : entries) {
         if (entry.objectStream == 0 && HeaderMentions(bytes, entry.offset, "/XRef")) {
