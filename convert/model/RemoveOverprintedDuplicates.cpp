@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -32,10 +32,11 @@ struct Entry {
     std::size_t order; // place in the drawing-order list
 };
 
-// Hides the later copies inside one group of equal texts. Only items whose baselines lie within
-// 0.3 of the earlier item's height can match it, so the group is searched by baseline.
-void RemoveInGroup(std::vector<Entry>& group) {
-    std::vector<Entry> byBaseline = group;
+// Hides the later copies inside one group of equal texts, given in drawing order. Only items
+// whose baselines lie within 0.3 of the earlier item's height can match it, so the group is
+// searched by baseline (`byBaseline` is scratch, kept between groups).
+void RemoveInGroup(std::span<const Entry> group, std::vector<Entry>& byBaseline) {
+    byBaseline.assign(group.begin(), group.end());
     std::stable_sort(byBaseline.begin(), byBaseline.end(), [](const Entry& a, const Entry& b) {
         return a.item->baseline < b.item->baseline;
     });
@@ -59,16 +60,30 @@ void RemoveInGroup(std::vector<Entry>& group) {
 
 void RemoveOverprintedDuplicates(S_FixedPosSize_PageContent& pageContent) {
     // Equal text implies equal length, so one group per text holds every pair an all-pairs walk
-    // would compare, in drawing order.
-    std::unordered_map<std::u16string_view, std::vector<Entry>> groups;
+    // would compare. The candidates are sorted by text, then drawing order, which puts each group
+    // together in drawing order; most texts occur once and cost nothing more.
+    std::vector<Entry> candidates;
     std::size_t order = 0;
     for (S_FixedPosSize_TextItem* item = pageContent.items; item != nullptr; item = item->next) {
         if (Candidate(*item)) {
-            groups[item->Text()].push_back({item, order});
+            candidates.push_back({item, order});
         }
         ++order;
     }
-    for (auto& [text, group] : groups) {
-        RemoveInGroup(group);
+    std::sort(candidates.begin(), candidates.end(), [](const Entry& a, const Entry& b) {
+        const int byText = a.item->Text().compare(b.item->Text());
+        return byText != 0 ? byText < 0 : a.order < b.order;
+    });
+    std::vector<Entry> byBaseline;
+    for (std::size_t first = 0; first < candidates.size();) {
+        const std::u16string_view text = candidates[first].item->Text();
+        std::size_t end = first + 1;
+        while (end < candidates.size() && candidates[end].item->Text() == text) {
+            ++end;
+        }
+        if (end - first > 1) {
+            RemoveInGroup(std::span(candidates).subspan(first, end - first), byBaseline);
+        }
+        first = end;
     }
 }

@@ -29,6 +29,8 @@ TEST(RemoveOverprintedDuplicatesTest, KeepsOneCopyOfOverstruckTextAndEveryDistin
         {"shifted too far", u"Bold", 3.5F, 0.0F, 0, false, false},
         {"next line", u"Bold", 0.0F, 12.0F, 0, false, false},
         {"other text", u"Bolt", 0.0F, 0.0F, 0, false, false},
+        {"shorter text", u"Bol", 0.0F, 0.0F, 0, false, false},
+        {"longer text", u"Bolder", 0.0F, 0.0F, 0, false, false},
         {"turned", u"Bold", 0.0F, 0.0F, 3, false, false},
         {"picture", u"Bold", 0.0F, 0.0F, 0, true, false},
     };
