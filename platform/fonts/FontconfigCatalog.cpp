@@ -270,7 +270,7 @@ FontconfigCatalog::MatchClosest(std::u16string_view family, bool bold, bool ital
 }
 
 FaceData FontconfigCatalog::Read(const InstalledFace& face) const {
-    return FaceData{ReadFontFile(face.file, maxFileBytes), face};
+    return FaceData{OpenFontFile(face.file, maxFileBytes), face};
 }
 
 FaceData FontconfigCatalog::ReadFaceData(std::u16string_view faceName) const {
