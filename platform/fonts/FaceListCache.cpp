@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
@@ -17,7 +16,9 @@
 namespace Vantrel::Platform::Fonts {
 namespace {
 
-constexpr std::string_view kHeader = "quillstone-face-list 1";
+// Version 2 lists are stamped with font folders instead of every font file; a list of an older
+// version is made again.
+constexpr std::string_view kHeader = "quillstone-face-list 2";
 constexpr std::size_t kMaxFaces = 100000;
 constexpr std::size_t kMaxSources = 100000;
 constexpr std::int32_t kMaxFaceIndex = 0xFFFF;
@@ -52,6 +53,9 @@ std::string Escape(std::string_view text) {
 }
 
 std::optional<std::string> Unescape(std::string_view text) {
+    if (text.find('\\') == std::string_view::npos) {
+        return std::string(text); // the common case: nothing to undo
+    }
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -82,6 +86,17 @@ std::optional<std::string> Unescape(std::string_view text) {
     return out;
 }
 
+// The next line of `rest` without its end, as std::getline gives it; none when nothing is left.
+std::optional<std::string_view> NextLine(std::string_view& rest) {
+    if (rest.empty()) {
+        return std::nullopt;
+    }
+    const std::size_t end = rest.find('\n');
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    return line;
+}
+
 std::vector<std::string_view> SplitTabs(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
@@ -105,9 +120,9 @@ template <typename Number> std::optional<Number> ParseNumber(std::string_view te
 
 // A source as it stands now: its kind (0 missing, 1 file, 2 folder, 3 other), size and
 // modification time in nanoseconds.
-std::string SourceState(const std::filesystem::path& path) {
+std::string SourceState(const char* path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::stat(path, &info) != 0) {
         return "0\t0\t0";
     }
     const int kind = S_ISREG(info.st_mode) ? 1 : S_ISDIR(info.st_mode) ? 2 : 3;
@@ -193,8 +208,9 @@ bool StillHolds(const std::vector<std::string_view>& fields, std::string_view ki
         return false;
     }
     const auto path = Unescape(fields[1]);
-    return path && SourceState(*path) == std::string(fields[2]) + '\t' + std::string(fields[3]) +
-                                             '\t' + std::string(fields[4]);
+    return path && SourceState(path->c_str()) == std::string(fields[2]) + '\t' +
+                                                     std::string(fields[3]) + '\t' +
+                                                     std::string(fields[4]);
 }
 
 std::optional<std::string> ReadBounded(const std::filesystem::path& file) {
@@ -239,15 +255,14 @@ std::optional<std::vector<InstalledFace>> FaceListCache::Load() const {
     if (!text) {
         return std::nullopt;
     }
-    std::istringstream lines(*text);
-    std::string line;
-    if (!std::getline(lines, line) || line != kHeader) {
+    std::string_view rest = *text;
+    if (NextLine(rest) != kHeader) {
         return std::nullopt;
     }
     std::vector<InstalledFace> faces;
     std::size_t sources = 0;
-    while (std::getline(lines, line)) {
-        const auto fields = SplitTabs(line);
+    while (const auto line = NextLine(rest)) {
+        const auto fields = SplitTabs(*line);
         const std::string_view kind = fields.front();
         if (kind == "end" && fields.size() == 1) {
             return faces;
@@ -277,7 +292,7 @@ void FaceListCache::Save(const std::vector<std::filesystem::path>& sources,
         text += EnvironmentLine(name) + '\n';
     }
     for (const auto& source : sources) {
-        text += "src\t" + Escape(source.string()) + '\t' + SourceState(source) + '\n';
+        text += "src\t" + Escape(source.string()) + '\t' + SourceState(source.c_str()) + '\n';
     }
     for (const auto& face : faces) {
         text += FaceLine(face) + '\n';

@@ -13,12 +13,12 @@ namespace Vantrel::Platform::Fonts {
 // from: fontconfig spends milliseconds reading its configuration in every process, most of a
 // short conversion's start, while the list it yields changes only when fonts or configuration
 // do. The copy is given back only while every source (configuration files and the folders they
-// lie in, font folders, font files) has the same kind, size and modification time and the
-// environment variables that steer fontconfig hold the same values; anything else counts as
-// changed, so a stale list is never used. The file is the user's own but is read as untrusted:
-// bounded in size, every field checked, anything malformed ignored. Saving replaces the file
-// whole (ReplaceFileContents); failures to save are ignored, as the list can always be made
-// again. One thread per object; processes may share the file.
+// lie in, font folders, fontconfig's cache folders) has the same kind, size and modification
+// time and the environment variables that steer fontconfig hold the same values; anything else
+// counts as changed, so a stale list is never used. The file is the user's own but is read as
+// untrusted: bounded in size, every field checked, anything malformed ignored. Saving replaces
+// the file whole (ReplaceFileContents); failures to save are ignored, as the list can always be
+// made again. One thread per object; processes may share the file.
 class FaceListCache {
   public:
     // Files larger than this are not read.

@@ -1,12 +1,15 @@
 #include "platform/fonts/FaceListCache.h"
 
 #include "platform/fonts/FontconfigCatalog.h"
+#include "tests/fixtures/ScopedEnv.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
 
@@ -122,7 +125,8 @@ TEST_F(FaceListCacheTest, DamagedFilesAreIgnored) {
     const auto faceAt = good.find("\nface\t") + 1;
     const std::pair<const char*, std::string> cases[] = {
         {"Empty", ""},
-        {"OtherHeader", "quillstone-face-list 2" + good.substr(good.find('\n'))},
+        {"OtherHeader", "quillstone-face-list 3" + good.substr(good.find('\n'))},
+        {"OlderVersion", "quillstone-face-list 1" + good.substr(good.find('\n'))},
         {"CutShort", good.substr(0, good.size() - 4)},
         {"UnknownLine", good.substr(0, faceAt) + "what\t1\n" + good.substr(faceAt)},
         {"FaceFieldMissing",
@@ -162,6 +166,73 @@ TEST_F(FaceListCacheTest, TheDefaultCatalogGivesTheSameFacesFromItsSavedList) {
     const auto second = FontconfigCatalog(FaceListCache(cacheFile)).Faces();
     EXPECT_TRUE(SameFaces(first, fresh));
     EXPECT_TRUE(SameFaces(second, fresh));
+}
+
+std::vector<std::u16string> FullNames(const std::vector<InstalledFace>& faces) {
+    std::vector<std::u16string> names;
+    for (const auto& face : faces) {
+        names.push_back(face.fullName);
+    }
+    return names;
+}
+
+ino_t InodeOf(const fs::path& file) {
+    struct stat info {};
+    return ::stat(file.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The default catalog's saved list stands for its font folders, not for every font file: each
+// way a package manager changes the installed fonts must still give the list fontconfig gives.
+TEST_F(FaceListCacheTest, TheSavedListOfTheDefaultCatalogFollowsInstalledFonts) {
+    const fs::path liberation = "/usr/share/fonts/truetype/liberation2";
+    const fs::path fonts = root / "installed";
+    // The configuration's folder is one of the list's sources: it lies apart from the caches.
+    fs::create_directory(root / "config");
+    const fs::path config = root / "config" / "fonts.conf";
+    WriteFile(config, "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + fonts.string() +
+                          "</dir>\n<cachedir>" + (root / "fc-cache").string() +
+                          "</cachedir>\n</fontconfig>\n");
+    const Testing::ScopedEnv pinned("FONTCONFIG_FILE", config.string());
+    // Files are put in place the way dpkg does it: written beside, then renamed over.
+    const auto install = [&](const char* from, const char* as) {
+        fs::copy_file(liberation / from, fonts / "new.tmp");
+        fs::rename(fonts / "new.tmp", fonts / as);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"FontInstalled", [&] { install("LiberationSerif-Regular.ttf", "serif.ttf"); }},
+        {"FontReplacedByRename", [&] { install("LiberationMono-Regular.ttf", "sans.ttf"); }},
+        {"FontRemoved", [&] { fs::remove(fonts / "sans.ttf"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(fonts);
+        fs::create_directory(fonts);
+        install("LiberationSans-Regular.ttf", "sans.ttf");
+        // Installed folders are old; a change made now must differ from the saved time even on
+        // a file system whose clock is coarse.
+        fs::last_write_time(fonts, fs::last_write_time(fonts) - std::chrono::hours(1));
+        fs::remove(cacheFile);
+        const auto before = FontconfigCatalog(FaceListCache(cacheFile)).Faces();
+        const ino_t saved = InodeOf(cacheFile);
+        ASSERT_NE(saved, 0u);
+        EXPECT_EQ(FullNames(FontconfigCatalog(FaceListCache(cacheFile)).Faces()),
+                  FullNames(before));
+        EXPECT_EQ(InodeOf(cacheFile), saved) << "unchanged fonts are answered from the saved list";
+
+        c.change();
+        // The saved list is asked first: a catalog loading fontconfig would rewrite fontconfig's
+        // cache, and so change a source, before it.
+        const auto afterChange = FontconfigCatalog(FaceListCache(cacheFile)).Faces();
+        EXPECT_NE(InodeOf(cacheFile), saved) << "the list was made again and saved";
+        const auto fresh = FontconfigCatalog(FaceListCache(fs::path{})).Faces();
+        EXPECT_NE(FullNames(fresh), FullNames(before));
+        EXPECT_TRUE(SameFaces(afterChange, fresh));
+        EXPECT_TRUE(SameFaces(FontconfigCatalog(FaceListCache(cacheFile)).Faces(), fresh));
+    }
 }
 
 TEST(FaceListCacheFileTest, LiesInTheUsersCacheFolder) {

@@ -146,16 +146,22 @@ void AddUserConfigPlaces(std::vector<std::filesystem::path>& paths) {
 }
 
 // Everything the face list of a configuration was made from: its configuration files and their
-// folders, its font folders (configured and scanned) and the font files themselves.
+// folders, its font folders (configured and scanned, and the folder of every listed face) and
+// fontconfig's cache folders. Font files are covered by their folders, as fontconfig's own cache
+// covers them: installing, removing or renaming a file into place (as package managers do)
+// changes its folder's modification time, and fontconfig itself answers from its cache until
+// then. A font rewritten in place without that is not seen by fontconfig either until its cache
+// is rebuilt, which replaces a file in a cache folder.
 std::vector<std::filesystem::path> SourcesOf(FcConfig* config,
                                              const std::vector<InstalledFace>& faces) {
     std::vector<std::filesystem::path> paths;
     AddAll(FcConfigGetConfigFiles(config), paths, true);
     AddAll(FcConfigGetConfigDirs(config), paths, false);
     AddAll(FcConfigGetFontDirs(config), paths, false);
+    AddAll(FcConfigGetCacheDirs(config), paths, false);
     AddUserConfigPlaces(paths);
     for (const auto& face : faces) {
-        paths.push_back(face.file);
+        paths.push_back(face.file.parent_path());
     }
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
@@ -264,7 +270,7 @@ FontconfigCatalog::MatchClosest(std::u16string_view family, bool bold, bool ital
 }
 
 FaceData FontconfigCatalog::Read(const InstalledFace& face) const {
-    return FaceData{ReadFontFile(face.file, maxFileBytes), face};
+    return FaceData{OpenFontFile(face.file, maxFileBytes), face};
 }
 
 FaceData FontconfigCatalog::ReadFaceData(std::u16string_view faceName) const {

@@ -12,7 +12,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <span>
 #include <string>
+#include <unistd.h>
 
 namespace Vantrel::Platform::Fonts {
 namespace {
@@ -25,7 +27,7 @@ struct FaceDone {
 };
 
 // Opens font bytes with FreeType, the reader the renderer uses, and gives the family name.
-std::string FreeTypeFamily(const std::vector<std::uint8_t>& bytes) {
+std::string FreeTypeFamily(std::span<const std::uint8_t> bytes) {
     FT_Library raw = nullptr;
     if (FT_Init_FreeType(&raw) != 0) {
         return "<no library>";
@@ -87,14 +89,14 @@ TEST_F(FontconfigCatalogTest, ReadsWholeFileOfSelectedFace) {
         SCOPED_TRACE(c.name);
         const auto data = catalog.ReadFaceData(c.faceName);
         EXPECT_EQ(data.face.file.filename(), c.fileName);
-        EXPECT_EQ(data.bytes.size(), std::filesystem::file_size(data.face.file));
-        EXPECT_EQ(FreeTypeFamily(data.bytes), c.family);
+        EXPECT_EQ(data.bytes.Bytes().size(), std::filesystem::file_size(data.face.file));
+        EXPECT_EQ(FreeTypeFamily(data.bytes.Bytes()), c.family);
     }
 }
 
 TEST_F(FontconfigCatalogTest, UnknownFaceStillGivesAnInstalledFont) {
     const auto data = catalog.ReadFaceData(u"Wingdings");
-    EXPECT_NE(FreeTypeFamily(data.bytes), "<not a font>");
+    EXPECT_NE(FreeTypeFamily(data.bytes.Bytes()), "<not a font>");
     EXPECT_THROW((void)catalog.ReadFaceData(u""), FontError);
 }
 
@@ -155,7 +157,8 @@ TEST(FontconfigCatalogConfigTest, DefaultConfigurationIsLoadedOnFirstUse) {
     {
         const Testing::ScopedEnv later("FONTCONFIG_FILE", dejaVuOnly.string());
         EXPECT_EQ(FullNames(catalog), expected);
-        EXPECT_EQ(FreeTypeFamily(catalog.ReadFaceData(u"DejaVu Sans").bytes), "DejaVu Sans");
+        EXPECT_EQ(FreeTypeFamily(catalog.ReadFaceData(u"DejaVu Sans").bytes.Bytes()),
+                  "DejaVu Sans");
     }
     EXPECT_EQ(FullNames(catalog), expected);
     EXPECT_NE(FullNames(FontconfigCatalog()), expected) << "a new catalog reads the pinned fonts";
@@ -175,6 +178,43 @@ TEST(ReadFontFileTest, SizeLimitHoldsAtItsValue) {
     std::ofstream(dir / "empty.bin", std::ios::binary).flush();
     EXPECT_THROW((void)ReadFontFile(dir / "empty.bin", 100), FontError);
     EXPECT_THROW((void)ReadFontFile(dir / "absent.bin", 100), FontError);
+}
+
+// Installed files only the superuser can change are mapped, any other file is read; either way
+// the bytes and the limits are the same.
+TEST(ReadFontFileTest, OpenFontFileMapsOnlyFilesNoUserCanRewrite) {
+    const std::filesystem::path system =
+        "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+    const FontFileBytes installed = OpenFontFile(system, kMaxFontFileBytes);
+    EXPECT_TRUE(installed.Mapped());
+    const auto read = ReadFontFile(system, kMaxFontFileBytes);
+    EXPECT_TRUE(std::ranges::equal(installed.Bytes(), read));
+
+    Testing::TempDir dir;
+    const auto file = dir / "font.bin";
+    std::ofstream(file, std::ios::binary) << std::string(100, 'x');
+    std::ofstream(dir / "empty.bin", std::ios::binary).flush();
+    const struct {
+        const char* name;
+        std::filesystem::perms mode;
+        bool mapped;
+    } cases[] = {
+        {"OwnerWritable", std::filesystem::perms(0644), ::geteuid() == 0},
+        {"GroupWritable", std::filesystem::perms(0664), false},
+        {"OthersWritable", std::filesystem::perms(0646), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::permissions(file, c.mode);
+        std::filesystem::permissions(dir / "empty.bin", c.mode);
+        const FontFileBytes bytes = OpenFontFile(file, 100);
+        EXPECT_EQ(bytes.Mapped(), c.mapped);
+        EXPECT_EQ(std::string(bytes.Bytes().begin(), bytes.Bytes().end()), std::string(100, 'x'));
+        EXPECT_THROW((void)OpenFontFile(file, 99), FontError);
+        EXPECT_THROW((void)OpenFontFile(dir / "empty.bin", 100), FontError);
+    }
+    EXPECT_THROW((void)OpenFontFile(dir / "absent.bin", 100), FontError);
+    EXPECT_THROW((void)OpenFontFile(dir.Path(), 100), FontError);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fonts/FontFileBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -41,7 +43,7 @@ struct InstalledFace {
 
 // The whole file of one face, as the font manager reads an installed font's data.
 struct FaceData {
-    std::vector<std::uint8_t> bytes;
+    FontFileBytes bytes;
     InstalledFace face; // the face that was chosen for the requested name
 };
 

@@ -281,7 +281,8 @@ void ExpectSameFont(const S_FixedPosSize_Font& a, const S_FixedPosSize_Font& b) 
     EXPECT_EQ(a.differenceNames, b.differenceNames);
     EXPECT_EQ(a.widths, b.widths);
     ASSERT_TRUE(a.fontData && b.fontData);
-    EXPECT_EQ(*a.fontData, *b.fontData) << "the same installed file";
+    EXPECT_TRUE(std::ranges::equal(a.fontData->Bytes(), b.fontData->Bytes()))
+        << "the same installed file";
 }
 
 TEST_F(CPDFGlobalResourceFontTest, EqualDirectDictionariesShareOneRecord) {

@@ -19,10 +19,10 @@ void MakeRoom(Map& entries, std::size_t bound, Expired expired) {
 } // namespace
 
 SharedFontBytes FaceDataCache::Share(const std::filesystem::path& file,
-                                     std::vector<std::uint8_t> bytes) {
+                                     Platform::Fonts::FontFileBytes bytes) {
     if (file.empty()) {
         // A catalog that names no file cannot say which faces are the same file.
-        return std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+        return std::make_shared<const Platform::Fonts::FontFileBytes>(std::move(bytes));
     }
     const std::string key = file.string();
     if (const auto found = byFile.find(key); found != byFile.end()) {
@@ -31,7 +31,7 @@ SharedFontBytes FaceDataCache::Share(const std::filesystem::path& file,
         }
     }
     MakeRoom(byFile, kMaxEntries, [](const auto& entry) { return entry.second.expired(); });
-    auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    auto shared = std::make_shared<const Platform::Fonts::FontFileBytes>(std::move(bytes));
     byFile.insert_or_assign(key, shared);
     return shared;
 }
@@ -54,7 +54,8 @@ SharedFontBytes FaceDataCache::Dingbats() {
     if (SharedFontBytes held = dingbats.lock()) {
         return held;
     }
-    auto shared = std::make_shared<const std::vector<std::uint8_t>>(catalog.ReadDingbatsFace());
+    auto shared = std::make_shared<const Platform::Fonts::FontFileBytes>(
+        Platform::Fonts::FontFileBytes(catalog.ReadDingbatsFace()));
     dingbats = shared;
     return shared;
 }

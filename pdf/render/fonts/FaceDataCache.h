@@ -14,7 +14,7 @@
 namespace Vantrel::QST {
 
 // The bytes of one font file, shared by the faces opened from them.
-using SharedFontBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+using SharedFontBytes = std::shared_ptr<const Platform::Fonts::FontFileBytes>;
 
 // The installed faces' file data for one document's font manager: a face name is read through
 // the catalog once, and every font record that substitutes the same installed file shares one
@@ -44,17 +44,17 @@ class FaceDataCache {
 
   private:
     struct S_NameEntry {
-        std::weak_ptr<const std::vector<std::uint8_t>> bytes;
+        std::weak_ptr<const Platform::Fonts::FontFileBytes> bytes;
         std::int32_t faceIndex = 0;
     };
 
     [[nodiscard]] SharedFontBytes Share(const std::filesystem::path& file,
-                                        std::vector<std::uint8_t> bytes);
+                                        Platform::Fonts::FontFileBytes bytes);
 
     const Platform::Fonts::FontCatalog& catalog;
     std::unordered_map<std::u16string, S_NameEntry> byName;
-    std::unordered_map<std::string, std::weak_ptr<const std::vector<std::uint8_t>>> byFile;
-    std::weak_ptr<const std::vector<std::uint8_t>> dingbats;
+    std::unordered_map<std::string, std::weak_ptr<const Platform::Fonts::FontFileBytes>> byFile;
+    std::weak_ptr<const Platform::Fonts::FontFileBytes> dingbats;
 };
 
 } // namespace Vantrel::QST

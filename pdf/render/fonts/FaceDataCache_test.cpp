@@ -26,7 +26,9 @@ class CountingCatalog final : public Platform::Fonts::FontCatalog {
         face.file = found->second.first;
         face.faceIndex = found->second.second;
         const std::string content = face.file.string();
-        return {std::vector<std::uint8_t>(content.begin(), content.end()), face};
+        return {Platform::Fonts::FontFileBytes(
+                    std::vector<std::uint8_t>(content.begin(), content.end())),
+                face};
     }
     std::vector<std::uint8_t> ReadDingbatsFace() const override {
         ++reads;
@@ -45,7 +47,7 @@ class CountingCatalog final : public Platform::Fonts::FontCatalog {
 };
 
 std::string Text(const SharedFontBytes& bytes) {
-    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+    return bytes ? std::string(bytes->Bytes().begin(), bytes->Bytes().end()) : std::string();
 }
 
 TEST(FaceDataCacheTest, NameIsReadOnceWhileItsBytesAreHeld) {

@@ -25,7 +25,7 @@ FontFaceLoader::FontFaceLoader(std::shared_ptr<S_FreeTypeLibrary> library,
 bool FontFaceLoader::OpenData(S_FixedPosSize_Font& font,
                               SharedFontBytes bytes,
                               std::int32_t faceIndex) const {
-    FaceHandle face = OpenMemoryFace(library, *bytes, faceIndex);
+    FaceHandle face = OpenMemoryFace(library, bytes->Bytes(), faceIndex);
     if (!face) {
         return false;
     }
@@ -42,7 +42,10 @@ bool FontFaceLoader::OpenData(S_FixedPosSize_Font& font,
 bool FontFaceLoader::LoadProgram(S_FixedPosSize_Font& font,
                                  std::vector<std::uint8_t> program) const {
     // FreeType reads the face from the very buffer it is given, which fontData keeps.
-    if (!OpenData(font, std::make_shared<const std::vector<std::uint8_t>>(std::move(program)), 0)) {
+    if (!OpenData(font,
+                  std::make_shared<const Platform::Fonts::FontFileBytes>(
+                      Platform::Fonts::FontFileBytes(std::move(program))),
+                  0)) {
         return false;
     }
     font.faceLoaded = true;

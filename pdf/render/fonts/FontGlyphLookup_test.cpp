@@ -18,9 +18,9 @@ std::unique_ptr<S_FixedPosSize_Font>
 Record(const std::shared_ptr<S_FreeTypeLibrary>& library, FontKind kind, const char* file) {
     auto font = std::make_unique<S_FixedPosSize_Font>();
     font->kind = kind;
-    font->fontData = std::make_shared<const std::vector<std::uint8_t>>(
+    font->fontData = std::make_shared<const Platform::Fonts::FontFileBytes>(
         Platform::Fonts::ReadFontFile(file, 1u << 24));
-    font->face = OpenMemoryFace(library, *font->fontData);
+    font->face = OpenMemoryFace(library, font->fontData->Bytes());
     return font;
 }
 

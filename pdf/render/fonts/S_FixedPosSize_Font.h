@@ -11,6 +11,7 @@
 #include "pdf/render/fonts/S_NameUnicodeCache.h"
 #include "pdf/render/fonts/S_PDF_FontDescriptor.h"
 #include "pdf/render/fonts/ToUnicodeCMap.h"
+#include "platform/fonts/FontFileBytes.h"
 
 #include <array>
 #include <cstdint>
@@ -79,7 +80,7 @@ struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
 
     // The bytes the face was opened from, shared with the other records that opened the same
     // installed file; declared before `face`, which must die first.
-    std::shared_ptr<const std::vector<std::uint8_t>> fontData;
+    std::shared_ptr<const Vantrel::Platform::Fonts::FontFileBytes> fontData;
     Vantrel::QST::FaceHandle face;
     // The face is the font's own program or the installed face its name maps to; false for
     // the stand-in taken when neither could be opened.
