@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <iconv.h>
 #include <memory>
@@ -88,9 +89,19 @@ std::size_t EncodeFallback(std::string_view rest, std::string& out) {
     return pair ? 4 : 2;
 }
 
+// Both encodings agree on the ASCII range, where the converter (and loading its modules on
+// first use) can be passed by.
+template <typename Unit> bool IsAscii(std::basic_string_view<Unit> text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](Unit unit) { return static_cast<std::uint32_t>(unit) < 0x80; });
+}
+
 } // namespace
 
 std::u16string AnsiToUtf16(std::string_view bytes) {
+    if (IsAscii(bytes)) {
+        return {bytes.begin(), bytes.end()};
+    }
     const std::string wide = Convert(kUtf16Name, kAnsiName, std::string(bytes), DecodeFallback);
     std::u16string out;
     out.reserve(wide.size() / 2);
@@ -101,6 +112,9 @@ std::u16string AnsiToUtf16(std::string_view bytes) {
 }
 
 std::string Utf16ToAnsi(std::u16string_view text) {
+    if (IsAscii(text)) {
+        return {text.begin(), text.end()};
+    }
     std::string wide;
     wide.reserve(text.size() * 2);
     for (const char16_t unit : text) {
