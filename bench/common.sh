@@ -40,7 +40,7 @@ bench_probe() {
         cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF \
             -DQST_LTO=ON -DQST_PGO=generate -DQST_PGO_DIR="$profile" >/dev/null
         cmake --build "$dir" --target qst-probe >/dev/null
-        "$root/bench/pgo-train.sh" "$dir/bin/qst-probe" "$dir/pgo-train" 2>/dev/null
+        "$root/bench/pgo-train.sh" "$dir/bin/qst-probe" "$dir/pgo-train" >/dev/null 2>&1
         echo "$stamp" >"$profile/trained-for"
     fi
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF \
