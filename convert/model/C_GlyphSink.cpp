@@ -65,29 +65,6 @@ std::int32_t TruncatedSize(double size) {
     return static_cast<std::int32_t>(std::clamp(size, -1.0e9, 1.0e9));
 }
 
-char16_t CharacterAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
-    if (index < 0 || index >= item.length || static_cast<std::size_t>(index) >= item.text.size()) {
-        return 0;
-    }
-    return item.text[static_cast<std::size_t>(index)];
-}
-
-float PositionAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
-    if (index < 0 || index >= item.length ||
-        static_cast<std::size_t>(index) >= item.xPositions.size()) {
-        return 0.0F;
-    }
-    return item.xPositions[static_cast<std::size_t>(index)];
-}
-
-std::int32_t FontIdAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
-    if (index < 0 || index >= item.length ||
-        static_cast<std::size_t>(index) >= item.fontIds.size()) {
-        return 0;
-    }
-    return item.fontIds[static_cast<std::size_t>(index)];
-}
-
 C_GlyphSink::C_GlyphSink(S_FixedPosSize_PageContent& content, const S_SinkGlyph& glyph)
     : content(content), glyph(glyph),
       fonts(content.document != nullptr ? content.document->fontTable.get() : nullptr),
@@ -340,26 +317,11 @@ bool C_GlyphSink::IsBlankGlyph() const {
     return IsBlankLike(glyph.code);
 }
 
-std::int32_t C_GlyphSink::SizeOfFont(std::int32_t id) const {
-    if (fonts == nullptr) {
-        return 0;
-    }
-    // Entries never change once made, and the steps ask for the same one again and again.
-    if (id == lastSizeId) {
-        return lastSize;
-    }
+std::int32_t C_GlyphSink::SizeOfFontInTable(std::int32_t id) const {
     const S_FixedPosSize_FontTableEntry* entry = fonts->Find(id);
     lastSizeId = id;
     lastSize = entry != nullptr ? TruncatedSize(entry->size) : 0;
     return lastSize;
-}
-
-std::int32_t C_GlyphSink::SizeOfCharacter(const S_FixedPosSize_TextItem& item,
-                                          std::int32_t index) const {
-    if (index < 0 || index >= item.length) {
-        return 0;
-    }
-    return SizeOfFont(FontIdAt(item, index));
 }
 
 bool C_GlyphSink::ReadsAsNumber(const S_FixedPosSize_TextItem& item,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/model/C_GlyphSinkCharacters.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_SinkGlyph.h"
 #include "convert/model/TextItemArrays.h"
@@ -136,9 +137,23 @@ class C_GlyphSink {
     // Facts shared by the files.
     [[nodiscard]] bool IsUpright() const { return glyph.angle == 0; }
     [[nodiscard]] bool IsBlankGlyph() const;
-    [[nodiscard]] std::int32_t SizeOfFont(std::int32_t id) const;
+    // The truncated size of a font-table entry, 0 without a table or entry. Inline with the
+    // next: the steps ask for the entry of the item's last character several times per glyph.
+    [[nodiscard]] std::int32_t SizeOfFont(std::int32_t id) const {
+        // Entries never change once made, and the steps ask for the same one again and again.
+        if (fonts == nullptr) {
+            return 0;
+        }
+        return id == lastSizeId ? lastSize : SizeOfFontInTable(id);
+    }
+    [[nodiscard]] std::int32_t SizeOfFontInTable(std::int32_t id) const;
     [[nodiscard]] std::int32_t SizeOfCharacter(const S_FixedPosSize_TextItem& item,
-                                               std::int32_t index) const;
+                                               std::int32_t index) const {
+        if (index < 0 || index >= item.length) {
+            return 0;
+        }
+        return SizeOfFont(FontIdAt(item, index));
+    }
     [[nodiscard]] bool ReadsAsNumber(const S_FixedPosSize_TextItem& item,
                                      bool allowTrailingMinus) const;
     [[nodiscard]] S_FixedPosSize_TextItem* NewItemForGlyph();
@@ -177,20 +192,3 @@ class C_GlyphSink {
 
 // A font-table size as the sink compares sizes: truncated to an integer (0 when not finite).
 [[nodiscard]] std::int32_t TruncatedSize(double size);
-
-// Appends a character to an item with its font id and x, and records the glyph's height; a
-// glyph that counts in the mean width updates the item's running mean of advance widths. The
-// index written, or -1 (nothing written) when the item's arrays do not hold its length.
-std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
-                            char16_t code,
-                            std::int32_t fontId,
-                            float x,
-                            float width,
-                            float height,
-                            bool countsInMeanWidth);
-
-// The character, x and font id at an index of an item, or 0 when the index lies outside its used
-// part (or outside its arrays).
-[[nodiscard]] char16_t CharacterAt(const S_FixedPosSize_TextItem& item, std::int32_t index);
-[[nodiscard]] float PositionAt(const S_FixedPosSize_TextItem& item, std::int32_t index);
-[[nodiscard]] std::int32_t FontIdAt(const S_FixedPosSize_TextItem& item, std::int32_t index);
