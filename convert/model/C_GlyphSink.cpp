@@ -196,7 +196,8 @@ void C_GlyphSink::CorrectWidth() {
 }
 
 bool C_GlyphSink::SplitsLigature() {
-    if (!IsUpright() || glyph.graphic != 0 || glyph.code < u'\uFB00' || glyph.code > u'\uFB04') {
+    // The code first: ligatures are rare.
+    if (glyph.code < u'\uFB00' || glyph.code > u'\uFB04' || !IsUpright() || glyph.graphic != 0) {
         return false;
     }
     static constexpr std::array<std::u16string_view, 5> kLetters{u"ff", u"fi", u"fl", u"ffi",

@@ -31,6 +31,8 @@ class C_GlyphSink {
     // Longer texts never read as a number: no amount with its blanks comes near it, and the test
     // would otherwise rescan a long line for every glyph.
     static constexpr std::int32_t kMaxNumberTextLength = 200;
+    // A footnote mark or raised initial that larger text follows is this short at most.
+    static constexpr std::int32_t kMaxRaisedLeadLength = 4;
 
     C_GlyphSink(S_FixedPosSize_PageContent& content, const S_SinkGlyph& glyph);
     C_GlyphSink(const C_GlyphSink&) = delete;

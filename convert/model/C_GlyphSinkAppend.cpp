@@ -45,9 +45,10 @@ std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
                             float width,
                             float height,
                             bool countsInMeanWidth) {
-    // AppendCharacter relies on every array holding `capacity` entries.
+    // AppendCharacter relies on every array holding `capacity` entries; with the length inside
+    // the capacity that also says the arrays hold the length (ArraysHoldLength).
     const auto capacity = static_cast<std::size_t>(std::max(item.capacity, 0));
-    if (!ArraysHoldLength(item) || item.length >= item.capacity || item.text.size() < capacity ||
+    if (item.length < 0 || item.length >= item.capacity || item.text.size() < capacity ||
         item.fontIds.size() < capacity || item.xPositions.size() < capacity) {
         return -1;
     }
@@ -62,7 +63,9 @@ std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
 
 void C_GlyphSink::AppendToCurrent() {
     S_FixedPosSize_TextItem& item = *content.current;
-    MarkRaisedLead(item);
+    if (item.length <= kMaxRaisedLeadLength) {
+        MarkRaisedLead(item); // tested here too: most items are longer, and a call costs more
+    }
     const StyleRunPlan plan = PlanStyleRun(item);
     if (options.bForceSpaces && IsUpright() && glyph.ocrWord == 0) {
         const float referenceWidth = ReferenceWidth(item);
@@ -235,7 +238,9 @@ void C_GlyphSink::ApplyStyleRun(S_FixedPosSize_TextItem& item,
 }
 
 void C_GlyphSink::MarkRaisedLead(S_FixedPosSize_TextItem& item) const {
-    if (item.styleRunCount != 0 || !MayMarkStyleRuns(item) || !IsShortRaisedRun(item)) {
+    // The length first: a short raised run has at most four characters, and most items have more.
+    if (item.length > kMaxRaisedLeadLength || item.styleRunCount != 0 || !MayMarkStyleRuns(item) ||
+        !IsShortRaisedRun(item)) {
         return;
     }
     const std::int32_t n = item.length;
