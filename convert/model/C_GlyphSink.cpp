@@ -325,10 +325,20 @@ std::int32_t C_GlyphSink::SizeOfFontInTable(std::int32_t id) const {
     return lastSize;
 }
 
-bool C_GlyphSink::ReadsAsNumber(const S_FixedPosSize_TextItem& item,
-                                bool allowTrailingMinus) const {
-    if (item.length <= 0 || item.length > kMaxNumberTextLength || !ArraysHoldLength(item) ||
-        !HasOnlyNumberCharacters(item.Text())) {
+bool C_GlyphSink::ClassifiesAsNumber(const S_FixedPosSize_TextItem& item,
+                                     bool allowTrailingMinus) const {
+    if (item.length <= 0 || item.length > kMaxNumberTextLength || !ArraysHoldLength(item)) {
+        return false;
+    }
+    const std::u16string_view used = item.Text();
+    if (!HasOnlyNumberCharacters(used)) {
+        // Marks the first such character: the start of a run is the part that changes least.
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            if (!HasOnlyNumberCharacters(used.substr(i, 1))) {
+                content.sinkNumberMark = {static_cast<std::int32_t>(i), used[i]};
+                break;
+            }
+        }
         return false;
     }
     // A copy: the test writes blanks over no-break spaces, and the item keeps its own text.

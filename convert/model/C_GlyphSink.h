@@ -156,8 +156,14 @@ class C_GlyphSink {
         }
         return SizeOfFont(FontIdAt(item, index));
     }
+    // Whether the item's text is a number (ClassifyNumberText gives 1); false at once while the
+    // item holds the page content's mark of a character no number holds (S_SinkNumberMark.h).
     [[nodiscard]] bool ReadsAsNumber(const S_FixedPosSize_TextItem& item,
-                                     bool allowTrailingMinus) const;
+                                     bool allowTrailingMinus) const {
+        return !content.sinkNumberMark.HeldBy(item) && ClassifiesAsNumber(item, allowTrailingMinus);
+    }
+    [[nodiscard]] bool ClassifiesAsNumber(const S_FixedPosSize_TextItem& item,
+                                          bool allowTrailingMinus) const;
     [[nodiscard]] S_FixedPosSize_TextItem* NewItemForGlyph();
 
     S_FixedPosSize_PageContent& content;
