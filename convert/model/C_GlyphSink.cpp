@@ -78,31 +78,33 @@ void C_GlyphSink::Run() {
 }
 
 void C_GlyphSink::RunSteps() {
+    // The outcomes marked unlikely are rare in drawn text. Kept out of the common path, they
+    // leave the compiler room to inline its small tests into this function, which every glyph runs.
     // The early returns change no item: the walks kept for the current run stay right.
     keepsWalkCache = true;
-    if (IsDroppedEarly()) {
+    if (IsDroppedEarly()) [[unlikely]] {
         return;
     }
     LookUpFont();
     SubstituteCodes();
-    if (glyph.code == u'_' && content.lastCode == u'_' && content.underscoreRun != 0) {
+    if (glyph.code == u'_' && content.lastCode == u'_' && content.underscoreRun != 0) [[unlikely]] {
         return; // one more underscore of a run that already underlined its text
     }
     content.lastCode = glyph.code;
     content.underscoreRun = 0;
     CorrectWidth();
-    if (SplitsLigature()) {
+    if (SplitsLigature()) [[unlikely]] {
         return; // each letter went through the sink on its own
     }
-    if (glyph.code == u'\n' || glyph.code == u'\r') {
+    if (glyph.code == u'\n' || glyph.code == u'\r') [[unlikely]] {
         return;
     }
     keepsWalkCache = false;
-    if (glyph.graphic != 0) {
+    if (glyph.graphic != 0) [[unlikely]] {
         AddPicture();
         return;
     }
-    if (IsCoveredLater()) {
+    if (IsCoveredLater()) [[unlikely]] {
         keepsWalkCache = true;
         return;
     }
@@ -110,7 +112,7 @@ void C_GlyphSink::RunSteps() {
     // the glyph then lands in it like the first glyph of any new item, after the overstrike scan
     // has looked for text under it.
     if (content.current != nullptr && content.current->isGraphic != 0 &&
-        !GivePictureTextSuccessor()) {
+        !GivePictureTextSuccessor()) [[unlikely]] {
         return;
     }
     RunTextSteps();
@@ -278,7 +280,7 @@ void C_GlyphSink::RunTextSteps() {
     if (content.document != nullptr) {
         if (IsUpright()) {
             verdict = ScanUprightOverstrike();
-        } else if (DropsRotatedDuplicate()) {
+        } else [[unlikely]] if (DropsRotatedDuplicate()) {
             verdict = Verdict::kDone;
         }
     }
@@ -293,7 +295,7 @@ void C_GlyphSink::RunTextSteps() {
         if (IsUpright() && ItemInTheWay()) {
             verdict = Verdict::kStartNew;
         } else {
-            if (item->length >= item->capacity - 5) {
+            if (item->length >= item->capacity - 5) [[unlikely]] {
                 item->Grow();
             }
             verdict = DecideJoin();
@@ -303,7 +305,7 @@ void C_GlyphSink::RunTextSteps() {
         keepsWalkCache = IsUpright();
         return;
     }
-    if (verdict == Verdict::kGoOn && joinable) {
+    if (verdict == Verdict::kGoOn && joinable) [[likely]] {
         AppendToCurrent();
         keepsWalkCache = IsUpright();
         return;
