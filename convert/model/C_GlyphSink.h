@@ -146,7 +146,10 @@ class C_GlyphSink {
         if (fonts == nullptr) {
             return 0;
         }
-        return id == lastSizeId ? lastSize : SizeOfFontInTable(id);
+        if (id != lastSizeId) [[unlikely]] {
+            return SizeOfFontInTable(id); // out of line, so that the rest inlines
+        }
+        return lastSize;
     }
     [[nodiscard]] std::int32_t SizeOfFontInTable(std::int32_t id) const;
     [[nodiscard]] std::int32_t SizeOfCharacter(const S_FixedPosSize_TextItem& item,
