@@ -38,29 +38,6 @@ void ShiftMarkupFrom(S_FixedPosSize_TextItem& item, std::int32_t index) {
 
 } // namespace
 
-std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
-                            char16_t code,
-                            std::int32_t fontId,
-                            float x,
-                            float width,
-                            float height,
-                            bool countsInMeanWidth) {
-    // AppendCharacter relies on every array holding `capacity` entries; with the length inside
-    // the capacity that also says the arrays hold the length (ArraysHoldLength).
-    const auto capacity = static_cast<std::size_t>(std::max(item.capacity, 0));
-    if (item.length < 0 || item.length >= item.capacity || item.text.size() < capacity ||
-        item.fontIds.size() < capacity || item.xPositions.size() < capacity) {
-        return -1;
-    }
-    const std::int32_t index = item.AppendCharacter(code, fontId, x);
-    item.lastGlyphHeight = height;
-    if (countsInMeanWidth) {
-        const auto n = static_cast<float>(item.length);
-        item.meanGlyphWidth = (std::fabs(width) + (n - 1.0F) * item.meanGlyphWidth) / n;
-    }
-    return index;
-}
-
 void C_GlyphSink::AppendToCurrent() {
     S_FixedPosSize_TextItem& item = *content.current;
     if (item.length <= kMaxRaisedLeadLength) {

@@ -2,13 +2,15 @@
 
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
 // The glyph sink's reads and writes of single characters of an item, checked against the item's
-// used part and its arrays. The reads are inline: every glyph reads the current item's last
-// character, x and font several times, and a call costs more than the read. Pure functions of
-// the item; the caller's thread.
+// used part and its arrays. They are inline: every glyph reads the current item's last
+// character, x and font several times and stores one character, and a call costs more than the
+// read or the store. Functions of the item alone; the caller's thread.
 
 // The character, x and font id at an index of an item, or 0 when the index lies outside its used
 // part (or outside its arrays).
@@ -39,10 +41,25 @@
 // Appends a character to an item with its font id and x, and records the glyph's height; a
 // glyph that counts in the mean width updates the item's running mean of advance widths. The
 // index written, or -1 (nothing written) when the item's arrays do not hold its length.
-std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
-                            char16_t code,
-                            std::int32_t fontId,
-                            float x,
-                            float width,
-                            float height,
-                            bool countsInMeanWidth);
+inline std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
+                                   char16_t code,
+                                   std::int32_t fontId,
+                                   float x,
+                                   float width,
+                                   float height,
+                                   bool countsInMeanWidth) {
+    // AppendCharacter relies on every array holding `capacity` entries; with the length inside
+    // the capacity that also says the arrays hold the length (ArraysHoldLength).
+    const auto capacity = static_cast<std::size_t>(std::max(item.capacity, 0));
+    if (item.length < 0 || item.length >= item.capacity || item.text.size() < capacity ||
+        item.fontIds.size() < capacity || item.xPositions.size() < capacity) {
+        return -1;
+    }
+    const std::int32_t index = item.AppendCharacter(code, fontId, x);
+    item.lastGlyphHeight = height;
+    if (countsInMeanWidth) {
+        const auto n = static_cast<float>(item.length);
+        item.meanGlyphWidth = (std::fabs(width) + (n - 1.0F) * item.meanGlyphWidth) / n;
+    }
+    return index;
+}
