@@ -65,29 +65,6 @@ std::int32_t TruncatedSize(double size) {
     return static_cast<std::int32_t>(std::clamp(size, -1.0e9, 1.0e9));
 }
 
-char16_t CharacterAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
-    if (index < 0 || index >= item.length || static_cast<std::size_t>(index) >= item.text.size()) {
-        return 0;
-    }
-    return item.text[static_cast<std::size_t>(index)];
-}
-
-float PositionAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
-    if (index < 0 || index >= item.length ||
-        static_cast<std::size_t>(index) >= item.xPositions.size()) {
-        return 0.0F;
-    }
-    return item.xPositions[static_cast<std::size_t>(index)];
-}
-
-std::int32_t FontIdAt(const S_FixedPosSize_TextItem& item, std::int32_t index) {
-    if (index < 0 || index >= item.length ||
-        static_cast<std::size_t>(index) >= item.fontIds.size()) {
-        return 0;
-    }
-    return item.fontIds[static_cast<std::size_t>(index)];
-}
-
 C_GlyphSink::C_GlyphSink(S_FixedPosSize_PageContent& content, const S_SinkGlyph& glyph)
     : content(content), glyph(glyph),
       fonts(content.document != nullptr ? content.document->fontTable.get() : nullptr),
@@ -101,31 +78,33 @@ void C_GlyphSink::Run() {
 }
 
 void C_GlyphSink::RunSteps() {
+    // The outcomes marked unlikely are rare in drawn text. Kept out of the common path, they
+    // leave the compiler room to inline its small tests into this function, which every glyph runs.
     // The early returns change no item: the walks kept for the current run stay right.
     keepsWalkCache = true;
-    if (IsDroppedEarly()) {
+    if (IsDroppedEarly()) [[unlikely]] {
         return;
     }
     LookUpFont();
     SubstituteCodes();
-    if (glyph.code == u'_' && content.lastCode == u'_' && content.underscoreRun != 0) {
+    if (glyph.code == u'_' && content.lastCode == u'_' && content.underscoreRun != 0) [[unlikely]] {
         return; // one more underscore of a run that already underlined its text
     }
     content.lastCode = glyph.code;
     content.underscoreRun = 0;
     CorrectWidth();
-    if (SplitsLigature()) {
+    if (SplitsLigature()) [[unlikely]] {
         return; // each letter went through the sink on its own
     }
-    if (glyph.code == u'\n' || glyph.code == u'\r') {
+    if (glyph.code == u'\n' || glyph.code == u'\r') [[unlikely]] {
         return;
     }
     keepsWalkCache = false;
-    if (glyph.graphic != 0) {
+    if (glyph.graphic != 0) [[unlikely]] {
         AddPicture();
         return;
     }
-    if (IsCoveredLater()) {
+    if (IsCoveredLater()) [[unlikely]] {
         keepsWalkCache = true;
         return;
     }
@@ -133,7 +112,7 @@ void C_GlyphSink::RunSteps() {
     // the glyph then lands in it like the first glyph of any new item, after the overstrike scan
     // has looked for text under it.
     if (content.current != nullptr && content.current->isGraphic != 0 &&
-        !GivePictureTextSuccessor()) {
+        !GivePictureTextSuccessor()) [[unlikely]] {
         return;
     }
     RunTextSteps();
@@ -219,7 +198,8 @@ void C_GlyphSink::CorrectWidth() {
 }
 
 bool C_GlyphSink::SplitsLigature() {
-    if (!IsUpright() || glyph.graphic != 0 || glyph.code < u'\uFB00' || glyph.code > u'\uFB04') {
+    // The code first: ligatures are rare.
+    if (glyph.code < u'\uFB00' || glyph.code > u'\uFB04' || !IsUpright() || glyph.graphic != 0) {
         return false;
     }
     static constexpr std::array<std::u16string_view, 5> kLetters{u"ff", u"fi", u"fl", u"ffi",
@@ -300,7 +280,7 @@ void C_GlyphSink::RunTextSteps() {
     if (content.document != nullptr) {
         if (IsUpright()) {
             verdict = ScanUprightOverstrike();
-        } else if (DropsRotatedDuplicate()) {
+        } else [[unlikely]] if (DropsRotatedDuplicate()) {
             verdict = Verdict::kDone;
         }
     }
@@ -315,7 +295,7 @@ void C_GlyphSink::RunTextSteps() {
         if (IsUpright() && ItemInTheWay()) {
             verdict = Verdict::kStartNew;
         } else {
-            if (item->length >= item->capacity - 5) {
+            if (item->length >= item->capacity - 5) [[unlikely]] {
                 item->Grow();
             }
             verdict = DecideJoin();
@@ -325,7 +305,7 @@ void C_GlyphSink::RunTextSteps() {
         keepsWalkCache = IsUpright();
         return;
     }
-    if (verdict == Verdict::kGoOn && joinable) {
+    if (verdict == Verdict::kGoOn && joinable) [[likely]] {
         AppendToCurrent();
         keepsWalkCache = IsUpright();
         return;
@@ -340,32 +320,27 @@ bool C_GlyphSink::IsBlankGlyph() const {
     return IsBlankLike(glyph.code);
 }
 
-std::int32_t C_GlyphSink::SizeOfFont(std::int32_t id) const {
-    if (fonts == nullptr) {
-        return 0;
-    }
-    // Entries never change once made, and the steps ask for the same one again and again.
-    if (id == lastSizeId) {
-        return lastSize;
-    }
+std::int32_t C_GlyphSink::SizeOfFontInTable(std::int32_t id) const {
     const S_FixedPosSize_FontTableEntry* entry = fonts->Find(id);
     lastSizeId = id;
     lastSize = entry != nullptr ? TruncatedSize(entry->size) : 0;
     return lastSize;
 }
 
-std::int32_t C_GlyphSink::SizeOfCharacter(const S_FixedPosSize_TextItem& item,
-                                          std::int32_t index) const {
-    if (index < 0 || index >= item.length) {
-        return 0;
+bool C_GlyphSink::ClassifiesAsNumber(const S_FixedPosSize_TextItem& item,
+                                     bool allowTrailingMinus) const {
+    if (item.length <= 0 || item.length > kMaxNumberTextLength || !ArraysHoldLength(item)) {
+        return false;
     }
-    return SizeOfFont(FontIdAt(item, index));
-}
-
-bool C_GlyphSink::ReadsAsNumber(const S_FixedPosSize_TextItem& item,
-                                bool allowTrailingMinus) const {
-    if (item.length <= 0 || item.length > kMaxNumberTextLength || !ArraysHoldLength(item) ||
-        !HasOnlyNumberCharacters(item.Text())) {
+    const std::u16string_view used = item.Text();
+    if (!HasOnlyNumberCharacters(used)) {
+        // Marks the first such character: the start of a run is the part that changes least.
+        for (std::size_t i = 0; i < used.size(); ++i) {
+            if (!HasOnlyNumberCharacters(used.substr(i, 1))) {
+                content.sinkNumberMark = {static_cast<std::int32_t>(i), used[i]};
+                break;
+            }
+        }
         return false;
     }
     // A copy: the test writes blanks over no-break spaces, and the item keeps its own text.

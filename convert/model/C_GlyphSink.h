@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/model/C_GlyphSinkCharacters.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_SinkGlyph.h"
 #include "convert/model/TextItemArrays.h"
@@ -30,6 +31,8 @@ class C_GlyphSink {
     // Longer texts never read as a number: no amount with its blanks comes near it, and the test
     // would otherwise rescan a long line for every glyph.
     static constexpr std::int32_t kMaxNumberTextLength = 200;
+    // A footnote mark or raised initial that larger text follows is this short at most.
+    static constexpr std::int32_t kMaxRaisedLeadLength = 4;
 
     C_GlyphSink(S_FixedPosSize_PageContent& content, const S_SinkGlyph& glyph);
     C_GlyphSink(const C_GlyphSink&) = delete;
@@ -136,11 +139,34 @@ class C_GlyphSink {
     // Facts shared by the files.
     [[nodiscard]] bool IsUpright() const { return glyph.angle == 0; }
     [[nodiscard]] bool IsBlankGlyph() const;
-    [[nodiscard]] std::int32_t SizeOfFont(std::int32_t id) const;
+    // The truncated size of a font-table entry, 0 without a table or entry. Inline with the
+    // next: the steps ask for the entry of the item's last character several times per glyph.
+    [[nodiscard]] std::int32_t SizeOfFont(std::int32_t id) const {
+        // Entries never change once made, and the steps ask for the same one again and again.
+        if (fonts == nullptr) {
+            return 0;
+        }
+        if (id != lastSizeId) [[unlikely]] {
+            return SizeOfFontInTable(id); // out of line, so that the rest inlines
+        }
+        return lastSize;
+    }
+    [[nodiscard]] std::int32_t SizeOfFontInTable(std::int32_t id) const;
     [[nodiscard]] std::int32_t SizeOfCharacter(const S_FixedPosSize_TextItem& item,
-                                               std::int32_t index) const;
+                                               std::int32_t index) const {
+        if (index < 0 || index >= item.length) {
+            return 0;
+        }
+        return SizeOfFont(FontIdAt(item, index));
+    }
+    // Whether the item's text is a number (ClassifyNumberText gives 1); false at once while the
+    // item holds the page content's mark of a character no number holds (S_SinkNumberMark.h).
     [[nodiscard]] bool ReadsAsNumber(const S_FixedPosSize_TextItem& item,
-                                     bool allowTrailingMinus) const;
+                                     bool allowTrailingMinus) const {
+        return !content.sinkNumberMark.HeldBy(item) && ClassifiesAsNumber(item, allowTrailingMinus);
+    }
+    [[nodiscard]] bool ClassifiesAsNumber(const S_FixedPosSize_TextItem& item,
+                                          bool allowTrailingMinus) const;
     [[nodiscard]] S_FixedPosSize_TextItem* NewItemForGlyph();
 
     S_FixedPosSize_PageContent& content;
@@ -177,20 +203,3 @@ class C_GlyphSink {
 
 // A font-table size as the sink compares sizes: truncated to an integer (0 when not finite).
 [[nodiscard]] std::int32_t TruncatedSize(double size);
-
-// Appends a character to an item with its font id and x, and records the glyph's height; a
-// glyph that counts in the mean width updates the item's running mean of advance widths. The
-// index written, or -1 (nothing written) when the item's arrays do not hold its length.
-std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
-                            char16_t code,
-                            std::int32_t fontId,
-                            float x,
-                            float width,
-                            float height,
-                            bool countsInMeanWidth);
-
-// The character, x and font id at an index of an item, or 0 when the index lies outside its used
-// part (or outside its arrays).
-[[nodiscard]] char16_t CharacterAt(const S_FixedPosSize_TextItem& item, std::int32_t index);
-[[nodiscard]] float PositionAt(const S_FixedPosSize_TextItem& item, std::int32_t index);
-[[nodiscard]] std::int32_t FontIdAt(const S_FixedPosSize_TextItem& item, std::int32_t index);

@@ -38,31 +38,11 @@ void ShiftMarkupFrom(S_FixedPosSize_TextItem& item, std::int32_t index) {
 
 } // namespace
 
-std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
-                            char16_t code,
-                            std::int32_t fontId,
-                            float x,
-                            float width,
-                            float height,
-                            bool countsInMeanWidth) {
-    // AppendCharacter relies on every array holding `capacity` entries.
-    const auto capacity = static_cast<std::size_t>(std::max(item.capacity, 0));
-    if (!ArraysHoldLength(item) || item.length >= item.capacity || item.text.size() < capacity ||
-        item.fontIds.size() < capacity || item.xPositions.size() < capacity) {
-        return -1;
-    }
-    const std::int32_t index = item.AppendCharacter(code, fontId, x);
-    item.lastGlyphHeight = height;
-    if (countsInMeanWidth) {
-        const auto n = static_cast<float>(item.length);
-        item.meanGlyphWidth = (std::fabs(width) + (n - 1.0F) * item.meanGlyphWidth) / n;
-    }
-    return index;
-}
-
 void C_GlyphSink::AppendToCurrent() {
     S_FixedPosSize_TextItem& item = *content.current;
-    MarkRaisedLead(item);
+    if (item.length <= kMaxRaisedLeadLength) {
+        MarkRaisedLead(item); // tested here too: most items are longer, and a call costs more
+    }
     const StyleRunPlan plan = PlanStyleRun(item);
     if (options.bForceSpaces && IsUpright() && glyph.ocrWord == 0) {
         const float referenceWidth = ReferenceWidth(item);
@@ -235,7 +215,9 @@ void C_GlyphSink::ApplyStyleRun(S_FixedPosSize_TextItem& item,
 }
 
 void C_GlyphSink::MarkRaisedLead(S_FixedPosSize_TextItem& item) const {
-    if (item.styleRunCount != 0 || !MayMarkStyleRuns(item) || !IsShortRaisedRun(item)) {
+    // The length first: a short raised run has at most four characters, and most items have more.
+    if (item.length > kMaxRaisedLeadLength || item.styleRunCount != 0 || !MayMarkStyleRuns(item) ||
+        !IsShortRaisedRun(item)) {
         return;
     }
     const std::int32_t n = item.length;

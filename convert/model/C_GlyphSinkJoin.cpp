@@ -265,7 +265,7 @@ bool C_GlyphSink::IsRightOfRule(const S_FixedPosSize_TextItem& item) const {
 
 bool C_GlyphSink::IsShortRaisedRun(const S_FixedPosSize_TextItem& item) const {
     const float itemHeight = item.baseline - item.top;
-    return item.length <= 4 && glyph.y > item.baseline + 0.3F * itemHeight &&
+    return item.length <= kMaxRaisedLeadLength && glyph.y > item.baseline + 0.3F * itemHeight &&
            glyph.height * 0.87F > itemHeight && glyph.y - glyph.height < item.baseline;
 }
 

@@ -54,17 +54,19 @@ C_GlyphSink::Verdict C_GlyphSink::ScanUprightOverstrike() {
     const std::vector<S_FixedPosSize_TextItem*>* earlier = EarlierItemsAcross();
     assert(earlier == nullptr || FirstItemUnderByWalk() == FirstItemUnder(*head, *earlier));
     Verdict verdict = Verdict::kWalkOn;
-    // The tests are made afresh on every item visited: an item hidden on the way fails them.
-    const auto visit = [&](S_FixedPosSize_TextItem& item) {
-        if (!MayLieUnder(item) || !LiesUnderGlyph(item)) {
-            return true;
-        }
+    const auto onItem = [&](S_FixedPosSize_TextItem& item) {
         verdict = OnItemUnderGlyph(item);
         return verdict == Verdict::kWalkOn;
     };
+    // The tests are made afresh on every item visited: an item hidden on the way fails them.
+    const auto visit = [&](S_FixedPosSize_TextItem& item) {
+        return !MayLieUnder(item) || !LiesUnderGlyph(item) || onItem(item);
+    };
+    // Both tests only read the item. For the head the position test comes first: a glyph that
+    // continues the run stands past its last character, and that test alone turns the head away.
     if (earlier == nullptr) {
         WalkLookBack(head, visit);
-    } else if (visit(*head)) {
+    } else if (!LiesUnderGlyph(*head) || !MayLieUnder(*head) || onItem(*head)) {
         for (S_FixedPosSize_TextItem* item : *earlier) {
             if (!visit(*item)) {
                 break;

@@ -29,6 +29,8 @@ constexpr bool IsLetterOrDigit(char16_t c) {
     return c == u'\u0080' || (c >= u'\u00C0' && c != u'\u00D7' && c != u'\u00F7');
 }
 
+// The counts are complete only for a repeated run: nothing else reads them, and the scan stops
+// as soon as the run cannot be one (at the first letter or digit of most runs).
 struct RunShape {
     int dotCount = 0;      // dots when the text holds only dots and blanks, else -1
     char16_t lead = 0;     // the first non-blank character
@@ -53,6 +55,9 @@ RunShape ScanRun(std::u16string_view text) {
         }
         allLead = allLead && c == shape.lead;
         shape.leadCount += c == shape.lead ? 1 : 0;
+        if (!allLead || (shape.lead != 0 && IsLetterOrDigit(shape.lead))) {
+            return shape; // not repeated, whatever follows
+        }
     }
     shape.repeated = shape.lead != 0 && allLead && !IsLetterOrDigit(shape.lead);
     return shape;

@@ -43,6 +43,9 @@ TEST(FinishTextItemTest, HidesOrMarksLeadersByTheOptions) {
         {"a multiplication sign is no letter", u"\u00D7\u00D7\u00D7\u00D7\u00D7\u00D7", true, false,
          true, false},
         {"mixed characters", u"-.-.-.", true, false, false, false},
+        {"dots ending in a letter are text", u"......a", true, false, false, false},
+        {"a letter before dots is text", u"a......", true, false, false, false},
+        {"a blank before the dots changes nothing", u" ......", false, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

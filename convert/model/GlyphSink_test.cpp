@@ -444,6 +444,30 @@ TEST_F(AddGlyphTest, NumbersAndWhatFollowThem) {
     }
 }
 
+// The sink marks a character that keeps an item from reading as a number; the mark must not
+// outlive the character, whether another item follows or the character is drawn over.
+TEST_F(AddGlyphTest, ANumberIsSeenAfterTheTextThatWasNone) {
+    struct Case {
+        const char* name;
+        float secondLineY; // the digits' baseline: on a line of their own, or over the letters
+        TextList texts;
+    };
+    const Case cases[] = {
+        {"NextItemOnTheSamePage", 130.0F, {u"ab", u"12", u"("}},
+        {"LettersOverstruckByDigits", 100.0F, {u"12", u"("}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S_FixedPosSize_PageContent page{1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr};
+        page.AddGlyph(Glyph(u'a', 100.0F)); // "b" after "a" asks whether "a" is a number
+        page.AddGlyph(Glyph(u'b', 105.0F));
+        page.AddGlyph(Glyph(u'1', 100.0F, c.secondLineY));
+        page.AddGlyph(Glyph(u'2', 105.0F, c.secondLineY));
+        page.AddGlyph(Glyph(u'(', 110.0F, c.secondLineY)); // after a number: an item of its own
+        EXPECT_EQ(VisibleTexts(page), c.texts);
+    }
+}
+
 TEST_F(AddGlyphTest, MuchSmallerGlyphAfterLargeTextStartsANewItem) {
     Feed(u"Head", 100.0F, 100.0F, 15.0F, 30.0F);
     Feed(u"x", 160.0F, 100.0F, 4.0F, 8.0F);

@@ -6,6 +6,7 @@
 #include "convert/model/S_SinkFontMemo.h"
 #include "convert/model/S_SinkGapBase.h"
 #include "convert/model/S_SinkGlyph.h"
+#include "convert/model/S_SinkNumberMark.h"
 #include "convert/model/S_SinkWalkCache.h"
 
 #include <array>
@@ -144,6 +145,7 @@ class S_FixedPosSize_PageContent {
     // The sink's font-table answer and symbol-face test for the last glyph's font.
     S_SinkFontMemo sinkFontMemo;
     S_SinkGapBase sinkGapBase;
+    S_SinkNumberMark sinkNumberMark;
 
   private:
     std::unique_ptr<S_FixedPosSize_BoundsTable> bounds;

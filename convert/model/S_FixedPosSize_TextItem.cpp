@@ -120,7 +120,7 @@ void S_FixedPosSize_TextItem::Grow() {
 
 std::int32_t S_FixedPosSize_TextItem::AppendCharacter(char16_t code, std::int32_t fontId, float x) {
     // One entry stays free for the terminating zero.
-    if (!HasRoom()) {
+    if (!HasRoom()) [[unlikely]] {
         Grow();
     }
     const auto index = static_cast<std::size_t>(length);
