@@ -23,19 +23,23 @@ fi
 
 python3 "$root/bench/make-render-pdf.py" text "$work/text.pdf" "$pages"
 
-# bench_file LABEL FILE PAGES: one hyperfine run of the three text extractions, then the ratios.
+# Every tool here runs on one thread: all run on the same core, which keeps the scheduler's
+# moves between cores out of the times.
+pin="taskset -c $(($(nproc) - 1))"
+
+# bench_file LABEL FILE PAGES: the text extractions timed in turn, then the ratios.
 bench_file() {
     local label=$1 file=$2 count=$3
     echo "== $label ($(stat -c%s "$file") bytes, $count pages)"
     local extra=() peers=pdftotext,mutool
     if [ -n "$plain" ]; then
-        extra=(-n no-pgo "$plain items --all $file > $work/plain.txt")
+        extra=(-n no-pgo "$pin $plain items --all $file > $work/plain.txt")
         peers=no-pgo,$peers
     fi
-    hyperfine --warmup 1 --runs 10 --export-json "$work/items.json" \
-        -n quillstone "$probe items --all $file > $work/ours.txt" "${extra[@]}" \
-        -n pdftotext "pdftotext $file $work/pdftotext.txt" \
-        -n mutool "mutool draw -q -F txt -o $work/mutool.txt $file" >/dev/null
+    python3 "$root/bench/interleave.py" --warmup 2 --runs 20 --export-json "$work/items.json" \
+        -n quillstone "$pin $probe items --all $file > $work/ours.txt" "${extra[@]}" \
+        -n pdftotext "$pin pdftotext $file $work/pdftotext.txt" \
+        -n mutool "$pin mutool draw -q -F txt -o $work/mutool.txt $file" >/dev/null
     python3 "$root/bench/report.py" "$work/items.json" quillstone "$peers" faster:pdftotext
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Prints one hyperfine run's times and each peer's time divided by ours (above 1: we are
-faster), then whether the stated goals are met.
+"""Prints one hyperfine run's median times and each peer's median divided by ours (above 1: we
+are faster), then whether the stated goals are met. Medians, not means: on a shared machine a few
+runs slowed by other work move a mean far more than they move a median.
 usage: report.py JSON OURS PEER[,PEER...] [GOAL...]
 GOAL: "faster:PEER" (ours below the peer's), "within:FACTOR:PEER" (ours at most FACTOR times
 the peer's), "fastest" (ours no slower than the fastest peer)."""
@@ -10,7 +11,7 @@ import sys
 
 def main():
     path, ours_name, peers = sys.argv[1], sys.argv[2], sys.argv[3].split(",")
-    results = {r["command"]: r["mean"] for r in json.load(open(path))["results"]}
+    results = {r["command"]: r["median"] for r in json.load(open(path))["results"]}
     ours = results[ours_name]
     print(f"  {ours_name:12s} {ours * 1000:9.1f} ms")
     for peer in peers:
