@@ -1,6 +1,7 @@
 #include "pdf/reader/PopplerBridge.h"
 
 #include "common/Log.h"
+#include "pdf/reader/Jbig2WorkBound.h"
 
 #include <array>
 #include <charconv>
@@ -201,6 +202,10 @@ DecodeStatus DecodeJbig2(std::span<const std::uint8_t> input,
                          std::span<const std::uint8_t> globals,
                          std::vector<std::uint8_t>& output,
                          std::size_t capBytes) {
+    if (!Jbig2WithinWorkBounds(globals) || !Jbig2WithinWorkBounds(input)) {
+        output.clear();
+        return DecodeStatus::TooLarge;
+    }
     Object params(objNull);
     if (!globals.empty()) {
         params = NewDict();

@@ -64,7 +64,8 @@ inline constexpr std::int64_t kMaxCcittColumns = std::int64_t{1} << 20;
                                      std::size_t capBytes);
 
 // The page bitmap, one bit per pixel, rows padded to whole bytes, 0 black. `globals` holds the
-// stored bytes of the JBIG2Globals stream (empty for none).
+// stored bytes of the JBIG2Globals stream (empty for none). Segments beyond the decoder's work
+// bounds (Jbig2WithinWorkBounds) give TooLarge without decoding anything.
 [[nodiscard]] DecodeStatus DecodeJbig2(std::span<const std::uint8_t> input,
                                        std::span<const std::uint8_t> globals,
                                        std::vector<std::uint8_t>& output,
