@@ -1,6 +1,7 @@
 #include "platform/fonts/FaceListCache.h"
 
 #include "platform/fonts/FontconfigCatalog.h"
+#include "tests/fixtures/FontconfigFile.h"
 #include "tests/fixtures/ScopedEnv.h"
 
 #include <chrono>
@@ -189,9 +190,7 @@ TEST_F(FaceListCacheTest, TheSavedListOfTheDefaultCatalogFollowsInstalledFonts) 
     // The configuration's folder is one of the list's sources: it lies apart from the caches.
     fs::create_directory(root / "config");
     const fs::path config = root / "config" / "fonts.conf";
-    WriteFile(config, "<?xml version=\"1.0\"?>\n<fontconfig>\n<dir>" + fonts.string() +
-                          "</dir>\n<cachedir>" + (root / "fc-cache").string() +
-                          "</cachedir>\n</fontconfig>\n");
+    Testing::WriteFontconfigFile(config, {fonts}, root / "fc-cache");
     const Testing::ScopedEnv pinned("FONTCONFIG_FILE", config.string());
     // Files are put in place the way dpkg does it: written beside, then renamed over.
     const auto install = [&](const char* from, const char* as) {

@@ -2,6 +2,7 @@
 
 #include "platform/fonts/FontError.h"
 #include "platform/fonts/ReadFontFile.h"
+#include "tests/fixtures/FontconfigFile.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -111,12 +112,9 @@ TEST_F(FontconfigCatalogTest, DingbatsFaceLoadsWhole) {
 TEST(FontconfigCatalogConfigTest, FacesOfEveryFormatAreClassified) {
     Testing::TempDir dir;
     const auto config = dir / "fonts.conf";
-    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
-                             "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
-                             "<dir>/usr/share/fonts/type1/urw-base35</dir>\n"
-                             "<dir>/usr/share/fonts/opentype/urw-base35</dir>\n"
-                             "<dir>/usr/share/fonts/truetype/liberation2</dir>\n"
-                             "</fontconfig>\n";
+    Testing::WriteFontconfigFile(config, {"/usr/share/fonts/type1/urw-base35",
+                                          "/usr/share/fonts/opentype/urw-base35",
+                                          "/usr/share/fonts/truetype/liberation2"});
     const FontconfigCatalog catalog(config);
     int seen[3] = {};
     for (const auto& face : catalog.Faces()) {
@@ -147,10 +145,7 @@ std::vector<std::u16string> FullNames(const FontCatalog& catalog) {
 TEST(FontconfigCatalogConfigTest, DefaultConfigurationIsLoadedOnFirstUse) {
     Testing::TempDir dir;
     const auto dejaVuOnly = dir / "fonts.conf";
-    std::ofstream(dejaVuOnly) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
-                                 "<cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
-                                 "<dir>/usr/share/fonts/truetype/dejavu</dir>\n"
-                                 "</fontconfig>\n";
+    Testing::WriteFontconfigFile(dejaVuOnly, {"/usr/share/fonts/truetype/dejavu"});
     const Testing::ScopedEnv pinned("FONTCONFIG_FILE", std::string(QST_PINNED_FONTS_CONF));
     const FontconfigCatalog catalog;
     const auto expected = FullNames(FontconfigCatalog(dejaVuOnly));
