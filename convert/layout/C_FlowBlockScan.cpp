@@ -126,7 +126,7 @@ void C_FlowBlockScan::Run() {
             t = t->next;
             continue;
         }
-        t = block && AtPageBottom(*t) ? EndOfText(t) : Visit(*t);
+        t = block && (AtPageBottom(*t) || IsTrailingLine(*t)) ? EndOfText(t) : Visit(*t);
     }
     if (block) {
         Drop();
@@ -526,6 +526,33 @@ bool C_FlowBlockScan::AtPageBottom(const Item& t) const {
         }
     }
     return false;
+}
+
+// A page's last line that stands alone below the whole block, further below its lowest line
+// than one line of type: a footer or a page number above the page's bottom band, which a
+// word processor sets in the bottom margin. It ends the block as the bottom band does, even
+// where it fits under one of the columns (issue: reading order on pages of three and more
+// columns). A gap of a type size lies between a paragraph's spacing and a footer's distance.
+bool C_FlowBlockScan::IsTrailingLine(const Item& t) const {
+    const S_FlowBlock& b = *block;
+    if (b.items.empty() || t.row == b.currentRow) {
+        return false;
+    }
+    const Item* item = t.next;
+    for (int n = 0; item != nullptr && n < kMaxNeighbourWalk; ++n, item = item->next) {
+        if (IsAnalysedItem(*item)) {
+            return false;
+        }
+    }
+    if (item != nullptr) {
+        return false;
+    }
+    float lowest = b.items.front()->baseline;
+    for (const Item* placed : b.items) {
+        lowest = std::max(lowest, placed->baseline);
+    }
+    const double size = std::max(t.meanFontSize, b.Last()->meanFontSize);
+    return t.top - lowest > size;
 }
 
 // A large single letter that ends just at a column's left is a drop capital: nudged left so it

@@ -53,6 +53,7 @@ class C_FlowBlockScan {
 
     [[nodiscard]] bool RuleSeparates(const Item& p, const Item& t) const;
     [[nodiscard]] bool AtPageBottom(const Item& t) const;
+    [[nodiscard]] bool IsTrailingLine(const Item& t) const;
     void MaybeMoveDropCapital(Item& t) const;
     [[nodiscard]] bool BreaksInColumn(const Item& t, std::size_t k) const;
 
