@@ -25,6 +25,8 @@ packages=(
     libpugixml-dev libxml2-utils
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
+    # LibreOffice prints the column layout fixtures of the layout tests to PDF
+    libreoffice-writer-nogui
 )
 
 missing=()
