@@ -4,6 +4,8 @@
 #include "convert/layout/IsBlockBreak.h"
 #include "convert/layout/S_FlowBlock.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 // How many list items a look for a neighbour passes over: pictures and unselected items lie
@@ -75,3 +77,5 @@ bool IsFirstRowHeading(const S_FlowBlock& block, const S_FixedPosSize_TextItem& 
     }
     return block.beforeBlock == nullptr || IsBlockBreak(t, *block.beforeBlock);
 }
+
+} // namespace Vantrel::QST
