@@ -15,6 +15,8 @@
 #include <limits>
 #include <set>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Item = S_FixedPosSize_TextItem;
@@ -589,3 +591,5 @@ bool C_FlowBlockScan::BreaksInColumn(const Item& t, std::size_t k) const {
     }
     return false;
 }
+
+} // namespace Vantrel::QST

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace Vantrel::QST {
+
 class C_LayoutReporter;
 struct S_FlowContext;
 
@@ -65,3 +67,5 @@ class C_FlowBlockScan {
     std::optional<S_ItemRange> previousSection;
     bool stopped = false;
 };
+
+} // namespace Vantrel::QST

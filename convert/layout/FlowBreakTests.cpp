@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // How many list items a look for a neighbour passes over: pictures and unselected items lie
@@ -84,3 +86,5 @@ bool IsNeighbourLineBreak(const S_FixedPosSize_TextItem& t, const S_FixedPosSize
     return other.row < t.row && std::abs(t.meanFontSize - other.meanFontSize) <= kSameSize &&
            IsBlockBreak(t, other);
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 struct S_FlowBlock;
 
@@ -33,3 +35,5 @@ struct S_FlowBlock;
 
 // The analysed item before `item` in the list, or null (a bounded walk).
 [[nodiscard]] const S_FixedPosSize_TextItem* AnalysedBefore(const S_FixedPosSize_TextItem& item);
+
+} // namespace Vantrel::QST

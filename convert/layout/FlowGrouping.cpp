@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The option's range (twips); a value from a damaged profile is pulled into it.
@@ -49,3 +51,5 @@ void FlowGrouping(S_FixedPosSize_PageContent& pageContent,
     C_LayoutReporter reporter;
     C_FlowBlockScan(context, reporter).Run();
 }
+
+} // namespace Vantrel::QST

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TestPage;
 
 // A result list as the cell builder leaves it for a page of running text: one item per line
 // and column, row by row, 10-point lines 12 units apart.
@@ -332,7 +335,7 @@ TEST(FlowGroupingTest, AVerticalRuleThroughTheTextIsNoSeparator) {
 namespace {
 
 TEST(FlowGroupingTest, APageOfMoreSectionsThanTheTableHoldsStopsWithOneLogLine) {
-    const qst::testing::ScopedLogRecorder log;
+    const Vantrel::Testing::ScopedLogRecorder log;
     FlowPage page;
     std::int32_t row = 1;
     for (int block = 0; block < S_FixedPosSize_PageContent::kMaxSections + 3; ++block) {
@@ -350,3 +353,5 @@ TEST(FlowGroupingTest, APageOfMoreSectionsThanTheTableHoldsStopsWithOneLogLine) 
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

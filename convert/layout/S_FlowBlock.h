@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // The candidate block of the flow grouping: consecutive rows of the result list whose items the
@@ -36,3 +38,5 @@ struct S_FlowBlock {
         return items.empty() ? nullptr : items.back();
     }
 };
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 
 // What the flow grouping of one page reads besides its result list: the least column width, the
@@ -21,3 +23,5 @@ struct S_FlowContext {
     // Page units; 0 or less when unknown, and the bottom-band test is off.
     double pageHeight = -1;
 };
+
+} // namespace Vantrel::QST

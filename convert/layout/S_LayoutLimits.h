@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // Bounds of the layout analysis that the page content's own tables do not already hold (its
 // sections, column trees and bounds table carry theirs). A page that would pass one degrades,
 // with one report per page, instead of growing without end.
@@ -13,3 +15,5 @@ struct S_LayoutLimits {
     // at most); a longer row is sorted by left instead.
     static constexpr std::size_t kMaxItemsPerOrderedRow = 4096;
 };
+
+} // namespace Vantrel::QST

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <span>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Regions and pictures looked at for one glyph. Pages paint their text after the fills that lie
@@ -362,3 +364,5 @@ S_FixedPosSize_TextItem* C_GlyphSink::NewItemForGlyph() {
     item->lookBack = content.lastFinished;
     return item;
 }
+
+} // namespace Vantrel::QST

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class IFontTable;
 struct ConversionOptions;
 
@@ -203,3 +205,5 @@ class C_GlyphSink {
 
 // A font-table size as the sink compares sizes: truncated to an integer (0 when not finite).
 [[nodiscard]] std::int32_t TruncatedSize(double size);
+
+} // namespace Vantrel::QST

@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool IsMonospaceFace(std::u16string_view face) {
@@ -233,3 +235,5 @@ void C_GlyphSink::MarkRaisedLead(S_FixedPosSize_TextItem& item) const {
     item.styleRuns[0] = {first, n - 1, 1};
     item.styleRunCount = 1;
 }
+
+} // namespace Vantrel::QST

@@ -12,6 +12,8 @@
 #include <cassert>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Vantrel::Common::IsBetween;
@@ -311,3 +313,5 @@ bool C_GlyphSink::FitsTurnedBaseline(const S_FixedPosSize_TextItem& item) const 
                                     (glyphCentre.y - itemCentre.y) * std::cos(angle));
     return across < itemHeight / 2.0;
 }
+
+} // namespace Vantrel::QST

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <utility>
 
+namespace Vantrel::QST {
+
 namespace {
 
 void LinkAfter(S_FixedPosSize_TextItem& after, S_FixedPosSize_TextItem& item) {
@@ -274,3 +276,5 @@ void C_GlyphSink::PlaceFirstGlyph(S_FixedPosSize_TextItem& item) {
         item.overlaid = under;
     }
 }
+
+} // namespace Vantrel::QST

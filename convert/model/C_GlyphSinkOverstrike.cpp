@@ -14,6 +14,8 @@
 #include <cassert>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Characters examined by one walk of the rotated-duplicate scan.
@@ -343,3 +345,5 @@ bool C_GlyphSink::MatchesRotatedCharacter(S_FixedPosSize_TextItem& item, std::in
     }
     return false;
 }
+
+} // namespace Vantrel::QST

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 using Vantrel::Common::IsBetween;
 
 const std::vector<S_FixedPosSize_TextItem*>* C_GlyphSink::EarlierItemsAcross() {
@@ -115,3 +117,5 @@ bool C_GlyphSink::ItemInTheWayByWalk() const {
     }
     return false;
 }
+
+} // namespace Vantrel::QST

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class PageResources;
 class PageAnnotations;
 
@@ -113,3 +115,5 @@ void SortHorizontalLines(C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
 void ClearWriterBlockList(C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
 void ClearColumnTemplates(C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
 void ClearImagePlacements(C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
+
+} // namespace Vantrel::QST

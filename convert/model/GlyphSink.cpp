@@ -2,6 +2,8 @@
 #include "convert/model/C_GlyphSink.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 void S_FixedPosSize_PageContent::AddGlyph(const S_SinkGlyph& glyph) {
     C_GlyphSink sink(*this, glyph);
     sink.Run();
@@ -35,3 +37,5 @@ std::int32_t S_FixedPosSize_PageContent::AppendGlyph(char16_t code,
         document != nullptr ? FontTableLookup(*document, height, code, textColour, font) : 0;
     return StoreCharacter(*item, code, fontId, x, width, height, true);
 }
+
+} // namespace Vantrel::QST

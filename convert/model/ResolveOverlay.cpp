@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The last character of `item` that starts at or before x; -1 when none does.
@@ -132,3 +134,5 @@ bool S_FixedPosSize_PageContent::ResolveOverlay(S_FixedPosSize_TextItem& item) {
     }
     return true;
 }
+
+} // namespace Vantrel::QST

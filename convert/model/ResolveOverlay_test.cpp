@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::TestDocument;
-using qst::testing::VisibleTexts;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::TestDocument;
+using Vantrel::Testing::VisibleTexts;
 
 // A page of the test document holding `under` (glyphs 5 apart from 100, font 10 in font `plain`)
 // and an item laid on it, linked before a last item "z".
@@ -164,3 +166,5 @@ TEST(ResolveOverlayTest, LeavesItemsItCannotResolve) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

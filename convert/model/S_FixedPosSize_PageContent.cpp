@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+namespace Vantrel::QST {
+
 S_FixedPosSize_PageContent::S_FixedPosSize_PageContent(
     double scale0,
     double scale1,
@@ -128,3 +130,5 @@ S_FixedPosSize_BoundsTable& S_FixedPosSize_PageContent::Bounds() {
     }
     return *bounds;
 }
+
+} // namespace Vantrel::QST

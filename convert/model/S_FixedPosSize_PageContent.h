@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Document;
 class C_FixedPosSize_Draw;
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
@@ -153,3 +155,5 @@ class S_FixedPosSize_PageContent {
     std::unordered_map<const S_FixedPosSize_TextItem*, std::unique_ptr<S_FixedPosSize_TextItem>>
         owned;
 };
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 S_FixedPosSize_PageContent MakeContent() {
@@ -174,3 +176,5 @@ TEST(SFixedPosSizePageContentTest, ColumnTreesGrowBeyondTenThousandAndAreFreed) 
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

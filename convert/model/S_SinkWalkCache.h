@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // What the glyph sink's two walks over earlier items found for the run being written, kept from
@@ -42,3 +44,5 @@ struct S_SinkWalkCache {
         wayValid = false;
     }
 };
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Links looked at per glyph. The annotation array comes from the file and this test runs for
@@ -88,3 +90,5 @@ void S_FixedPosSize_PageContent::TrackLinkAnnotation(float x, float y) {
     item.linkCount = stored + 1;
     item.openLink = found->index;
 }
+
+} // namespace Vantrel::QST

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::FakePageAnnotations;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::FakePageAnnotations;
+using Vantrel::Testing::TestPage;
 
 struct Span {
     std::int32_t start;
@@ -125,3 +128,5 @@ TEST(TrackLinkAnnotationTest, DoesNothingWithoutAPageOrAnItem) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -20,7 +20,7 @@ struct S_PDF_Limits;
 // numbered 0 ... LinkCount() - 1 for the glyph sink's hyperlink matching. Widgets (every element
 // with all-fields on) become form-field trees. An element that cannot be resolved, or is no
 // dictionary, is skipped. Immutable after construction; one thread; throws only bad_alloc.
-class C_PDF_AnnotationList final : public ::PageAnnotations {
+class C_PDF_AnnotationList final : public PageAnnotations {
   public:
     // A null or non-array `arrayValue` gives an empty list.
     C_PDF_AnnotationList(const S_PDF_Object* arrayValue,

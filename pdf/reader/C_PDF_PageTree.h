@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-class IProgressSink;
-
 namespace Vantrel::QST {
+
+class IProgressSink;
 
 class C_PDF_ObjectResolver;
 class C_PDF_Resources;

@@ -11,14 +11,14 @@
 #include <vector>
 
 namespace Vantrel::QST {
+
 struct S_PDF_ColorSpaceEntry;
-}
 
 // The record of an image or form XObject, or of an inline image. Cached records belong to the
 // document's XObject cache; an inline image belongs to its operator. Image bytes and a form's
 // operator list are filled on first use (C_PDF_XObjectCache::Use), not when a resources
 // dictionary lists the record, and may be dropped again when the cache is over its budget.
-// In the global namespace because the page model names it there. One thread.
+// One thread.
 struct S_PDF_XObject : Vantrel::QST::S_PDF_CachedResource {
     enum class Kind : std::uint8_t { Other, Image, Form };
 
@@ -54,3 +54,5 @@ struct S_PDF_XObject : Vantrel::QST::S_PDF_CachedResource {
 
 // The deleting function handed out with image records (ImageRecordPtr).
 void DeleteImageRecord(S_PDF_XObject* record);
+
+} // namespace Vantrel::QST

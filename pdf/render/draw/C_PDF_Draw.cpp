@@ -68,7 +68,7 @@ void C_PDF_Draw::ExtractSelectedPages(S_Minimal_4_Conversion_Page* page,
 
 void C_PDF_Draw::DrawPage(std::int32_t pageNumber,
                           std::uint8_t mode,
-                          ::DeviceContext* target,
+                          DeviceContext* target,
                           double glyphResolution,
                           double drawZoom,
                           double height,

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class IProgressSink;
 struct S_PDF_XObject;
-
-namespace Vantrel::QST {
 
 class C_PDF_Creator;
 class C_PDF_Document;
