@@ -6,6 +6,7 @@
 #include "pdf/reader/testing/PageTreeFixtures.h"
 #include "tests/fixtures/PdfBuilder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -140,6 +141,50 @@ TEST(CPDFPageTreeTest, ForgedCountIsBoundedByTheObjects) {
     const auto document = OpenBuilt(FlatPages("3 0 R", 2000000000, 1));
     EXPECT_LE(document->pageCount, 4);
     EXPECT_EQ(document->GetPage(1, 0)->width, 100);
+}
+
+TEST(CPDFPageTreeTest, CountThatIsNoPageCountGivesWayToTheKids) {
+    struct Case {
+        const char* name;
+        const char* count;
+    };
+    constexpr Case kCases[] = {
+        {"Int32Max", "2147483647"},
+        {"PastInt32", "2147483648"},
+        {"Negative", "-1"},
+        {"ZeroOverKids", "0"},
+        {"Fraction", "1.5"},
+        {"Name", "/Two"},
+        {"Int64Max", "9223372036854775807"},
+        {"HugeReal", "1e300"},
+        {"MissingObject", "99 0 R"},
+    };
+    for (const Case& c : kCases) {
+        for (const bool full : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (full ? " full" : " lazy"));
+            PdfBuilder pdf;
+            pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+            pdf.AddObject("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count " + std::string(c.count) +
+                          " >>");
+            pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+            pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 101 100] >>");
+            pdf.SetTrailer("/Root 1 0 R");
+            const auto document = OpenBuilt(pdf, full);
+            EXPECT_EQ(document->pageCount, 2);
+            ASSERT_NE(document->GetPage(2, 0), nullptr);
+            EXPECT_EQ(document->GetPage(2, 0)->width, 101);
+            const auto& warnings = document->Reader()->Warnings().Texts();
+            EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& text) {
+                return text.find("Count") != std::string::npos;
+            }));
+        }
+    }
+}
+
+TEST(CPDFPageTreeTest, ZeroCountWithoutKidsIsAnEmptyDocument) {
+    const auto document = OpenBuilt(FlatPages("", 0, 0));
+    EXPECT_EQ(document->pageCount, 0);
+    EXPECT_TRUE(document->Reader()->Warnings().Texts().empty());
 }
 
 TEST(CPDFPageTreeTest, DeepTreeStopsAtNestingLimit) {
