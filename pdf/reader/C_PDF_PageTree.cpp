@@ -1,9 +1,9 @@
 #include "pdf/reader/C_PDF_PageTree.h"
 
 #include "convert/model/IProgressSink.h"
-#include "pdf/reader/C_PDF_AnnotationList.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/reader/C_PDF_PageAnnotations.h"
 #include "pdf/reader/C_PDF_Resources.h"
 
 #include <algorithm>
@@ -184,7 +184,7 @@ C_PDF_PageTree::BuildNode(const S_PDF_Object& kidValue, const S_Inherited& inher
     const bool isPage = (type != nullptr && type->IsName("Page")) ||
                         (kids == nullptr && dictionary->Lookup("Count") == nullptr);
     if (isPage) {
-        MakePage(*node, *dictionary, own);
+        MakePage(*node, *dictionary, own, kidValue.Is(PdfType::Reference));
         return node;
     }
     const std::unique_ptr<S_PDF_Object> kidsArray = resolver.Resolve(kids);
@@ -194,13 +194,20 @@ C_PDF_PageTree::BuildNode(const S_PDF_Object& kidValue, const S_Inherited& inher
 
 void C_PDF_PageTree::MakePage(C_PDF_PageTreeNode_or_Page& page,
                               const S_PDF_Object& dictionary,
-                              const S_Inherited& inherited) {
+                              const S_Inherited& inherited,
+                              bool ownObject) {
     page.isPage = true;
     if (const S_PDF_Object* contents = dictionary.Lookup("Contents")) {
         page.contentsValue = contents->CloneValue();
     }
+    // A page of many links would otherwise hold a copy of all their references from the time
+    // the tree is built; its array is read from the page object again when it is needed.
     if (const S_PDF_Object* annots = dictionary.Lookup("Annots")) {
-        page.annotsValue = annots->CloneValue();
+        if (annots->Is(PdfType::Array) && ownObject) {
+            page.annotsInPageObject = true;
+        } else {
+            page.annotsValue = annots->CloneValue();
+        }
     }
     page.rotation = ReadRotation(inherited.rotate.get());
     SetBox(page, inherited);
@@ -268,9 +275,9 @@ C_PDF_PageTree::GetPage(std::int32_t pageNumber, bool loadContents, bool withRes
         page->SetOwnedResources(
             std::make_unique<C_PDF_Resources>(page->resourcesValue.get(), resolver, caches, place));
     }
-    if (withResources && page->annotationList == nullptr && page->annotsValue != nullptr) {
-        page->annotationList = std::make_unique<C_PDF_AnnotationList>(
-            page->annotsValue.get(), resolver, limits, false, lookup);
+    if (withResources && page->annotationList == nullptr && page->HasAnnots()) {
+        page->annotationList =
+            std::make_unique<C_PDF_PageAnnotations>(*page, resolver, limits, lookup);
         page->annotations = page->annotationList.get();
     }
     if (loadContents) {

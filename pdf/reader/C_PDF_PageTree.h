@@ -86,9 +86,12 @@ class C_PDF_PageTree {
                    int depth);
     [[nodiscard]] std::unique_ptr<C_PDF_PageTreeNode_or_Page>
     BuildNode(const S_PDF_Object& kidValue, const S_Inherited& inherited, int depth);
+    // ownObject: the page is an object of its own (a kid given by reference), which can be
+    // read again for its Annots.
     void MakePage(C_PDF_PageTreeNode_or_Page& page,
                   const S_PDF_Object& dictionary,
-                  const S_Inherited& inherited);
+                  const S_Inherited& inherited,
+                  bool ownObject);
     [[nodiscard]] S_Inherited Inherit(const S_PDF_Object& dictionary,
                                       const S_Inherited& parent) const;
     void SetBox(C_PDF_PageTreeNode_or_Page& page, const S_Inherited& inherited);

@@ -1,8 +1,8 @@
 #include "pdf/reader/C_PDF_PageTree.h"
 
-#include "pdf/reader/C_PDF_AnnotationList.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_Exception.h"
+#include "pdf/reader/C_PDF_PageAnnotations.h"
 #include "pdf/reader/testing/PageTreeFixtures.h"
 #include "tests/fixtures/PdfBuilder.h"
 
@@ -225,19 +225,50 @@ TEST(CPDFPageTreeTest, PageKindAndContents) {
     EXPECT_EQ(document->GetPage(3, 0), nullptr);
 }
 
-TEST(CPDFPageTreeTest, ResourcesAndAnnotationsComeOnlyWithResources) {
-    PdfBuilder pdf;
-    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.AddObject("<< /Type /Page /Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] "
-                  "/A << /S /URI /URI (https://example.org/) >> >>] >>");
-    pdf.SetTrailer("/Root 1 0 R");
-    const auto document = OpenBuilt(pdf);
-    EXPECT_EQ(document->GetPage(1, 0)->Resources(), nullptr);
-    EXPECT_EQ(document->GetPage(1, 0)->annotationList, nullptr);
+TEST(CPDFPageTreeTest, AnnotationsComeWithResourcesAndAreReadOnFirstUse) {
+    constexpr const char* kLink = "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI "
+                                  "/URI (https://a.org/) >> >>";
+    struct Case {
+        const char* name;
+        std::string kids;
+        std::string page; // object 3 when the kids refer to it
+        std::string more; // object 4
+    };
+    const Case cases[] = {
+        {"ArrayInThePageObject", "3 0 R", "<< /Type /Page /Annots [" + std::string(kLink) + "] >>",
+         "null"},
+        {"ReferenceToAnArray", "3 0 R", "<< /Type /Page /Annots 4 0 R >>",
+         "[" + std::string(kLink) + "]"},
+        {"PageWrittenInKids", "<< /Type /Page /Annots [" + std::string(kLink) + "] >>", "null",
+         "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfBuilder pdf;
+        pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.AddObject("<< /Type /Pages /Kids [" + c.kids + "] /Count 1 >>");
+        pdf.AddObject(c.page);
+        pdf.AddObject(c.more);
+        pdf.SetTrailer("/Root 1 0 R");
+        const auto document = OpenBuilt(pdf);
+        EXPECT_EQ(document->GetPage(1, 0)->Resources(), nullptr);
+        EXPECT_EQ(document->GetPage(1, 0)->annotationList, nullptr);
+        const C_PDF_PageTreeNode_or_Page* page = document->GetPageWithResources(1, 0);
+        EXPECT_NE(page->Resources(), nullptr);
+        ASSERT_NE(page->annotationList, nullptr);
+        EXPECT_EQ(page->annotations, page->annotationList.get());
+        EXPECT_FALSE(page->annotationList->Read());
+        EXPECT_EQ(page->annotations->LinkCount(), 1);
+        EXPECT_TRUE(page->annotationList->Read());
+        EXPECT_EQ(page->annotations->GetLinkURI(0), u"https://a.org/");
+    }
+}
+
+TEST(CPDFPageTreeTest, PageWithoutAnnotsHasNoAnnotations) {
+    const auto document = OpenBuilt(FlatPages("3 0 R", 1, 1));
     const C_PDF_PageTreeNode_or_Page* page = document->GetPageWithResources(1, 0);
-    EXPECT_NE(page->Resources(), nullptr);
-    EXPECT_NE(page->annotationList, nullptr);
+    EXPECT_FALSE(page->HasAnnots());
+    EXPECT_EQ(page->annotations, nullptr);
 }
 
 TEST(CPDFPageTreeTest, FindPageIndexFallsBackOnGeneration) {
