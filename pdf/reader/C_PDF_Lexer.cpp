@@ -149,16 +149,19 @@ void C_PDF_Lexer::ReadRegular(S_PDF_Object& node, bool allowReferences) {
     }
     CheckTokenSize(end - start);
     position = static_cast<std::int64_t>(end) - 1;
-    node.SetPayload(bytes.subspan(start, end - start));
-    node.type = Classify(node.Text(), shared);
-    if (allowReferences && (shared & kDigit) != 0) {
-        TryReference(node);
+    const std::span<const std::uint8_t> token = bytes.subspan(start, end - start);
+    // A reference keeps its numbers, not its text: an array of many references (a page's
+    // Annots, a Kids array) then costs one node per element and no payload besides.
+    if (allowReferences && (shared & kDigit) != 0 && TryReference(node, token)) {
+        return;
     }
+    node.SetPayload(token);
+    node.type = Classify(node.Text(), shared);
 }
 
 // "N G R": the generation must end in whitespace and R must end at a delimiter or the end of
 // the input; otherwise the position is left after N and N stays a number.
-bool C_PDF_Lexer::TryReference(S_PDF_Object& node) {
+bool C_PDF_Lexer::TryReference(S_PDF_Object& node, std::span<const std::uint8_t> numberDigits) {
     std::size_t i = static_cast<std::size_t>(position + 1);
     if (i >= bytes.size() || !IsWhite(bytes[i])) {
         return false;
@@ -183,11 +186,12 @@ bool C_PDF_Lexer::TryReference(S_PDF_Object& node) {
     if (i + 1 < bytes.size() && !IsDelimiter(bytes[i + 1])) {
         return false;
     }
-    const std::optional<std::int32_t> number = ToInt32(node.Payload());
+    const std::optional<std::int32_t> number = ToInt32(numberDigits);
     const std::optional<std::int32_t> generation = ToInt32(genDigits);
     if (!number || !generation) {
         return false;
     }
+    node.SetPayload({});
     node.type = PdfType::Reference;
     node.objectNumber = *number;
     node.generation = *generation;

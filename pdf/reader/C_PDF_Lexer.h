@@ -37,7 +37,7 @@ class C_PDF_Lexer {
     bool Next(std::uint8_t& c);
     bool Peek(std::uint8_t& c) const;
     void ReadRegular(S_PDF_Object& node, bool allowReferences);
-    bool TryReference(S_PDF_Object& node);
+    bool TryReference(S_PDF_Object& node, std::span<const std::uint8_t> numberDigits);
     bool ReadLiteral(S_PDF_Object& node);
     void TakePlainRun();
     void ReadEscape(std::uint8_t c);

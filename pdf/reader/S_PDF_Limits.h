@@ -43,6 +43,12 @@ struct S_PDF_Limits {
     // Objects held by one object stream. Real writers put 100 to a few thousand in one; the
     // bound keeps a forged /N from sizing a large offset table.
     std::int32_t maxObjectsPerObjectStream = 1000000;
+
+    // Elements of one page's Annots array that are read; the rest are ignored with a warning.
+    // Pages of real documents carry at most a few thousand (an index page of a large manual);
+    // pdftoppm and pdftotext refuse a page's whole array past 10,000 elements, and this keeps
+    // the first 10,000, so a file of tiny annotations cannot make one page cost gigabytes.
+    std::int32_t maxAnnotationsPerPage = 10000;
 };
 
 } // namespace Vantrel::QST
