@@ -43,6 +43,11 @@ struct S_PDF_Limits {
     // Objects held by one object stream. Real writers put 100 to a few thousand in one; the
     // bound keeps a forged /N from sizing a large offset table.
     std::int32_t maxObjectsPerObjectStream = 1000000;
+
+    // Bytes of a file the reader opens. The whole file is copied into memory (see C_PDF_File),
+    // so this bounds that copy: 2 GiB is several times the largest print-production documents
+    // met in practice (a few hundred MiB) and still fits the memory of a desktop.
+    std::int64_t maxFileBytes = std::int64_t{2} << 30;
 };
 
 } // namespace Vantrel::QST
