@@ -44,6 +44,13 @@ struct S_PDF_Limits {
     // bound keeps a forged /N from sizing a large offset table.
     std::int32_t maxObjectsPerObjectStream = 1000000;
 
+    // Times the bytes "endobj" may stand inside one object's strings and comments (a link to
+    // ".../endobj/...", a script naming the keyword) with the object still read whole. The
+    // reader looks this many occurrences past the first for the object's end, so a damaged
+    // file of many unclosed strings costs at most this many objects' bytes per object; real
+    // files name the keyword inside an object once or twice at most.
+    std::int32_t maxEndobjInsideObject = 16;
+
     // Bytes of a file the reader opens. The whole file is copied into memory (see C_PDF_File),
     // so this bounds that copy: 2 GiB is several times the largest print-production documents
     // met in practice (a few hundred MiB) and still fits the memory of a desktop.
