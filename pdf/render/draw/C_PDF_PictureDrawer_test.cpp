@@ -8,7 +8,10 @@
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <turbojpeg.h>
 #include <vector>
@@ -283,6 +286,58 @@ TEST(CPDFPictureDrawerTest, ConversionDrawingDecodesNothing) {
     }
     EXPECT_EQ(pictures, 1U);
     EXPECT_EQ(doc.draw->globalResources->XObjects().HeldBytes(), 0);
+}
+
+// Page 1 of a corpus file with pictures against pdftoppm at 72 dpi: at most this share of
+// pixels may differ after the edge allowance. Pictures are resampled differently (pdftoppm
+// spreads an image over a pixel more and smooths enlarged samples), which stays below it.
+constexpr double kCorpusPageBudget = 0.05;
+
+// Pages left out: a stencil mask filled with a shading pattern (patterns are drawn by the
+// shading work), and the 4 x 4 JPEG 2000 test images enlarged eightfold, which draw their
+// samples differently from the peer (issue to be filed with the integrator's report).
+const std::set<std::string>& CorpusPageExceptions() {
+    static const std::set<std::string> names{"pdfjs__issue13372.pdf", "pdfium-gen__jpxdecode.pdf"};
+    return names;
+}
+
+TEST(CPDFPictureDrawerTest, CorpusPagesWithPicturesMatchPdftoppm) {
+    const auto corpus = Testing::CorpusFolder();
+    if (!corpus || !Testing::PeerAvailable("pdftoppm") || !Testing::PeerAvailable("pdfimages")) {
+        GTEST_SKIP() << "the corpus or poppler-utils are absent";
+    }
+    for (const auto& item : std::filesystem::recursive_directory_iterator(*corpus)) {
+        if (item.path().extension() != ".pdf" ||
+            CorpusPageExceptions().contains(item.path().filename().string())) {
+            continue;
+        }
+        const auto list =
+            Testing::RunPeer({"pdfimages", "-list", "-f", "1", "-l", "1", item.path().string()});
+        if (!list || std::count(list->begin(), list->end(), '\n') <= 2) {
+            continue; // no picture on page 1
+        }
+        SCOPED_TRACE(item.path().filename().string());
+        Testing::TempDir dir;
+        if (Testing::RunProgram({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png",
+                                 "-singlefile", item.path().string(), (dir / "peer").string()})
+                .exitCode != 0) {
+            continue;
+        }
+        C_PDF_Document document(C_PDF_Global_Resources::Factory());
+        ASSERT_TRUE(document.Open(item.path(), u"", 1));
+        C_PDF_Creator creator(document);
+        C_PDF_Draw draw(document, creator, nullptr);
+        const auto dc = RenderPdfPage(draw, 1, 72);
+        const auto peer = Testing::ReadPng(dir / "peer.png");
+        ASSERT_TRUE(peer.has_value());
+        if (peer->width != dc->Width() || peer->height != dc->Height()) {
+            continue; // the peer rounds this page's box to another size: nothing to compare
+        }
+        const Testing::ImageCompareResult r = Testing::CompareImages(Whole(*dc), *peer);
+        ASSERT_TRUE(r.comparable) << r.error;
+        EXPECT_LE(r.differingShare, kCorpusPageBudget);
+        RecordProperty(item.path().filename().string(), std::to_string(r.differingShare));
+    }
 }
 
 } // namespace
