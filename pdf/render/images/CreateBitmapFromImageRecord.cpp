@@ -195,11 +195,17 @@ class PlaneMaker {
                 SpanOf(std::int64_t(c) + grid.startColumn, grid.reducedWidth, samples.width);
             single = single && columns[c].last == columns[c].first + 1;
         }
+        // Every column its own source column: rows are converted straight into the plane.
+        const bool direct = single && grid.startColumn == 0 && grid.width == samples.width;
         std::vector<S_Sums> sums;
         for (std::int32_t r = 0; r < grid.height; ++r) {
             const S_Span rows = SpanOf(r + grid.startRow, grid.reducedHeight, samples.height);
             const std::span<Argb> target =
                 std::span(out).subspan(static_cast<std::size_t>(r) * width, width);
+            if (direct && rows.last == rows.first + 1) {
+                ConvertInto(rows.first, target);
+                continue;
+            }
             if (single && rows.last == rows.first + 1) {
                 const std::span<const Argb> source = Row(rows.first);
                 for (std::size_t c = 0; c < width; ++c) {
@@ -225,21 +231,40 @@ class PlaneMaker {
     }
 
   private:
-    // Source row y converted; rows past the data repeat the last complete one.
+    // The source row that row y reads: rows past the data repeat the last complete one.
+    [[nodiscard]] std::uint64_t SourceIndex(std::int64_t y) const {
+        return completeRows == 0 ? 0 : std::min<std::uint64_t>(std::uint64_t(y), completeRows - 1);
+    }
+
+    [[nodiscard]] std::span<const std::uint8_t> SourceBytes(std::uint64_t index) const {
+        const std::uint64_t start = index * rowBytes;
+        return start < samples.data.size()
+                   ? samples.data.subspan(
+                         start, std::min<std::uint64_t>(rowBytes, samples.data.size() - start))
+                   : std::span<const std::uint8_t>();
+    }
+
+    // Source row y converted.
     std::span<const Argb> Row(std::int64_t y) {
-        const std::uint64_t index =
-            completeRows == 0 ? 0 : std::min<std::uint64_t>(std::uint64_t(y), completeRows - 1);
+        const std::uint64_t index = SourceIndex(y);
         if (index != converted) {
-            const std::uint64_t start = index * rowBytes;
-            const std::span<const std::uint8_t> bytes =
-                start < samples.data.size()
-                    ? samples.data.subspan(
-                          start, std::min<std::uint64_t>(rowBytes, samples.data.size() - start))
-                    : std::span<const std::uint8_t>();
-            converter.ConvertRow(bytes, row);
+            converter.ConvertRow(SourceBytes(index), row);
             converted = index;
         }
         return row;
+    }
+
+    // Source row y converted into `target` (a row of the plane as wide as the source); a row
+    // that repeats the one before is copied from it.
+    void ConvertInto(std::int64_t y, std::span<Argb> target) {
+        const std::uint64_t index = SourceIndex(y);
+        if (index == directIndex && !directRow.empty()) {
+            std::copy(directRow.begin(), directRow.end(), target.begin());
+        } else {
+            converter.ConvertRow(SourceBytes(index), target);
+        }
+        directIndex = index;
+        directRow = target;
     }
 
     const S_Samples& samples;
@@ -249,6 +274,8 @@ class PlaneMaker {
     std::uint64_t completeRows;
     std::vector<Argb> row;
     std::uint64_t converted = ~std::uint64_t{0};
+    std::span<const Argb> directRow;
+    std::uint64_t directIndex = ~std::uint64_t{0};
 };
 
 std::optional<std::vector<Argb>> MakePlane(S_PDF_XObject& image,
