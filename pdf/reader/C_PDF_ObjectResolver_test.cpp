@@ -8,7 +8,7 @@
 namespace Vantrel::QST {
 namespace {
 
-using namespace Vantrel::QST::Testing;
+using namespace Vantrel::Testing;
 using Vantrel::Testing::PdfBuilder;
 
 PdfBuilder WithCatalog() {

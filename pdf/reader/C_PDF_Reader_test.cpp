@@ -15,7 +15,7 @@
 namespace Vantrel::QST {
 namespace {
 
-using namespace Vantrel::QST::Testing;
+using namespace Vantrel::Testing;
 namespace fs = std::filesystem;
 
 // Seconds one corpus file may take to open and be read whole under the sanitizers.

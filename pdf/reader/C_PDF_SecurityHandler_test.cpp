@@ -11,7 +11,7 @@
 namespace Vantrel::QST {
 namespace {
 
-using namespace Vantrel::QST::Testing;
+using namespace Vantrel::Testing;
 using Vantrel::Testing::PdfBuilder;
 
 // A prompt that gives the answers it was told and then cancels.

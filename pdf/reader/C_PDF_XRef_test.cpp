@@ -8,7 +8,7 @@
 namespace Vantrel::QST {
 namespace {
 
-using namespace Vantrel::QST::Testing;
+using namespace Vantrel::Testing;
 using Vantrel::Testing::PdfBuilder;
 
 // Catalog 1, pages 2 and object 3 "(old)", then two updates that redefine 3.
