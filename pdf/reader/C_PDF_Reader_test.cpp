@@ -2,7 +2,7 @@
 
 #include "common/RecordingMessageListener.h"
 #include "pdf/reader/C_PDF_Exception.h"
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

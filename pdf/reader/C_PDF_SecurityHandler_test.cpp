@@ -1,7 +1,7 @@
 #include "pdf/reader/C_PDF_SecurityHandler.h"
 
 #include "pdf/reader/C_PDF_Exception.h"
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <deque>

@@ -1,7 +1,7 @@
 #include "pdf/reader/C_PDF_XRef.h"
 
 #include "pdf/reader/C_PDF_Exception.h"
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 

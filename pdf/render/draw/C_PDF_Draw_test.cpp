@@ -1,7 +1,7 @@
 #include "pdf/render/draw/C_PDF_Draw.h"
 
-#include "pdf/render/draw/DrawTestDocument.h"
 #include "pdf/render/draw/RenderPdfPage.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "platform/gfx/Region.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 
 #include "tests/fixtures/RunProgram.h"
 
