@@ -9,6 +9,8 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config clang-format git python3
     # test framework and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+    # peak memory of the benchmarks (GNU time's maximum resident set size)
+    time
     # foundation: registry store, text conversion
     libsqlite3-dev sqlite3
     # PDF reader: Flate, poppler's stream decoders, MD5/RC4
@@ -25,6 +27,8 @@ packages=(
     libpugixml-dev libxml2-utils
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
+    # LibreOffice prints the column layout fixtures of the layout tests to PDF
+    libreoffice-writer-nogui
 )
 
 missing=()

@@ -128,7 +128,7 @@ void C_FlowBlockScan::Run() {
             t = t->next;
             continue;
         }
-        t = block && AtPageBottom(*t) ? EndOfText(t) : Visit(*t);
+        t = block && (AtPageBottom(*t) || IsTrailingLine(*t)) ? EndOfText(t) : Visit(*t);
     }
     if (block) {
         Drop();
@@ -268,16 +268,30 @@ S_FixedPosSize_TextItem* C_FlowBlockScan::PlaceAcross(
     // An item across two wide columns ends a block that reads as columns (a heading or a
     // paragraph across the page).
     const bool mayEnd = b.validated || (!b.columns.HasPairs() && !breaks);
-    if (mayEnd && DistinctRows(b.items, b.rowItemsStart) >= kMinSectionRows) {
+    const bool enoughRows = DistinctRows(b.items, b.rowItemsStart) >= kMinSectionRows;
+    if (mayEnd && enoughRows) {
         if (!Validate(b.rowItemsStart)) {
             return DropAndResume(t);
         }
-        if (b.cutRow >= 0 && !b.restarted) {
-            return Restart();
-        }
-        return CommitBeforeCurrentRow(t);
+        return EndAcross(t);
+    }
+    // Pairs between neighbouring columns' lines come with every page whose columns' baselines
+    // are offset (paragraph spacing differs from column to column); joining the columns under
+    // the footer or a heading across them would read the page line by line. Such a block ends
+    // here too when it reads as columns, and goes on as before when it does not (issue:
+    // reading order on pages of three and more columns).
+    if (!b.headingPair && !breaks && enoughRows && ValidateColumnsOfLines(b.rowItemsStart)) {
+        return EndAcross(t);
     }
     return JoinAcross(t, s0, s1, p, breaks, forced);
+}
+
+S_FixedPosSize_TextItem* C_FlowBlockScan::EndAcross(Item& t) {
+    const S_FlowBlock& b = *block;
+    if (b.cutRow >= 0 && !b.restarted) {
+        return Restart();
+    }
+    return CommitBeforeCurrentRow(t);
 }
 
 S_FixedPosSize_TextItem* C_FlowBlockScan::JoinAcross(
@@ -329,10 +343,20 @@ void C_FlowBlockScan::RecordPairs(const Item& t, const Item& p) {
     S_FlowBlock& b = *block;
     b.hadBreak = true;
     const auto column = static_cast<std::size_t>(t.flowColumn - 1);
-    b.columns.AddPair(static_cast<std::size_t>(p.flowColumn - 1), column);
+    auto addPair = [&](const Item& other, bool neighbours) {
+        const auto otherColumn = static_cast<std::size_t>(other.flowColumn - 1);
+        b.columns.AddPair(otherColumn, column);
+        if (otherColumn != column) {
+            b.headingPair = b.headingPair || !neighbours;
+            b.neighbourBreaks += neighbours ? 1 : 0;
+        }
+    };
+    // The break with p may come from another test than t against p (a first-row heading, the
+    // item before p); the pair is a neighbours' one only when t against p says so.
+    addPair(p, IsNeighbourLineBreak(t, p) && !IsFirstRowHeading(b, t));
     auto pairWith = [&](const Item* other) {
         if (other != &t && other->flowColumn >= 1 && IsBlockBreak(t, *other)) {
-            b.columns.AddPair(static_cast<std::size_t>(other->flowColumn - 1), column);
+            addPair(*other, IsNeighbourLineBreak(t, *other));
         }
     };
     for (std::size_t k = b.rowItemsStart; k < b.items.size(); ++k) {
@@ -412,6 +436,33 @@ bool C_FlowBlockScan::Validate(std::size_t keptItems) {
     return b.validated;
 }
 
+// For a block that only neighbouring columns' lines tie: whether it reads as columns. Such
+// lines must have broken with each other at least kMinSectionRows times: on a page of columns
+// they do so on row after row, while a formula or a running title beside a line of text makes
+// only one or two such breaks. When the block does not read as columns it keeps its columns and
+// its items' columns as they were (the validation joins columns as it judges them) and stays
+// unvalidated.
+bool C_FlowBlockScan::ValidateColumnsOfLines(std::size_t keptItems) {
+    S_FlowBlock& b = *block;
+    if (b.neighbourBreaks < kMinSectionRows) {
+        return false;
+    }
+    const C_FlowColumns columns = b.columns;
+    std::vector<std::int32_t> itemColumns;
+    itemColumns.reserve(b.items.size());
+    for (const Item* item : b.items) {
+        itemColumns.push_back(item->flowColumn);
+    }
+    if (Validate(keptItems)) {
+        return true;
+    }
+    b.columns = columns;
+    for (std::size_t k = 0; k < b.items.size(); ++k) {
+        b.items[k]->flowColumn = itemColumns[k];
+    }
+    return false;
+}
+
 void C_FlowBlockScan::Commit(Item& rangeFirst, Item& rangeLast, std::size_t keptItems) {
     S_FlowBlock& b = *block;
     for (std::size_t k = keptItems; k < b.items.size(); ++k) {
@@ -477,6 +528,33 @@ bool C_FlowBlockScan::AtPageBottom(const Item& t) const {
         }
     }
     return false;
+}
+
+// A page's last line that stands alone below the whole block, further below its lowest line
+// than one line of type: a footer or a page number above the page's bottom band, which a
+// word processor sets in the bottom margin. It ends the block as the bottom band does, even
+// where it fits under one of the columns (issue: reading order on pages of three and more
+// columns). A gap of a type size lies between a paragraph's spacing and a footer's distance.
+bool C_FlowBlockScan::IsTrailingLine(const Item& t) const {
+    const S_FlowBlock& b = *block;
+    if (b.items.empty() || t.row == b.currentRow) {
+        return false;
+    }
+    const Item* item = t.next;
+    for (int n = 0; item != nullptr && n < kMaxNeighbourWalk; ++n, item = item->next) {
+        if (IsAnalysedItem(*item)) {
+            return false;
+        }
+    }
+    if (item != nullptr) {
+        return false;
+    }
+    float lowest = b.items.front()->baseline;
+    for (const Item* placed : b.items) {
+        lowest = std::max(lowest, placed->baseline);
+    }
+    const double size = std::max(t.meanFontSize, b.Last()->meanFontSize);
+    return t.top - lowest > size;
 }
 
 // A large single letter that ends just at a column's left is a drop capital: nudged left so it

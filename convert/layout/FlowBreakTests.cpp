@@ -4,6 +4,8 @@
 #include "convert/layout/IsBlockBreak.h"
 #include "convert/layout/S_FlowBlock.h"
 
+#include <cmath>
+
 namespace Vantrel::QST {
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
 // between analysed ones only now and then.
 constexpr int kMaxNeighbourWalk = 1000;
 constexpr int kLookAround = 4;
+// The size difference that the line histogram already takes for a change of type (points).
+constexpr double kSameSize = 1.5;
 
 const S_FixedPosSize_TextItem* AnalysedAfter(const S_FixedPosSize_TextItem& item) {
     const S_FixedPosSize_TextItem* next = item.next;
@@ -76,6 +80,11 @@ bool IsFirstRowHeading(const S_FlowBlock& block, const S_FixedPosSize_TextItem& 
         return false;
     }
     return block.beforeBlock == nullptr || IsBlockBreak(t, *block.beforeBlock);
+}
+
+bool IsNeighbourLineBreak(const S_FixedPosSize_TextItem& t, const S_FixedPosSize_TextItem& other) {
+    return other.row < t.row && std::abs(t.meanFontSize - other.meanFontSize) <= kSameSize &&
+           IsBlockBreak(t, other);
 }
 
 } // namespace Vantrel::QST

@@ -128,6 +128,112 @@ TEST(FlowGroupingTest, AFooterAcrossBothColumnsEndsTheSection) {
     }
 }
 
+// Columns whose lines do not share baselines (paragraph spacing differs from column to
+// column): every line stands in a row of its own, beside the previous line of the column to
+// its left and overlapping it in height, and so breaks with it. A paragraph across the columns
+// under them still ends them as one section (issue: reading order on pages of three and more
+// columns), unless such breaks are too few to show columns (a formula beside a line).
+TEST(FlowGroupingTest, ColumnsWithOffsetBaselinesEndAtAParagraphAcrossThem) {
+    struct Case {
+        const char* name;
+        std::int32_t columns;
+        std::int32_t offsetLines; // lines of the columns after the first that are offset
+        std::int32_t sections;
+    };
+    const Case cases[] = {
+        {"TwoColumns", 2, 30, 1},
+        {"ThreeColumns", 3, 30, 1},
+        {"FourColumns", 4, 30, 1},
+        {"TwoColumnsWithFewOffsetLines", 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowPage page;
+        std::vector<std::vector<S_FixedPosSize_TextItem*>> columns(c.columns);
+        std::int32_t row = 0;
+        for (std::int32_t line = 0; line < 30; ++line) {
+            // One row for the lines that share the first column's baseline, one more for the
+            // offset lines, 5 units lower: they overlap the first ones by 5 of their 10 units.
+            page.NextRow();
+            ++row;
+            const bool offset = line < c.offsetLines;
+            for (std::int32_t k = 0; k < c.columns; ++k) {
+                if (k > 0 && offset) {
+                    continue;
+                }
+                const float x = 72.0F + 120.0F * static_cast<float>(k);
+                columns[k].push_back(&page.Line(row, x, x + 108));
+            }
+            if (!offset) {
+                continue;
+            }
+            page.NextRow();
+            ++row;
+            for (std::int32_t k = 1; k < c.columns; ++k) {
+                const float x = 72.0F + 120.0F * static_cast<float>(k);
+                S_FixedPosSize_TextItem& item = page.Line(row, x, x + 108);
+                item.baseline = columns[0].back()->baseline + 5.0F;
+                item.top = item.baseline - 10.0F;
+                columns[k].push_back(&item);
+            }
+        }
+        std::vector<S_FixedPosSize_TextItem*> across;
+        for (std::int32_t line = 0; line < 3; ++line) {
+            page.NextRow();
+            S_FixedPosSize_TextItem& item = page.Line(++row, 72, 60.0F + 120.0F * c.columns);
+            item.baseline = columns[0].back()->baseline + 24.0F + 12.0F * line;
+            item.top = item.baseline - 10.0F;
+            across.push_back(&item);
+        }
+
+        page.Group();
+
+        ASSERT_EQ(page.content.sectionCount, c.sections);
+        EXPECT_EQ(across.front()->section, 0);
+        if (c.sections == 0) {
+            continue;
+        }
+        EXPECT_EQ(page.content.Section(1)->columnCount, c.columns);
+        std::vector<S_FixedPosSize_TextItem*> expected;
+        for (const auto& column : columns) {
+            expected.insert(expected.end(), column.begin(), column.end());
+        }
+        expected.insert(expected.end(), across.begin(), across.end());
+        EXPECT_EQ(page.Order(), expected);
+    }
+}
+
+// A footer that a word processor sets in the bottom margin, above the page's bottom band, may
+// fit under one column; standing alone below the columns, further than a type size under their
+// last lines, it still ends them and is read after them (issue: reading order on pages of
+// three and more columns). A last line at a paragraph's distance stays in its column.
+TEST(FlowGroupingTest, ALastLineBelowTheColumnsIsReadAfterThem) {
+    struct Case {
+        const char* name;
+        float gap; // from the columns' last baseline to the line's top
+        bool inSection;
+    };
+    const Case cases[] = {{"Footer", 14.0F, false}, {"NextParagraphsLine", 6.0F, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowPage page;
+        page.page.height = 792;
+        page.TwoColumns(1, 30);
+        page.NextRow();
+        S_FixedPosSize_TextItem& last = page.Line(31, 240, 330, 9);
+        last.top = page.left.back()->baseline + c.gap;
+        last.baseline = last.top + 9.0F;
+
+        page.Group();
+
+        ASSERT_EQ(page.content.sectionCount, 1);
+        EXPECT_EQ(last.section != 0, c.inSection);
+        if (!c.inSection) {
+            EXPECT_EQ(page.Order().back(), &last);
+        }
+    }
+}
+
 TEST(FlowGroupingTest, PagesThatAreNotColumnSections) {
     struct Case {
         const char* name;

@@ -26,7 +26,11 @@ struct S_FlowBlock {
     bool restarted = false;   // the scan went back to the first item once for the cut row
     bool validated = false;   // IsColumnSection accepted the block
     bool hadBreak = false;    // a block break was recorded
-    bool inserted = false;    // a column was inserted before others
+    // A heading pair was recorded other than between two neighbouring columns' lines (see
+    // IsNeighbourLineBreak), and how many times such lines broke with each other.
+    bool headingPair = false;
+    std::size_t neighbourBreaks = 0;
+    bool inserted = false; // a column was inserted before others
     // The analysed item just before the block (the last item of the row before it), or null.
     const S_FixedPosSize_TextItem* beforeBlock = nullptr;
 

@@ -6,6 +6,7 @@
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_Resources.h"
+#include "pdf/reader/DocumentFailure.h"
 #include "pdf/render/C_PDF_Creator.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/S_PDF_Operator.h"
@@ -97,6 +98,20 @@ void C_PDF_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
                             double height,
                             double width,
                             double resolution) {
+    WithDocumentFailure("page " + std::to_string(pageNumber) + " cannot be drawn", [&] {
+        DrawPageContent(target, pageNumber, mode, glyphResolution, drawZoom, height, width,
+                        resolution);
+    });
+}
+
+void C_PDF_Draw::DrawPageContent(Platform::Gfx::DeviceContext& target,
+                                 std::int32_t pageNumber,
+                                 std::uint8_t mode,
+                                 double glyphResolution,
+                                 double drawZoom,
+                                 double height,
+                                 double width,
+                                 double resolution) {
     PageTidyGuard guard(*this);
     BeginPage(pageNumber, mode, target, glyphResolution, drawZoom, height, width, resolution);
     if (pageObject != nullptr) {
@@ -461,6 +476,40 @@ void C_PDF_Draw::DoXObject(S_PDF_XObject& record, std::string_view /*name*/, boo
     // Image XObjects and inline images are drawn by the picture work.
 }
 
+// What drawing a form changes and must give back however the form's drawing ends, an
+// operator that throws included: the nesting depth, the cycle guard's list, the resources in
+// force, the stack floor and the states the form saved (its content may leave "q" unmatched).
+class C_PDF_Draw::FormScope {
+  public:
+    FormScope(C_PDF_Draw& draw, const S_PDF_XObject& form)
+        : draw(draw), outerResources(draw.currentResources) {
+        ++draw.formDepth;
+        draw.runningForms.push_back(&form);
+        draw.SaveState({});
+        outerFloor = draw.stateStack.RaiseFloor();
+        entryDepth = draw.stateStack.Depth();
+    }
+    ~FormScope() {
+        draw.currentResources = outerResources;
+        // States the form saved and did not restore go now (the floor keeps the rest).
+        while (draw.stateStack.Depth() > entryDepth) {
+            draw.RestoreState({});
+        }
+        draw.stateStack.RestoreFloor(outerFloor);
+        draw.RestoreState({});
+        draw.runningForms.pop_back();
+        --draw.formDepth;
+    }
+    FormScope(const FormScope&) = delete;
+    FormScope& operator=(const FormScope&) = delete;
+
+  private:
+    C_PDF_Draw& draw;
+    C_PDF_Resources* outerResources;
+    std::size_t outerFloor = 0;
+    std::size_t entryDepth = 0;
+};
+
 void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
     if (formDepth >= pdfDocument.Limits().maxFormNesting) {
         Warn("form XObject " + std::to_string(form.objectNumber) + " nested too deep; skipped");
@@ -473,15 +522,10 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
     if (globalResources != nullptr) {
         globalResources->XObjects().Use(form);
     }
-    ++formDepth;
-    runningForms.push_back(&form);
-    SaveState({});
-    const std::size_t outerFloor = stateStack.RaiseFloor();
-    const std::size_t entryDepth = stateStack.Depth();
+    const FormScope scope(*this, form);
     ConcatMatrix({static_cast<float>(form.matrix[0]), static_cast<float>(form.matrix[1]),
                   static_cast<float>(form.matrix[2]), static_cast<float>(form.matrix[3]),
                   static_cast<float>(form.matrix[4]), static_cast<float>(form.matrix[5])});
-    C_PDF_Resources* outer = currentResources;
     if (form.resources != nullptr) {
         currentResources = form.resources;
     }
@@ -494,15 +538,6 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
         }
         ExecuteOperator(op);
     }
-    currentResources = outer;
-    // States the form saved and did not restore go now (the floor keeps the rest).
-    while (stateStack.Depth() > entryDepth) {
-        RestoreState({});
-    }
-    stateStack.RestoreFloor(outerFloor);
-    RestoreState({});
-    runningForms.pop_back();
-    --formDepth;
 }
 
 void C_PDF_Draw::Warn(const std::string& warning) {

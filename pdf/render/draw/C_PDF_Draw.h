@@ -35,7 +35,9 @@ struct S_PDF_Operator;
 // shadings, patterns, text showing and shape capture join through the hooks their handlers
 // name. Damaged content never stops a page: an unknown name paints nothing, a form nested too
 // deep or in a cycle is skipped (recorded in the document's warnings). One thread; the
-// reader's exceptions pass through DrawPage.
+// reader's exceptions pass through DrawPage, and any other standard exception raised while a
+// page draws leaves it as C_PDF_Exception 2 naming the page (see DocumentFailure); the draw
+// object stays usable for the next page either way.
 class C_PDF_Draw : public C_FixedPosSize_Draw {
   public:
     C_PDF_Draw(C_PDF_Document& document,
@@ -160,6 +162,16 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     void BeginMarkedContent(const S_PDF_Operator& op);
     void EndMarkedContent(const S_PDF_Operator& op);
 
+    class FormScope;
+
+    void DrawPageContent(Platform::Gfx::DeviceContext& target,
+                         std::int32_t pageNumber,
+                         std::uint8_t mode,
+                         double glyphResolution,
+                         double drawZoom,
+                         double height,
+                         double width,
+                         double resolution);
     void DoXObject(S_PDF_XObject& record, std::string_view name, bool inlineImage);
     void RunForm(S_PDF_XObject& form);
     void Warn(const std::string& text);
