@@ -4,9 +4,9 @@
 // that no conversion of a double into an integer left its range on the way.
 #include "convert/model/IProgressSink.h"
 #include "pdf/render/draw/C_SelectedPageExtraction.h"
-#include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "pdf/render/draw/ISelectedRegions.h"
 #include "pdf/render/draw/RenderPdfPage.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
