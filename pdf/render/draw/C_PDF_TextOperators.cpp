@@ -51,7 +51,10 @@ void C_PDF_TextOperators::Execute(const S_PDF_Operator& op) {
         SelectFont(op);
         break;
     case 706:
-        state.renderMode = static_cast<std::int32_t>(n[0]);
+        // The drawing tells only modes 3 (invisible) and 7 (clip) from the rest; an operand past
+        // the int range would not convert, so it is kept just outside the defined modes 0 to 7.
+        state.renderMode =
+            std::isnan(n[0]) ? -1 : static_cast<std::int32_t>(std::clamp(n[0], -1.0, 8.0));
         break;
     case 707:
         state.rise = n[0];
