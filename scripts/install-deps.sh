@@ -19,6 +19,8 @@ packages=(
     xfonts-encodings
     # graphics layer: Cairo (image surfaces, regions, PNG)
     libcairo2-dev libpng-dev
+    # image decoding: JPEG through libjpeg-turbo (its TurboJPEG interface reports errors itself)
+    libjpeg62-turbo-dev libturbojpeg0-dev
     # ICC layer: Little CMS 2, profiles read from memory
     liblcms2-dev
     # XML layer: pugixml (templates); xmllint checks what it writes in tests

@@ -1,5 +1,7 @@
 #include "pdf/render/S_PDF_XObject.h"
 
+#include "platform/gfx/Bitmap.h"
+
 S_PDF_XObject::S_PDF_XObject() = default;
 S_PDF_XObject::~S_PDF_XObject() = default;
 

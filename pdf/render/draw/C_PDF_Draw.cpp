@@ -12,6 +12,7 @@
 #include "pdf/render/S_PDF_SimpleResources.h"
 #include "pdf/render/S_PDF_XObject.h"
 #include "pdf/render/draw/C_SelectedPageExtraction.h"
+#include "pdf/render/draw/ReadActualText.h"
 
 #include <algorithm>
 
@@ -54,7 +55,7 @@ C_PDF_Draw::C_PDF_Draw(C_PDF_Document& document,
     : C_FixedPosSize_Draw(&document, &creator, selection), pdfDocument(document),
       pdfCreator(creator),
       globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), text(*this),
-      painter(*this), colours(*this) {}
+      painter(*this), colours(*this), pictures(*this) {}
 
 C_PDF_Draw::~C_PDF_Draw() = default;
 
@@ -441,8 +442,12 @@ void C_PDF_Draw::DoNamedXObject(const S_PDF_Operator& op) {
     }
 }
 
-void C_PDF_Draw::BeginMarkedContent(const S_PDF_Operator& /*op*/) {
-    // The replacement text of a marked-content sequence is read with the text work.
+void C_PDF_Draw::BeginMarkedContent(const S_PDF_Operator& op) {
+    S_ActualTextState read{std::move(actualText), actualTextActive, actualTextUsed};
+    ReadActualText(op.object.get(), read);
+    actualText = std::move(read.text);
+    actualTextActive = read.active;
+    actualTextUsed = read.used;
 }
 
 void C_PDF_Draw::EndMarkedContent(const S_PDF_Operator& /*op*/) {
@@ -457,8 +462,9 @@ void C_PDF_Draw::DoXObject(S_PDF_XObject& record, std::string_view /*name*/, boo
     }
     if (!inlineImage && record.kind == S_PDF_XObject::Kind::Form) {
         RunForm(record);
+    } else if (record.kind == S_PDF_XObject::Kind::Image) {
+        pictures.Draw(record, inlineImage);
     }
-    // Image XObjects and inline images are drawn by the picture work.
 }
 
 void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
