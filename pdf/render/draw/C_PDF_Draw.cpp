@@ -54,8 +54,8 @@ C_PDF_Draw::C_PDF_Draw(C_PDF_Document& document,
                        C_FixedPosSize_SelectionManager* selection)
     : C_FixedPosSize_Draw(&document, &creator, selection), pdfDocument(document),
       pdfCreator(creator),
-      globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), text(*this),
-      painter(*this), colours(*this), pictures(*this) {}
+      globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), patterns(*this),
+      text(*this), painter(*this), colours(*this), pictures(*this) {}
 
 C_PDF_Draw::~C_PDF_Draw() = default;
 
@@ -181,6 +181,8 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     graphics->SetClip(state->clip, CombineMode::Replace);
     graphics->SetTransform(state->matrix);
     initialMatrix = state->matrix.GetElements();
+    patternBase = initialMatrix;
+    uncolouredCells = 0;
 
     S_PDF_PageEx* parsed = pdfCreator.GetPdfPage(pageNumber);
     pageContent = parsed != nullptr ? parsed->pageContent.get() : nullptr;
@@ -301,6 +303,7 @@ void C_PDF_Draw::RestoreState(const S_PDF_Operator& /*op*/) {
         return;
     }
     state = std::move(restored);
+    SyncPatternFlags();
     state->imageAttributes.SetColorMatrix(
         IdentityColorMatrix(static_cast<float>(state->fillAlpha)));
     graphics->SetTransform(state->CtmMatrix());
@@ -394,6 +397,9 @@ void C_PDF_Draw::TextOperator(const S_PDF_Operator& op) {
 }
 
 void C_PDF_Draw::ColourOperator(const S_PDF_Operator& op) {
+    if (uncolouredCells > 0) {
+        return; // an uncoloured cell paints in the colour given with its pattern
+    }
     switch (op.opcode) {
     case 1101:
         colours.SetStrokeSpace(op.strings[0]);
@@ -415,13 +421,91 @@ void C_PDF_Draw::ColourOperator(const S_PDF_Operator& op) {
     }
 }
 
-void C_PDF_Draw::PaintShading(const S_PDF_Operator& /*op*/) {
+void C_PDF_Draw::PaintShading(const S_PDF_Operator& op) {
     if (pageObject != nullptr) {
         pageObject->complexGraphics = 1;
         pageObject->hasPatterns = 1;
     }
-    // Shadings are painted by the shading work (axial into the clip, radial through a path
-    // gradient); until then "sh" paints nothing, as with the shading switch off.
+    patterns.PaintShading(op.strings[0]);
+}
+
+void C_PDF_Draw::SetFillPattern(C_PDF_Pattern* pattern, const PdfComponents& components) {
+    state->fillPattern = pattern;
+    state->patternComponents = components;
+    SyncPatternFlags();
+}
+
+void C_PDF_Draw::SyncPatternFlags() {
+    const C_PDF_Pattern* pattern = state->fillPattern;
+    fillIsTiling = pattern != nullptr && pattern->patternType == 1 ? 1 : 0;
+    fillIsShading = pattern != nullptr && pattern->patternType == 2 ? 1 : 0;
+}
+
+void C_PDF_Draw::RunContent(const std::vector<S_PDF_Operator>& operators,
+                            C_PDF_Resources* resources,
+                            const Matrix& world,
+                            const RectF& box) {
+    GraphicsPath outerPath = std::move(path);
+    path = GraphicsPath(FillMode::Alternate);
+    const PointF outerPoint = currentPoint;
+    const std::uint8_t outerNonZero = clipPendingNonZero;
+    const std::uint8_t outerEvenOdd = clipPendingEvenOdd;
+    clipPendingNonZero = clipPendingEvenOdd = 0;
+    const std::array<float, 6> outerBase = patternBase;
+    SaveState({});
+    const std::size_t outerFloor = stateStack.RaiseFloor();
+    const std::size_t entryDepth = stateStack.Depth();
+    graphics->SetTransform(world);
+    state->SetCtm(world);
+    patternBase = world.GetElements();
+    graphics->SetClip(box, CombineMode::Intersect);
+    C_PDF_Resources* outer = currentResources;
+    if (resources != nullptr) {
+        currentResources = resources;
+    }
+    for (const S_PDF_Operator& op : operators) {
+        ExecuteOperator(op);
+    }
+    currentResources = outer;
+    while (stateStack.Depth() > entryDepth) {
+        RestoreState({});
+    }
+    stateStack.RestoreFloor(outerFloor);
+    RestoreState({});
+    patternBase = outerBase;
+    path = std::move(outerPath);
+    currentPoint = outerPoint;
+    clipPendingNonZero = outerNonZero;
+    clipPendingEvenOdd = outerEvenOdd;
+}
+
+void C_PDF_Draw::BeginPatternFill(const GraphicsPath& fillPath, bool uncoloured) {
+    SaveState({});
+    graphics->SetClip(fillPath, CombineMode::Intersect);
+    if (uncoloured) {
+        // The components are in the pattern space's base, known here by their count.
+        const PdfComponents& u = state->patternComponents;
+        const auto given =
+            static_cast<std::size_t>(std::find(u.begin(), u.end(), -1.0) - u.begin());
+        S_PDF_ColorSpaceEntry* space = nullptr;
+        if (globalResources != nullptr && given >= 3) {
+            space =
+                &globalResources->DeviceEntry(given == 3 ? IPDF_ResourceCaches::DeviceSpace::RGB
+                                                         : IPDF_ResourceCaches::DeviceSpace::CMYK);
+        }
+        const Argb colour = ComponentsToArgb(space, u, UnknownColourChoice::Light);
+        state->fillColour = WithAlpha(colour, state->fillAlpha);
+        state->strokeColour = WithAlpha(colour, state->strokeAlpha);
+        ++uncolouredCells;
+    }
+    SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
+}
+
+void C_PDF_Draw::EndPatternFill(bool uncoloured) {
+    if (uncoloured) {
+        --uncolouredCells;
+    }
+    RestoreState({});
 }
 
 void C_PDF_Draw::InlineImage(const S_PDF_Operator& op) {
@@ -491,6 +575,8 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
     if (form.resources != nullptr) {
         currentResources = form.resources;
     }
+    const std::array<float, 6> outerBase = patternBase;
+    patternBase = graphics->GetTransform().GetElements();
     // Indexed walk: a nested use may trim the cache and give this form's list back, which
     // ends the form rather than reading freed operators.
     for (std::size_t i = 0; form.operatorsParsed && i < form.operators.size(); ++i) {
@@ -501,6 +587,7 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
         ExecuteOperator(op);
     }
     currentResources = outer;
+    patternBase = outerBase;
     // States the form saved and did not restore go now (the floor keeps the rest).
     while (stateStack.Depth() > entryDepth) {
         RestoreState({});

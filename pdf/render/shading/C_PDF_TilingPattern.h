@@ -40,6 +40,8 @@ class C_PDF_TilingPattern final : public C_PDF_Pattern {
     // Parses the content into `cell` anew (names looked up in the cell's resources).
     void ParseCell(C_PDF_Global_Resources& caches);
 
+    // Gives the parsed cell back once a fill is done.
+    void ReleaseCell() { std::vector<S_PDF_Operator>().swap(cell); }
     [[nodiscard]] C_PDF_Resources* Resources() const { return resources.get(); }
     [[nodiscard]] const std::vector<S_PDF_Operator>& Cell() const { return cell; }
     [[nodiscard]] bool Usable() const;
