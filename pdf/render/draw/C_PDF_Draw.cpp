@@ -452,6 +452,8 @@ void C_PDF_Draw::RunContent(const std::vector<S_PDF_Operator>& operators,
     const std::uint8_t outerEvenOdd = clipPendingEvenOdd;
     clipPendingNonZero = clipPendingEvenOdd = 0;
     const std::array<float, 6> outerBase = patternBase;
+    const std::uint8_t outerCell = inPatternCell;
+    inPatternCell = 1;
     SaveState({});
     const std::size_t outerFloor = stateStack.RaiseFloor();
     const std::size_t entryDepth = stateStack.Depth();
@@ -473,6 +475,7 @@ void C_PDF_Draw::RunContent(const std::vector<S_PDF_Operator>& operators,
     stateStack.RestoreFloor(outerFloor);
     RestoreState({});
     patternBase = outerBase;
+    inPatternCell = outerCell;
     path = std::move(outerPath);
     currentPoint = outerPoint;
     clipPendingNonZero = outerNonZero;
