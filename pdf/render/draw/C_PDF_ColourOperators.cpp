@@ -64,8 +64,7 @@ void C_PDF_ColourOperators::SetDeviceColour(const S_PDF_Operator& op, bool fill)
     state.fillSpace = space;
     state.fillColour = WithAlpha(
         ComponentsToArgb(space, Components(op), UnknownColourChoice::Light), state.fillAlpha);
-    draw.fillIsShading = 0;
-    draw.fillIsTiling = 0;
+    draw.SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
 }
 
 void C_PDF_ColourOperators::SetStrokeSpace(std::string_view name) {
@@ -106,14 +105,12 @@ void C_PDF_ColourOperators::SetFillSpace(std::string_view name) {
     }
     state.fillColour =
         WithAlpha(InitialColourArgb(state.fillSpace, UnknownColourChoice::Light), state.fillAlpha);
-    draw.fillIsShading = 0;
-    draw.fillIsTiling = 0;
+    draw.SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
 }
 
 void C_PDF_ColourOperators::SetStrokeColour(const S_PDF_Operator& op, bool plain) {
     if (plain) {
-        draw.fillIsShading = 0;
-        draw.fillIsTiling = 0;
+        draw.SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
     }
     const bool onlyName0 = HoldsName(op, 0) && !HoldsName(op, 1) && !HoldsName(op, 2) &&
                            !HoldsName(op, 3) && !HoldsName(op, 4);
@@ -137,14 +134,15 @@ void C_PDF_ColourOperators::SetStrokeColour(const S_PDF_Operator& op, bool plain
 
 void C_PDF_ColourOperators::SetFillColour(const S_PDF_Operator& op, bool plain) {
     if (plain) {
-        draw.fillIsShading = 0;
-        draw.fillIsTiling = 0;
+        draw.SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
     }
-    if (HoldsName(op, 0) && draw.patternsSwitch != 0) {
-        // The named pattern becomes the fill when pattern selection is drawn; until then the
-        // fill keeps its colour and the page is marked as holding patterns.
-        MarkPatterns();
-        return;
+    // The pattern name comes last: after the components of an uncoloured pattern.
+    for (std::size_t i = 0; i <= 4 && draw.patternsSwitch != 0; ++i) {
+        if (HoldsName(op, i)) {
+            MarkPatterns();
+            draw.patterns.SelectPattern(op.strings[i], Components(op));
+            return;
+        }
     }
     S_PDF_GraphicsState& state = *draw.state;
     if (draw.fillIsShading == 0 && draw.fillIsTiling == 0) {

@@ -5,6 +5,7 @@
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/ScopedSwitch.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_Resources.h"
 #include "pdf/reader/DocumentFailure.h"
@@ -56,8 +57,8 @@ C_PDF_Draw::C_PDF_Draw(C_PDF_Document& document,
                        C_FixedPosSize_SelectionManager* selection)
     : C_FixedPosSize_Draw(&document, &creator, selection), pdfDocument(document),
       pdfCreator(creator),
-      globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), text(*this),
-      painter(*this), colours(*this), pictures(*this) {}
+      globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), patterns(*this),
+      text(*this), painter(*this), colours(*this), pictures(*this) {}
 
 C_PDF_Draw::~C_PDF_Draw() = default;
 
@@ -198,6 +199,8 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     graphics->SetClip(state->clip, CombineMode::Replace);
     graphics->SetTransform(state->matrix);
     initialMatrix = state->matrix.GetElements();
+    patternBase = initialMatrix;
+    uncolouredCells = 0;
 
     S_PDF_PageEx* parsed = pdfCreator.GetPdfPage(pageNumber);
     pageContent = parsed != nullptr ? parsed->pageContent.get() : nullptr;
@@ -318,6 +321,7 @@ void C_PDF_Draw::RestoreState(const S_PDF_Operator& /*op*/) {
         return;
     }
     state = std::move(restored);
+    SyncPatternFlags();
     state->imageAttributes.SetColorMatrix(
         IdentityColorMatrix(static_cast<float>(state->fillAlpha)));
     graphics->SetTransform(state->CtmMatrix());
@@ -411,6 +415,9 @@ void C_PDF_Draw::TextOperator(const S_PDF_Operator& op) {
 }
 
 void C_PDF_Draw::ColourOperator(const S_PDF_Operator& op) {
+    if (uncolouredCells > 0) {
+        return; // an uncoloured cell paints in the colour given with its pattern
+    }
     switch (op.opcode) {
     case 1101:
         colours.SetStrokeSpace(op.strings[0]);
@@ -432,13 +439,109 @@ void C_PDF_Draw::ColourOperator(const S_PDF_Operator& op) {
     }
 }
 
-void C_PDF_Draw::PaintShading(const S_PDF_Operator& /*op*/) {
+void C_PDF_Draw::PaintShading(const S_PDF_Operator& op) {
     if (pageObject != nullptr) {
         pageObject->complexGraphics = 1;
         pageObject->hasPatterns = 1;
     }
-    // Shadings are painted by the shading work (axial into the clip, radial through a path
-    // gradient); until then "sh" paints nothing, as with the shading switch off.
+    patterns.PaintShading(op.strings[0]);
+}
+
+void C_PDF_Draw::SetFillPattern(C_PDF_Pattern* pattern, const PdfComponents& components) {
+    state->fillPattern = pattern;
+    state->patternComponents = components;
+    SyncPatternFlags();
+}
+
+void C_PDF_Draw::SyncPatternFlags() {
+    const C_PDF_Pattern* pattern = state->fillPattern;
+    fillIsTiling = pattern != nullptr && pattern->patternType == 1 ? 1 : 0;
+    fillIsShading = pattern != nullptr && pattern->patternType == 2 ? 1 : 0;
+}
+
+// The drawing state around a piece of content drawn inside the page's (a form, a tiling cell):
+// the resources and pattern space in force and the saved graphics states, given back when the
+// content ends, also by an exception. States the content saved and did not restore go then; the
+// raised floor keeps the content from restoring the states of the content around it.
+class C_PDF_Draw::ContentScope {
+  public:
+    explicit ContentScope(C_PDF_Draw& draw)
+        : draw(draw), outerResources(draw.currentResources), outerPatternBase(draw.patternBase) {
+        draw.SaveState({});
+        outerFloor = draw.stateStack.RaiseFloor();
+        entryDepth = draw.stateStack.Depth();
+    }
+    ~ContentScope() {
+        draw.currentResources = outerResources;
+        draw.patternBase = outerPatternBase;
+        while (draw.stateStack.Depth() > entryDepth) {
+            draw.RestoreState({});
+        }
+        draw.stateStack.RestoreFloor(outerFloor);
+        draw.RestoreState({});
+    }
+    ContentScope(const ContentScope&) = delete;
+    ContentScope& operator=(const ContentScope&) = delete;
+
+  private:
+    C_PDF_Draw& draw;
+    C_PDF_Resources* outerResources;
+    std::array<float, 6> outerPatternBase;
+    std::size_t outerFloor = 0;
+    std::size_t entryDepth = 0;
+};
+
+void C_PDF_Draw::RunContent(const std::vector<S_PDF_Operator>& operators,
+                            C_PDF_Resources* resources,
+                            const Matrix& world,
+                            const RectF& box) {
+    // Everything the content may change is given back on every path out, a throwing operator's
+    // included, so the page goes on (or the next page starts) from the outer state.
+    const ScopedSwitch<GraphicsPath> outerPath(path, GraphicsPath(FillMode::Alternate));
+    const ScopedSwitch<PointF> outerPoint(currentPoint, currentPoint);
+    const ScopedSwitch<std::uint8_t> outerNonZero(clipPendingNonZero, 0);
+    const ScopedSwitch<std::uint8_t> outerEvenOdd(clipPendingEvenOdd, 0);
+    const ScopedSwitch<std::uint8_t> outerCell(inPatternCell, 1);
+    const ContentScope scope(*this);
+    graphics->SetTransform(world);
+    state->SetCtm(world);
+    patternBase = world.GetElements();
+    graphics->SetClip(box, CombineMode::Intersect);
+    if (resources != nullptr) {
+        currentResources = resources;
+    }
+    for (const S_PDF_Operator& op : operators) {
+        ExecuteOperator(op);
+    }
+}
+
+void C_PDF_Draw::BeginPatternFill(const GraphicsPath& fillPath, bool uncoloured) {
+    SaveState({});
+    graphics->SetClip(fillPath, CombineMode::Intersect);
+    if (uncoloured) {
+        // The components are in the pattern space's base, known here by their count.
+        const PdfComponents& u = state->patternComponents;
+        const auto given =
+            static_cast<std::size_t>(std::find(u.begin(), u.end(), -1.0) - u.begin());
+        S_PDF_ColorSpaceEntry* space = nullptr;
+        if (globalResources != nullptr && given >= 3) {
+            space =
+                &globalResources->DeviceEntry(given == 3 ? IPDF_ResourceCaches::DeviceSpace::RGB
+                                                         : IPDF_ResourceCaches::DeviceSpace::CMYK);
+        }
+        const Argb colour = ComponentsToArgb(space, u, UnknownColourChoice::Light);
+        state->fillColour = WithAlpha(colour, state->fillAlpha);
+        state->strokeColour = WithAlpha(colour, state->strokeAlpha);
+        ++uncolouredCells;
+    }
+    SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
+}
+
+void C_PDF_Draw::EndPatternFill(bool uncoloured) {
+    if (uncoloured) {
+        --uncolouredCells;
+    }
+    RestoreState({});
 }
 
 void C_PDF_Draw::InlineImage(const S_PDF_Operator& op) {
@@ -487,24 +590,13 @@ void C_PDF_Draw::DoXObject(S_PDF_XObject& record, std::string_view /*name*/, boo
 // What drawing a form changes and must give back however the form's drawing ends, an
 // operator that throws included: the nesting depth, the cycle guard's list, the resources in
 // force, the stack floor and the states the form saved (its content may leave "q" unmatched).
+// A form's drawing: its content scope, the form depth and the list of running forms that guard
+// against nesting and cycles, all given back when the form ends by any path.
 class C_PDF_Draw::FormScope {
   public:
     FormScope(C_PDF_Draw& draw, const S_PDF_XObject& form)
-        : draw(draw), outerResources(draw.currentResources) {
-        ++draw.formDepth;
-        draw.runningForms.push_back(&form);
-        draw.SaveState({});
-        outerFloor = draw.stateStack.RaiseFloor();
-        entryDepth = draw.stateStack.Depth();
-    }
+        : draw(draw), running(Enter(draw, form)) {}
     ~FormScope() {
-        draw.currentResources = outerResources;
-        // States the form saved and did not restore go now (the floor keeps the rest).
-        while (draw.stateStack.Depth() > entryDepth) {
-            draw.RestoreState({});
-        }
-        draw.stateStack.RestoreFloor(outerFloor);
-        draw.RestoreState({});
         draw.runningForms.pop_back();
         --draw.formDepth;
     }
@@ -512,10 +604,15 @@ class C_PDF_Draw::FormScope {
     FormScope& operator=(const FormScope&) = delete;
 
   private:
+    // Counts the form in before its content scope saves the state.
+    static C_PDF_Draw& Enter(C_PDF_Draw& draw, const S_PDF_XObject& form) {
+        ++draw.formDepth;
+        draw.runningForms.push_back(&form);
+        return draw;
+    }
+
     C_PDF_Draw& draw;
-    C_PDF_Resources* outerResources;
-    std::size_t outerFloor = 0;
-    std::size_t entryDepth = 0;
+    ContentScope running;
 };
 
 void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
@@ -537,6 +634,7 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
     if (form.resources != nullptr) {
         currentResources = form.resources;
     }
+    patternBase = graphics->GetTransform().GetElements();
     // Indexed walk: a nested use may trim the cache and give this form's list back, which
     // ends the form rather than reading freed operators.
     for (std::size_t i = 0; form.operatorsParsed && i < form.operators.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "convert/model/C_FixedPosSize_Draw.h"
 #include "pdf/render/draw/C_PDF_ColourOperators.h"
 #include "pdf/render/draw/C_PDF_PathPainter.h"
+#include "pdf/render/draw/C_PDF_PatternPainter.h"
 #include "pdf/render/draw/C_PDF_PictureDrawer.h"
 #include "pdf/render/draw/C_PDF_StateStack.h"
 #include "pdf/render/draw/C_PDF_TextOperators.h"
@@ -81,6 +82,21 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
 
     void ExecuteOperator(const S_PDF_Operator& op);
 
+    // The pattern (null for none) that fills from now on, with the components given with it;
+    // the state keeps it, so "Q" brings back the fill of its "q".
+    void SetFillPattern(C_PDF_Pattern* pattern, const PdfComponents& components);
+    // Runs operators (a tiling cell) in a state of their own: the world transform `world`, the
+    // clip cut to `box` (in that space), names from `resources` (the current ones when null).
+    // The path being filled and the pending clips survive it.
+    void RunContent(const std::vector<S_PDF_Operator>& operators,
+                    C_PDF_Resources* resources,
+                    const Platform::Gfx::Matrix& world,
+                    const Platform::Gfx::RectF& box);
+    // Around the cells of one tiling fill: the clip cut to the path; for an uncoloured cell
+    // the colour given with the pattern, with the cell's own colour operators ignored.
+    void BeginPatternFill(const Platform::Gfx::GraphicsPath& path, bool uncoloured);
+    void EndPatternFill(bool uncoloured);
+
     void SetSelectedRegions(const ISelectedRegions* regions) { selectedRegions = regions; }
     void SetProgressSink(IProgressSink* sink) { progressSink = sink; }
     // Lists every picture the following drawings reach (null: none are listed).
@@ -131,6 +147,11 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     std::uint8_t formFillFlag = 0;
     std::uint8_t inPatternCell = 0;
     std::array<float, 6> initialMatrix{1, 0, 0, 1, 0, 0};
+    // Device space of the content that uses a pattern: the page's, a form's, or the tiling
+    // cell's that encloses it; a pattern's Matrix maps onto it.
+    std::array<float, 6> patternBase{1, 0, 0, 1, 0, 0};
+    std::int32_t uncolouredCells = 0;
+    C_PDF_PatternPainter patterns;
     std::int32_t patternCellCount = 0;
     std::uint8_t inTilingFill = 0;
     std::uint8_t tilingEnabled = 1;
@@ -165,6 +186,7 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     void BeginMarkedContent(const S_PDF_Operator& op);
     void EndMarkedContent(const S_PDF_Operator& op);
 
+    class ContentScope;
     class FormScope;
 
     void DrawPageContent(Platform::Gfx::DeviceContext& target,
@@ -178,6 +200,8 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     void DoXObject(S_PDF_XObject& record, std::string_view name, bool inlineImage);
     void RunForm(S_PDF_XObject& form);
     void Warn(const std::string& text);
+
+    void SyncPatternFlags();
 
     C_PDF_PathPainter painter;
     C_PDF_ColourOperators colours;

@@ -113,7 +113,10 @@ void C_PDF_PathPainter::Fill(FillMode mode, bool endPath) {
             draw.pageObject->complexGraphics = 1;
         }
     }
-    if (PaintsThisPath() && !g_bRecordVectorPaths) {
+    if (PaintsThisPath() && !g_bRecordVectorPaths && state.fillPattern != nullptr &&
+        draw.patternsSwitch != 0) {
+        draw.patterns.FillPath(draw.path);
+    } else if (PaintsThisPath() && !g_bRecordVectorPaths) {
         state.fillColour = WithAlpha(state.fillColour, state.fillAlpha);
         const SolidBrush brush(state.fillColour);
         if (draw.formFillFlag == 0 || !ClipIsSimple()) {
