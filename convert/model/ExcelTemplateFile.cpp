@@ -229,7 +229,7 @@ ReadElement(const XmlNode& element, ExcelParams& params, unsigned& seen) {
         seen |= kKVLines;
         return ReadInteger(element, params.KVLines, kLowestKVLines, ExcelParams::kMaxVLines);
     }
-    const std::u16string text = Vantrel::Platform::Utf8ToUtf16(element.Text());
+    const std::u16string text = Vantrel::Platform::Utf8ToUtf16Replacing(element.Text());
     if (name == "aVLines") {
         seen |= kAVLines;
         (void)ParseIntList(text, params.KVLines, params.aVLines);
@@ -240,7 +240,7 @@ ReadElement(const XmlNode& element, ExcelParams& params, unsigned& seen) {
         ReadVLineTypes(text, params.KVLines, params.aVLineTypes);
         return std::nullopt;
     }
-    return LoadFailure{kUnknownNodeMessage, Vantrel::Platform::Utf8ToUtf16(name),
+    return LoadFailure{kUnknownNodeMessage, Vantrel::Platform::Utf8ToUtf16Replacing(name),
                        "unknown element " + std::string(name)};
 }
 

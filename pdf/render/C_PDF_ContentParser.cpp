@@ -236,7 +236,8 @@ void C_PDF_ContentParser::TakeColorN(S_PDF_Operator& node) const {
     switch (count) {
     case 1:
         number(0);
-        if (node.opcode == 1106 && !StartsWithDigit(*operands[0]) && g_bShadingsAndPatterns != 0) {
+        if (node.opcode == Opcode::kSetFillColourN && !StartsWithDigit(*operands[0]) &&
+            g_bShadingsAndPatterns != 0) {
             name(0);
         }
         break;

@@ -158,7 +158,7 @@ std::optional<std::u16string> ParseFaceName(std::string_view field) {
     if (!text) {
         return std::nullopt;
     }
-    std::u16string name = Utf8ToUtf16(*text);
+    std::u16string name = Utf8ToUtf16Replacing(*text);
     if (name.size() > kMaxFaceNameUnits) {
         return std::nullopt;
     }

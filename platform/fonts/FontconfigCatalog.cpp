@@ -71,9 +71,10 @@ std::optional<InstalledFace> FaceFromPattern(const FcPattern* pattern) {
         return std::nullopt;
     }
     InstalledFace face;
-    face.familyName = BoundFaceName(Utf8ToUtf16(PatternString(pattern, FC_FAMILY)));
+    face.familyName = BoundFaceName(Utf8ToUtf16Replacing(PatternString(pattern, FC_FAMILY)));
     auto fullName = PatternString(pattern, FC_FULLNAME);
-    face.fullName = fullName.empty() ? face.familyName : BoundFaceName(Utf8ToUtf16(fullName));
+    face.fullName =
+        fullName.empty() ? face.familyName : BoundFaceName(Utf8ToUtf16Replacing(fullName));
     face.weight = FcWeightToOpenType(PatternInt(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR));
     face.italic = PatternInt(pattern, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
     face.file = std::filesystem::path(std::string(file));

@@ -16,6 +16,6 @@ namespace Vantrel::Platform {
 // Decodes UTF-8 into UTF-16. Overlong forms, encoded surrogates, code points above U+10FFFF,
 // stray continuation bytes and truncated sequences are replaced by one U+FFFD for each maximal
 // ill-formed subpart (the counting the Unicode standard recommends, which browsers follow).
-[[nodiscard]] std::u16string Utf8ToUtf16(std::string_view text);
+[[nodiscard]] std::u16string Utf8ToUtf16Replacing(std::string_view text);
 
 } // namespace Vantrel::Platform

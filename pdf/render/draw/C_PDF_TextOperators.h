@@ -55,7 +55,7 @@ class C_PDF_TextOperators {
   public:
     explicit C_PDF_TextOperators(C_PDF_Draw& draw) : draw(draw) {}
 
-    // Any opcode of the text groups (601-602, 701-707, 801-804, 901-904).
+    // Any opcode of the text groups (Opcode::kBeginText to kShowTextArray).
     void Execute(const S_PDF_Operator& op);
 
     PdfMatrix3 textMatrix = kIdentity3;
