@@ -56,7 +56,7 @@ Utf16ToUtf8WithIndex(std::u16string_view text,
                                 std::size_t offset,
                                 std::string_view text) noexcept;
 
-// The text converted from the Windows "ANSI" code page (Windows-1252).
+// The text converted from the single-byte code page Windows-1252.
 [[nodiscard]] std::u16string AnsiToWideAlloc(std::string_view ansi);
 
 } // namespace Vantrel::Common

@@ -17,7 +17,7 @@ class C_Minimal_4_Conversion_Draw {
     C_Minimal_4_Conversion_Draw(const C_Minimal_4_Conversion_Draw&) = delete;
     C_Minimal_4_Conversion_Draw& operator=(const C_Minimal_4_Conversion_Draw&) = delete;
 
-    // Slot 2: draws every selected page whose content is not yet filled (or only `page` when it
+    // Draws every selected page whose content is not yet filled (or only `page` when it
     // is given; every one again with `rebuild`), so that its content is filled.
     virtual void ExtractSelectedPages(S_Minimal_4_Conversion_Page* page,
                                       std::int32_t passThrough,

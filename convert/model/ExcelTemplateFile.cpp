@@ -103,7 +103,8 @@ bool WriteElement(const XmlNode& parent, const ElementText& element) {
     return !child.IsNull() && child.AppendText(element.text);
 }
 
-// The whole document, laid out as the product has always written it.
+// The whole document with a fixed layout (one tab-indented element to a line), so that a
+// template written again from the same settings is the same file byte for byte.
 bool BuildTemplate(XmlDocument& xml, const std::vector<ElementText>* elements) {
     if (!xml.AppendProcessingInstruction("xml", "version='1.0'") || !xml.Node().AppendText("\n")) {
         return false;

@@ -37,7 +37,7 @@ bool ClosesAfter(std::span<const std::uint8_t> bytes, std::size_t index) {
 }
 
 // A token "is a number" for SCN and scn when its text starts with a digit (so "-1" and ".5"
-// are taken as pattern names, as the product always read them).
+// are taken as pattern names; the converted results depend on that reading).
 bool StartsWithDigit(const S_PDF_Object& operand) {
     const std::string_view text = operand.Text();
     return !text.empty() && text.front() >= '0' && text.front() <= '9';

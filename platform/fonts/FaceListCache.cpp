@@ -236,7 +236,7 @@ void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
     std::error_code error;
     const auto folder = file.parent_path();
     std::filesystem::create_directories(folder.parent_path(), error);
-    // The product's own folder is private, as its other per-user folders are.
+    // Our own folder is private, as our other per-user folders are.
     if (error || (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)) {
         return;
     }

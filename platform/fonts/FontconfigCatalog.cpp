@@ -65,7 +65,7 @@ FaceFormat FormatOf(std::string_view fontFormat, const std::array<char, 4>& tag)
 std::optional<InstalledFace> FaceFromPattern(const FcPattern* pattern) {
     const auto file = PatternString(pattern, FC_FILE);
     const int index = PatternInt(pattern, FC_INDEX, 0);
-    // Named instances of variable fonts carry their instance in the upper bits; the product
+    // Named instances of variable fonts carry their instance in the upper bits; the renderer
     // opens face 0 of a file only, so they would only repeat the default instance.
     if (file.empty() || (index >> 16) != 0) {
         return std::nullopt;

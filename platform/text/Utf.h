@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 <-> UTF-16 conversion for text that crosses from the product's UTF-16 world into files,
+// UTF-8 <-> UTF-16 conversion for text that crosses from our UTF-16 page model into files,
 // command lines and stores that hold UTF-8. Both directions are total: ill-formed input never
 // throws and never reads past its end; each ill-formed piece becomes U+FFFD instead.
 // Stateless and safe to call from any thread.
