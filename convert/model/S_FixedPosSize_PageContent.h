@@ -65,7 +65,7 @@ class S_FixedPosSize_PageContent {
     // Takes ownership of an item made elsewhere (a Clone); null, and the item freed, at the limit.
     [[nodiscard]] S_FixedPosSize_TextItem* AdoptItem(std::unique_ptr<S_FixedPosSize_TextItem> item);
     // Frees an item of this page content. The caller has unlinked it; links that still point to
-    // it dangle, as with the product's DeleteTextItem.
+    // it dangle, so the caller must unlink first.
     void DeleteTextItem(S_FixedPosSize_TextItem* item);
     // Whether the item is owned here.
     [[nodiscard]] bool OwnsItem(const S_FixedPosSize_TextItem* item) const;

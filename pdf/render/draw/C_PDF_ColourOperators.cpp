@@ -3,6 +3,7 @@
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "pdf/reader/C_PDF_Resources.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/PdfOpcodeTable.h"
 #include "pdf/render/S_PDF_Operator.h"
 #include "pdf/render/colour/S_PDF_ColorSpaceEntry.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
@@ -51,8 +52,8 @@ void C_PDF_ColourOperators::MarkPatterns() const {
 
 void C_PDF_ColourOperators::SetDeviceColour(const S_PDF_Operator& op, bool fill) {
     constexpr std::string_view kNames[] = {"DeviceGray", "DeviceRGB", "DeviceCMYK"};
-    // Opcodes 1107/1108 gray, 1109/1110 RGB, 1111/1112 CMYK.
-    const std::size_t family = static_cast<std::size_t>((op.opcode - 1107) / 2);
+    // The device-colour opcodes come in stroke/fill pairs: gray, then RGB, then CMYK.
+    const std::size_t family = static_cast<std::size_t>((op.opcode - Opcode::kStrokeGray) / 2);
     S_PDF_ColorSpaceEntry* space = FindSpace(kNames[family < 3 ? family : 0]);
     S_PDF_GraphicsState& state = *draw.state;
     if (!fill) {

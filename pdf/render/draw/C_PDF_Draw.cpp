@@ -11,6 +11,7 @@
 #include "pdf/reader/DocumentFailure.h"
 #include "pdf/render/C_PDF_Creator.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/PdfOpcodeTable.h"
 #include "pdf/render/S_PDF_Operator.h"
 #include "pdf/render/S_PDF_SimpleResources.h"
 #include "pdf/render/S_PDF_XObject.h"
@@ -70,27 +71,15 @@ void C_PDF_Draw::ExtractSelectedPages(S_Minimal_4_Conversion_Page* page,
     extraction.Run(selectedRegions, page, passThrough, rebuild);
 }
 
-void C_PDF_Draw::DrawPage(std::int32_t pageNumber,
-                          std::uint8_t mode,
-                          DeviceContext* target,
-                          double glyphResolution,
-                          double drawZoom,
-                          double height,
-                          double width,
-                          double resolution,
-                          std::int32_t /*word1*/,
-                          std::int32_t /*word2*/,
-                          std::uint8_t flag1,
-                          std::uint8_t flag2,
-                          std::int32_t /*word3*/,
-                          std::uint8_t flag3) {
-    if (target == nullptr) {
+void C_PDF_Draw::DrawPage(const S_DrawPageParameters& parameters) {
+    if (parameters.deviceContext == nullptr) {
         return;
     }
-    modeFlag1 = flag1;
-    modeFlag2 = flag2;
-    modeFlag3 = flag3;
-    DrawPageOn(*target, pageNumber, mode, glyphResolution, drawZoom, height, width, resolution);
+    modeFlag1 = parameters.modeFlag1;
+    modeFlag2 = parameters.modeFlag2;
+    modeFlag3 = parameters.modeFlag3;
+    DrawPageOn(*parameters.deviceContext, parameters.pageNumber, parameters.mode, parameters.xScale,
+               parameters.zoom, parameters.height, parameters.width, parameters.resolutionFactor);
 }
 
 void C_PDF_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
@@ -233,26 +222,32 @@ void C_PDF_Draw::FinishPage() {
 const std::vector<C_PDF_Draw::S_HandlerEntry>& C_PDF_Draw::HandlerTable() {
     static const std::vector<S_HandlerEntry> table = [] {
         std::vector<S_HandlerEntry> t{
-            {101, &C_PDF_Draw::SetLineWidth},     {102, &C_PDF_Draw::SetLineCap},
-            {103, &C_PDF_Draw::SetLineJoin},      {104, &C_PDF_Draw::SetMiterLimit},
-            {108, &C_PDF_Draw::ApplyExtGState},   {201, &C_PDF_Draw::SaveState},
-            {202, &C_PDF_Draw::RestoreState},     {203, &C_PDF_Draw::ConcatMatrix},
-            {1201, &C_PDF_Draw::PaintShading},    {1301, &C_PDF_Draw::InlineImage},
-            {1401, &C_PDF_Draw::DoNamedXObject},  {1504, &C_PDF_Draw::BeginMarkedContent},
-            {1505, &C_PDF_Draw::EndMarkedContent}};
+            {Opcode::kSetLineWidth, &C_PDF_Draw::SetLineWidth},
+            {Opcode::kSetLineCap, &C_PDF_Draw::SetLineCap},
+            {Opcode::kSetLineJoin, &C_PDF_Draw::SetLineJoin},
+            {Opcode::kSetMiterLimit, &C_PDF_Draw::SetMiterLimit},
+            {Opcode::kSetExtGState, &C_PDF_Draw::ApplyExtGState},
+            {Opcode::kSaveState, &C_PDF_Draw::SaveState},
+            {Opcode::kRestoreState, &C_PDF_Draw::RestoreState},
+            {Opcode::kConcatMatrix, &C_PDF_Draw::ConcatMatrix},
+            {Opcode::kPaintShading, &C_PDF_Draw::PaintShading},
+            {Opcode::kBeginInlineImage, &C_PDF_Draw::InlineImage},
+            {Opcode::kDoXObject, &C_PDF_Draw::DoNamedXObject},
+            {Opcode::kBeginMarkedContentProperties, &C_PDF_Draw::BeginMarkedContent},
+            {Opcode::kEndMarkedContent, &C_PDF_Draw::EndMarkedContent}};
         const auto range = [&t](std::int32_t first, std::int32_t last, Handler h) {
             for (std::int32_t code = first; code <= last; ++code) {
                 t.push_back({code, h});
             }
         };
-        range(301, 307, &C_PDF_Draw::PathOperator);
-        range(401, 410, &C_PDF_Draw::PaintOperator);
-        range(501, 502, &C_PDF_Draw::ClipOperator);
-        range(601, 602, &C_PDF_Draw::TextOperator);
-        range(701, 707, &C_PDF_Draw::TextOperator);
-        range(801, 804, &C_PDF_Draw::TextOperator);
-        range(901, 904, &C_PDF_Draw::TextOperator);
-        range(1101, 1112, &C_PDF_Draw::ColourOperator);
+        range(Opcode::kMoveTo, Opcode::kRectangle, &C_PDF_Draw::PathOperator);
+        range(Opcode::kStroke, Opcode::kEndPath, &C_PDF_Draw::PaintOperator);
+        range(Opcode::kClip, Opcode::kClipEvenOdd, &C_PDF_Draw::ClipOperator);
+        range(Opcode::kBeginText, Opcode::kEndText, &C_PDF_Draw::TextOperator);
+        range(Opcode::kSetCharSpacing, Opcode::kSetRise, &C_PDF_Draw::TextOperator);
+        range(Opcode::kMoveText, Opcode::kNextLine, &C_PDF_Draw::TextOperator);
+        range(Opcode::kShowText, Opcode::kShowTextArray, &C_PDF_Draw::TextOperator);
+        range(Opcode::kSetStrokeSpace, Opcode::kFillCmyk, &C_PDF_Draw::ColourOperator);
         std::sort(t.begin(), t.end(), [](const S_HandlerEntry& a, const S_HandlerEntry& b) {
             return a.opcode < b.opcode;
         });
@@ -342,27 +337,27 @@ void C_PDF_Draw::PathOperator(const S_PDF_Operator& op) {
         return PointF{static_cast<float>(op.numbers[i]), static_cast<float>(op.numbers[i + 1])};
     };
     switch (op.opcode) {
-    case 301:
+    case Opcode::kMoveTo:
         currentPoint = p(0);
         path.StartFigure();
         break;
-    case 302:
+    case Opcode::kLineTo:
         path.AddLine(currentPoint, p(0));
         currentPoint = p(0);
         break;
-    case 303:
+    case Opcode::kCurveTo:
         path.AddBezier(currentPoint, p(0), p(2), p(4));
         currentPoint = p(4);
         break;
-    case 304:
+    case Opcode::kCurveFromCurrent:
         path.AddBezier(currentPoint, currentPoint, p(0), p(2));
         currentPoint = p(2);
         break;
-    case 305:
+    case Opcode::kCurveToEnd:
         path.AddBezier(currentPoint, p(0), p(2), p(2));
         currentPoint = p(2);
         break;
-    case 306:
+    case Opcode::kClosePath:
         path.CloseFigure();
         break;
     default:
@@ -375,29 +370,31 @@ void C_PDF_Draw::PathOperator(const S_PDF_Operator& op) {
 
 void C_PDF_Draw::PaintOperator(const S_PDF_Operator& op) {
     switch (op.opcode) {
-    case 401:
+    case Opcode::kStroke:
         painter.Stroke(true);
         break;
-    case 402:
+    case Opcode::kCloseStroke:
         path.CloseFigure();
         painter.Stroke(true);
         break;
-    case 403:
-    case 404:
+    case Opcode::kFill:
+    case Opcode::kFillCompatible:
         painter.Fill(FillMode::Winding, true);
         break;
-    case 405:
+    case Opcode::kFillEvenOdd:
         painter.Fill(FillMode::Alternate, true);
         break;
-    case 406:
-    case 407:
-        painter.Fill(op.opcode == 406 ? FillMode::Winding : FillMode::Alternate, false);
+    case Opcode::kFillStroke:
+    case Opcode::kFillStrokeEvenOdd:
+        painter.Fill(op.opcode == Opcode::kFillStroke ? FillMode::Winding : FillMode::Alternate,
+                     false);
         painter.Stroke(true);
         break;
-    case 408:
-    case 409:
+    case Opcode::kCloseFillStroke:
+    case Opcode::kCloseFillStrokeEvenOdd:
         path.CloseFigure();
-        painter.Fill(op.opcode == 408 ? FillMode::Winding : FillMode::Alternate, false);
+        painter.Fill(
+            op.opcode == Opcode::kCloseFillStroke ? FillMode::Winding : FillMode::Alternate, false);
         painter.Stroke(true);
         break;
     default:
@@ -407,7 +404,7 @@ void C_PDF_Draw::PaintOperator(const S_PDF_Operator& op) {
 }
 
 void C_PDF_Draw::ClipOperator(const S_PDF_Operator& op) {
-    (op.opcode == 501 ? clipPendingNonZero : clipPendingEvenOdd) = 1;
+    (op.opcode == Opcode::kClip ? clipPendingNonZero : clipPendingEvenOdd) = 1;
 }
 
 void C_PDF_Draw::TextOperator(const S_PDF_Operator& op) {
@@ -419,19 +416,19 @@ void C_PDF_Draw::ColourOperator(const S_PDF_Operator& op) {
         return; // an uncoloured cell paints in the colour given with its pattern
     }
     switch (op.opcode) {
-    case 1101:
+    case Opcode::kSetStrokeSpace:
         colours.SetStrokeSpace(op.strings[0]);
         break;
-    case 1102:
+    case Opcode::kSetFillSpace:
         colours.SetFillSpace(op.strings[0]);
         break;
-    case 1103:
-    case 1104:
-        colours.SetStrokeColour(op, op.opcode == 1103);
+    case Opcode::kSetStrokeColour:
+    case Opcode::kSetStrokeColourN:
+        colours.SetStrokeColour(op, op.opcode == Opcode::kSetStrokeColour);
         break;
-    case 1105:
-    case 1106:
-        colours.SetFillColour(op, op.opcode == 1105);
+    case Opcode::kSetFillColour:
+    case Opcode::kSetFillColourN:
+        colours.SetFillColour(op, op.opcode == Opcode::kSetFillColour);
         break;
     default:
         colours.SetDeviceColour(op, op.opcode % 2 == 0);
@@ -639,7 +636,7 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
     // ends the form rather than reading freed operators.
     for (std::size_t i = 0; form.operatorsParsed && i < form.operators.size(); ++i) {
         const S_PDF_Operator& op = form.operators[i];
-        if (op.opcode == 403) {
+        if (op.opcode == Opcode::kFill) {
             formFillFlag = 1;
         }
         ExecuteOperator(op);

@@ -55,20 +55,7 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     // Height and width in drawing units (the page box times 20 / zoom, as the device shows the
     // page), the resolution factor in device pixels per drawing unit. A page that does not
     // exist draws a white page.
-    void DrawPage(std::int32_t pageNumber,
-                  std::uint8_t mode,
-                  DeviceContext* deviceContext,
-                  double xScale,
-                  double zoom,
-                  double height,
-                  double width,
-                  double resolutionFactor,
-                  std::int32_t word1,
-                  std::int32_t word2,
-                  std::uint8_t modeFlag1,
-                  std::uint8_t modeFlag2,
-                  std::int32_t word3,
-                  std::uint8_t modeFlag3) override;
+    void DrawPage(const S_DrawPageParameters& parameters) override;
 
     // The same on a graphics-layer context (what DrawPage's DeviceContext is).
     void DrawPageOn(Platform::Gfx::DeviceContext& target,

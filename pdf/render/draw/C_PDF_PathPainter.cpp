@@ -122,8 +122,8 @@ void C_PDF_PathPainter::Fill(FillMode mode, bool endPath) {
         if (draw.formFillFlag == 0 || !ClipIsSimple()) {
             draw.graphics->FillPath(brush, draw.path);
         } else if (draw.patternsSwitch != 0) {
-            // After a form that filled, the product fills the path as a region: same pixels
-            // with an aliased edge.
+            // After a form that filled, the path is filled as a region: the same pixels with
+            // an aliased edge.
             draw.graphics->FillRegion(brush, Region(draw.path));
             draw.formFillFlag = 0;
         }
