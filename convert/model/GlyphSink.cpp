@@ -1,10 +1,10 @@
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/C_GlyphSink.h"
+#include "convert/model/C_GlyphSinkCharacters.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
 void S_FixedPosSize_PageContent::AddGlyph(const S_SinkGlyph& glyph) {
-    C_GlyphSink sink(*this, glyph);
-    sink.Run();
+    Vantrel::QST::C_GlyphSink::Place(*this, sinkCaches, glyph);
 }
 
 std::int32_t S_FixedPosSize_PageContent::AppendGlyph(char16_t code,

@@ -95,7 +95,7 @@ void FoldOverlayInto(S_FixedPosSize_PageContent& page,
 } // namespace
 
 bool S_FixedPosSize_PageContent::ResolveOverlay(S_FixedPosSize_TextItem& item) {
-    sinkWalkCache.Invalidate();
+    sinkCaches.walks.Invalidate();
     S_FixedPosSize_TextItem* const under = item.overlaid;
     if (under == nullptr || under == &item || !OwnsItem(under) || !OwnsItem(&item) ||
         !ArraysHoldLength(item) || !ArraysHoldLength(*under)) {

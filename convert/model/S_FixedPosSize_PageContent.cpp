@@ -28,7 +28,7 @@ S_FixedPosSize_PageContent::AdoptItem(std::unique_ptr<S_FixedPosSize_TextItem> i
     if (!item || owned.size() >= kMaxItems) {
         return nullptr;
     }
-    sinkWalkCache.Invalidate();
+    sinkCaches.walks.Invalidate();
     S_FixedPosSize_TextItem* const raw = item.get();
     owned.emplace(raw, std::move(item));
     return raw;
@@ -38,7 +38,7 @@ void S_FixedPosSize_PageContent::DeleteTextItem(S_FixedPosSize_TextItem* item) {
     if (item == nullptr) {
         return;
     }
-    sinkWalkCache.Invalidate();
+    sinkCaches.walks.Invalidate();
     const auto erased = owned.erase(item);
     assert(erased == 1 && "the item belongs to another page content");
     (void)erased;
@@ -65,8 +65,8 @@ void S_FixedPosSize_PageContent::ReplaceItemsFrom(S_FixedPosSize_PageContent& ot
     if (&other == this) {
         return;
     }
-    sinkWalkCache.Invalidate();
-    other.sinkWalkCache.Invalidate();
+    sinkCaches.walks.Invalidate();
+    other.sinkCaches.walks.Invalidate();
     owned.merge(other.owned);
     items = other.items;
     other.items = nullptr;
