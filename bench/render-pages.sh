@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Times drawing every page of a vector-heavy PDF and of a text-heavy PDF (and, when the shared
-# corpus is beside the checkout, a real paper with embedded fonts) at 150 dpi: `qst-probe
+# corpus is beside the checkout, a real paper with embedded fonts and image-heavy pages: a
+# photo, a JPEG 2000 scan, fax and other scans) at 150 dpi: `qst-probe
 # render` (one run per page, the way the probe draws) against `mutool draw -r 150` and `pdftoppm -r 150 -png` (one
 # run for the whole file). Prints each peer's time divided by ours (above 1: we are faster).
-# The goal is to be faster than pdftoppm and within 1.5 times mutool.
+# The goal is to be faster than pdftoppm and within 1.5 times mutool; on image pages, no slower
+# than mutool.
 # usage: bench/render-pages.sh [PAGES]   (QST_PROBE=path uses an existing release probe)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,17 +19,20 @@ probe="$(bench_probe "$root")"
 python3 "$root/bench/make-render-pdf.py" vector "$work/vector.pdf" "$pages"
 python3 "$root/bench/make-render-pdf.py" text "$work/text.pdf" "$pages"
 
-# bench_file LABEL FILE PAGES: one hyperfine run of the three renderers, then the ratios.
+# bench_file LABEL FILE PAGES [GOAL...]: one hyperfine run of the three renderers, then the
+# ratios and the goals (report.py's; by default faster than pdftoppm, within 1.5 x mutool).
 bench_file() {
     local label=$1 file=$2 count=$3
+    shift 3
+    local goals=("$@")
+    [ "${#goals[@]}" -eq 0 ] && goals=(faster:pdftoppm within:1.5:mutool)
     local ours="for p in \$(seq 1 $count); do $probe render $file \$p 150 $work/ours.png; done"
     echo "== $label ($(stat -c%s "$file") bytes, $count pages, 150 dpi)"
     hyperfine --warmup 1 --runs 5 --export-json "$work/render.json" \
         -n quillstone "bash -c '$ours'" \
         -n mutool "mutool draw -q -r 150 -o $work/mutool-%d.png $file 1-$count" \
         -n pdftoppm "pdftoppm -r 150 -l $count -png $file $work/pdftoppm" >/dev/null
-    python3 "$root/bench/report.py" "$work/render.json" quillstone mutool,pdftoppm \
-        faster:pdftoppm within:1.5:mutool
+    python3 "$root/bench/report.py" "$work/render.json" quillstone mutool,pdftoppm "${goals[@]}"
 }
 
 bench_file vector.pdf "$work/vector.pdf" "$pages"
@@ -36,3 +41,11 @@ paper="$root/../shared/corpus/multi-column/pdfjs__tracemonkey.pdf"
 if [ -f "$paper" ]; then
     bench_file tracemonkey.pdf "$paper" 14
 fi
+corpus="$root/../shared/corpus"
+for image in dct/pypdf-samples__pdflatex-image.pdf jpx/tika__testPDF_jpeg2000.pdf \
+    ccitt/qpdf__fax-decode-parms.pdf scanned/tika__testOCR.pdf scanned/pdfjs__issue13372.pdf; do
+    if [ -f "$corpus/$image" ]; then
+        count=$(pdfinfo "$corpus/$image" 2>/dev/null | awk '/^Pages:/ {print $2}')
+        bench_file "$(basename "$image")" "$corpus/$image" "${count:-1}" within:1.0:mutool
+    fi
+done

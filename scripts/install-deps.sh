@@ -9,6 +9,8 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config clang-format git python3
     # test framework and benchmarks
     googletest libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+    # peak memory of the benchmarks (GNU time's maximum resident set size)
+    time
     # foundation: registry store, text conversion
     libsqlite3-dev sqlite3
     # PDF reader: Flate, poppler's stream decoders, MD5/RC4
@@ -19,12 +21,19 @@ packages=(
     xfonts-encodings
     # graphics layer: Cairo (image surfaces, regions, PNG)
     libcairo2-dev libpng-dev
+    # image decoding: JPEG through libjpeg-turbo (its TurboJPEG interface reports errors itself)
+    libjpeg62-turbo-dev libturbojpeg0-dev
     # ICC layer: Little CMS 2, profiles read from memory
     liblcms2-dev
     # XML layer: pugixml (templates); xmllint checks what it writes in tests
     libpugixml-dev libxml2-utils
+    # fuzzing (tests/fuzz/run-fuzz.sh): clang with its libFuzzer runtime, which clang only
+    # recommends
+    clang libclang-rt-14-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
+    # LibreOffice prints the column layout fixtures of the layout tests to PDF
+    libreoffice-writer-nogui
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #include "convert/layout/LayoutCoordinate.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
+namespace Vantrel::QST {
+
 void CountIntoColumnHistogram(PositionHistogram& histogram,
                               std::int32_t key,
                               const S_FixedPosSize_TextItem& item,
@@ -13,3 +15,5 @@ void CountIntoColumnHistogram(PositionHistogram& histogram,
                                             .maxExtent = TruncateCoordinate(item.baseline),
                                             .numberFlag = numberFlag});
 }
+
+} // namespace Vantrel::QST

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // The column histograms of one table group of a page: where its items' left edges, centres and
@@ -25,3 +27,5 @@ void CountIntoColumnHistogram(PositionHistogram& histogram,
                               std::int32_t key,
                               const S_FixedPosSize_TextItem& item,
                               std::uint8_t numberFlag);
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include "convert/model/OcrHook.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 void AnalysePage(S_FixedPosSize_PageContent& pageContent,
                  std::int32_t pageNumber,
                  C_FixedPosSize_Document* document) {
@@ -20,3 +22,5 @@ void AnalysePage(S_FixedPosSize_PageContent& pageContent,
     BaselinePass(pageContent);
     FindColumnBoundaries(pageContent);
 }
+
+} // namespace Vantrel::QST

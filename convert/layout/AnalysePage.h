@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Document;
 class S_FixedPosSize_PageContent;
 
@@ -13,3 +15,5 @@ class S_FixedPosSize_PageContent;
 void AnalysePage(S_FixedPosSize_PageContent& pageContent,
                  std::int32_t pageNumber,
                  C_FixedPosSize_Document* document);
+
+} // namespace Vantrel::QST

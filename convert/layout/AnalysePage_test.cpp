@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TestPage;
 
 // An OCR source that replaces the page's items by one recognised word.
 class ReplacingHook final : public IOcrHook {
@@ -94,3 +97,5 @@ TEST(AnalysePageTest, WithoutADocumentAnalysesTheItemsAsTheyAre) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

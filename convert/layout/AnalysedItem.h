@@ -2,6 +2,8 @@
 
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
+namespace Vantrel::QST {
+
 // An item takes part in the layout analysis when it lies in the user's selection and is not a
 // picture; selected pictures are carried into the result unchanged.
 [[nodiscard]] inline bool IsAnalysedItem(const S_FixedPosSize_TextItem& item) {
@@ -12,3 +14,5 @@
 [[nodiscard]] inline bool IsVisibleAnalysedItem(const S_FixedPosSize_TextItem& item) {
     return IsAnalysedItem(item) && item.empty == 0;
 }
+
+} // namespace Vantrel::QST

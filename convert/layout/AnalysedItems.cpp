@@ -3,6 +3,8 @@
 #include "convert/layout/AnalysedItem.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 std::vector<S_FixedPosSize_TextItem*> AnalysedItemsOf(const S_FixedPosSize_PageContent& pageContent,
                                                       S_FixedPosSize_TextItem* head) {
     std::vector<S_FixedPosSize_TextItem*> analysed;
@@ -15,3 +17,5 @@ std::vector<S_FixedPosSize_TextItem*> AnalysedItemsOf(const S_FixedPosSize_PageC
     }
     return analysed;
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -10,3 +12,5 @@ class S_FixedPosSize_TextItem;
 // ring cannot hold the analysis.
 [[nodiscard]] std::vector<S_FixedPosSize_TextItem*>
 AnalysedItemsOf(const S_FixedPosSize_PageContent& pageContent, S_FixedPosSize_TextItem* head);
+
+} // namespace Vantrel::QST

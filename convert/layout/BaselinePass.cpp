@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Scanned pages and OCR text wander more around their baselines than drawn text.
@@ -82,3 +84,5 @@ void BaselinePass(S_FixedPosSize_PageContent& pageContent) {
         ReportLayoutOverflow(LayoutOverflow::Rows, ReportedPageNumber(pageContent));
     }
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 
 // The first half of a page's layout analysis: sorts the analysed items into lines (the line
@@ -11,3 +13,5 @@ class S_FixedPosSize_PageContent;
 // table groups than the page content's column-tree table leaves the rest without columns and
 // reports it once.
 void BaselinePass(S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

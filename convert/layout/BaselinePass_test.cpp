@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddSelectedItems;
-using qst::testing::ItemSpec;
-using qst::testing::MakePageContent;
-using qst::testing::TableRows;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::ItemSpec;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TableRows;
 
 // A line of running text: one wide item.
 constexpr std::u16string_view kProse =
@@ -182,3 +184,5 @@ TEST(BaselinePassTest, NumbersAlignWithTheEdgeTheyShare) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Whether the single item d of a cell continues e, the list item before it: same row, nearly the
@@ -64,3 +66,5 @@ S_FixedPosSize_TextItem* BuildCells(S_FixedPosSize_PageContent& pageContent) {
     pageContent.result = list.head;
     return list.head;
 }
+
+} // namespace Vantrel::QST

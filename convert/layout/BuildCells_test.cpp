@@ -9,13 +9,15 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
-using qst::testing::ResultTexts;
-using qst::testing::VisibleTexts;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::ResultTexts;
+using Vantrel::Testing::VisibleTexts;
 using Texts = std::vector<std::u16string>;
 
 void SetGrid(S_FixedPosSize_PageContent& page, std::int32_t rows, std::int32_t columns) {
@@ -42,7 +44,7 @@ TEST(BuildCellsTest, MergesTheItemsOfOneCellInReadingOrder) {
 }
 
 TEST(BuildCellsTest, PicturesFirstThenCellsRowByRow) {
-    const qst::testing::ScopedLogRecorder log;
+    const Vantrel::Testing::ScopedLogRecorder log;
     S_FixedPosSize_PageContent page = MakePageContent();
     auto& lower = AddCellItem(page, u"lower", 10.0F, 2, 1, 120.0F);
     auto& right = AddCellItem(page, u"right", 200.0F, 1, 2);
@@ -146,7 +148,7 @@ TEST(BuildCellsTest, MoreThanAThousandItemsInACellAreLeftOutWithOneWarningPerPag
 TEST(BuildCellsTest, InAnUnattendedConversionTheWarningGoesToTheLog) {
     Vantrel::Common::RecordingMessageListener listener;
     const Vantrel::Common::ScopedMessageListener installed(listener);
-    const qst::testing::ScopedLogRecorder log;
+    const Vantrel::Testing::ScopedLogRecorder log;
     const ScopedSwitch unattended(g_bUnattendedConversion, std::uint8_t{1});
     S_FixedPosSize_PageContent page = MakePageContent();
     AddCrowdedCells(page);
@@ -169,3 +171,5 @@ TEST(BuildCellsTest, PageWithoutAnalysedItemsGivesAnEmptyResult) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

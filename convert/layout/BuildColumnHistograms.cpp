@@ -5,6 +5,8 @@
 #include "convert/layout/PageHistograms.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 std::uint8_t FlagFor(const S_FixedPosSize_TextItem& item, std::int32_t kind) {
@@ -44,3 +46,5 @@ std::int32_t BuildColumnHistograms(S_FixedPosSize_PageContent& pageContent,
     }
     return leftOut;
 }
+
+} // namespace Vantrel::QST

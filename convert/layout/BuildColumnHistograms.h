@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -13,3 +15,5 @@ class S_FixedPosSize_TextItem;
 // number of items whose group lies beyond the page content's column-tree table (left out).
 std::int32_t BuildColumnHistograms(S_FixedPosSize_PageContent& pageContent,
                                    std::span<S_FixedPosSize_TextItem* const> items);
+
+} // namespace Vantrel::QST

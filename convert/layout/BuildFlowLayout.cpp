@@ -10,6 +10,8 @@
 #include "convert/layout/OrderColumnsInRow.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 S_FixedPosSize_TextItem* BuildFlowLayout(S_FixedPosSize_PageContent& pageContent,
                                          const C_Minimal_4_Conversion_PageTreeNode_or_Page* page,
                                          bool headerFooter) {
@@ -33,3 +35,5 @@ S_FixedPosSize_TextItem* BuildFlowLayout(S_FixedPosSize_PageContent& pageContent
     pageContent.lastFinished = nullptr;
     return pageContent.result;
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
@@ -14,3 +16,5 @@ class S_FixedPosSize_TextItem;
 BuildFlowLayout(S_FixedPosSize_PageContent& pageContent,
                 const C_Minimal_4_Conversion_PageTreeNode_or_Page* page,
                 bool headerFooter);
+
+} // namespace Vantrel::QST

@@ -8,13 +8,15 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // A full line of a paragraph; the line under test is its last line.
 constexpr std::u16string_view kProse = u"Xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
 
 TEST(BuildFlowLayoutTest, APageWithoutAnalysedItemsGivesNoResult) {
     S_FixedPosSize_PageContent page = MakePageContent();
@@ -75,3 +77,5 @@ TEST(BuildFlowLayoutTest, FindsTheHeaderOnlyWhenAsked) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

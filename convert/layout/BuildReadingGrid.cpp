@@ -9,6 +9,8 @@
 #include "convert/model/C_Minimal_4_Conversion_Document.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 S_FixedPosSize_TextItem* BuildReadingGrid(S_FixedPosSize_PageContent& pageContent,
                                           C_Minimal_4_Conversion_Document* document) {
     NumberRows(pageContent);
@@ -30,3 +32,5 @@ S_FixedPosSize_TextItem* BuildReadingGrid(S_FixedPosSize_PageContent& pageConten
     pageContent.current = nullptr;
     return pageContent.result;
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_Document;
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
@@ -12,3 +14,5 @@ class S_FixedPosSize_TextItem;
 // for a page without analysed items. The document may be null.
 [[nodiscard]] S_FixedPosSize_TextItem* BuildReadingGrid(S_FixedPosSize_PageContent& pageContent,
                                                         C_Minimal_4_Conversion_Document* document);
+
+} // namespace Vantrel::QST

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
-using qst::testing::TableRows;
-using qst::testing::TestDocument;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TableRows;
+using Vantrel::Testing::TestDocument;
+using Vantrel::Testing::TestPage;
 
 // Each result item as "row,column:text".
 std::vector<std::string> Cells(const S_FixedPosSize_PageContent& page) {
@@ -35,8 +38,8 @@ TEST(BuildReadingGridTest, ATableInRowsAndColumns) {
     // Drawn column by column, as some producers do.
     auto specs = TableRows({{u"Name", u"Qty", u"Price"}, {u"Apple", u"3", u"Cheap"}},
                            {10.0F, 150.0F, 300.0F}, 100.0F);
-    const std::vector<qst::testing::ItemSpec> byColumn = {specs[0], specs[3], specs[1],
-                                                          specs[4], specs[2], specs[5]};
+    const std::vector<Vantrel::Testing::ItemSpec> byColumn = {specs[0], specs[3], specs[1],
+                                                              specs[4], specs[2], specs[5]};
     AddSelectedItems(page, byColumn);
     AnalysePage(page, 1, nullptr);
     ASSERT_NE(BuildReadingGrid(page, nullptr), nullptr);
@@ -80,3 +83,5 @@ TEST(BuildReadingGridTest, TheCustomGridNumbersColumnsByTheUsersLines) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

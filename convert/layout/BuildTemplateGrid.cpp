@@ -16,6 +16,8 @@
 #include <set>
 #include <utility>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr std::uint32_t kCellFailed = 57;
@@ -148,3 +150,5 @@ S_FixedPosSize_TextItem* BuildTemplateGrid(S_FixedPosSize_PageContent& pageConte
         return nullptr;
     }
 }
+
+} // namespace Vantrel::QST

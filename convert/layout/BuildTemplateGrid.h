@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_Document;
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
@@ -8,3 +10,5 @@ class S_FixedPosSize_TextItem;
 // Returns the new head of the result list, or null when the page yields none.
 [[nodiscard]] S_FixedPosSize_TextItem* BuildTemplateGrid(S_FixedPosSize_PageContent& pageContent,
                                                          C_Minimal_4_Conversion_Document& document);
+
+} // namespace Vantrel::QST

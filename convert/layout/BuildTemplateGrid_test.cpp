@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
-using qst::testing::ResultTexts;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::ResultTexts;
+using Vantrel::Testing::TestPage;
 using Texts = std::vector<std::u16string>;
 
 // A page of two rows under custom lines at 100 and 200 that act on the whole page.
@@ -40,7 +43,7 @@ struct CustomGrid {
         return columns;
     }
 
-    qst::testing::TestDocument document;
+    Vantrel::Testing::TestDocument document;
     TestPage page;
     S_FixedPosSize_PageContent content = MakePageContent();
 };
@@ -157,3 +160,5 @@ TEST(BuildTemplateGridTest, SplitConversionsCutItemsAtTheLines) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

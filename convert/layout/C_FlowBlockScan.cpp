@@ -5,6 +5,7 @@
 #include "convert/layout/FindRowSplit.h"
 #include "convert/layout/FlowBreakTests.h"
 #include "convert/layout/FlowItemExtent.h"
+#include "convert/layout/FlowPictures.h"
 #include "convert/layout/IsBlockBreak.h"
 #include "convert/layout/IsColumnSection.h"
 #include "convert/layout/ReduceColumns.h"
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <limits>
 #include <set>
+
+namespace Vantrel::QST {
 
 namespace {
 
@@ -126,7 +129,7 @@ void C_FlowBlockScan::Run() {
             t = t->next;
             continue;
         }
-        t = block && AtPageBottom(*t) ? EndOfText(t) : Visit(*t);
+        t = block && (AtPageBottom(*t) || IsTrailingLine(*t)) ? EndOfText(t) : Visit(*t);
     }
     if (block) {
         Drop();
@@ -149,9 +152,11 @@ S_FixedPosSize_TextItem* C_FlowBlockScan::Visit(Item& t) {
     const Item& p = *b.Last();
     bool breaks = BreaksWithPrevious(t, p);
     const bool newRow = t.row != b.currentRow;
-    // A block of one column starts afresh at every row that nothing ties to it.
+    // A block of one column starts afresh at every row that nothing ties to it. A picture
+    // beside it ties it: the picture holds the place of the columns it spans, whose text starts
+    // under it (issue: reading order on pages of three and more columns).
     if (newRow && b.columns.Count() < 2 && !breaks && !b.columns.HasPairs() &&
-        !NextItemsBreakWith(t, p)) {
+        !NextItemsBreakWith(t, p) && !(b.picture && GoesOnAroundPicture(*b.picture, t))) {
         Drop();
         return &t;
     }
@@ -266,16 +271,30 @@ S_FixedPosSize_TextItem* C_FlowBlockScan::PlaceAcross(
     // An item across two wide columns ends a block that reads as columns (a heading or a
     // paragraph across the page).
     const bool mayEnd = b.validated || (!b.columns.HasPairs() && !breaks);
-    if (mayEnd && DistinctRows(b.items, b.rowItemsStart) >= kMinSectionRows) {
+    const bool enoughRows = DistinctRows(b.items, b.rowItemsStart) >= kMinSectionRows;
+    if (mayEnd && enoughRows) {
         if (!Validate(b.rowItemsStart)) {
             return DropAndResume(t);
         }
-        if (b.cutRow >= 0 && !b.restarted) {
-            return Restart();
-        }
-        return CommitBeforeCurrentRow(t);
+        return EndAcross(t);
+    }
+    // Pairs between neighbouring columns' lines come with every page whose columns' baselines
+    // are offset (paragraph spacing differs from column to column); joining the columns under
+    // the footer or a heading across them would read the page line by line. Such a block ends
+    // here too when it reads as columns, and goes on as before when it does not (issue:
+    // reading order on pages of three and more columns).
+    if (!b.headingPair && !breaks && enoughRows && ValidateColumnsOfLines(b.rowItemsStart)) {
+        return EndAcross(t);
     }
     return JoinAcross(t, s0, s1, p, breaks, forced);
+}
+
+S_FixedPosSize_TextItem* C_FlowBlockScan::EndAcross(Item& t) {
+    const S_FlowBlock& b = *block;
+    if (b.cutRow >= 0 && !b.restarted) {
+        return Restart();
+    }
+    return CommitBeforeCurrentRow(t);
 }
 
 S_FixedPosSize_TextItem* C_FlowBlockScan::JoinAcross(
@@ -327,10 +346,20 @@ void C_FlowBlockScan::RecordPairs(const Item& t, const Item& p) {
     S_FlowBlock& b = *block;
     b.hadBreak = true;
     const auto column = static_cast<std::size_t>(t.flowColumn - 1);
-    b.columns.AddPair(static_cast<std::size_t>(p.flowColumn - 1), column);
+    auto addPair = [&](const Item& other, bool neighbours) {
+        const auto otherColumn = static_cast<std::size_t>(other.flowColumn - 1);
+        b.columns.AddPair(otherColumn, column);
+        if (otherColumn != column) {
+            b.headingPair = b.headingPair || !neighbours;
+            b.neighbourBreaks += neighbours ? 1 : 0;
+        }
+    };
+    // The break with p may come from another test than t against p (a first-row heading, the
+    // item before p); the pair is a neighbours' one only when t against p says so.
+    addPair(p, IsNeighbourLineBreak(t, p) && !IsFirstRowHeading(b, t));
     auto pairWith = [&](const Item* other) {
         if (other != &t && other->flowColumn >= 1 && IsBlockBreak(t, *other)) {
-            b.columns.AddPair(static_cast<std::size_t>(other->flowColumn - 1), column);
+            addPair(*other, IsNeighbourLineBreak(t, *other));
         }
     };
     for (std::size_t k = b.rowItemsStart; k < b.items.size(); ++k) {
@@ -351,6 +380,9 @@ void C_FlowBlockScan::Start(Item& t) {
     b.restarted = pendingCutRow >= 0;
     pendingCutRow = -1;
     b.beforeBlock = AnalysedBefore(t);
+    if (const S_FlowPicture* picture = PictureBeside(context.pictures, t)) {
+        b.picture = *picture;
+    }
 }
 
 void C_FlowBlockScan::AdvanceRow(Item& t) {
@@ -408,6 +440,33 @@ bool C_FlowBlockScan::Validate(std::size_t keptItems) {
     const std::span<Item* const> kept(b.items.data(), std::min(keptItems, b.items.size()));
     b.validated = IsColumnSection(context, b.columns, kept);
     return b.validated;
+}
+
+// For a block that only neighbouring columns' lines tie: whether it reads as columns. Such
+// lines must have broken with each other at least kMinSectionRows times: on a page of columns
+// they do so on row after row, while a formula or a running title beside a line of text makes
+// only one or two such breaks. When the block does not read as columns it keeps its columns and
+// its items' columns as they were (the validation joins columns as it judges them) and stays
+// unvalidated.
+bool C_FlowBlockScan::ValidateColumnsOfLines(std::size_t keptItems) {
+    S_FlowBlock& b = *block;
+    if (b.neighbourBreaks < kMinSectionRows) {
+        return false;
+    }
+    const C_FlowColumns columns = b.columns;
+    std::vector<std::int32_t> itemColumns;
+    itemColumns.reserve(b.items.size());
+    for (const Item* item : b.items) {
+        itemColumns.push_back(item->flowColumn);
+    }
+    if (Validate(keptItems)) {
+        return true;
+    }
+    b.columns = columns;
+    for (std::size_t k = 0; k < b.items.size(); ++k) {
+        b.items[k]->flowColumn = itemColumns[k];
+    }
+    return false;
 }
 
 void C_FlowBlockScan::Commit(Item& rangeFirst, Item& rangeLast, std::size_t keptItems) {
@@ -477,6 +536,33 @@ bool C_FlowBlockScan::AtPageBottom(const Item& t) const {
     return false;
 }
 
+// A page's last line that stands alone below the whole block, further below its lowest line
+// than one line of type: a footer or a page number above the page's bottom band, which a
+// word processor sets in the bottom margin. It ends the block as the bottom band does, even
+// where it fits under one of the columns (issue: reading order on pages of three and more
+// columns). A gap of a type size lies between a paragraph's spacing and a footer's distance.
+bool C_FlowBlockScan::IsTrailingLine(const Item& t) const {
+    const S_FlowBlock& b = *block;
+    if (b.items.empty() || t.row == b.currentRow) {
+        return false;
+    }
+    const Item* item = t.next;
+    for (int n = 0; item != nullptr && n < kMaxNeighbourWalk; ++n, item = item->next) {
+        if (IsAnalysedItem(*item)) {
+            return false;
+        }
+    }
+    if (item != nullptr) {
+        return false;
+    }
+    float lowest = b.items.front()->baseline;
+    for (const Item* placed : b.items) {
+        lowest = std::max(lowest, placed->baseline);
+    }
+    const double size = std::max(t.meanFontSize, b.Last()->meanFontSize);
+    return t.top - lowest > size;
+}
+
 // A large single letter that ends just at a column's left is a drop capital: nudged left so it
 // lands outside the column it heads.
 void C_FlowBlockScan::MaybeMoveDropCapital(Item& t) const {
@@ -511,3 +597,5 @@ bool C_FlowBlockScan::BreaksInColumn(const Item& t, std::size_t k) const {
     }
     return false;
 }
+
+} // namespace Vantrel::QST

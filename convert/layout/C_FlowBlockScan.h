@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace Vantrel::QST {
+
 class C_LayoutReporter;
 struct S_FlowContext;
 
@@ -36,6 +38,7 @@ class C_FlowBlockScan {
     JoinAcross(Item& t, std::size_t s0, std::size_t s1, const Item* p, bool breaks, bool forced);
     Item* NewColumn(Item& t, const Item* p, bool breaks);
     Item* EndBeforeRow(Item& t);
+    Item* EndAcross(Item& t);
     Item* EndOfText(Item* stopAt);
     void Accept(Item& t, std::size_t k, const Item* p, bool breaks);
     void RecordPairs(const Item& t, const Item& p);
@@ -48,9 +51,11 @@ class C_FlowBlockScan {
     Item* CommitBeforeCurrentRow(Item& t);
     void Commit(Item& rangeFirst, Item& rangeLast, std::size_t keptItems);
     [[nodiscard]] bool Validate(std::size_t keptItems);
+    [[nodiscard]] bool ValidateColumnsOfLines(std::size_t keptItems);
 
     [[nodiscard]] bool RuleSeparates(const Item& p, const Item& t) const;
     [[nodiscard]] bool AtPageBottom(const Item& t) const;
+    [[nodiscard]] bool IsTrailingLine(const Item& t) const;
     void MaybeMoveDropCapital(Item& t) const;
     [[nodiscard]] bool BreaksInColumn(const Item& t, std::size_t k) const;
 
@@ -62,3 +67,5 @@ class C_FlowBlockScan {
     std::optional<S_ItemRange> previousSection;
     bool stopped = false;
 };
+
+} // namespace Vantrel::QST

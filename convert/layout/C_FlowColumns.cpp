@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace Vantrel::QST {
+
 bool C_FlowColumns::Insert(std::size_t at,
                            S_FlowColumn column,
                            std::span<S_FixedPosSize_TextItem* const> items) {
@@ -103,3 +105,5 @@ void C_FlowColumns::Renumber(const std::vector<std::size_t>& newIndex,
     }
     std::erase_if(pairs, [](const auto& pair) { return pair.first == pair.second; });
 }
+
+} // namespace Vantrel::QST

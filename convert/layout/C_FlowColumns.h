@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // One column of a flow block, twips: the first x and the right edge of its items.
@@ -55,3 +57,5 @@ class C_FlowColumns {
     std::vector<S_FlowColumn> columns;
     std::vector<std::pair<std::size_t, std::size_t>> pairs;
 };
+
+} // namespace Vantrel::QST

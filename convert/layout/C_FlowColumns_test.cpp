@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::MakePageContent;
 
 // Columns at 0, 1000, 2000, ... (each 500 wide) with one item in each.
 struct Block {
@@ -80,3 +82,5 @@ TEST(CFlowColumnsTest, LimitsOfColumnsAndPairs) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

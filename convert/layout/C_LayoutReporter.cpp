@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 bool C_LayoutReporter::FirstTime(std::uint32_t number) noexcept {
     if (std::find(shown.begin(), shown.end(), number) != shown.end()) {
         return false;
@@ -53,3 +55,5 @@ void C_LayoutReporter::LogLimitOnce(std::string_view text) noexcept {
     }
     Vantrel::Common::LogMessage(Vantrel::Common::LogLevel::Warning, text);
 }
+
+} // namespace Vantrel::QST

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Vantrel::QST {
+
 // The reports of one page's layout analysis. A damaged or hostile page can trip the same limit
 // thousands of times; the user sees each message once per page. While an unattended conversion
 // runs (g_bUnattendedConversion) nobody is there to close a box, so reports go to the log.
@@ -29,3 +31,5 @@ class C_LayoutReporter {
     std::vector<std::uint32_t> shown;
     std::vector<std::string_view> logged;
 };
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 C_NumberCompactor::C_NumberCompactor(std::int32_t highest, std::size_t uses) : highest(highest) {
     used.reserve(uses);
 }
@@ -29,3 +31,5 @@ std::int32_t C_NumberCompactor::Compacted(std::int32_t number) {
     const std::int32_t unusedBelow = number - 1 - static_cast<std::int32_t>(below);
     return number - unusedBelow;
 }
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Vantrel::QST {
+
 // Renumbers 1-based numbers (rows, columns) so the unused ones leave no gaps: each used number is
 // lowered by the count of unused numbers below it. Numbers outside 1 to the highest number are
 // not renumbered. The table only reaches as far as numbers are used, so a huge highest number
@@ -23,3 +25,5 @@ class C_NumberCompactor {
     std::vector<std::int32_t> unique; // distinct used numbers, ascending
     bool sorted = false;
 };
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr std::uint32_t kTooManyItemsInCell = 56;
@@ -66,3 +68,5 @@ std::vector<S_CellItems> GatherCells(S_FixedPosSize_PageContent& pageContent,
     }
     return cells;
 }
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class C_LayoutReporter;
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
@@ -22,3 +24,5 @@ struct S_CellItems {
                                                    std::int32_t maxRow,
                                                    std::int32_t maxColumn,
                                                    C_LayoutReporter& reporter);
+
+} // namespace Vantrel::QST

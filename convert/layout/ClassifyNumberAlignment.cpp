@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr std::int32_t kEdgeTolerance = 10;
@@ -92,3 +94,5 @@ void ClassifyNumberAlignment(S_FixedPosSize_PageContent& pageContent,
     }
     FreeAlignmentHistograms(pageContent, groupCount);
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -12,3 +14,5 @@ class S_FixedPosSize_TextItem;
 // freed again before it returns; groups beyond the page content's column-tree table stay 0.
 void ClassifyNumberAlignment(S_FixedPosSize_PageContent& pageContent,
                              std::span<S_FixedPosSize_TextItem* const> items);
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Alignment codes of paraAlign.
@@ -86,3 +88,5 @@ void ClassifyParagraphAlignment(S_FixedPosSize_PageContent& pageContent) {
         }
     }
 }
+
+} // namespace Vantrel::QST

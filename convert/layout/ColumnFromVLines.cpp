@@ -8,6 +8,8 @@
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The column by the item's left edge (a number by its centre) before crossings are looked at.
@@ -64,3 +66,5 @@ std::int32_t ColumnFromVLines(C_Minimal_4_Conversion_Document& document,
     }
     return column;
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_Document;
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
@@ -16,3 +18,5 @@ class S_FixedPosSize_TextItem;
                                             const S_FixedPosSize_PageContent& pageContent,
                                             const S_FixedPosSize_TextItem& item,
                                             std::int32_t baseline);
+
+} // namespace Vantrel::QST

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TestPage;
 
 // A document with the custom lines at 100 and 200 (their band at its default, 12 to 12, which
 // no item lies in), and a page content of page `pageNumber`.
@@ -28,7 +31,7 @@ struct LinesAt100And200 {
         return ColumnFromVLines(document, content, item, static_cast<std::int32_t>(baseline));
     }
 
-    qst::testing::TestDocument document;
+    Vantrel::Testing::TestDocument document;
     TestPage page;
     S_FixedPosSize_PageContent content = MakePageContent();
 };
@@ -97,3 +100,5 @@ TEST(ColumnFromVLinesTest, HostileLineCountsStayInsideTheTable) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include "convert/layout/LayoutOverflowReport.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool SameRun(const S_FixedPosSize_TextItem& item, const S_FixedPosSize_TextItem& first) {
@@ -46,3 +48,5 @@ void ComputeTableBounds(S_FixedPosSize_PageContent& pageContent,
     ReportBoundsOverflowOnce(pageContent,
                              columnsFit ? LayoutOverflow::Rows : LayoutOverflow::Columns);
 }
+
+} // namespace Vantrel::QST

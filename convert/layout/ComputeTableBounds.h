@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -11,3 +13,5 @@ class S_FixedPosSize_TextItem;
 // the page then reports once that it went past the table.
 void ComputeTableBounds(S_FixedPosSize_PageContent& pageContent,
                         const S_FixedPosSize_TextItem& first);
+
+} // namespace Vantrel::QST

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
 
 struct Cell {
     std::int32_t row;
@@ -25,7 +27,7 @@ struct Cell {
 // Result items of one run, linked as the cell builders link them.
 std::vector<S_FixedPosSize_TextItem*> Result(S_FixedPosSize_PageContent& page,
                                              const std::vector<Cell>& cells) {
-    std::vector<qst::testing::ItemSpec> specs;
+    std::vector<Vantrel::Testing::ItemSpec> specs;
     for (const Cell& cell : cells) {
         specs.push_back({u"Cell", cell.left, cell.baseline});
     }
@@ -100,7 +102,7 @@ TEST(ComputeTableBoundsTest, RowsPastTheTableGoToTheLogInAnUnattendedConversion)
     const Vantrel::Common::ScopedMessageListener installed(listener);
     std::vector<std::string> logged;
     {
-        const qst::testing::ScopedLogRecorder sink;
+        const Vantrel::Testing::ScopedLogRecorder sink;
         const ScopedSwitch unattended(g_bUnattendedConversion, std::uint8_t{1});
         S_FixedPosSize_PageContent page = MakePageContent();
         std::vector<Cell> cells;
@@ -118,3 +120,5 @@ TEST(ComputeTableBoundsTest, RowsPastTheTableGoToTheLogInAnUnattendedConversion)
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

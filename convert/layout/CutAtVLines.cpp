@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The item to look at next and the line it must not be cut at again.
@@ -126,3 +128,5 @@ void CutAtVLines(S_FixedPosSize_PageContent& pageContent,
         next = cutter.Visit(*next.item, next.skipLine);
     }
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_Document;
 class S_FixedPosSize_PageContent;
 
@@ -14,3 +16,5 @@ class S_FixedPosSize_PageContent;
 void CutAtVLines(S_FixedPosSize_PageContent& pageContent,
                  const C_Minimal_4_Conversion_Document& document,
                  std::int32_t shift);
+
+} // namespace Vantrel::QST

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Distance (page units) by which the header and footer bands reach past the option's value.
@@ -70,3 +72,5 @@ void DetectHeadersFooters(S_FixedPosSize_PageContent& pageContent) {
         }
     }
 }
+
+} // namespace Vantrel::QST

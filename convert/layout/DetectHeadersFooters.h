@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 
 // For the flow layout: marks the result items in the page's header and footer bands
@@ -12,3 +14,5 @@ class S_FixedPosSize_PageContent;
 // else its height as shown (width for a quarter-turned page); without a page object footers are
 // found by row alone.
 void DetectHeadersFooters(S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TestPage;
 
 struct Line {
     std::int32_t row;
@@ -24,7 +27,7 @@ Result(S_FixedPosSize_PageContent& page, TestPage& pageObject, const std::vector
     pageObject.height = 800;
     pageObject.width = 600;
     page.page = &pageObject;
-    std::vector<qst::testing::ItemSpec> specs;
+    std::vector<Vantrel::Testing::ItemSpec> specs;
     for (const Line& line : lines) {
         specs.push_back({u"Text", 10.0F, line.baseline});
     }
@@ -130,3 +133,5 @@ TEST(DetectHeadersFootersTest, FootersFollowTheHeightAsShown) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

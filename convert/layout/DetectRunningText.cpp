@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 struct GroupCounts {
@@ -69,3 +71,5 @@ void DetectRunningText(std::span<S_FixedPosSize_TextItem* const> items, std::int
         }
     }
 }
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // Recognises running text inside table groups 0 to lastGroup: a group of more than four table-line
@@ -10,3 +12,5 @@ class S_FixedPosSize_TextItem;
 // Its items get runningText 1, and the narrower ones are widened (inkEnd) to the group's mean
 // width so that their centres line up with the rest.
 void DetectRunningText(std::span<S_FixedPosSize_TextItem* const> items, std::int32_t lastGroup);
+
+} // namespace Vantrel::QST

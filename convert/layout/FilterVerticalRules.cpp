@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 template <typename Rule>
@@ -73,3 +75,5 @@ HorizontalRulesOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
     }
     return UsedRules(page.RuleTables()->hRules, page.hRuleCount);
 }
+
+} // namespace Vantrel::QST

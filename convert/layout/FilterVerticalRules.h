@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 class S_FixedPosSize_PageContent;
 
@@ -20,3 +22,5 @@ FilterVerticalRules(const S_FixedPosSize_PageContent& pageContent,
 // The page's horizontal rules (page units), empty for a page that was never captured.
 [[nodiscard]] std::vector<S_CapturedHRule>
 HorizontalRulesOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
+
+} // namespace Vantrel::QST

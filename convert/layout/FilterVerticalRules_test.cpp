@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TestPage;
 
 std::vector<double> Xs(const std::vector<S_CapturedVRule>& rules) {
     std::vector<double> xs;
@@ -51,3 +54,5 @@ TEST(FilterVerticalRulesTest, NoRulesOnAPageNeverCapturedOrWithAHostileCount) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -13,6 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The tolerance divisor grows by this step up to this limit: at most 96 attempts per group.
@@ -130,3 +132,5 @@ void FindColumnBoundaries(S_FixedPosSize_PageContent& pageContent) {
                             mostOnLine[i], byGroup[i]);
     }
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace Vantrel::QST {
+
 class PositionHistogram;
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
@@ -18,3 +20,5 @@ void FindColumnBoundaries(S_FixedPosSize_PageContent& pageContent);
 [[nodiscard]] bool ColumnsCollide(const PositionHistogram& lineHistogram,
                                   const PositionHistogram& boundaries,
                                   std::span<const S_FixedPosSize_TextItem* const> groupItems);
+
+} // namespace Vantrel::QST

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
-using qst::testing::TableRows;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TableRows;
 
 std::vector<std::int32_t> BoundaryIndexes(const S_FixedPosSize_PageContent& page,
                                           const std::vector<S_FixedPosSize_TextItem*>& items) {
@@ -91,3 +93,5 @@ TEST(FindColumnBoundariesTest, APageWithoutItemsHasNoBoundaries) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -9,6 +9,8 @@
 #include <map>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Searching every start row is quadratic in the rows of a column; a hostile block could make
@@ -131,3 +133,5 @@ std::int32_t FindRowSplit(const S_FlowContext& context,
     }
     return best;
 }
+
+} // namespace Vantrel::QST

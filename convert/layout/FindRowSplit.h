@@ -4,6 +4,8 @@
 #include <optional>
 #include <span>
 
+namespace Vantrel::QST {
+
 class C_FlowColumns;
 class S_FixedPosSize_TextItem;
 struct S_FlowContext;
@@ -19,3 +21,5 @@ struct S_FlowContext;
                                         std::span<S_FixedPosSize_TextItem* const> items,
                                         std::optional<std::size_t> column,
                                         std::int32_t startRow);
+
+} // namespace Vantrel::QST

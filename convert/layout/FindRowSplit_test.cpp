@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 TEST(FindRowSplitTest, AWideColumnThatSplitsInTwo) {
@@ -20,7 +22,7 @@ TEST(FindRowSplitTest, AWideColumnThatSplitsInTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        qst::testing::FlowBlockFixture block;
+        Vantrel::Testing::FlowBlockFixture block;
         for (std::int32_t row = 1; row <= 3; ++row) {
             (void)block.Item(row, 72, 500, 1);
         }
@@ -36,7 +38,7 @@ TEST(FindRowSplitTest, AWideColumnThatSplitsInTwo) {
 }
 
 TEST(FindRowSplitTest, AStructureBrokenWithinFourRowsIsNoSplit) {
-    qst::testing::FlowBlockFixture block;
+    Vantrel::Testing::FlowBlockFixture block;
     for (std::int32_t row = 1; row <= 3; ++row) {
         (void)block.Item(row, 72, 250, 1);
         (void)block.Item(row, 270, 500, 1);
@@ -49,7 +51,7 @@ TEST(FindRowSplitTest, AStructureBrokenWithinFourRowsIsNoSplit) {
 }
 
 TEST(FindRowSplitTest, AColumnTooNarrowForTwoIsNotSearched) {
-    qst::testing::FlowBlockFixture block;
+    Vantrel::Testing::FlowBlockFixture block;
     for (std::int32_t row = 1; row <= 12; ++row) {
         (void)block.Item(row, 72, 150, 1);
         (void)block.Item(row, 160, 240, 1);
@@ -59,3 +61,5 @@ TEST(FindRowSplitTest, AColumnTooNarrowForTwoIsNotSearched) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <optional>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Each planned move looks at every result item; a page of overlapping items of mixed sizes
@@ -132,3 +134,5 @@ void FixOverlaps(S_FixedPosSize_PageContent& pageContent) {
         p = next;
     }
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -19,3 +21,5 @@ OverlapFix FixOverlapPair(S_FixedPosSize_PageContent& pageContent,
 // Runs FixOverlapPair over the result list: each analysed item against the analysed item before
 // it, and a large item (above 20) also against the one before that.
 void FixOverlaps(S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::LinkResult;
-using qst::testing::MakePageContent;
-using qst::testing::ResultTexts;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::LinkResult;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::ResultTexts;
 
 // A 20-point word from 10 to 60 (top 80, baseline 100) and a smaller word starting near its end.
 struct Overlap {
@@ -69,7 +71,7 @@ TEST(FixOverlapsTest, ATinyOverlapOfEqualTopsIsMergedUnlessForbidden) {
 
         EXPECT_EQ(fix, forbidden ? OverlapFix::None : OverlapFix::Merged);
         EXPECT_EQ(o.page.ItemCount(), forbidden ? before : before - 1);
-        EXPECT_EQ(qst::testing::ResultTexts(o.page).size(), forbidden ? 2U : 1U);
+        EXPECT_EQ(Vantrel::Testing::ResultTexts(o.page).size(), forbidden ? 2U : 1U);
     }
 }
 
@@ -86,3 +88,5 @@ TEST(FixOverlapsTest, FixOverlapsWalksTheResultList) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

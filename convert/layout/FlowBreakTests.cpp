@@ -4,12 +4,18 @@
 #include "convert/layout/IsBlockBreak.h"
 #include "convert/layout/S_FlowBlock.h"
 
+#include <cmath>
+
+namespace Vantrel::QST {
+
 namespace {
 
 // How many list items a look for a neighbour passes over: pictures and unselected items lie
 // between analysed ones only now and then.
 constexpr int kMaxNeighbourWalk = 1000;
 constexpr int kLookAround = 4;
+// The size difference that the line histogram already takes for a change of type (points).
+constexpr double kSameSize = 1.5;
 
 const S_FixedPosSize_TextItem* AnalysedAfter(const S_FixedPosSize_TextItem& item) {
     const S_FixedPosSize_TextItem* next = item.next;
@@ -75,3 +81,10 @@ bool IsFirstRowHeading(const S_FlowBlock& block, const S_FixedPosSize_TextItem& 
     }
     return block.beforeBlock == nullptr || IsBlockBreak(t, *block.beforeBlock);
 }
+
+bool IsNeighbourLineBreak(const S_FixedPosSize_TextItem& t, const S_FixedPosSize_TextItem& other) {
+    return other.row < t.row && std::abs(t.meanFontSize - other.meanFontSize) <= kSameSize &&
+           IsBlockBreak(t, other);
+}
+
+} // namespace Vantrel::QST

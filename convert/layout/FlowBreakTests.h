@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 struct S_FlowBlock;
 
@@ -24,5 +26,14 @@ struct S_FlowBlock;
 // into.
 [[nodiscard]] bool IsFirstRowHeading(const S_FlowBlock& block, const S_FixedPosSize_TextItem& t);
 
+// t and `other` are lines of one type size (within 1.5 points) in different rows: when they
+// break, it is only because they stand side by side overlapping in height, as the lines of
+// neighbouring columns do when paragraph spacing shifts one column's baselines against the
+// other's. Such a break shows that the two columns are apart; it is no heading.
+[[nodiscard]] bool IsNeighbourLineBreak(const S_FixedPosSize_TextItem& t,
+                                        const S_FixedPosSize_TextItem& other);
+
 // The analysed item before `item` in the list, or null (a bounded walk).
 [[nodiscard]] const S_FixedPosSize_TextItem* AnalysedBefore(const S_FixedPosSize_TextItem& item);
+
+} // namespace Vantrel::QST

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The option's range (twips); a value from a damaged profile is pulled into it.
@@ -42,10 +44,16 @@ void FlowGrouping(S_FixedPosSize_PageContent& pageContent,
     ForgetSections(pageContent);
     const std::int32_t width = std::clamp(LayoutOptionsOf(pageContent).ColumnParagraphMinWidth,
                                           kLeastColumnWidth, kGreatestColumnWidth);
-    S_FlowContext context{
-        pageContent, width, {}, HorizontalRulesOf(*page), LayoutPageHeight(*page)};
+    S_FlowContext context{pageContent,
+                          width,
+                          {},
+                          HorizontalRulesOf(*page),
+                          LayoutPageHeight(*page),
+                          FlowPicturesOf(pageContent, width)};
     FixOverlaps(pageContent);
     context.vRules = FilterVerticalRules(pageContent, *page, width);
     C_LayoutReporter reporter;
     C_FlowBlockScan(context, reporter).Run();
 }
+
+} // namespace Vantrel::QST

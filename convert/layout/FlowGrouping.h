@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 
@@ -8,3 +10,5 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 // block's items column by column. Does nothing without a page. One thread.
 void FlowGrouping(S_FixedPosSize_PageContent& pageContent,
                   const C_Minimal_4_Conversion_PageTreeNode_or_Page* page);
+
+} // namespace Vantrel::QST

@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TestPage;
 
 // A result list as the cell builder leaves it for a page of running text: one item per line
 // and column, row by row, 10-point lines 12 units apart.
@@ -28,6 +31,17 @@ class FlowPage {
         return item;
     }
     void NextRow() { column = 1; }
+
+    // A selected picture (page units, y down), linked where the list stands.
+    S_FixedPosSize_TextItem& Picture(float left, float top, float right, float bottom) {
+        S_FixedPosSize_TextItem& item = Vantrel::Testing::AddItem(content, u"", left, bottom);
+        item.right = right;
+        item.top = top;
+        item.isGraphic = 1;
+        item.selected = 1;
+        Link(item);
+        return item;
+    }
 
     // Rows first..last of two columns, at 72..212 and 72 + gap + 144 wide.
     void TwoColumns(std::int32_t first, std::int32_t last, float gap = 18.0F) {
@@ -122,6 +136,168 @@ TEST(FlowGroupingTest, AFooterAcrossBothColumnsEndsTheSection) {
         EXPECT_EQ(page.Order(), expected);
         EXPECT_EQ(footer.section, 0);
         EXPECT_EQ(page.right.back()->flowMark, 3);
+    }
+}
+
+// Columns whose lines do not share baselines (paragraph spacing differs from column to
+// column): every line stands in a row of its own, beside the previous line of the column to
+// its left and overlapping it in height, and so breaks with it. A paragraph across the columns
+// under them still ends them as one section (issue: reading order on pages of three and more
+// columns), unless such breaks are too few to show columns (a formula beside a line).
+TEST(FlowGroupingTest, ColumnsWithOffsetBaselinesEndAtAParagraphAcrossThem) {
+    struct Case {
+        const char* name;
+        std::int32_t columns;
+        std::int32_t offsetLines; // lines of the columns after the first that are offset
+        std::int32_t sections;
+    };
+    const Case cases[] = {
+        {"TwoColumns", 2, 30, 1},
+        {"ThreeColumns", 3, 30, 1},
+        {"FourColumns", 4, 30, 1},
+        {"TwoColumnsWithFewOffsetLines", 2, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowPage page;
+        std::vector<std::vector<S_FixedPosSize_TextItem*>> columns(c.columns);
+        std::int32_t row = 0;
+        for (std::int32_t line = 0; line < 30; ++line) {
+            // One row for the lines that share the first column's baseline, one more for the
+            // offset lines, 5 units lower: they overlap the first ones by 5 of their 10 units.
+            page.NextRow();
+            ++row;
+            const bool offset = line < c.offsetLines;
+            for (std::int32_t k = 0; k < c.columns; ++k) {
+                if (k > 0 && offset) {
+                    continue;
+                }
+                const float x = 72.0F + 120.0F * static_cast<float>(k);
+                columns[k].push_back(&page.Line(row, x, x + 108));
+            }
+            if (!offset) {
+                continue;
+            }
+            page.NextRow();
+            ++row;
+            for (std::int32_t k = 1; k < c.columns; ++k) {
+                const float x = 72.0F + 120.0F * static_cast<float>(k);
+                S_FixedPosSize_TextItem& item = page.Line(row, x, x + 108);
+                item.baseline = columns[0].back()->baseline + 5.0F;
+                item.top = item.baseline - 10.0F;
+                columns[k].push_back(&item);
+            }
+        }
+        std::vector<S_FixedPosSize_TextItem*> across;
+        for (std::int32_t line = 0; line < 3; ++line) {
+            page.NextRow();
+            S_FixedPosSize_TextItem& item = page.Line(++row, 72, 60.0F + 120.0F * c.columns);
+            item.baseline = columns[0].back()->baseline + 24.0F + 12.0F * line;
+            item.top = item.baseline - 10.0F;
+            across.push_back(&item);
+        }
+
+        page.Group();
+
+        ASSERT_EQ(page.content.sectionCount, c.sections);
+        EXPECT_EQ(across.front()->section, 0);
+        if (c.sections == 0) {
+            continue;
+        }
+        EXPECT_EQ(page.content.Section(1)->columnCount, c.columns);
+        std::vector<S_FixedPosSize_TextItem*> expected;
+        for (const auto& column : columns) {
+            expected.insert(expected.end(), column.begin(), column.end());
+        }
+        expected.insert(expected.end(), across.begin(), across.end());
+        EXPECT_EQ(page.Order(), expected);
+    }
+}
+
+// A footer that a word processor sets in the bottom margin, above the page's bottom band, may
+// fit under one column; standing alone below the columns, further than a type size under their
+// last lines, it still ends them and is read after them (issue: reading order on pages of
+// three and more columns). A last line at a paragraph's distance stays in its column.
+TEST(FlowGroupingTest, ALastLineBelowTheColumnsIsReadAfterThem) {
+    struct Case {
+        const char* name;
+        float gap; // from the columns' last baseline to the line's top
+        bool inSection;
+    };
+    const Case cases[] = {{"Footer", 14.0F, false}, {"NextParagraphsLine", 6.0F, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowPage page;
+        page.page.height = 792;
+        page.TwoColumns(1, 30);
+        page.NextRow();
+        S_FixedPosSize_TextItem& last = page.Line(31, 240, 330, 9);
+        last.top = page.left.back()->baseline + c.gap;
+        last.baseline = last.top + 9.0F;
+
+        page.Group();
+
+        ASSERT_EQ(page.content.sectionCount, 1);
+        EXPECT_EQ(last.section != 0, c.inSection);
+        if (!c.inSection) {
+            EXPECT_EQ(page.Order().back(), &last);
+        }
+    }
+}
+
+// A picture across two of three columns: the column beside it starts higher than the two under
+// it, and the page is still read column by column, the lines beside the picture with the
+// column they begin (issue: reading order on pages of three and more columns). Text beside a
+// picture that goes on across the page below it is no column.
+TEST(FlowGroupingTest, APictureAcrossTwoOfThreeColumnsHoldsTheirPlace) {
+    struct Case {
+        const char* name;
+        float pictureLeft, pictureRight;
+        std::int32_t besideColumn; // the column whose text starts beside the picture
+        bool section;
+    };
+    const Case cases[] = {
+        {"OverTheFirstTwo", 72, 368, 2, true},
+        {"OverTheLastTwo", 228, 524, 0, true},
+        {"TextAcrossThePageBelow", 72, 368, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowPage page;
+        // Beside rows 1 to 8 (tops 102 to 186), above rows 10 on.
+        S_FixedPosSize_TextItem& picture = page.Picture(c.pictureLeft, 100, c.pictureRight, 196);
+        std::vector<std::vector<S_FixedPosSize_TextItem*>> columns(3);
+        std::vector<S_FixedPosSize_TextItem*> lines;
+        for (std::int32_t row = 1; row <= 30; ++row) {
+            page.NextRow();
+            if (c.besideColumn < 0) {
+                lines.push_back(row < 10 ? &page.Line(row, 384, 524) : &page.Line(row, 72, 524));
+                continue;
+            }
+            for (std::int32_t k = 0; k < 3; ++k) {
+                if (row >= 10 || k == c.besideColumn) {
+                    const float x = 72.0F + 156.0F * static_cast<float>(k);
+                    columns[k].push_back(&page.Line(row, x, x + 140));
+                }
+            }
+        }
+
+        page.Group();
+
+        if (!c.section) {
+            EXPECT_EQ(page.content.sectionCount, 0);
+            lines.insert(lines.begin(), &picture);
+            EXPECT_EQ(page.Order(), lines);
+            continue;
+        }
+        ASSERT_EQ(page.content.sectionCount, 1);
+        EXPECT_EQ(page.content.Section(1)->columnCount, 3);
+        std::vector<S_FixedPosSize_TextItem*> expected{&picture};
+        for (const auto& column : columns) {
+            expected.insert(expected.end(), column.begin(), column.end());
+        }
+        EXPECT_EQ(page.Order(), expected);
+        EXPECT_EQ(columns[c.besideColumn].front()->section, 1) << "the lines beside the picture";
     }
 }
 
@@ -226,7 +402,7 @@ TEST(FlowGroupingTest, AVerticalRuleThroughTheTextIsNoSeparator) {
 namespace {
 
 TEST(FlowGroupingTest, APageOfMoreSectionsThanTheTableHoldsStopsWithOneLogLine) {
-    const qst::testing::ScopedLogRecorder log;
+    const Vantrel::Testing::ScopedLogRecorder log;
     FlowPage page;
     std::int32_t row = 1;
     for (int block = 0; block < S_FixedPosSize_PageContent::kMaxSections + 3; ++block) {
@@ -244,3 +420,5 @@ TEST(FlowGroupingTest, APageOfMoreSectionsThanTheTableHoldsStopsWithOneLogLine) 
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 // An item's horizontal extent as the flow grouping places it, twips: from its left edge to the
 // greater of its right edge and the end of a leader cut from it.
 struct S_FlowExtent {
@@ -32,3 +34,5 @@ inline void MoveItemSideways(S_FixedPosSize_TextItem& item, float dx) {
         item.xPositions[k] += dx;
     }
 }
+
+} // namespace Vantrel::QST

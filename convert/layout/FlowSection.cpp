@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 std::int32_t ToInt32(std::int64_t value) {
@@ -136,3 +138,5 @@ S_ItemRange ApplySection(S_FixedPosSize_PageContent& pageContent,
     S_FixedPosSize_TextItem* newFirst = before != nullptr ? before->next : pageContent.result;
     return {newFirst, previous};
 }
+
+} // namespace Vantrel::QST

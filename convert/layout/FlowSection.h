@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class C_FlowColumns;
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
@@ -33,3 +35,5 @@ S_ItemRange ApplySection(S_FixedPosSize_PageContent& pageContent,
                          S_FixedPosSize_TextItem& first,
                          S_FixedPosSize_TextItem& last,
                          std::int32_t columnCount);
+
+} // namespace Vantrel::QST

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::MakePageContent;
 
 C_FlowColumns TwoColumns(std::int64_t firstLeft, std::int64_t secondLeft) {
     C_FlowColumns columns;
@@ -78,7 +80,7 @@ TEST(FlowSectionTest, ApplySectionReordersByColumnAndMarksTheSection) {
 
     EXPECT_EQ(range.first, &a1);
     EXPECT_EQ(range.last, &b1);
-    EXPECT_EQ(qst::testing::ResultTexts(page),
+    EXPECT_EQ(Vantrel::Testing::ResultTexts(page),
               (std::vector<std::u16string>{u"before", u"a1", u"a2", u"b1", u"after"}));
     EXPECT_EQ(a1.flowMark, 1);
     EXPECT_EQ(a2.flowMark, 0);
@@ -91,3 +93,5 @@ TEST(FlowSectionTest, ApplySectionReordersByColumnAndMarksTheSection) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 
 // The passes that tidy the grid of a built result list.
@@ -12,3 +14,5 @@ void MergeOverlappingColumnsInRuns(S_FixedPosSize_PageContent& pageContent);
 void RemoveEmptyColumns(S_FixedPosSize_PageContent& pageContent);
 // Gives every text-line result item its paragraph alignment (paraAlign).
 void ClassifyParagraphAlignment(S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::LinkResult;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::LinkResult;
+using Vantrel::Testing::MakePageContent;
 
 std::vector<std::int32_t> Rows(const std::vector<S_FixedPosSize_TextItem*>& items) {
     std::vector<std::int32_t> rows;
@@ -196,3 +198,5 @@ TEST(GridFinalPassesTest, ParagraphBlocksEndAtAnotherLineGroup) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

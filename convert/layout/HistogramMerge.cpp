@@ -5,6 +5,8 @@
 
 #include <iterator>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Lines narrower than this (page units) merge a little further apart in document-writer runs.
@@ -67,3 +69,5 @@ void HistogramMerge(PositionHistogram& histogram, std::int32_t tolerance) {
         }
     }
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class PositionHistogram;
 
 // Merges neighbouring bins whose keys lie closer than the tolerance (page units), walking from
@@ -11,3 +13,5 @@ class PositionHistogram;
 // tolerance (4 below 9 points, 3 below 7), and bins one or two units beyond it still merge when
 // one of the two lines is narrower than 20.
 void HistogramMerge(PositionHistogram& histogram, std::int32_t tolerance);
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 struct Line {
@@ -127,3 +129,5 @@ TEST(HistogramMergeTest, MergedBinTakesEverythingCounted) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -14,11 +14,14 @@
 #include <limits>
 #include <random>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TestPage;
 
 float AnyCoordinate(std::mt19937& random) {
     constexpr float kOdd[] = {std::numeric_limits<float>::quiet_NaN(),
@@ -84,7 +87,7 @@ TEST(HostilePagesTest, TheCustomGridSurvivesAnyLinesAndItems) {
             TestPage pageObject;
             pageObject.pageNumber = AnyNumber(random);
             page.page = &pageObject;
-            qst::testing::TestDocument document;
+            Vantrel::Testing::TestDocument document;
             document.customExcelMode = 1;
             document.excelParams.KVLines = static_cast<std::int32_t>(random() % 260);
             document.excelParams.XShiftEvenPages = AnyNumber(random);
@@ -132,3 +135,5 @@ TEST(HostilePagesTest, TheFlowLayoutPassesSurviveAnyItemValues) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Vantrel::Platform::Gfx::CombineMode;
@@ -474,3 +476,5 @@ std::int32_t DrawSelection(C_FixedPosSize_Draw& draw,
     }
     return static_cast<std::int32_t>(pass.token);
 }
+
+} // namespace Vantrel::QST

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
-class C_FixedPosSize_Draw;
-
 namespace Vantrel::Platform::Gfx {
 class DeviceContext;
 class Region;
 } // namespace Vantrel::Platform::Gfx
+
+namespace Vantrel::QST {
+
+class C_FixedPosSize_Draw;
 
 // The interactive selection of the draw object: while the user drags on the page the view turns
 // mouse positions into view units, and after each move asks which text items and stored regions
@@ -54,3 +56,5 @@ void ClearHighlights(C_FixedPosSize_Draw& draw);
                                          bool dragging,
                                          bool wholeRects,
                                          const S_SelectionPaintRegions& paint);
+
+} // namespace Vantrel::QST

@@ -12,17 +12,19 @@
 #include <optional>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::PagedTestCreator;
-using qst::testing::PagedTestDocument;
-using qst::testing::TestDraw;
 using Vantrel::Platform::Gfx::Argb;
 using Vantrel::Platform::Gfx::DeviceContext;
 using Vantrel::Platform::Gfx::Matrix;
 using Vantrel::Platform::Gfx::RectF;
 using Vantrel::Platform::Gfx::Region;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::PagedTestCreator;
+using Vantrel::Testing::PagedTestDocument;
+using Vantrel::Testing::TestDraw;
 using SelectionRegion = S_FixedPosSize_SelectionRegion;
 
 constexpr Argb kBlack = 0xFF000000U;
@@ -67,7 +69,7 @@ class InteractiveSelectionTest : public ::testing::Test {
         S_FixedPosSize_TextItem& item = AddItem(*content, text, left, baseline);
         item.lastGlyphHeight = 10.0F;
         items.push_back(&item);
-        qst::testing::LinkItems(*content, items);
+        Vantrel::Testing::LinkItems(*content, items);
         return item;
     }
 
@@ -341,3 +343,5 @@ TEST_F(InteractiveSelectionTest, ClearHighlightsClearsRegionsAndItems) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

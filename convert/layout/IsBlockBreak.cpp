@@ -3,6 +3,8 @@
 #include "convert/layout/FlowItemExtent.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 // How far two lines may overlap vertically before they count as standing side by side: the
@@ -50,3 +52,5 @@ bool IsBlockBreak(const S_FixedPosSize_TextItem& item, const S_FixedPosSize_Text
     }
     return false;
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // Whether `item` cannot continue the text of `other` in a flow column: it stands beside it on
@@ -8,3 +10,5 @@ class S_FixedPosSize_TextItem;
 // before `item` never breaks.
 [[nodiscard]] bool IsBlockBreak(const S_FixedPosSize_TextItem& item,
                                 const S_FixedPosSize_TextItem& other);
+
+} // namespace Vantrel::QST

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddCellItem;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddCellItem;
+using Vantrel::Testing::MakePageContent;
 
 // One item of a case: text, left, row, baseline, height and size.
 struct Box {
@@ -70,3 +72,5 @@ TEST(IsBlockBreakTest, Cases) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

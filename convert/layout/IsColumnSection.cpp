@@ -10,6 +10,8 @@
 #include <optional>
 #include <set>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr std::int64_t kMaxColumnGap = 1440; // one inch
@@ -162,3 +164,5 @@ bool IsColumnSection(const S_FlowContext& context,
     }
     return false;
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <span>
 
+namespace Vantrel::QST {
+
 class C_FlowColumns;
 class S_FixedPosSize_TextItem;
 struct S_FlowContext;
@@ -15,3 +17,5 @@ struct S_FlowContext;
 [[nodiscard]] bool IsColumnSection(const S_FlowContext& context,
                                    C_FlowColumns& columns,
                                    std::span<S_FixedPosSize_TextItem* const> items);
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // What the items of one column of a test block are like.
@@ -35,7 +37,7 @@ TEST(IsColumnSectionTest, Cases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        qst::testing::FlowBlockFixture block;
+        Vantrel::Testing::FlowBlockFixture block;
         float left = 72;
         std::int32_t column = 1;
         for (Kind kind : c.columns) {
@@ -58,7 +60,7 @@ TEST(IsColumnSectionTest, Cases) {
 }
 
 TEST(IsColumnSectionTest, NarrowColumnsAreJoinedFirst) {
-    qst::testing::FlowBlockFixture block;
+    Vantrel::Testing::FlowBlockFixture block;
     for (std::int32_t row = 1; row <= 20; ++row) {
         (void)block.Item(row, 72, 200, 1);
         (void)block.Item(row, 220, 260, 2); // 800 twips: narrower than a column may be
@@ -74,3 +76,5 @@ TEST(IsColumnSectionTest, NarrowColumnsAreJoinedFirst) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include "convert/model/C_Minimal_4_Conversion_Document.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
+namespace Vantrel::QST {
+
 bool IsItemSplitAtVLine(const S_FixedPosSize_TextItem& item,
                         const C_Minimal_4_Conversion_Document& document,
                         double x) {
@@ -16,3 +18,5 @@ bool IsItemSplitAtVLine(const S_FixedPosSize_TextItem& item,
     const S_FixedPosSize_TextItem* before = item.prev;
     return before == nullptr || before->column != item.column || before->row != item.row;
 }
+
+} // namespace Vantrel::QST

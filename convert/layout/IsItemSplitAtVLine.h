@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_Document;
 class S_FixedPosSize_TextItem;
 
@@ -9,3 +11,5 @@ class S_FixedPosSize_TextItem;
 [[nodiscard]] bool IsItemSplitAtVLine(const S_FixedPosSize_TextItem& item,
                                       const C_Minimal_4_Conversion_Document& document,
                                       double x);
+
+} // namespace Vantrel::QST

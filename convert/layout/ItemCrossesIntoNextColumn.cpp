@@ -4,6 +4,8 @@
 #include "convert/layout/TruncatedCoordinate.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
+namespace Vantrel::QST {
+
 bool ItemCrossesIntoNextColumn(const S_FixedPosSize_TextItem& item,
                                std::int64_t leftLine,
                                std::int64_t crossedLine,
@@ -19,3 +21,5 @@ bool ItemCrossesIntoNextColumn(const S_FixedPosSize_TextItem& item,
     }
     return static_cast<double>(c - b) > item.meanFontSize;
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 struct ConversionOptions;
 class S_FixedPosSize_TextItem;
 
@@ -13,3 +15,5 @@ class S_FixedPosSize_TextItem;
                                              std::int64_t leftLine,
                                              std::int64_t crossedLine,
                                              const ConversionOptions& options);
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 struct ConversionOptions;
 class S_FixedPosSize_TextItem;
 
@@ -7,3 +9,5 @@ class S_FixedPosSize_TextItem;
 // bTrailMinusesExcel allows). The item is not changed.
 [[nodiscard]] bool ItemReadsAsNumber(const S_FixedPosSize_TextItem& item,
                                      const ConversionOptions& options);
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace Vantrel::QST {
+
 // A page coordinate or distance (page units) as the integer key the layout analysis counts and
 // compares with: truncated toward zero. Coordinates come from the page's drawing and may be
 // anything a hostile file produces, so values past the int32 range are held at its ends and a
@@ -22,3 +24,5 @@
     }
     return static_cast<std::int32_t>(value);
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 struct ConversionOptions;
 class S_FixedPosSize_PageContent;
 
@@ -7,3 +9,5 @@ class S_FixedPosSize_PageContent;
 // for a page content without a document (OCR pages, tests).
 [[nodiscard]] const ConversionOptions&
 LayoutOptionsOf(const S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

@@ -11,6 +11,8 @@
 #include <charconv>
 #include <new>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr std::uint32_t kMessageTooManyTokens = 56;
@@ -61,3 +63,5 @@ void ReportBoundsOverflowOnce(S_FixedPosSize_PageContent& pageContent, LayoutOve
 std::int32_t ReportedPageNumber(const S_FixedPosSize_PageContent& pageContent) {
     return pageContent.page != nullptr ? pageContent.page->pageNumber : -1;
 }
+
+} // namespace Vantrel::QST

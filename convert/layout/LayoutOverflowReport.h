@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 
 // A table of the layout analysis that a page went past; the page is cut to the table and the
@@ -26,3 +28,5 @@ void ReportBoundsOverflowOnce(S_FixedPosSize_PageContent& pageContent, LayoutOve
 
 // The page number the reports name: the page object's, -1 without one.
 [[nodiscard]] std::int32_t ReportedPageNumber(const S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

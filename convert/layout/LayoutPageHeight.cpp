@@ -2,6 +2,8 @@
 
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 
+namespace Vantrel::QST {
+
 double LayoutPageHeight(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
     if (page.layoutPageHeight > 0) {
         return page.layoutPageHeight;
@@ -9,3 +11,5 @@ double LayoutPageHeight(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page)
     const bool quarterTurned = page.rotation % 180 != 0;
     return quarterTurned ? page.width : page.height;
 }
+
+} // namespace Vantrel::QST

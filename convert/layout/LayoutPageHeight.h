@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 
 // The page height (page units) from which the analysis measures its bottom bands: the page's
@@ -7,3 +9,5 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 // when it is turned a quarter). Nothing sets the layout height yet, and without this fallback
 // footers and the bottom of the page would never be recognised by position.
 [[nodiscard]] double LayoutPageHeight(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
+
+} // namespace Vantrel::QST

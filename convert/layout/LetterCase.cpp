@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace Vantrel::QST {
+
 namespace {
 
 struct Range {
@@ -71,3 +73,5 @@ LetterCase LetterCaseOf(char16_t c) {
     }
     return LetterCase::NotALetter;
 }
+
+} // namespace Vantrel::QST

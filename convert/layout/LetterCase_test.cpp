@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 TEST(LetterCaseTest, ClassifiesCommonScripts) {
@@ -42,3 +44,5 @@ TEST(LetterCaseTest, ClassifiesCommonScripts) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr double kTextLineDensity = 0.97;
@@ -130,3 +132,5 @@ void CopyLineClasses(PositionHistogram& lineHistogram,
         item->runningText = 0;
     }
 }
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // Deciding which lines of a page (the line histogram's bins, top to bottom) are text lines
@@ -30,3 +32,5 @@ void DemoteSparseTextRuns(std::span<HistogramBin* const> lines);
 // runningText.
 void CopyLineClasses(PositionHistogram& lineHistogram,
                      std::span<S_FixedPosSize_TextItem* const> items);
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include "convert/model/ConversionSwitches.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The gap before the first pair counts as huge, so the first pair never breaks by it.
@@ -100,3 +102,5 @@ std::int32_t RegroupLines(std::span<HistogramBin* const> lines) {
     FindLineBreaks(lines);
     return NumberLineGroups(lines);
 }
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+namespace Vantrel::QST {
+
 // Cutting the lines of a page (the line histogram's bins, top to bottom) into groups of
 // consecutive lines of one class: text (marked) lines and table lines.
 
@@ -21,3 +23,5 @@ std::int32_t NumberLineGroups(std::span<HistogramBin* const> lines);
 
 // Clears every break, finds the breaks and numbers the groups again; returns as NumberLineGroups.
 std::int32_t RegroupLines(std::span<HistogramBin* const> lines);
+
+} // namespace Vantrel::QST

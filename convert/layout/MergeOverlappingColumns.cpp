@@ -12,6 +12,8 @@
 #include <set>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Columns = std::map<std::int32_t, std::vector<S_FixedPosSize_TextItem*>>;
@@ -89,3 +91,5 @@ void MergeOverlappingColumnsInRuns(S_FixedPosSize_PageContent& pageContent) {
         MergeOverlappingColumns(pageContent, run.front(), run.back()->next);
     }
 }
+
+} // namespace Vantrel::QST

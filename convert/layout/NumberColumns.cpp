@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The item's nearest column boundary, 1-based. A group beyond the page content's column-tree
@@ -57,3 +59,5 @@ void NumberColumns(S_FixedPosSize_PageContent& pageContent,
         pageContent.columnCount = std::max(pageContent.columnCount, item->column);
     }
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_Document;
 class S_FixedPosSize_PageContent;
 
@@ -15,3 +17,5 @@ void NumberColumns(S_FixedPosSize_PageContent& pageContent,
 // Whether the document's custom Excel grid (its column lines) numbers the columns and builds the
 // cells.
 [[nodiscard]] bool UsesTemplateGrid(const C_Minimal_4_Conversion_Document* document);
+
+} // namespace Vantrel::QST

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
-using qst::testing::TableRows;
-using qst::testing::TestDocument;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TableRows;
+using Vantrel::Testing::TestDocument;
 
 std::vector<std::int32_t> Columns(const std::vector<S_FixedPosSize_TextItem*>& items) {
     std::vector<std::int32_t> columns;
@@ -50,7 +52,7 @@ TEST(NumberColumnsTest, TableItemsTakeTheirBoundaryTextItemsTheirOrder) {
 TEST(NumberColumnsTest, ANumberSnapsToABoundaryThatCarriesNumbers) {
     // A label column and a column of numbers; the number flag keeps the numbers to their own.
     S_FixedPosSize_PageContent page = MakePageContent();
-    std::vector<qst::testing::ItemSpec> specs;
+    std::vector<Vantrel::Testing::ItemSpec> specs;
     for (int i = 0; i < 4; ++i) {
         specs.push_back({u"Label", 10.0F, 100.0F + 12.0F * i});
         specs.push_back({u"12.50", 200.0F, 100.0F + 12.0F * i});
@@ -66,3 +68,5 @@ TEST(NumberColumnsTest, ANumberSnapsToABoundaryThatCarriesNumbers) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

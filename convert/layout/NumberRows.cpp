@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 void NumberRows(S_FixedPosSize_PageContent& pageContent) {
     pageContent.rowCount = 0;
     pageContent.maxTableGroup = 0;
@@ -25,3 +27,5 @@ void NumberRows(S_FixedPosSize_PageContent& pageContent) {
         }
     }
 }
+
+} // namespace Vantrel::QST

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
-using qst::testing::TableRows;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TableRows;
 
 TEST(NumberRowsTest, AllOnOneBaselineIsOneRow) {
     S_FixedPosSize_PageContent page = MakePageContent();
@@ -62,3 +64,5 @@ TEST(NumberRowsTest, WithoutAnalysisNoItemFindsALine) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

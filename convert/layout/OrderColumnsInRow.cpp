@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Run = std::vector<S_FixedPosSize_TextItem*>;
@@ -62,3 +64,5 @@ void OrderColumnsInRow(S_FixedPosSize_PageContent& pageContent) {
         }
     }
 }
+
+} // namespace Vantrel::QST

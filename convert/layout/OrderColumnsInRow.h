@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 
 // For the flow layout: puts the columns of items that share a row and a line group into their
@@ -8,3 +10,5 @@ class S_FixedPosSize_PageContent;
 // full sort; a row of more than S_LayoutLimits::kMaxItemsPerOrderedRow items, whose pairs could
 // not all be visited, is sorted by left instead.
 void OrderColumnsInRow(S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

@@ -9,13 +9,15 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // A full line of a paragraph; the line under test is its last line.
 constexpr std::u16string_view kProse = u"Xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
 
 std::vector<std::int32_t> Columns(const std::vector<S_FixedPosSize_TextItem*>& items) {
     std::vector<std::int32_t> columns;
@@ -89,7 +91,7 @@ TEST(OrderColumnsInRowTest, OnlyItemsOfOneRowAndGroupSwap) {
 
 TEST(OrderColumnsInRowTest, AVeryLongRowIsSortedByLeft) {
     S_FixedPosSize_PageContent page = MakePageContent();
-    std::vector<qst::testing::ItemSpec> specs;
+    std::vector<Vantrel::Testing::ItemSpec> specs;
     const std::size_t count = S_LayoutLimits::kMaxItemsPerOrderedRow + 1;
     for (std::size_t i = 0; i < count; ++i) {
         specs.push_back({u"x", 10.0F * static_cast<float>(count - i), 100.0F});
@@ -107,3 +109,5 @@ TEST(OrderColumnsInRowTest, AVeryLongRowIsSortedByLeft) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // NaN edges sort last, so the order stays a strict weak one whatever the page holds.
@@ -63,3 +65,5 @@ void MergeOrderedCell(S_FixedPosSize_PageContent& pageContent, S_OrderedCell& ce
         cell.firstClone = nullptr;
     }
 }
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 struct S_CellItems;
@@ -25,3 +27,5 @@ StartCell(S_FixedPosSize_PageContent& pageContent, S_ResultList& list, const S_C
 // Merges every other item of the cell into items[0], left to right, and deletes the first clone
 // when it was not kept in the list.
 void MergeOrderedCell(S_FixedPosSize_PageContent& pageContent, S_OrderedCell& cell);
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include "convert/layout/AlignmentHistograms.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 PositionHistogram* LineHistogramOf(const S_FixedPosSize_PageContent& pageContent) {
     return dynamic_cast<PositionHistogram*>(pageContent.lineTree.get());
 }
@@ -36,3 +38,5 @@ void FreeAlignmentHistograms(S_FixedPosSize_PageContent& pageContent, std::int32
 void ResetColumnHistograms(S_FixedPosSize_PageContent& pageContent) {
     pageContent.ClearAnalysisTrees();
 }
+
+} // namespace Vantrel::QST

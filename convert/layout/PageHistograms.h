@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 struct AlignmentHistograms;
 class PositionHistogram;
 class S_FixedPosSize_PageContent;
@@ -26,3 +28,5 @@ void FreeAlignmentHistograms(S_FixedPosSize_PageContent& pageContent, std::int32
 
 // Frees every alignment histogram and the line histogram of the page.
 void ResetColumnHistograms(S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

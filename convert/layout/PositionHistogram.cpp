@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+namespace Vantrel::QST {
+
 namespace {
 
 std::int64_t Distance(std::int32_t a, std::int32_t b) {
@@ -167,3 +169,5 @@ std::vector<HistogramBin*> BinsInOrder(PositionHistogram& histogram) {
     }
     return ordered;
 }
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace Vantrel::QST {
+
 // One bin of a position histogram: the items counted at one integer position (a line's y in the
 // line histogram, an x in the column histograms), with what the analysis needs of them.
 struct HistogramBin {
@@ -95,3 +97,5 @@ void RecomputeDensity(HistogramBin& bin);
 // Folds `from` into `into` (the merge of two neighbouring bins, without moving keys): counts and
 // sums added, extents widened, flags OR-ed, size the mean, font kept only when equal.
 void AccumulateBin(HistogramBin& into, const HistogramBin& from);
+
+} // namespace Vantrel::QST

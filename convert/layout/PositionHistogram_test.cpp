@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 HistogramBin Sample(std::int32_t key,
@@ -150,3 +152,5 @@ TEST(PositionHistogramTest, CopyRemoveAndFree) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

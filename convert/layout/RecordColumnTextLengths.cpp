@@ -4,6 +4,8 @@
 #include "convert/layout/LayoutOverflowReport.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 void RecordColumnTextLengths(S_FixedPosSize_PageContent& pageContent) {
     S_FixedPosSize_BoundsTable& bounds = pageContent.Bounds();
     for (const S_FixedPosSize_TextItem* item : AnalysedItemsOf(pageContent, pageContent.result)) {
@@ -11,3 +13,5 @@ void RecordColumnTextLengths(S_FixedPosSize_PageContent& pageContent) {
     }
     ReportBoundsOverflowOnce(pageContent, LayoutOverflow::Columns);
 }
+
+} // namespace Vantrel::QST

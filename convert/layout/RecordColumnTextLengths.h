@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 
 // Raises, for each analysed result item, the bounds table's longest-text cell of its column to
@@ -7,3 +9,5 @@ class S_FixedPosSize_PageContent;
 // far stays. Columns beyond 999 are not stored, and the page reports once that it went past the
 // table.
 void RecordColumnTextLengths(S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

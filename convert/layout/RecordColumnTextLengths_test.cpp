@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddSelectedItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddSelectedItems;
+using Vantrel::Testing::MakePageContent;
 
 TEST(RecordColumnTextLengthsTest, RaisesButNeverLowers) {
     S_FixedPosSize_PageContent page = MakePageContent();
@@ -45,3 +47,5 @@ TEST(RecordColumnTextLengthsTest, AColumnPastTheTableIsReportedOnce) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

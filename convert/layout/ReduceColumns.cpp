@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace Vantrel::QST {
+
 namespace {
 
 class C_ColumnReducer {
@@ -105,3 +107,5 @@ void ReduceColumns(const S_FlowContext& context,
                    bool usePairs) {
     C_ColumnReducer(context, columns, items, usePairs).Run();
 }
+
+} // namespace Vantrel::QST

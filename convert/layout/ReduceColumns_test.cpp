@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 TEST(ReduceColumnsTest, ANarrowColumnJoinsTheNeighbourThatIsAllowed) {
@@ -22,7 +24,7 @@ TEST(ReduceColumnsTest, ANarrowColumnJoinsTheNeighbourThatIsAllowed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        qst::testing::FlowBlockFixture block;
+        Vantrel::Testing::FlowBlockFixture block;
         block.Column(0, 3000);
         block.Column(3200, 3600);
         block.Column(3700, 7000);
@@ -43,7 +45,7 @@ TEST(ReduceColumnsTest, ANarrowColumnJoinsTheNeighbourThatIsAllowed) {
 }
 
 TEST(ReduceColumnsTest, WithoutPairsOnlyRulesBlock) {
-    qst::testing::FlowBlockFixture block;
+    Vantrel::Testing::FlowBlockFixture block;
     block.Column(0, 3000);
     block.Column(3200, 3600);
     (void)block.Item(1, 0, 150, 1);
@@ -55,3 +57,5 @@ TEST(ReduceColumnsTest, WithoutPairsOnlyRulesBlock) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 
 #include <map>
 
+namespace Vantrel::QST {
+
 void RemoveEmptyColumns(S_FixedPosSize_PageContent& pageContent) {
     // Each table group has its own columns; text lines number theirs by order in the row.
     std::map<std::int32_t, std::vector<S_FixedPosSize_TextItem*>> groups;
@@ -24,3 +26,5 @@ void RemoveEmptyColumns(S_FixedPosSize_PageContent& pageContent) {
         }
     }
 }
+
+} // namespace Vantrel::QST

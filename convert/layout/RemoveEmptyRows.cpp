@@ -3,6 +3,8 @@
 #include "convert/layout/ResultItems.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 void RemoveEmptyRows(S_FixedPosSize_PageContent& pageContent) {
     const std::vector<S_FixedPosSize_TextItem*> items = AnalysedResultItems(pageContent);
     C_NumberCompactor rows(pageContent.rowCount, items.size());
@@ -13,3 +15,5 @@ void RemoveEmptyRows(S_FixedPosSize_PageContent& pageContent) {
         item->row = rows.Compacted(item->row);
     }
 }
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include "convert/layout/AnalysedItem.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 std::vector<S_FixedPosSize_TextItem*> ResultItems(const S_FixedPosSize_PageContent& pageContent) {
     std::vector<S_FixedPosSize_TextItem*> items;
     S_FixedPosSize_TextItem* item = pageContent.result;
@@ -20,3 +22,5 @@ AnalysedResultItems(const S_FixedPosSize_PageContent& pageContent) {
                   [](const S_FixedPosSize_TextItem* item) { return !IsAnalysedItem(*item); });
     return items;
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -13,3 +15,5 @@ ResultItems(const S_FixedPosSize_PageContent& pageContent);
 // The analysed items among them.
 [[nodiscard]] std::vector<S_FixedPosSize_TextItem*>
 AnalysedResultItems(const S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 void S_ResultList::Append(S_FixedPosSize_TextItem& item) {
     item.prev = tail;
     item.next = nullptr;
@@ -75,3 +77,5 @@ S_FixedPosSize_TextItem* CloneItem(S_FixedPosSize_PageContent& pageContent,
     }
     return clone;
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -35,3 +37,5 @@ void AppendSelectedPictures(S_FixedPosSize_PageContent& pageContent, S_ResultLis
 // page content holds no room for another item.
 [[nodiscard]] S_FixedPosSize_TextItem* CloneItem(S_FixedPosSize_PageContent& pageContent,
                                                  const S_FixedPosSize_TextItem& source);
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 #include "convert/layout/ResultItems.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 enum class RunKind { None, Table, Text };
@@ -46,3 +48,5 @@ std::vector<ResultRun> ResultRuns(const S_FixedPosSize_PageContent& pageContent,
     }
     return runs;
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -14,3 +16,5 @@ using ResultRun = std::vector<S_FixedPosSize_TextItem*>;
 // of text-line items.
 [[nodiscard]] std::vector<ResultRun> ResultRuns(const S_FixedPosSize_PageContent& pageContent,
                                                 bool textLinesOnly);
+
+} // namespace Vantrel::QST

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "convert/layout/C_FlowColumns.h"
+#include "convert/layout/FlowPictures.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+namespace Vantrel::QST {
 
 class S_FixedPosSize_TextItem;
 
@@ -24,11 +28,19 @@ struct S_FlowBlock {
     bool restarted = false;   // the scan went back to the first item once for the cut row
     bool validated = false;   // IsColumnSection accepted the block
     bool hadBreak = false;    // a block break was recorded
-    bool inserted = false;    // a column was inserted before others
+    // A heading pair was recorded other than between two neighbouring columns' lines (see
+    // IsNeighbourLineBreak), and how many times such lines broke with each other.
+    bool headingPair = false;
+    std::size_t neighbourBreaks = 0;
+    bool inserted = false; // a column was inserted before others
     // The analysed item just before the block (the last item of the row before it), or null.
     const S_FixedPosSize_TextItem* beforeBlock = nullptr;
+    // A picture beside the block's first row, which holds the place of the columns it spans.
+    std::optional<S_FlowPicture> picture;
 
     [[nodiscard]] S_FixedPosSize_TextItem* Last() const {
         return items.empty() ? nullptr : items.back();
     }
 };
+
+} // namespace Vantrel::QST

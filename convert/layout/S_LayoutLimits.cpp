@@ -1,1 +1,3 @@
 #include "convert/layout/S_LayoutLimits.h"
+
+namespace Vantrel::QST {} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 using Vantrel::Platform::Gfx::PointF;
 using Vantrel::Platform::Gfx::RectF;
 
@@ -36,3 +38,5 @@ RectF S_QuarterTurnFrame::MapRect(double left, double top, double right, double 
     const float y = std::min(a.y, b.y);
     return {x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y};
 }
+
+} // namespace Vantrel::QST

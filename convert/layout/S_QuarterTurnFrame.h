@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // How the view turns a page by quarter turns: a point of the page's upright frame (x right,
 // y down, the page `width` across and `height` down, in any one unit) goes to the screen frame
 // at (x, y) upright, (height - y, x) a quarter turn clockwise, (width - x, height - y) half a
@@ -19,3 +21,5 @@ struct S_QuarterTurnFrame {
     [[nodiscard]] Vantrel::Platform::Gfx::RectF
     MapRect(double left, double top, double right, double bottom) const;
 };
+
+} // namespace Vantrel::QST

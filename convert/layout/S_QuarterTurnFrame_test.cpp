@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Vantrel::Platform::Gfx::PointF;
@@ -37,3 +39,5 @@ TEST(SQuarterTurnFrameTest, MappedRectanglesKeepAPositiveSize) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr std::int32_t kOcrImagePagesOnly = 1;
@@ -31,3 +33,5 @@ bool ShouldRunOcr(const C_Minimal_4_Conversion_Document& document,
     }
     return pageContent.pageKind == kPictureOnlyPage;
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_Document;
 class S_FixedPosSize_PageContent;
 
@@ -9,3 +11,5 @@ class S_FixedPosSize_PageContent;
 // (pageKind 2), and not when bConvertImagePages is on with OCR_mode 1.
 [[nodiscard]] bool ShouldRunOcr(const C_Minimal_4_Conversion_Document& document,
                                 const S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

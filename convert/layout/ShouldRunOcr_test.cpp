@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::MakePageContent;
-using qst::testing::TestDocument;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TestDocument;
 
 TEST(ShouldRunOcrTest, DecidesByModeDocumentAndPage) {
     struct Case {
@@ -48,3 +50,5 @@ TEST(ShouldRunOcrTest, DecidesByModeDocumentAndPage) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

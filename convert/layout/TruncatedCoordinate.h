@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // A page coordinate truncated toward zero, as the analysis compares positions. Values beyond
 // the range a page can hold (and NaN) are pinned, so a hostile coordinate never overflows.
 [[nodiscard]] inline std::int64_t TruncatedCoordinate(double value) {
@@ -23,3 +25,5 @@
 [[nodiscard]] inline std::int64_t Twips(double value) {
     return TruncatedCoordinate(value * 20.0);
 }
+
+} // namespace Vantrel::QST

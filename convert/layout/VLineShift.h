@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 struct ExcelParams;
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 
@@ -16,3 +18,5 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 // Line `index` (0-based, below VLineCount) with the shift added, in page units.
 [[nodiscard]] std::int64_t
 VLineAt(const ExcelParams& params, std::int32_t index, std::int32_t shift);
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 void AbsorbUnderscoreRun(S_FixedPosSize_TextItem* item, char16_t code, float x, float y) {
     WalkLookBack(item, [&](S_FixedPosSize_TextItem& p) {
         if (p.length <= 0 || !ArraysHoldLength(p) || std::fabs(p.inkEnd - x) > 1.0F ||
@@ -22,3 +24,5 @@ void AbsorbUnderscoreRun(S_FixedPosSize_TextItem* item, char16_t code, float x, 
         return true;
     });
 }
+
+} // namespace Vantrel::QST

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
 
 constexpr float kOff = -100000.0F;
 
@@ -64,3 +66,5 @@ TEST(AbsorbUnderscoreRunTest, StopsOnNullAndOnCycles) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Plane = C_GridBands::Plane;
@@ -247,3 +249,5 @@ bool C_CharGrid::GutterLeftOf(std::int32_t gx, std::int32_t gy, std::int32_t rig
     }
     return false;
 }
+
+} // namespace Vantrel::QST

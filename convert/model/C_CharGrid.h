@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+namespace Vantrel::QST {
+
 // A grid of one cell per page unit squared that finds the vertical gutters between text
 // columns, so the text-item builder can start a new item at a glyph that follows a gutter even
 // when it sits close to the previous glyph. Coordinates passed in are page units. An axis
@@ -127,3 +129,5 @@ inline bool C_CharGrid::FollowsSpace(std::int32_t x, std::int32_t y) const {
     }
     return GutterLeftOf(gx, gy, right);
 }
+
+} // namespace Vantrel::QST

@@ -10,6 +10,10 @@
 #include <span>
 #include <vector>
 
+namespace Vantrel::QST {
+
+using Vantrel::Testing::ReferenceCharGrid;
+
 namespace {
 
 // Two columns of 'x' glyphs, 6 units wide each, one line every 12 units starting at y 20; the
@@ -461,3 +465,5 @@ TEST(CCharGridTest, ThresholdsMatchTheReferenceOnBothSides) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

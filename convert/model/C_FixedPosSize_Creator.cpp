@@ -2,6 +2,8 @@
 
 #include "convert/model/C_FixedPosSize_Document.h"
 
+namespace Vantrel::QST {
+
 C_FixedPosSize_Creator::C_FixedPosSize_Creator(C_FixedPosSize_Document* document)
     : document(document) {}
 
@@ -56,3 +58,5 @@ void C_FixedPosSize_Creator::ReleasePage(std::int32_t pageNumber) {
         tail = before;
     }
 }
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <memory>
 #include <unordered_map>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Document;
 
 // The fixed-position level of the creator family: the chain of processed pages, owned from its
@@ -56,3 +58,5 @@ S_Minimal_4_Conversion_Page* C_FixedPosSize_Creator::FindOrAppendPage(std::int32
     }
     return Append(made(), pageNumber);
 }
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 class TestDocument final : public C_FixedPosSize_Document {
@@ -111,3 +113,5 @@ TEST(CFixedPosSizeCreatorTest, DocumentsWorkOnACopyOfTheUsersOptions) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

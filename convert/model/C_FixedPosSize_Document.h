@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace Vantrel::QST {
+
 class IConversionViewState;
 class IFrameJumpTarget;
 
@@ -26,3 +28,5 @@ class C_FixedPosSize_Document : public C_Minimal_4_Conversion_Document {
     std::u16string windowText1;
     std::u16string windowText2;
 };
+
+} // namespace Vantrel::QST

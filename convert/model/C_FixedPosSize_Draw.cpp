@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace Vantrel::QST {
+
 C_FixedPosSize_Draw::C_FixedPosSize_Draw(C_FixedPosSize_Document* document,
                                          C_FixedPosSize_Creator* creator,
                                          C_FixedPosSize_SelectionManager* selection)
@@ -115,3 +117,5 @@ std::uint8_t DecidePageKind(S_FixedPosSize_PageContent& content, std::int32_t ve
     }
     return 1;
 }
+
+} // namespace Vantrel::QST

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Creator;
 class C_FixedPosSize_Document;
 class C_FixedPosSize_SelectionManager;
@@ -87,3 +89,5 @@ class C_FixedPosSize_Draw : public C_Minimal_4_Conversion_Draw {
 // and vector drawing, 3 with a picture or vector drawing, else 1. Empty items lose `selected`.
 [[nodiscard]] std::uint8_t DecidePageKind(S_FixedPosSize_PageContent& content,
                                           std::int32_t vectorPointCount);
+
+} // namespace Vantrel::QST

@@ -10,9 +10,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::TestDraw;
+using Vantrel::Testing::FakeTextItemBuilder;
+using Vantrel::Testing::TestDraw;
+using Vantrel::Testing::TestPage;
 
 struct DrawnGlyph {
     char16_t code;
@@ -144,3 +148,5 @@ TEST_F(CFixedPosSizeDrawTest, PatternsSwitchIsTakenWhenTheDrawIsMade) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

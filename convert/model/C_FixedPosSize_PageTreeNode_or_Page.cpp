@@ -6,6 +6,8 @@
 #include <array>
 #include <charconv>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr std::uint32_t kInchUnitMessage = 123;
@@ -37,3 +39,5 @@ void C_FixedPosSize_PageTreeNode_or_Page::FormatSizeCaption() {
     }
     captionLength = static_cast<std::int32_t>(caption.size());
 }
+
+} // namespace Vantrel::QST

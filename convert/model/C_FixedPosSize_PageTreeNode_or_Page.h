@@ -2,6 +2,8 @@
 
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 
+namespace Vantrel::QST {
+
 // The fixed-position level of the page family: no data of its own, and the caption every source
 // shows for its pages. One thread.
 class C_FixedPosSize_PageTreeNode_or_Page : public C_Minimal_4_Conversion_PageTreeNode_or_Page {
@@ -11,3 +13,5 @@ class C_FixedPosSize_PageTreeNode_or_Page : public C_Minimal_4_Conversion_PageTr
     // message 123 (" in") in Windows-1252. Cut to kMaxCaptionLength bytes.
     void FormatSizeCaption();
 };
+
+} // namespace Vantrel::QST

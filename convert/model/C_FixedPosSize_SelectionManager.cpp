@@ -15,6 +15,8 @@
 #include <exception>
 #include <optional>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Bands reach this far beyond any page in view units, so they span the page across.
@@ -303,3 +305,5 @@ void C_FixedPosSize_SelectionManager::ParsePageRange(std::string_view text,
         ReportOrLogMessage(kInvalidRangeMessage, kErrorSeverity);
     }
 }
+
+} // namespace Vantrel::QST

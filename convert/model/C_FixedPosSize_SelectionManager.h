@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Creator;
 class C_FixedPosSize_Document;
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
@@ -115,3 +117,5 @@ class C_FixedPosSize_SelectionManager {
     // The regions of each page in list order, so page-wise work does not walk the whole list.
     std::unordered_map<std::int32_t, std::vector<RegionList::iterator>> pageRegions;
 };
+
+} // namespace Vantrel::QST

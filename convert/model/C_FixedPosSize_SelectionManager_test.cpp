@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::PagedTestCreator;
-using qst::testing::PagedTestDocument;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::PagedTestCreator;
+using Vantrel::Testing::PagedTestDocument;
 using Region = S_FixedPosSize_SelectionRegion;
 using Vantrel::Common::RecordingMessageListener;
 using Vantrel::Common::ScopedMessageListener;
@@ -119,7 +121,7 @@ TEST(CFixedPosSizeSelectionManagerTest, AnUnattendedRunLogsTheInvalidRangeInstea
     Selection selection(3);
     RecordingMessageListener listener;
     const ScopedMessageListener installed(listener);
-    qst::testing::RecordingLogSink log;
+    Vantrel::Testing::RecordingLogSink log;
     const ScopedSwitch unattended(g_bUnattendedConversion, std::uint8_t{1});
     selection.manager.ParsePageRange("7", 2, nullptr, 1.0);
     EXPECT_TRUE(listener.Entries().empty());
@@ -307,7 +309,7 @@ TEST(CFixedPosSizeSelectionManagerTest, TheRegionLimitHoldsAtItsValue) {
     EXPECT_EQ(selection.manager.regionCount, 5);
     EXPECT_EQ(selection.Pages(), Range(1, 5));
     selection.manager.Clear();
-    qst::testing::RecordingLogSink log;
+    Vantrel::Testing::RecordingLogSink log;
     selection.manager.ParsePageRange("1-6", 2, nullptr, 1.0);
     EXPECT_EQ(selection.manager.regionCount, 5);
     EXPECT_EQ(log.Lines().size(), 1U);
@@ -330,7 +332,7 @@ TEST(CFixedPosSizeSelectionManagerTest, SelectAllThenMarkMarksEveryVisibleItem) 
         S_FixedPosSize_PageContent& content = selection.Content(page);
         visible.push_back(&AddItem(content, u"text", 10.0F * page));
         hidden.push_back(&AddItem(content, u"", 300.0F));
-        qst::testing::LinkItems(content, {visible.back(), hidden.back()});
+        Vantrel::Testing::LinkItems(content, {visible.back(), hidden.back()});
     }
     selection.manager.SelectAllPages();
     selection.manager.MarkSelectedItems(-1);
@@ -364,7 +366,7 @@ TEST(CFixedPosSizeSelectionManagerTest, MarkSelectedItemsTakesItemsOverlappingTh
     for (const Case& c : cases) {
         items.push_back(&AddItem(content, u"abcd", c.left, c.baseline));
     }
-    qst::testing::LinkItems(content, items);
+    Vantrel::Testing::LinkItems(content, items);
     selection.manager.AddRegion(selection.document.GetPage(1, 0), 200, 200, 400, 400, -1, 2.0,
                                 Region::kRectangleMode);
     selection.manager.MarkSelectedItems(-1);
@@ -385,7 +387,7 @@ TEST(CFixedPosSizeSelectionManagerTest, MarkSelectedItemsFollowsTheRegionsOnARot
     S_FixedPosSize_PageContent& content = *creator.GetPage(1)->pageContent;
     S_FixedPosSize_TextItem& inside = AddItem(content, u"ab", 25, 185);
     S_FixedPosSize_TextItem& wouldBeUpright = AddItem(content, u"ab", 12, 45);
-    qst::testing::LinkItems(content, {&inside, &wouldBeUpright});
+    Vantrel::Testing::LinkItems(content, {&inside, &wouldBeUpright});
     manager.AddRegion(document.GetPage(1, 0), 10, 20, 30, 50, -1, 1.0, Region::kRectangleMode);
     manager.MarkSelectedItems(-1);
     EXPECT_EQ(inside.selected, 1);
@@ -397,8 +399,8 @@ TEST(CFixedPosSizeSelectionManagerTest, MarkSelectedItemsStartsAtTheFirstPageAnd
     S_FixedPosSize_TextItem& first = AddItem(selection.Content(1), u"one", 10);
     S_FixedPosSize_TextItem& picture = AddItem(selection.Content(2), u"p", 10);
     picture.isGraphic = 1;
-    qst::testing::LinkItems(selection.Content(1), {&first});
-    qst::testing::LinkItems(selection.Content(2), {&picture});
+    Vantrel::Testing::LinkItems(selection.Content(1), {&first});
+    Vantrel::Testing::LinkItems(selection.Content(2), {&picture});
     selection.manager.SelectPage(1, 0);
     selection.manager.SelectPage(2, 0);
     selection.manager.MarkSelectedItems(2);
@@ -426,7 +428,7 @@ TEST(CFixedPosSizeSelectionManagerTest, MarkSelectedItemsWorksUpToTheHighestPage
 TEST(CFixedPosSizeSelectionManagerTest, RegionsWithoutAUsableFactorMarkNothing) {
     Selection selection(1);
     S_FixedPosSize_TextItem& item = AddItem(selection.Content(1), u"abc", 10);
-    qst::testing::LinkItems(selection.Content(1), {&item});
+    Vantrel::Testing::LinkItems(selection.Content(1), {&item});
     Region region;
     region.pageNumber = 1;
     region.mode = Region::kRectangleMode;
@@ -451,7 +453,7 @@ TEST(CFixedPosSizeSelectionManagerTest, ClearItemMarksResetsEveryProcessedPage) 
         item.selected = 1;
         item.selFirstChar = 1;
         item.selLastChar = 2;
-        qst::testing::LinkItems(selection.Content(page), {&item});
+        Vantrel::Testing::LinkItems(selection.Content(page), {&item});
         items.push_back(&item);
     }
     selection.manager.ClearItemMarks();
@@ -463,3 +465,5 @@ TEST(CFixedPosSizeSelectionManagerTest, ClearItemMarksResetsEveryProcessedPage) 
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // The glyph sink's reads and writes of single characters of an item, checked against the item's
 // used part and its arrays. They are inline: every glyph reads the current item's last
 // character, x and font several times and stores one character, and a call costs more than the
@@ -63,3 +65,5 @@ inline std::int32_t StoreCharacter(S_FixedPosSize_TextItem& item,
     }
     return index;
 }
+
+} // namespace Vantrel::QST

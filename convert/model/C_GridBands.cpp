@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 C_GridBands::C_GridBands(std::span<const S_GridMark> marks,
                          const S_GridBox& box,
                          std::int32_t columns)
@@ -102,3 +104,5 @@ void C_GridBands::JoinEmptyLines() {
         band = joinedAs[static_cast<std::size_t>(band)];
     }
 }
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+namespace Vantrel::QST {
+
 // One glyph's mark in grid cells: the box from (x0, y0) to (x1, y1), both ends inclusive.
 struct S_GridMark {
     std::uint16_t x0 = 0;
@@ -70,3 +72,5 @@ class C_GridBands {
     std::int32_t emptyBands = 0;
     std::vector<std::uint64_t> bits; // per band, the three planes in Plane's order
 };
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class S_Minimal_4_Conversion_Page;
 
 // The root of the creator family: owns the processed pages of one document, one per page asked
@@ -19,3 +21,5 @@ class C_Minimal_4_Conversion_Creator {
     // request; null above the document's page count. Owned by the creator.
     [[nodiscard]] virtual S_Minimal_4_Conversion_Page* GetPage(std::int32_t pageNumber) = 0;
 };
+
+} // namespace Vantrel::QST

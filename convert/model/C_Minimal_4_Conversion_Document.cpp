@@ -1,5 +1,7 @@
 #include "convert/model/C_Minimal_4_Conversion_Document.h"
 
+namespace Vantrel::QST {
+
 C_Minimal_4_Conversion_Document::C_Minimal_4_Conversion_Document() : options(g_conversionOptions) {}
 
 C_Minimal_4_Conversion_Document::~C_Minimal_4_Conversion_Document() = default;
@@ -16,3 +18,5 @@ std::int32_t FontTableLookup(C_Minimal_4_Conversion_Document& document,
                              S_FixedPosSize_Font* font) {
     return document.fontTable ? document.fontTable->FindOrAdd(code, size, textColour, font) : 0;
 }
+
+} // namespace Vantrel::QST

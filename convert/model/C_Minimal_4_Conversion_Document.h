@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 
 // The root of the document family: a source document that hands out page objects, with what
@@ -58,3 +60,5 @@ FindFontTableEntry(const C_Minimal_4_Conversion_Document& document, std::int32_t
                                            char16_t code,
                                            std::uint32_t textColour,
                                            S_FixedPosSize_Font* font);
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class DeviceContext;
 class S_Minimal_4_Conversion_Page;
 
@@ -36,3 +38,5 @@ class C_Minimal_4_Conversion_Draw {
                           std::int32_t word3,
                           std::uint8_t modeFlag3) = 0;
 };
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 #include <limits>
 #include <span>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The counts come from the capture; a count outside the table never reads past it.
@@ -86,3 +88,5 @@ void ClearColumnTemplates(C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
 void ClearImagePlacements(C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
     page.pictureOutlines.clear();
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/RectList.h"
 #include "convert/model/ExcelParams.h"
 #include "convert/model/ImageRecordPtr.h"
 #include "convert/model/PageRecord.h"
@@ -10,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Vantrel::QST {
 
 class PageResources;
 class PageAnnotations;
@@ -94,7 +97,7 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page {
     std::int32_t drawnRight = -1;
     std::int32_t drawnTop = -1;
     std::int32_t drawnBottom = -1;
-    std::vector<std::unique_ptr<PageRecord>> drawnAreas;
+    Vantrel::Common::TRectList drawnAreas;  // page units, each with the stamp that drew it
     std::vector<std::int32_t> skippedPaths; // drawing stamps
     std::uint8_t hasPatterns = 0;
     std::int32_t captionLength = 0;
@@ -113,3 +116,5 @@ void SortHorizontalLines(C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
 void ClearWriterBlockList(C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
 void ClearColumnTemplates(C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
 void ClearImagePlacements(C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
+
+} // namespace Vantrel::QST

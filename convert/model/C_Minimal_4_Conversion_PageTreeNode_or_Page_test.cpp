@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
+using Vantrel::Testing::TestPage;
+
 namespace {
 
 TEST(CMinimal4ConversionPageTreeNodeOrPageTest, RuleTablesExistOnlyOnceThePageIsCaptured) {
@@ -85,3 +89,5 @@ TEST(CMinimal4ConversionPageTreeNodeOrPageTest, SizeCaptionInInches) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -1,11 +1,10 @@
 #pragma once
 
-class S_FixedPosSize_PageContent;
-class S_FixedPosSize_TextItem;
-
 namespace Vantrel::QST {
 
 class C_SinkGlyphFacts;
+class S_FixedPosSize_PageContent;
+class S_FixedPosSize_TextItem;
 
 // Appends a glyph that the join decision let continue the current item: blanks for a word gap
 // before it (when the options force spaces), the character itself, the item's box and ends, its

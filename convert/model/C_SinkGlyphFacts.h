@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <string_view>
 
-class IFontTable;
-struct ConversionOptions;
-
 namespace Vantrel::QST {
+
+struct ConversionOptions;
+class IFontTable;
 
 // The font-table entry of a glyph as the sink compares it: id 0, size 0 and no face without a
 // table (and for pictures, which carry no font).

@@ -2,12 +2,11 @@
 
 #include "convert/model/SinkVerdict.h"
 
-class S_FixedPosSize_PageContent;
-class S_FixedPosSize_TextItem;
-
 namespace Vantrel::QST {
 
 class C_SinkGlyphFacts;
+class S_FixedPosSize_PageContent;
+class S_FixedPosSize_TextItem;
 struct S_SinkCaches;
 
 // What the join decision gave for a glyph.

@@ -1,11 +1,10 @@
 #pragma once
 
-class S_FixedPosSize_PageContent;
-class S_FixedPosSize_TextItem;
-
 namespace Vantrel::QST {
 
 class C_SinkGlyphFacts;
+class S_FixedPosSize_PageContent;
+class S_FixedPosSize_TextItem;
 
 // Starts the items of the glyph sink: a picture's item, the empty item that text after a
 // picture goes to, the first item of a page and a new item after the current one, which it

@@ -6,13 +6,12 @@
 #include <cstdint>
 #include <optional>
 
-class S_FixedPosSize_PageContent;
-class S_FixedPosSize_TextItem;
-
 namespace Vantrel::QST {
 
 class C_SinkGlyphFacts;
 class C_SinkWalks;
+class S_FixedPosSize_PageContent;
+class S_FixedPosSize_TextItem;
 
 // What the overstrike scan found for a glyph.
 struct S_SinkOverstrike {

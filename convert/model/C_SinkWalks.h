@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-class S_FixedPosSize_TextItem;
-
 namespace Vantrel::QST {
 
 class C_SinkItemUnderGlyph;
+class S_FixedPosSize_TextItem;
 
 // The glyph sink's two walks over earlier items, and what they found for the run being written,
 // kept from one glyph to the next. Every glyph walks the page's earlier items twice: along

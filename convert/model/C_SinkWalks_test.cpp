@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
-using Vantrel::QST::C_SinkItemUnderGlyph;
-using Vantrel::QST::C_SinkWalks;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
 using ItemList = std::vector<const S_FixedPosSize_TextItem*>;
 
 S_SinkGlyph GlyphAt(float x, float y) {
@@ -95,3 +95,5 @@ TEST(CSinkWalksTest, FindsAnItemBetweenTheRunAndTheGlyph) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Glyph positions become grid cells by truncation, as the grid's own marks do; positions far
@@ -81,3 +83,5 @@ void FinishLastTextItem(S_FixedPosSize_PageContent& content) {
         content.ResolveOverlay(*last);
     }
 }
+
+} // namespace Vantrel::QST

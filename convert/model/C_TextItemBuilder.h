@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace Vantrel::QST {
+
 // The text-item builder every source's drawing ends its first drawing of a page with: it marks
 // the page's upright glyphs in a character grid to find the gutters between columns, feeds each
 // glyph to the page content's glyph sink, and at the end finishes the open item, runs the overlay
@@ -31,3 +33,5 @@ class C_TextItemBuilder final : public ITextItemBuilder {
 // when the item was laid on an earlier one (a consumed item leaves the list). Shared by the
 // drawing sources and OCR.
 void FinishLastTextItem(S_FixedPosSize_PageContent& content);
+
+} // namespace Vantrel::QST

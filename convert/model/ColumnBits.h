@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+namespace Vantrel::QST {
+
 // Rows of one bit per grid column, 64 columns to a word, column c in bit c % 64 of word c / 64:
 // the character grid's cells of one kind across a band of rows. Column numbers are the caller's
 // to keep inside the row; nothing here checks them.
@@ -64,3 +66,5 @@ inline void ClearColumns(std::span<std::uint64_t> bits, std::int32_t first, std:
     }
     return false;
 }
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Ranges inside one word, ending or starting on a word's edge, and over several words.
@@ -44,3 +46,5 @@ TEST(ColumnBitsTest, RangesSetAndClearExactlyTheirColumns) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace Vantrel::QST {
+
 namespace {
 
 struct AccentPair {
@@ -176,3 +178,5 @@ char16_t ComposeAccentOnVowel(char16_t vowel, char16_t accent) {
     }
     return 0;
 }
+
+} // namespace Vantrel::QST

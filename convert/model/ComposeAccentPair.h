@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // Composes two glyphs drawn on one spot into one letter: a blank gives way to the other glyph;
 // else the accent table is searched for (earlier, later) as (base, mark), then as (mark, base).
 // True with the composed code and the base glyph's font id, false when the pair is not listed.
@@ -15,3 +17,5 @@
 // The precomposed letter for a grave (U+0060), acute (U+00B4) or circumflex (U+005E, U+02C6)
 // laid on one of A E I O U a e i o u; 0 when the pair is not one of these.
 [[nodiscard]] char16_t ComposeAccentOnVowel(char16_t vowel, char16_t accent);
+
+} // namespace Vantrel::QST

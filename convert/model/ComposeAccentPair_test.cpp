@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 struct PairCase {
@@ -64,3 +66,5 @@ TEST(ComposeAccentOnVowelTest, GivesThePrecomposedVowel) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

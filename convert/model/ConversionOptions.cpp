@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Vantrel::Common::CWinRegKey;
@@ -286,3 +288,5 @@ WindowPlacement LoadWindowPlacement(CWinRegKey& section) {
     placement.showCommand = show == 2 ? 1 : show;
     return placement;
 }
+
+} // namespace Vantrel::QST

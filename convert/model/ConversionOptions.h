@@ -8,6 +8,8 @@ namespace Vantrel::Common {
 class CWinRegKey;
 }
 
+namespace Vantrel::QST {
+
 // The program's conversion options and interface switches, kept as values of the profile section
 // "3.0" (HKEY_CURRENT_USER "Software\Vantrel\Quillstone\3.0"). A plain copyable record: the program
 // keeps one process-wide instance (g_conversionOptions) that the options dialog and the menu
@@ -99,3 +101,5 @@ struct WindowPlacement {
     std::int32_t showCommand = -1;
 };
 [[nodiscard]] WindowPlacement LoadWindowPlacement(Vantrel::Common::CWinRegKey& section);
+
+} // namespace Vantrel::QST

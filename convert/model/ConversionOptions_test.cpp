@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Vantrel::Common::CWinRegKey;
@@ -255,3 +257,5 @@ TEST_F(ConversionOptionsTest, WindowPlacement) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

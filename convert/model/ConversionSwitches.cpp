@@ -2,6 +2,8 @@
 
 #include "convert/model/ConversionOptions.h"
 
+namespace Vantrel::QST {
+
 std::uint8_t g_bUnattendedConversion = 0;
 std::uint8_t g_bSpreadsheetConversion = 0;
 std::uint8_t g_bDocumentWriterConversion = 0;
@@ -18,3 +20,5 @@ std::int32_t g_textItemSerial = 0;
 
 // The user's options live with the switches: the other process-wide state of a conversion.
 ConversionOptions g_conversionOptions;
+
+} // namespace Vantrel::QST

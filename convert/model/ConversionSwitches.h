@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // Process-wide switches that the code starting a conversion sets and the page model, the renderer
 // and the writers read. They are plain variables on purpose: the product shares them by plain
 // reads and writes on the user-interface thread, and nothing else may touch them. Code that
@@ -58,3 +60,5 @@ extern std::int32_t g_iVLinesSplit;
 // The product keeps one counter for the whole process and never resets it, so serials also
 // order items made on different pages. Copies carry their source's serial.
 extern std::int32_t g_textItemSerial;
+
+} // namespace Vantrel::QST

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr std::array<std::u16string_view, 3> kAddressStarts = {u"www.", u"http:", u"https:"};
@@ -172,3 +174,5 @@ bool IsAllowedLinkTarget(std::u16string_view target) {
     return std::any_of(kAllowedSchemes.begin(), kAllowedSchemes.end(),
                        [&](std::u16string_view scheme) { return lower.starts_with(scheme); });
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // Finds web addresses written in an item's text ("www.", "http:", "https:") and stores them as
@@ -12,3 +14,5 @@ S_FixedPosSize_TextItem* DetectHyperlink(S_FixedPosSize_TextItem* item);
 // Whether a link target may become a hyperlink: only the schemes http, https, mailto and ftp
 // (case-insensitive) are kept; anything else (javascript:, file:, a bare name) stays plain text.
 [[nodiscard]] bool IsAllowedLinkTarget(std::u16string_view target);
+
+} // namespace Vantrel::QST

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
 
 struct Link {
     std::int32_t start;
@@ -157,3 +159,5 @@ TEST(DetectHyperlinkTest, KeepsOnlyWebAndMailSchemes) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

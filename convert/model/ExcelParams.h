@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vantrel::QST {
+
 // The custom-Excel parameters of a document or of one column template of a page: header and
 // footer lines, the column lines with their type codes ("D" data, "-" left out, other codes text
 // columns) and the split settings. Field names are the element names of the template file.
@@ -22,3 +24,5 @@ struct ExcelParams {
     // Column templates of a page only: the y from which the template applies.
     std::int32_t top = 0;
 };
+
+} // namespace Vantrel::QST

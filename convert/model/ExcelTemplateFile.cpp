@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Vantrel::Platform::Xml::XmlDocument;
@@ -285,3 +287,5 @@ bool LoadExcelParams(const std::filesystem::path& file, C_Minimal_4_Conversion_D
     document.excelParams = params;
     return true;
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_Document;
 
 // The custom Excel template file: root `Template` holding `ExcelParams` (YHLine1, YHLine2,
@@ -25,3 +27,5 @@ class C_Minimal_4_Conversion_Document;
 // lower to the number of entries found.
 [[nodiscard]] bool LoadExcelParams(const std::filesystem::path& file,
                                    C_Minimal_4_Conversion_Document& document);
+
+} // namespace Vantrel::QST

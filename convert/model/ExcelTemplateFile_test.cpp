@@ -13,11 +13,13 @@
 #include <iterator>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::PagedTestDocument;
 using Vantrel::Common::RecordingMessageListener;
 using Vantrel::Common::ScopedMessageListener;
+using Vantrel::Testing::PagedTestDocument;
 using Vantrel::Testing::TempDir;
 
 std::string ReadAll(const std::filesystem::path& file) {
@@ -202,7 +204,7 @@ TEST(ExcelTemplateFileTest, DamagedTemplatesLeaveTheParametersAndReport) {
         const ExcelParams before = document.excelParams;
         RecordingMessageListener listener;
         const ScopedMessageListener installed(listener);
-        qst::testing::RecordingLogSink log;
+        Vantrel::Testing::RecordingLogSink log;
         EXPECT_FALSE(LoadExcelParams(Write(dir, "bad.tqst", c.text), document));
         ExpectSameParams(document.excelParams, before);
         ASSERT_EQ(listener.Entries().size(), 1U);
@@ -254,7 +256,7 @@ TEST(ExcelTemplateFileTest, UnattendedLoadsLogTheirErrors) {
     PagedTestDocument document(1);
     RecordingMessageListener listener;
     const ScopedMessageListener installed(listener);
-    qst::testing::RecordingLogSink log;
+    Vantrel::Testing::RecordingLogSink log;
     const ScopedSwitch unattended(g_bUnattendedConversion, std::uint8_t{1});
     EXPECT_FALSE(LoadExcelParams(Write(dir, "x.tqst", "<Template/>"), document));
     EXPECT_TRUE(listener.Entries().empty());
@@ -263,3 +265,5 @@ TEST(ExcelTemplateFileTest, UnattendedLoadsLogTheirErrors) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <span>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Below U+0100 the letters and digits of Latin-1 (U+0080 included, the multiplication and
@@ -233,3 +235,5 @@ void FinishTextItem(S_FixedPosSize_TextItem& item, C_FixedPosSize_Document* docu
         item.empty = 1;
     }
 }
+
+} // namespace Vantrel::QST

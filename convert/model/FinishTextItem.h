@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Document;
 class S_FixedPosSize_TextItem;
 
@@ -9,3 +11,5 @@ class S_FixedPosSize_TextItem;
 // at a positive angle. Options come from the document (the process-wide options without one);
 // without a document no font sizes or date order are known.
 void FinishTextItem(S_FixedPosSize_TextItem& item, C_FixedPosSize_Document* document);
+
+} // namespace Vantrel::QST

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
-using qst::testing::TestDocument;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::TestDocument;
 
 constexpr float kOff = -100000.0F;
 
@@ -319,3 +321,5 @@ TEST(FinishTextItemTest, SurvivesBrokenLengthsAndLookBackCycles) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include "convert/model/TextCharacters.h"
 
+namespace Vantrel::QST {
+
 // The character classes the glyph sink decides by, besides the blanks it shares with the
 // finishing of items (TextCharacters.h). Pure and constexpr; any thread.
 
@@ -20,3 +22,5 @@
     }
     return (c >= u'\u0370' && c <= u'\u03FF') || (c >= u'\u0400' && c <= u'\u04FF');
 }
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iterator>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using GlyphIt = std::pmr::list<S_FixedPosSize_Glyph>::iterator;
@@ -58,3 +60,5 @@ void OrderGlyphsForReading(S_FixedPosSize_GlyphList& list) {
         current = following;
     }
 }
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace Vantrel::QST {
+
 // Puts the runs that were drawn out of order within a line back in reading order, in one pass in
 // drawing order. Glyphs whose baselines lie within 1.0 of the row's first glyph form a row; a
 // glyph whose middle lies left of the glyph before it moves back to its place in the row. The
@@ -15,3 +17,5 @@ void OrderGlyphsForReading(S_FixedPosSize_GlyphList& list);
 // glyphs on one baseline in reverse order. A glyph whose place lies further back in its row than
 // this many glyphs stays where it was drawn (no real line comes near it).
 inline constexpr std::size_t kMaxReorderWalk = 100'000;
+
+} // namespace Vantrel::QST

@@ -16,10 +16,13 @@
 #include <utility>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::TestDocument;
-using qst::testing::VisibleTexts;
+using Vantrel::Testing::TestDocument;
+using Vantrel::Testing::TestPage;
+using Vantrel::Testing::VisibleTexts;
 
 // A page of a document with a font table: glyphs of "Times New Roman" 10 units high and 5 wide
 // on the baseline y 100 unless a test says otherwise.
@@ -709,7 +712,7 @@ TEST_F(AddGlyphTest, RunBegunInsideTheLastOneShowsItAgain) {
 }
 
 TEST_F(AddGlyphTest, GlyphsInALinkAnnotationFormAHyperlinkSpan) {
-    qst::testing::FakePageAnnotations links;
+    Vantrel::Testing::FakePageAnnotations links;
     links.Add(100.0F, 690.0F, 115.0F, 710.0F, u"https://example.org/");
     page.annotations = &links;
     page.height = 800;
@@ -748,3 +751,5 @@ TEST(AppendGlyphTest, ResetsAnEmptyItemInItsPlace) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace Vantrel::QST {
+
 bool GrowTextBuffer(std::size_t needed, std::size_t& capacity, std::vector<char>& buffer) {
     constexpr std::size_t most = std::numeric_limits<std::size_t>::max() / 2;
     if (needed > most || capacity > most) {
@@ -23,3 +25,5 @@ bool GrowTextBuffer(std::size_t needed, std::size_t& capacity, std::vector<char>
     capacity = grown;
     return true;
 }
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
 TEST(GrowTextBufferTest, KeepsTheSlackFreeBeyondWhatIsNeededAndTheText) {
@@ -36,3 +38,5 @@ TEST(GrowTextBufferTest, KeepsTheSlackFreeBeyondWhatIsNeededAndTheText) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

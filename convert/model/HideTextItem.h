@@ -2,6 +2,8 @@
 
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
+namespace Vantrel::QST {
+
 // Where hidden leaders and underscore runs are put so that no geometric test finds them.
 inline constexpr float kOffPageCoordinate = -100000.0F;
 
@@ -16,3 +18,5 @@ inline void MoveTextItemOffPage(S_FixedPosSize_TextItem& item) {
     item.left = item.right = item.inkEnd = kOffPageCoordinate;
     item.baseline = item.top = kOffPageCoordinate;
 }
+
+} // namespace Vantrel::QST

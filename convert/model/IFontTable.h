@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Vantrel::QST {
+
 struct S_FixedPosSize_Font;
 struct S_FixedPosSize_FontTableEntry;
 
@@ -28,3 +30,5 @@ class IFontTable {
     [[nodiscard]] virtual std::u16string_view
     FontFaceName(const S_FixedPosSize_Font* font) const = 0;
 };
+
+} // namespace Vantrel::QST

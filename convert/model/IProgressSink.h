@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Vantrel::QST {
+
 // Where a long conversion step shows its progress: the progress dialog in the program, nothing
 // in a headless run (NullProgressSink). Borrowed by the step for its length. One thread; no
 // operation throws.
@@ -28,3 +30,5 @@ class NullProgressSink final : public IProgressSink {
     void SetText(std::u16string_view /*text*/) override {}
     void Show() override {}
 };
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_GlyphList;
 class S_FixedPosSize_PageContent;
 struct S_FixedPosSize_Glyph;
@@ -33,3 +35,5 @@ class ITextItemBuilder {
     // Finishes the open item, runs the overlay merge and the item post-passes and frees the grid.
     virtual void EndPage(S_FixedPosSize_PageContent& content) = 0;
 };
+
+} // namespace Vantrel::QST

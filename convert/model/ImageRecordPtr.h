@@ -2,6 +2,8 @@
 
 #include <memory>
 
+namespace Vantrel::QST {
+
 struct S_PDF_XObject;
 
 // An image record handed to its caller. The record type belongs to the renderer, so the pointer
@@ -12,3 +14,5 @@ using ImageRecordPtr = std::unique_ptr<S_PDF_XObject, void (*)(S_PDF_XObject*)>;
 [[nodiscard]] inline ImageRecordPtr NoImageRecord() {
     return ImageRecordPtr{nullptr, nullptr};
 }
+
+} // namespace Vantrel::QST

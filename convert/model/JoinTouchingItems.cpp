@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool HasText(const S_FixedPosSize_TextItem* item) {
@@ -131,3 +133,5 @@ void JoinTouchingItems(S_FixedPosSize_PageContent& pageContent) {
     OrderLines(pageContent);
     JoinLines(pageContent);
 }
+
+} // namespace Vantrel::QST

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
-using qst::testing::VisibleTexts;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::VisibleTexts;
 
 using Texts = std::vector<std::u16string>;
 
@@ -67,3 +69,5 @@ TEST(JoinTouchingItemsTest, PutsALineDrawnRightToLeftInOrderBeforeJoining) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
+namespace Vantrel::QST {
+
 // Every walk along lookBack looks for runs drawn shortly before the one at hand (on its line, or
 // under it); a thousand steps reach far beyond a line of runs. The chain is patched by splits,
 // merges and deletions and a hostile page can make it as long as the page has items, so the cap
@@ -19,3 +21,5 @@ template <typename Visit> void WalkLookBack(S_FixedPosSize_TextItem* from, Visit
         item = item->lookBack;
     }
 }
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr std::uint64_t kAllColumns = ~std::uint64_t{0};
@@ -135,3 +137,5 @@ std::vector<std::uint64_t> MarkLongStreaks(std::span<const S_StreakStep> steps,
     }
     return marked;
 }
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+namespace Vantrel::QST {
+
 // One step of a column walk down the character grid (one band of text rows), as the streak
 // search sees it. Rows are grid rows; stretches count the empty-line stretches above a row.
 struct S_StreakStep {
@@ -26,3 +28,5 @@ struct S_StreakStep {
                                                          std::size_t words,
                                                          std::int32_t minRows,
                                                          std::int32_t minStretches);
+
+} // namespace Vantrel::QST

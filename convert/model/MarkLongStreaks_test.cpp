@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool Bit(const std::vector<std::uint64_t>& rows, std::size_t words, std::size_t step, int column) {
@@ -101,3 +103,5 @@ TEST(MarkLongStreaksTest, MatchesAWalkDownEachColumn) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool CentreInside(const S_FixedPosSize_TextItem& a, const S_FixedPosSize_TextItem& b) {
@@ -94,3 +96,5 @@ bool MergeTextItems(S_FixedPosSize_TextItem& item,
     item.isNumber = 0;
     return true;
 }
+
+} // namespace Vantrel::QST

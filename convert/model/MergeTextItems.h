@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // Puts `other`'s text into `item`, before or after the item's own by position, with a blank
@@ -11,3 +13,5 @@ class S_FixedPosSize_TextItem;
 bool MergeTextItems(S_FixedPosSize_TextItem& item,
                     const S_FixedPosSize_TextItem& other,
                     std::int32_t shift);
+
+} // namespace Vantrel::QST

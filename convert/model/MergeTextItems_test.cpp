@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::MakePageContent;
 
 TEST(MergeTextItemsTest, InsertsABlankOnlyForAVisibleGap) {
     struct Case {
@@ -83,3 +85,5 @@ TEST(MergeTextItemsTest, ItemsWithoutTextAreNotMerged) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr char16_t kNoBreakSpace = u'\u00A0';
@@ -486,3 +488,5 @@ bool HasDecimalComma(std::u16string_view text, std::int32_t count) {
     const bool thousandsGroup = lastDigit && lastComma && *lastDigit == *lastComma + 3;
     return lastDigit.has_value() && !thousandsGroup && !dot && oddCommas;
 }
+
+} // namespace Vantrel::QST

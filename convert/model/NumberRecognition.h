@@ -4,6 +4,8 @@
 #include <span>
 #include <string_view>
 
+namespace Vantrel::QST {
+
 struct ConversionOptions;
 
 // Small, pure tests that decide whether a run of text reads as a number or a date: for the glyph
@@ -76,3 +78,5 @@ ClassifyDateText(std::int32_t count, std::u16string_view text, std::uint8_t& yea
 
 // The text reads as a number whose comma is the decimal separator.
 [[nodiscard]] bool HasDecimalComma(std::u16string_view text, std::int32_t count);
+
+} // namespace Vantrel::QST

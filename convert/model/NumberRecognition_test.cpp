@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr NumberConventions kPlain{};
@@ -237,3 +239,5 @@ TEST(NumberRecognitionTest, ConventionsComeFromTheOptions) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include "convert/model/ConversionSwitches.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Set once at start-up by the program, like the message listener.
@@ -26,3 +28,5 @@ std::int32_t OcrPage(C_FixedPosSize_Document* document,
         return 0;
     }
 }
+
+} // namespace Vantrel::QST

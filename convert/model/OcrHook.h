@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Document;
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 class S_FixedPosSize_PageContent;
@@ -29,3 +31,5 @@ void SetOcrHook(IOcrHook* hook);
 std::int32_t OcrPage(C_FixedPosSize_Document* document,
                      S_FixedPosSize_PageContent& content,
                      C_Minimal_4_Conversion_PageTreeNode_or_Page* page) noexcept;
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+namespace Vantrel::QST {
+
 namespace {
 
 class CountingHook final : public IOcrHook {
@@ -48,3 +50,5 @@ TEST(OcrHookTest, RunsOnlyWithAHookAndNeverInAnUnattendedConversion) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

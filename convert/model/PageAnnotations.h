@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vantrel::QST {
+
 // The link annotations of a page as the glyph sink reads them: the links that carry a web
 // address, numbered 0 to LinkCount() - 1, each with its rectangle in the page's default user
 // space (points, y up) and its target. The document source provides them with the page object;
@@ -21,3 +23,5 @@ class PageAnnotations {
     virtual void
     GetLinkRect(std::int32_t index, float& x1, float& y1, float& x2, float& y2) const = 0;
 };
+
+} // namespace Vantrel::QST

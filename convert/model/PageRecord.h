@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 // Base of the records that other parts of the engine and the writers hang on a page object
 // (vector paths, picture outlines, opaque regions, drawn areas, writer blocks). The page object
 // owns them through this base so that it needs none of their definitions; each owner derives its
@@ -11,3 +13,5 @@ class PageRecord {
     PageRecord(const PageRecord&) = delete;
     PageRecord& operator=(const PageRecord&) = delete;
 };
+
+} // namespace Vantrel::QST

@@ -9,6 +9,8 @@
 
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Vantrel::Platform::Xml::XmlNode;
@@ -149,3 +151,5 @@ void LoadPageTemplates(C_FixedPosSize_SelectionManager& manager,
         (void)AppendPageTemplate(manager, *pageTemplate, pageNumber);
     }
 }
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_SelectionManager;
 
 // The regions a page template file describes, in file order.
@@ -34,3 +36,5 @@ bool AppendPageTemplate(C_FixedPosSize_SelectionManager& manager,
 void LoadPageTemplates(C_FixedPosSize_SelectionManager& manager,
                        const std::filesystem::path& file,
                        std::int32_t pageNumber);
+
+} // namespace Vantrel::QST

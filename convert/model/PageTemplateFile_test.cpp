@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::PagedTestDocument;
+using Vantrel::Testing::PagedTestDocument;
 using Region = S_FixedPosSize_SelectionRegion;
 using Vantrel::Common::RecordingMessageListener;
 using Vantrel::Common::ScopedMessageListener;
@@ -48,7 +50,7 @@ Write(const Vantrel::Testing::TempDir& dir, const std::string& name, std::string
 
 TEST(PageTemplateFileTest, ReadsEveryFieldAndKeepsFreshValuesForTheRest) {
     const Vantrel::Testing::TempDir dir;
-    qst::testing::RecordingLogSink log;
+    Vantrel::Testing::RecordingLogSink log;
     const std::optional<PageTemplate> regions =
         ReadPageTemplateFile(Write(dir, "two.xml", kTwoRegions));
     ASSERT_TRUE(regions);
@@ -147,7 +149,7 @@ TEST(PageTemplateFileTest, DamagedTemplatesAreRefusedWholeAndReportedOnce) {
         SCOPED_TRACE(c.name);
         RecordingMessageListener listener;
         const ScopedMessageListener installed(listener);
-        qst::testing::RecordingLogSink log;
+        Vantrel::Testing::RecordingLogSink log;
         const std::filesystem::path file = Write(dir, "bad.xml", c.text);
         EXPECT_FALSE(ReadPageTemplateFile(file));
         PagedTestDocument document(4);
@@ -174,7 +176,7 @@ TEST(PageTemplateFileTest, AFullSelectionStopsTheRange) {
     const std::filesystem::path file = Write(dir, "two.xml", kTwoRegions);
     PagedTestDocument document(10);
     C_FixedPosSize_SelectionManager manager(&document, nullptr, 5);
-    qst::testing::RecordingLogSink log;
+    Vantrel::Testing::RecordingLogSink log;
     manager.ParsePageRange("1-10", 2, &file, 1.0);
     EXPECT_EQ(manager.regionCount, 5);
     EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
@@ -185,3 +187,5 @@ TEST(PageTemplateFileTest, AFullSelectionStopsTheRange) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

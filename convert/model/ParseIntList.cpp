@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Leading blanks, an optional sign, then digits up to the first other character.
@@ -43,3 +45,5 @@ bool ParseIntList(std::u16string_view text, std::int32_t& count, std::span<std::
     count = i;
     return true;
 }
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 TEST(ParseIntListTest, ReadsWordsUntilAnEmptyWordOrTheCount) {
@@ -35,3 +37,5 @@ TEST(ParseIntListTest, ReadsWordsUntilAnEmptyWordOrTheCount) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

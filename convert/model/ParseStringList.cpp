@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 bool ParseStringList(std::u16string_view text,
                      std::int32_t& count,
                      std::span<std::u16string> strings) {
@@ -20,3 +22,5 @@ bool ParseStringList(std::u16string_view text,
     count = i;
     return true;
 }
+
+} // namespace Vantrel::QST

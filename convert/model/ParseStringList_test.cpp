@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 TEST(ParseStringListTest, SkipsRepeatedBlanksBetweenWords) {
@@ -32,3 +34,5 @@ TEST(ParseStringListTest, SkipsRepeatedBlanksBetweenWords) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Saturating, so a huge factor cannot make the conversion undefined.
@@ -90,3 +92,5 @@ void ComputeRegionLimits(std::int32_t x1,
         return;
     }
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 struct S_FixedPosSize_SelectionRegion;
 
@@ -31,3 +33,5 @@ void ComputeRegionLimits(std::int32_t x1,
                          const C_Minimal_4_Conversion_PageTreeNode_or_Page* page,
                          std::int32_t viewRotation,
                          S_FixedPosSize_SelectionRegion& region);
+
+} // namespace Vantrel::QST

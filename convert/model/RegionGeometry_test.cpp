@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace Vantrel::QST {
+
+using Vantrel::Testing::TestPage;
+
 namespace {
 
 std::unique_ptr<TestPage> MakePage(std::int32_t width, std::int32_t height, std::int32_t rotation) {
@@ -90,3 +94,5 @@ TEST(RegionGeometryTest, ComputeRegionLimitsUsesThePageOwnRotationForTheExtents)
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

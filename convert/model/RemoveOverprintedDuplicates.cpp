@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool Candidate(const S_FixedPosSize_TextItem& item) {
@@ -87,3 +89,5 @@ void RemoveOverprintedDuplicates(S_FixedPosSize_PageContent& pageContent) {
         first = end;
     }
 }
+
+} // namespace Vantrel::QST

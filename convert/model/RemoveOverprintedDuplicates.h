@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 
 // Hides (sets `empty` on) every later copy of a text item printed again at nearly the same place
@@ -7,3 +9,5 @@ class S_FixedPosSize_PageContent;
 // tops within 0.3 of the smaller height, angles within 3. Pictures and empty items are left
 // alone. Items are grouped by text first, so a page of many thousand runs stays fast.
 void RemoveOverprintedDuplicates(S_FixedPosSize_PageContent& pageContent);
+
+} // namespace Vantrel::QST

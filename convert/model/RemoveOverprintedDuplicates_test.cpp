@@ -5,12 +5,14 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
-using qst::testing::VisibleTexts;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::VisibleTexts;
 
 TEST(RemoveOverprintedDuplicatesTest, KeepsOneCopyOfOverstruckTextAndEveryDistinctItem) {
     struct Case {
@@ -75,3 +77,5 @@ TEST(RemoveOverprintedDuplicatesTest, ThreeStrikesLeaveTheFirstAndManyRunsStayDi
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

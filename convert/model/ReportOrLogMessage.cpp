@@ -6,6 +6,8 @@
 #include "convert/model/ConversionSwitches.h"
 #include "platform/text/Utf.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 Vantrel::Common::LogLevel LevelOf(Vantrel::QSR::TMessageSeverity severity) {
@@ -43,3 +45,5 @@ void ReportOrLogMessage(std::uint32_t number,
         return;
     }
 }
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Vantrel::Common::RecordingMessageListener;
@@ -15,7 +17,7 @@ using Vantrel::Common::ScopedMessageListener;
 TEST(ReportOrLogMessageTest, ShowsTheMessageToTheUser) {
     RecordingMessageListener listener;
     const ScopedMessageListener installed(listener);
-    qst::testing::RecordingLogSink log;
+    Vantrel::Testing::RecordingLogSink log;
     ReportOrLogMessage(52, 1, u"Extra");
     ReportOrLogMessage(55, 1);
     ASSERT_EQ(listener.Entries().size(), 2U);
@@ -28,7 +30,7 @@ TEST(ReportOrLogMessageTest, ShowsTheMessageToTheUser) {
 TEST(ReportOrLogMessageTest, LogsInsteadWhileAnUnattendedConversionRuns) {
     RecordingMessageListener listener;
     const ScopedMessageListener installed(listener);
-    qst::testing::RecordingLogSink log;
+    Vantrel::Testing::RecordingLogSink log;
     const ScopedSwitch unattended(g_bUnattendedConversion, std::uint8_t{1});
     ReportOrLogMessage(52, 1, u"\u00e9l\u00e9ment");
     ReportOrLogMessage(66, 2);
@@ -42,3 +44,5 @@ TEST(ReportOrLogMessageTest, LogsInsteadWhileAnUnattendedConversionRuns) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // A horizontal rule captured while a page was drawn, in page units. `stamp` is the drawing stamp
 // of a rule drawn as a thin filled bar, -1 for a stroked rule.
 struct S_CapturedHRule {
@@ -30,3 +32,5 @@ struct S_CapturedRuleTables {
     std::array<S_CapturedVRule, kMaxRules> vRules{};
     std::array<S_CapturedVRule, kMaxRules> shortVRules{};
 };
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 namespace {
 
 template <typename Array> std::optional<float> CellAt(const Array& cells, int index) {
@@ -94,3 +96,5 @@ std::optional<float> S_FixedPosSize_BoundsTable::ColumnTop(int column) const {
 std::optional<float> S_FixedPosSize_BoundsTable::RowGap(int row) const {
     return CellAt(rowGap, row);
 }
+
+} // namespace Vantrel::QST

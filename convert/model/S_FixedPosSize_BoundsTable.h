@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace Vantrel::QST {
+
 // The bounds table of a page content: per result column the longest text, and for the table
 // being written its overall and per-column edges, row count, highest column and row gaps, in
 // page units. The layout analysis fills it and the writers read it. Columns and rows are 0 to 999;
@@ -60,3 +62,5 @@ class S_FixedPosSize_BoundsTable {
     std::array<float, kColumns> columnTop{};
     std::array<float, kRows> rowGap{};
 };
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 TEST(SFixedPosSizeBoundsTableTest, ColumnTextLengthsOnlyRise) {
@@ -55,3 +57,5 @@ TEST(SFixedPosSizeBoundsTableTest, ColumnsAndRowsBeyondTheTableDegradeInsteadOfO
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vantrel::QST {
+
 // One entry of a conversion document's font table: a face name at one size in one text colour,
 // plain or underlined. Ids count from 1 in order of creation. A plain value; the table that
 // hands it out keeps it at a stable address for the document's life.
@@ -14,3 +16,5 @@ struct S_FixedPosSize_FontTableEntry {
     std::u16string faceName;       // at most 63 units
     std::u16string secondFaceName; // the installed family that matched, or the face name
 };
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 struct S_FixedPosSize_Font;
 
 // One glyph as it was drawn, in page units (x right, y down from the top-left corner), kept until
@@ -19,3 +21,5 @@ struct S_FixedPosSize_Glyph {
     std::uint32_t textColour = 0; // ARGB; a key of the font-table lookup
     S_FixedPosSize_Font* font = nullptr;
 };
+
+} // namespace Vantrel::QST

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // Truncation toward zero as the product stores it, clamped so that NaN and huge coordinates from
@@ -43,3 +45,5 @@ bool AddDrawnGlyph(std::int32_t zStamp,
                                                .font = font});
     return true;
 }
+
+} // namespace Vantrel::QST

@@ -11,6 +11,8 @@
 #include <span>
 #include <type_traits>
 
+namespace Vantrel::QST {
+
 // The glyphs recorded while one page is drawn, in drawing order, with the greatest x and y seen.
 // Owned by the draw object for the length of one page drawing; one thread. A list keeps the
 // glyphs in place while the reading-order pass moves runs within a line; its nodes come from an
@@ -63,3 +65,5 @@ bool AddDrawnGlyph(std::int32_t zStamp,
 // Glyphs kept for one page. Five million glyphs is some thirty times the densest real page
 // (a 4-point table on A0) and about 200 MB of list nodes; beyond it a page is hostile.
 inline constexpr std::size_t kMaxGlyphsPerPage = 5'000'000;
+
+} // namespace Vantrel::QST

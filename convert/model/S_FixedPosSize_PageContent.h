@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Document;
 class C_FixedPosSize_Draw;
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
@@ -140,9 +142,11 @@ class S_FixedPosSize_PageContent {
   private:
     // What the glyph sink keeps from one glyph to the next, handed to it by AddGlyph; every
     // change to the page's items made through this class invalidates the kept walks.
-    Vantrel::QST::S_SinkCaches sinkCaches;
+    S_SinkCaches sinkCaches;
     std::unique_ptr<S_FixedPosSize_BoundsTable> bounds;
     std::vector<std::unique_ptr<PageAnalysisTree>> columnTrees;
     std::unordered_map<const S_FixedPosSize_TextItem*, std::unique_ptr<S_FixedPosSize_TextItem>>
         owned;
 };
+
+} // namespace Vantrel::QST

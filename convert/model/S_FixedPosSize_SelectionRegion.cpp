@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Vantrel::QST {
+
 bool S_FixedPosSize_SelectionRegion::Contains(const S_FixedPosSize_SelectionRegion& other) const {
     return other.left >= left && other.right <= right && other.upper <= upper &&
            other.lower >= lower;
@@ -32,3 +34,5 @@ bool S_FixedPosSize_SelectionRegion::TakesItem(const S_FixedPosSize_TextItem& it
     return itemTop < upper / factor && itemBottom > lower / factor && itemLeft < right / factor &&
            left / factor < itemRight;
 }
+
+} // namespace Vantrel::QST

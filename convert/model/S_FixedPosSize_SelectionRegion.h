@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_TextItem;
 
 // One region of the user's selection, on one page: the whole page, a band across it or a
@@ -43,3 +45,5 @@ struct S_FixedPosSize_SelectionRegion {
     // or with a limit that is not finite takes none.
     [[nodiscard]] bool TakesItem(const S_FixedPosSize_TextItem& item) const;
 };
+
+} // namespace Vantrel::QST

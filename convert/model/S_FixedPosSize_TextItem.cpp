@@ -6,6 +6,8 @@
 #include <cassert>
 #include <limits>
 
+namespace Vantrel::QST {
+
 namespace {
 
 std::int32_t TakeSerial() {
@@ -130,3 +132,5 @@ std::int32_t S_FixedPosSize_TextItem::AppendCharacter(char16_t code, std::int32_
     text[index + 1] = u'\0';
     return length++;
 }
+
+} // namespace Vantrel::QST

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::QST {
+
 struct S_PDF_XObject;
 
 // A hyperlink span of a text item: first and last linked character, both counted from 1, and the
@@ -157,3 +159,5 @@ class S_FixedPosSize_TextItem {
     S_FixedPosSize_TextItem& operator=(const S_FixedPosSize_TextItem&) = default;
     void AllocateArrays(std::int32_t entries);
 };
+
+} // namespace Vantrel::QST

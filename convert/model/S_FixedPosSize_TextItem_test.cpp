@@ -6,6 +6,8 @@
 #include <array>
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 S_FixedPosSize_TextItem MakeItem() {
@@ -139,3 +141,5 @@ TEST(SFixedPosSizeTextItemTest, CloneCarriesLinksButNotSelectionDrawing) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

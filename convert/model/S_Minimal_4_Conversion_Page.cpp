@@ -1,5 +1,7 @@
 #include "convert/model/S_Minimal_4_Conversion_Page.h"
 
+namespace Vantrel::QST {
+
 namespace {
 
 std::unique_ptr<S_FixedPosSize_PageContent>
@@ -24,3 +26,5 @@ S_Minimal_4_Conversion_Page::~S_Minimal_4_Conversion_Page() {
 void S_Minimal_4_Conversion_Page::RenewPageContent() {
     pageContent = MakeContent(pageContent->page, pageContent->document);
 }
+
+} // namespace Vantrel::QST

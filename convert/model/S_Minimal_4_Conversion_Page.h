@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Document;
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 
@@ -29,3 +31,5 @@ class S_Minimal_4_Conversion_Page {
     std::int32_t pageNumber = -1;
     std::unique_ptr<S_Minimal_4_Conversion_Page> next;
 };
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // A region of a page painted opaque (a filled shape or an opaque picture), in page units (y
 // down), with the drawing stamp at which it was painted. Text drawn before it, under it, is
 // hidden; the glyph sink drops such glyphs. Recorded on the page object by the shape capture.
@@ -21,3 +23,5 @@ struct S_OpaqueRegion : PageRecord {
     float bottom = 0;
     std::int32_t stamp = 0;
 };
+
+} // namespace Vantrel::QST

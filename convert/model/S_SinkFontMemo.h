@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Vantrel::QST {
+
 struct S_FixedPosSize_Font;
 
 // The font-table answer the glyph sink had for the last glyph, kept for the next one: runs of
@@ -32,3 +34,5 @@ struct S_SinkFontMemo {
     const S_FixedPosSize_Font* symbolTestFont = nullptr;
     bool symbolTestAnswer = false;
 };
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // The word-gap factor the glyph sink starts every join decision from, worked out from the
 // conversion's DEFAULT_CONVERSION_FACTOR_DX and the page's first scale. Both stay the same for a
 // whole page, and the division it takes held up every glyph: it is worked out again only when
@@ -13,3 +15,5 @@ struct S_SinkGapBase {
     bool valid = false;
     float gapFactor = 1.25F;
 };
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace Vantrel::QST {
+
 struct S_FixedPosSize_Font;
 struct S_PDF_XObject;
 
@@ -36,3 +38,5 @@ struct S_SinkGlyph {
     std::uint8_t pictureFlag = 0;
     char16_t nextCode = 0; // the following glyph's code, 0 at the end of the page
 };
+
+} // namespace Vantrel::QST

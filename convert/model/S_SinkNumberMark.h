@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace Vantrel::QST {
+
 // A character that never stands in a number (HasOnlyNumberCharacters) and where the glyph sink
 // last found it in an item. The sink asks whether the current item reads as a number for nearly
 // every glyph; while an item still holds the marked character at the marked index within its
@@ -22,3 +24,5 @@ struct S_SinkNumberMark {
                item.text[static_cast<std::size_t>(index)] == code;
     }
 };
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <string_view>
 
+namespace Vantrel::QST {
+
 namespace {
 
 // The sink's mark of a character no number holds answers only while the item holds it there.
@@ -23,7 +25,7 @@ TEST(SSinkNumberMarkTest, HoldsOnlyWhileItsCharacterIsThere) {
         {"PastTheArrays", {60, u'\0'}, 70, false},
         {"NegativeLength", {0, u'a'}, -1, false},
     };
-    EXPECT_EQ(Vantrel::QST::S_SinkCaches{}.numberMark.index, -1) << "a page starts unmarked";
+    EXPECT_EQ(S_SinkCaches{}.numberMark.index, -1) << "a page starts unmarked";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         S_FixedPosSize_TextItem item(0.0F, 10.0F, 0.0F, 0.0F, 0);
@@ -36,3 +38,5 @@ TEST(SSinkNumberMarkTest, HoldsOnlyWhileItsCharacterIsThere) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

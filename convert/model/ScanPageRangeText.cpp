@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool IsDigit(char c) {
@@ -60,3 +62,5 @@ void ScanPageRangeText(std::string_view text,
     }
     scan.EndNumber(false, apply);
 }
+
+} // namespace Vantrel::QST

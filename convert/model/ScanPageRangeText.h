@@ -4,6 +4,8 @@
 #include <functional>
 #include <string_view>
 
+namespace Vantrel::QST {
+
 // Far above any page count (int32), far below the int64 limit.
 inline constexpr std::int64_t kMaxPageRangeNumber = 99'999'999'999;
 
@@ -17,3 +19,5 @@ inline constexpr std::int64_t kMaxPageRangeNumber = 99'999'999'999;
 // 3-5). A range whose last page is below its first is handed on as it stands. Pure.
 void ScanPageRangeText(std::string_view text,
                        const std::function<void(std::int64_t first, std::int64_t last)>& apply);
+
+} // namespace Vantrel::QST

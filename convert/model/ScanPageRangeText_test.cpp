@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
 using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
@@ -52,3 +54,5 @@ TEST(ScanPageRangeTextTest, NamesRangesAndSinglePagesInOrder) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace Vantrel::QST {
+
 // Sets a process-wide switch for the length of a run and gives it back its earlier value when the
 // run ends, also when the run ends by an exception. One thread, like the switches themselves.
 template <typename T> class ScopedSwitch {
@@ -16,3 +18,5 @@ template <typename T> class ScopedSwitch {
     T& variable;
     T saved;
 };
+
+} // namespace Vantrel::QST

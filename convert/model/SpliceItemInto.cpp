@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace Vantrel::QST {
+
 float GlyphsRightEnd(const S_FixedPosSize_TextItem& item) {
     if (item.right > kOffPageCoordinate || item.length <= 0 || !ArraysHoldLength(item)) {
         return item.right;
@@ -38,3 +40,5 @@ bool SpliceItemInto(S_FixedPosSize_PageContent& pageContent,
     RemoveTextItem(pageContent, item);
     return true;
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -14,3 +16,5 @@ bool SpliceItemInto(S_FixedPosSize_PageContent& pageContent,
 // The right end of an item's glyphs in page units: its `right`, or for an item moved off the page
 // its last glyph's x plus its mean glyph width.
 [[nodiscard]] float GlyphsRightEnd(const S_FixedPosSize_TextItem& item);
+
+} // namespace Vantrel::QST

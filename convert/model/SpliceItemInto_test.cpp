@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
-using qst::testing::VisibleTexts;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::VisibleTexts;
 
 TEST(SpliceItemIntoTest, ReplacesThePartUnderTheItem) {
     struct Case {
@@ -91,3 +93,5 @@ TEST(SpliceItemIntoTest, GlyphsRightEndOfAnItemMovedOffThePage) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -8,6 +8,8 @@
 #include <span>
 #include <utility>
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool PositionsInside(const S_FixedPosSize_TextItem& item) {
@@ -131,3 +133,5 @@ bool SplitTextItemAt(S_FixedPosSize_PageContent& pageContent,
     item.next = part;
     return true;
 }
+
+} // namespace Vantrel::QST

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -10,3 +12,5 @@ class S_FixedPosSize_TextItem;
 bool SplitTextItemAt(S_FixedPosSize_PageContent& pageContent,
                      S_FixedPosSize_TextItem& item,
                      float x);
+
+} // namespace Vantrel::QST

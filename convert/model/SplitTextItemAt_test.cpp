@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
 
 // "ab cd": glyphs at 0, 5, 10, 15, 20 from x 100; right edge 125.
 TEST(SplitTextItemAtTest, CutsAtTheNearestBoundaryAndKeepsGlyphsWithTheirFonts) {
@@ -151,3 +153,5 @@ TEST(SplitTextItemAtTest, MovesLinksAndStyleRunsWithTheirCharacters) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

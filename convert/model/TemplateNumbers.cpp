@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool IsBlank(char c) {
@@ -59,3 +61,5 @@ std::string FormatTemplateInteger(std::int32_t value) {
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return {buffer.data(), result.ptr};
 }
+
+} // namespace Vantrel::QST

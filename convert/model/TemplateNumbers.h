@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace Vantrel::QST {
+
 // The numbers of the template files as text. Element texts are read strictly (blanks, tabs and
 // line breaks around the number allowed, nothing else) and independently of the locale: a
 // value that is not a number, not finite or out of range is nullopt, never a silent 0.
@@ -19,3 +21,5 @@
 // An integer as the custom Excel template writes it: plain decimal, but zero with six decimals
 // ("0.000000").
 [[nodiscard]] std::string FormatTemplateInteger(std::int32_t value);
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+namespace Vantrel::QST {
+
 namespace {
 
 TEST(TemplateNumbersTest, ReadTemplateIntegerIsStrict) {
@@ -59,3 +61,5 @@ TEST(TemplateNumbersTest, FormatTemplateIntegerWritesZeroWithSixDecimals) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

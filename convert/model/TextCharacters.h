@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 // Character classes that the glyph sink and the finishing of text items share. Plain constexpr
 // tests on UTF-16 units, independent of the locale (never <cctype>).
 
@@ -14,3 +16,5 @@
 [[nodiscard]] constexpr char16_t AsciiLower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
+
+} // namespace Vantrel::QST

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace Vantrel::QST {
+
 // Whether an item's three arrays hold its `length` characters and the terminating zero. Every
 // routine that indexes an item by its length checks this first: items are patched by many passes,
 // and a length that outgrew its arrays must not be read past.
@@ -24,3 +26,5 @@ inline void ClampLengthToArrays(S_FixedPosSize_TextItem& item) {
                   item.xPositions.size()});
     item.length = static_cast<std::int32_t>(n);
 }
+
+} // namespace Vantrel::QST

@@ -2,6 +2,8 @@
 
 #include "convert/model/S_FixedPosSize_PageContent.h"
 
+namespace Vantrel::QST {
+
 void UnlinkTextItem(S_FixedPosSize_PageContent& pageContent, S_FixedPosSize_TextItem& item) {
     S_FixedPosSize_TextItem* const before = item.prev;
     S_FixedPosSize_TextItem* const after = item.next;
@@ -26,3 +28,5 @@ void RemoveTextItem(S_FixedPosSize_PageContent& pageContent, S_FixedPosSize_Text
     UnlinkTextItem(pageContent, item);
     pageContent.DeleteTextItem(&item);
 }
+
+} // namespace Vantrel::QST

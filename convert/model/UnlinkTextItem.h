@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_PageContent;
 class S_FixedPosSize_TextItem;
 
@@ -11,3 +13,5 @@ void UnlinkTextItem(S_FixedPosSize_PageContent& pageContent, S_FixedPosSize_Text
 
 // Unlinks the item and frees it through the page content (DeleteTextItem).
 void RemoveTextItem(S_FixedPosSize_PageContent& pageContent, S_FixedPosSize_TextItem& item);
+
+} // namespace Vantrel::QST

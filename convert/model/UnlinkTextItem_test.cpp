@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::LinkItems;
-using qst::testing::MakePageContent;
-using qst::testing::VisibleTexts;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::LinkItems;
+using Vantrel::Testing::MakePageContent;
+using Vantrel::Testing::VisibleTexts;
 
 TEST(UnlinkTextItemTest, LinksTheNeighboursToEachOther) {
     struct Case {
@@ -63,3 +65,5 @@ TEST(UnlinkTextItemTest, LeavesOtherLinksAndUnlinkedItemsAlone) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace Vantrel::QST {
+
 namespace {
 
 struct Glyphs {
@@ -63,3 +65,5 @@ std::int32_t WordGapAt(const S_FixedPosSize_TextItem& item, float& x) {
     }
     return -back;
 }
+
+} // namespace Vantrel::QST

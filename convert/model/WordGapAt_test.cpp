@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::AddItem;
-using qst::testing::MakePageContent;
+using Vantrel::Testing::AddItem;
+using Vantrel::Testing::MakePageContent;
 
 TEST(WordGapAtTest, FindsTheBlankRunAndMovesXIntoIt) {
     struct Case {
@@ -47,3 +49,5 @@ TEST(WordGapAtTest, AnItemWithoutGlyphsHasNoGap) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -8,6 +8,8 @@
 #include <exception>
 #include <string>
 
+namespace Vantrel::QST {
+
 namespace {
 
 constexpr const char* kWorkingTemplateName = "tempYelm.xml";
@@ -44,3 +46,5 @@ bool LoadWorkingTemplate(C_Minimal_4_Conversion_Document& document) {
     }
     return LoadExcelParams(*file, document);
 }
+
+} // namespace Vantrel::QST

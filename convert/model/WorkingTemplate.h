@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_Document;
 
 // The working custom Excel template "tempYelm.xml" that the column-types dialog saves and the
@@ -18,3 +20,5 @@ class C_Minimal_4_Conversion_Document;
 // do, message 51 or 55 when the folder is unusable) on failure.
 [[nodiscard]] bool SaveWorkingTemplate(const C_Minimal_4_Conversion_Document& document);
 [[nodiscard]] bool LoadWorkingTemplate(C_Minimal_4_Conversion_Document& document);
+
+} // namespace Vantrel::QST

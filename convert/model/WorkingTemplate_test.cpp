@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
-using qst::testing::PagedTestDocument;
+using Vantrel::Testing::PagedTestDocument;
 using Vantrel::Testing::ScopedEnv;
 using Vantrel::Testing::TempDir;
 
@@ -56,3 +58,5 @@ TEST(WorkingTemplateTest, AFolderOthersCanReachIsNotUsed) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST

@@ -1,20 +1,30 @@
 #include "pdf/reader/C_PDF_AnnotationList.h"
 
 #include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/reader/S_PDF_Limits.h"
+
+#include <string>
 
 namespace Vantrel::QST {
 C_PDF_AnnotationList::C_PDF_AnnotationList(const S_PDF_Object* arrayValue,
                                            C_PDF_ObjectResolver& resolver,
                                            const S_PDF_Limits& limits,
                                            bool allFields,
-                                           const S_PDF_DestinationLookup& lookup)
-    : array(S_PDF_ResolvedValue::Of(arrayValue, resolver)) {
+                                           const S_PDF_DestinationLookup& lookup) {
+    const auto array = S_PDF_ResolvedValue::Of(arrayValue, resolver);
     if (!array.Is(PdfType::Array)) {
         return;
     }
     S_PDF_FieldBuildState state{resolver, limits, 0, false, {}, {}};
+    std::int32_t elements = 0;
     for (const S_PDF_Object* element = array.value->firstChild.get(); element != nullptr;
          element = element->next.get()) {
+        if (!allFields && elements++ == limits.maxAnnotationsPerPage) {
+            resolver.Warnings().Add("a page has more than " +
+                                    std::to_string(limits.maxAnnotationsPerPage) +
+                                    " annotations; the rest are ignored");
+            break;
+        }
         if (!state.Enter(*element)) {
             continue;
         }
@@ -24,7 +34,7 @@ C_PDF_AnnotationList::C_PDF_AnnotationList(const S_PDF_Object* arrayValue,
         }
         const std::string_view subtype = annotation.Subtype();
         if (subtype == "Link") {
-            links.push_back(S_PDF_LinkAnnotation::Read(std::move(annotation), resolver, lookup));
+            links.push_back(S_PDF_LinkAnnotation::Read(annotation, resolver, lookup));
             if (!links.back().uri.empty()) {
                 uriLinks.push_back(links.size() - 1);
             }

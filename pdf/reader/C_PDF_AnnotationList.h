@@ -19,8 +19,10 @@ struct S_PDF_Limits;
 // (all-fields on). Link annotations are kept in page order; those with a web address are
 // numbered 0 ... LinkCount() - 1 for the glyph sink's hyperlink matching. Widgets (every element
 // with all-fields on) become form-field trees. An element that cannot be resolved, or is no
-// dictionary, is skipped. Immutable after construction; one thread; throws only bad_alloc.
-class C_PDF_AnnotationList final : public ::PageAnnotations {
+// dictionary, is skipped. Of a page's array only the first limits.maxAnnotationsPerPage elements
+// are read (a warning notes the rest). Nothing of the array is kept but the compact link records
+// and the fields. Immutable after construction; one thread; throws only bad_alloc.
+class C_PDF_AnnotationList final : public PageAnnotations {
   public:
     // A null or non-array `arrayValue` gives an empty list.
     C_PDF_AnnotationList(const S_PDF_Object* arrayValue,
@@ -54,7 +56,6 @@ class C_PDF_AnnotationList final : public ::PageAnnotations {
   private:
     [[nodiscard]] const S_PDF_LinkAnnotation* UriLink(std::int32_t index) const;
 
-    S_PDF_ResolvedValue array;
     std::vector<S_PDF_LinkAnnotation> links;
     std::vector<std::size_t> uriLinks; // link index -> position in links
     std::vector<std::unique_ptr<S_PDF_FormField>> fields;

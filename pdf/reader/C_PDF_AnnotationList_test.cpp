@@ -1,6 +1,7 @@
 #include "pdf/reader/C_PDF_AnnotationList.h"
 
-#include "pdf/reader/TestPdfDocument.h"
+#include "pdf/reader/S_PDF_Limits.h"
+#include "pdf/reader/testing/TestPdfDocument.h"
 #include "platform/text/Utf.h"
 #include "tests/fixtures/Bytes.h"
 
@@ -42,9 +43,42 @@ TEST(CPDFAnnotationListTest, LinksWithAWebAddressAreNumberedInPageOrder) {
     EXPECT_TRUE(list.GetLinkURI(-1).empty());
 
     ASSERT_EQ(list.Links().size(), 4U);
-    EXPECT_EQ(list.Links()[1].destination.page->objectNumber, 2);
+    EXPECT_EQ(list.Links()[1].destination.pageObject, 2);
+    EXPECT_EQ(list.Links()[1].objectNumber, 4);
     EXPECT_TRUE(list.Links()[3].uri.empty());
     EXPECT_TRUE(list.Fields().empty());
+}
+
+// A page's Annots array is read up to the limit (the default's value, the real bound) and the
+// elements past it are dropped with a warning; a form's Fields array is no page and has no cap.
+TEST(CPDFAnnotationListTest, PageAnnotationsStopAtTheLimit) {
+    const std::int32_t limit = S_PDF_Limits{}.maxAnnotationsPerPage;
+    struct Case {
+        const char* name;
+        std::int32_t elements;
+        bool allFields;
+        std::size_t read;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"AtTheLimit", limit, false, static_cast<std::size_t>(limit), false},
+        {"OnePast", limit + 1, false, static_cast<std::size_t>(limit), true},
+        {"FieldsOnePast", limit + 1, true, static_cast<std::size_t>(limit) + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string annots;
+        for (std::int32_t i = 0; i < c.elements; ++i) {
+            annots += c.allFields ? "<</FT/Tx/T(f)>>" : "<</Subtype/Link/Rect[0 0 1 1]>>";
+        }
+        PdfBuilder builder;
+        builder.AddObject("<< /Type /Catalog /Annots [" + annots + "] >>");
+        TestPdfDocument document(builder);
+        const C_PDF_AnnotationList list(document.Catalog("Annots"), document.Resolver(),
+                                        document.Limits(), c.allFields);
+        EXPECT_EQ(c.allFields ? list.Fields().size() : list.Links().size(), c.read);
+        EXPECT_EQ(!document.Warnings().empty(), c.warned);
+    }
 }
 
 TEST(CPDFAnnotationListTest, CleanLinkUriDropsControlsAndBraces) {

@@ -5,10 +5,17 @@
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/C_PDF_NameDictionary.h"
 #include "pdf/reader/C_PDF_Outlines.h"
+#include "pdf/reader/DocumentFailure.h"
 
 #include <utility>
 
 namespace Vantrel::QST {
+
+namespace {
+
+constexpr std::string_view kCannotOpen = "the document cannot be opened";
+
+} // namespace
 
 C_PDF_Document::C_PDF_Document(CachesFactory makeCaches, S_PDF_Limits limits)
     : makeCaches(std::move(makeCaches)), limits(limits) {
@@ -35,20 +42,24 @@ S_PDF_PasswordOptions C_PDF_Document::PasswordOptions(const std::u16string& pass
 bool C_PDF_Document::Open(const std::filesystem::path& path,
                           const std::u16string& password,
                           std::int32_t flag) {
-    S_PDF_PasswordOptions options = PasswordOptions(password);
-    std::unique_ptr<C_PDF_Reader> opened = C_PDF_Reader::OpenFile(path, options, limits);
-    if (opened == nullptr) {
-        return false;
-    }
-    Finish(std::move(opened), flag != 0);
-    return true;
+    return WithDocumentFailure(kCannotOpen, [&] {
+        S_PDF_PasswordOptions options = PasswordOptions(password);
+        std::unique_ptr<C_PDF_Reader> opened = C_PDF_Reader::OpenFile(path, options, limits);
+        if (opened == nullptr) {
+            return false;
+        }
+        Finish(std::move(opened), flag != 0);
+        return true;
+    });
 }
 
 void C_PDF_Document::OpenMemory(std::vector<std::uint8_t> bytes,
                                 const std::u16string& password,
                                 bool full) {
-    S_PDF_PasswordOptions options = PasswordOptions(password);
-    Finish(C_PDF_Reader::OpenMemory(std::move(bytes), options, limits), full);
+    WithDocumentFailure(kCannotOpen, [&] {
+        S_PDF_PasswordOptions options = PasswordOptions(password);
+        Finish(C_PDF_Reader::OpenMemory(std::move(bytes), options, limits), full);
+    });
 }
 
 void C_PDF_Document::Finish(std::unique_ptr<C_PDF_Reader> opened, bool full) {
@@ -150,7 +161,8 @@ void C_PDF_Document::ReloadPageTreeForView(IPDF_DocumentView* view) {
     std::unique_ptr<C_PDF_PageTree> rebuilt;
     try {
         rebuilt = BuildTree(false);
-    } catch (const C_PDF_Exception& e) {
+    } catch (const std::exception& e) {
+        // The reader's own failures and standard ones (memory) alike keep the old tree.
         reader->Resolver().Warnings().Add(std::string("page tree rebuild failed: ") + e.what());
         return;
     }

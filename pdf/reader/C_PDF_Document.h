@@ -27,7 +27,8 @@ struct S_PDF_DestinationLookup;
 // the factory given at construction (none: resources dictionaries list nothing). Open returns
 // false when the file cannot be read (message 11 has been reported) and throws C_PDF_Exception
 // for everything else (1 object not found, 2 damaged, 3 password not given, 4 unsupported
-// encryption); the parts built so far stay until the document is destroyed. A page that cannot
+// encryption; a standard exception inside, such as memory running out, becomes 2 with its
+// reason); the parts built so far stay until the document is destroyed. A page that cannot
 // be read is skipped: GetPage gives null for it and the page count stays what the tree says.
 // The user's conversion options are not touched. One thread.
 class C_PDF_Document : public C_FixedPosSize_Document {

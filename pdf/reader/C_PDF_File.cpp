@@ -1,9 +1,12 @@
 #include "pdf/reader/C_PDF_File.h"
 
 #include "common/MessageReporting.h"
+#include "pdf/reader/C_PDF_Exception.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,14 @@ namespace {
 
 constexpr std::uint32_t kMessageCannotOpen = 11;
 constexpr std::uint32_t kSeverityError = 1;
+
+// One read call asks for at most this much: Linux transfers at most about 2 GiB per call, and
+// smaller pieces change nothing for the page cache.
+constexpr std::size_t kReadPieceBytes = std::size_t{1} << 30;
+
+// Growth step for sources of unknown length (pipes): the pipe buffer of a default system
+// holds 64 KiB, so each call can empty it.
+constexpr std::size_t kStreamPieceBytes = 65536;
 
 // Closes a descriptor on every path out of the constructor.
 struct DescriptorGuard {
@@ -24,51 +35,83 @@ struct DescriptorGuard {
     }
 };
 
+// Reads up to room bytes at `into`, retrying when a signal interrupts; -1 on error.
+ssize_t ReadSome(int descriptor, std::uint8_t* into, std::size_t room) {
+    for (;;) {
+        const ssize_t got = ::read(descriptor, into, std::min(room, kReadPieceBytes));
+        if (got >= 0 || errno != EINTR) {
+            return got;
+        }
+    }
+}
+
 } // namespace
 
-C_PDF_File::C_PDF_File(const std::filesystem::path& file) : path(file) {
+C_PDF_File::C_PDF_File(const std::filesystem::path& file, std::int64_t maxBytes)
+    : path(file), maxBytes(maxBytes) {
     DescriptorGuard guard{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    opened = guard.descriptor >= 0 && MapOrRead(guard.descriptor);
+    opened = guard.descriptor >= 0 && ReadWhole(guard.descriptor);
     if (!opened) {
-        view = {};
+        bytes = {};
         Vantrel::Common::ReportMessage(kMessageCannotOpen, kSeverityError);
     }
 }
 
-C_PDF_File::~C_PDF_File() {
-    if (mapping != nullptr) {
-        ::munmap(mapping, mappingBytes);
+void C_PDF_File::CheckSize(std::uint64_t sizeBytes) const {
+    if (maxBytes < 0 || sizeBytes > static_cast<std::uint64_t>(maxBytes)) {
+        throw C_PDF_Exception(C_PDF_Exception::kDamagedDocument,
+                              "the file holds more than " + std::to_string(maxBytes) +
+                                  " bytes, the most the reader opens");
     }
 }
 
-bool C_PDF_File::MapOrRead(int descriptor) {
+bool C_PDF_File::ReadWhole(int descriptor) {
     struct stat info {};
     if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
         return false;
     }
+    // A regular file of length 0 may still give bytes (files of virtual file systems).
     if (S_ISREG(info.st_mode) && info.st_size > 0) {
-        void* mapped = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ,
-                              MAP_PRIVATE, descriptor, 0);
-        if (mapped != MAP_FAILED) {
-            mapping = mapped;
-            mappingBytes = static_cast<std::size_t>(info.st_size);
-            view = {static_cast<const std::uint8_t*>(mapping), mappingBytes};
-            return true;
-        }
+        return ReadKnownSize(descriptor, static_cast<std::uint64_t>(info.st_size));
     }
-    // Not mappable: read it all; a read error leaves the file unopened.
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+    return ReadToEnd(descriptor);
+}
+
+// The length taken when the file was opened: a file that shrinks while it is read gives what
+// was there, and bytes appended meanwhile are not part of this reading of it.
+bool C_PDF_File::ReadKnownSize(int descriptor, std::uint64_t sizeBytes) {
+    CheckSize(sizeBytes);
+    bytes.resize(static_cast<std::size_t>(sizeBytes));
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ReadSome(descriptor, bytes.data() + filled, bytes.size() - filled);
         if (got < 0) {
             return false;
         }
         if (got == 0) {
             break;
         }
-        copy.insert(copy.end(), chunk, chunk + got);
+        filled += static_cast<std::size_t>(got);
     }
-    view = copy;
+    bytes.resize(filled);
+    return true;
+}
+
+bool C_PDF_File::ReadToEnd(int descriptor) {
+    std::size_t filled = 0;
+    for (;;) {
+        bytes.resize(filled + kStreamPieceBytes);
+        const ssize_t got = ReadSome(descriptor, bytes.data() + filled, kStreamPieceBytes);
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+        CheckSize(filled);
+    }
+    bytes.resize(filled);
     return true;
 }
 

@@ -2,35 +2,40 @@
 
 #include "pdf/reader/C_PDF_Lex_Source.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
 namespace Vantrel::QST {
 
-// A whole PDF file as a byte source. The file is mapped read-only (64-bit sizes), and read into
-// memory when it cannot be mapped (pipes, special files). When the file cannot be opened, message
-// 11 is reported and Length() is -1; the owner tests it. Never throws except bad_alloc.
-// Immutable after construction.
+// A whole PDF file as a byte source, read into memory when it is opened. The reader never maps
+// the user's file: a document is often regenerated while it is viewed, and touching a mapped
+// page that a truncation took away ends the process (SIGBUS). The copy keeps the file as it was
+// when opened, whatever happens to it afterwards. Regular files are read in one pass sized by
+// their length; pipes and special files are read to their end. When the file cannot be opened
+// or read, message 11 is reported and Length() is -1; the owner tests it. Throws
+// C_PDF_Exception 2 when the file holds more than maxBytes bytes (checked before anything is
+// allocated for a regular file, as the bytes come for the others), and bad_alloc. Immutable
+// after construction.
 class C_PDF_File final : public C_PDF_Lex_Source {
   public:
-    explicit C_PDF_File(const std::filesystem::path& path);
-    ~C_PDF_File() override;
-    C_PDF_File(const C_PDF_File&) = delete;
-    C_PDF_File& operator=(const C_PDF_File&) = delete;
+    C_PDF_File(const std::filesystem::path& path, std::int64_t maxBytes);
 
-    [[nodiscard]] std::span<const std::uint8_t> Bytes() const override { return view; }
-    [[nodiscard]] std::int64_t Length() const override { return opened ? Size() : -1; }
+    [[nodiscard]] std::span<const std::uint8_t> Bytes() const override { return bytes; }
+    [[nodiscard]] std::int64_t Length() const override {
+        return opened ? static_cast<std::int64_t>(bytes.size()) : -1;
+    }
     [[nodiscard]] const std::filesystem::path& Path() const { return path; }
 
   private:
-    [[nodiscard]] std::int64_t Size() const { return static_cast<std::int64_t>(view.size()); }
-    bool MapOrRead(int descriptor);
+    [[nodiscard]] bool ReadWhole(int descriptor);
+    [[nodiscard]] bool ReadKnownSize(int descriptor, std::uint64_t sizeBytes);
+    [[nodiscard]] bool ReadToEnd(int descriptor);
+    void CheckSize(std::uint64_t sizeBytes) const;
 
     std::filesystem::path path;
-    void* mapping = nullptr;
-    std::size_t mappingBytes = 0;
-    std::vector<std::uint8_t> copy; // used when the file could not be mapped
-    std::span<const std::uint8_t> view;
+    std::int64_t maxBytes;
+    std::vector<std::uint8_t> bytes;
     bool opened = false;
 };
 

@@ -45,7 +45,10 @@ C_PDF_Lexer::C_PDF_Lexer(const C_PDF_Lex_Source& source, const S_PDF_Limits& lim
     : bytes(source.Bytes()), limits(limits) {}
 
 bool C_PDF_Lexer::ReadObject(S_PDF_Object& node, bool allowReferences) {
-    return ReadValue(node, allowReferences, 0);
+    wellFormed = true;
+    const bool read = ReadValue(node, allowReferences, 0);
+    wellFormed = wellFormed && read;
+    return read;
 }
 
 bool C_PDF_Lexer::Next(std::uint8_t& c) {
@@ -114,6 +117,7 @@ bool C_PDF_Lexer::ReadValue(S_PDF_Object& node, bool allowReferences, int depth)
                 node.type = PdfType::EndDictionary;
                 return true;
             }
+            wellFormed = false;
             continue; // a lone '>' is dropped with the byte after it
         case '[':
             ReadArray(node, depth + 1);
@@ -149,16 +153,19 @@ void C_PDF_Lexer::ReadRegular(S_PDF_Object& node, bool allowReferences) {
     }
     CheckTokenSize(end - start);
     position = static_cast<std::int64_t>(end) - 1;
-    node.SetPayload(bytes.subspan(start, end - start));
-    node.type = Classify(node.Text(), shared);
-    if (allowReferences && (shared & kDigit) != 0) {
-        TryReference(node);
+    const std::span<const std::uint8_t> token = bytes.subspan(start, end - start);
+    // A reference keeps its numbers, not its text: an array of many references (a page's
+    // Annots, a Kids array) then costs one node per element and no payload besides.
+    if (allowReferences && (shared & kDigit) != 0 && TryReference(node, token)) {
+        return;
     }
+    node.SetPayload(token);
+    node.type = Classify(node.Text(), shared);
 }
 
 // "N G R": the generation must end in whitespace and R must end at a delimiter or the end of
 // the input; otherwise the position is left after N and N stays a number.
-bool C_PDF_Lexer::TryReference(S_PDF_Object& node) {
+bool C_PDF_Lexer::TryReference(S_PDF_Object& node, std::span<const std::uint8_t> numberDigits) {
     std::size_t i = static_cast<std::size_t>(position + 1);
     if (i >= bytes.size() || !IsWhite(bytes[i])) {
         return false;
@@ -183,11 +190,12 @@ bool C_PDF_Lexer::TryReference(S_PDF_Object& node) {
     if (i + 1 < bytes.size() && !IsDelimiter(bytes[i + 1])) {
         return false;
     }
-    const std::optional<std::int32_t> number = ToInt32(node.Payload());
+    const std::optional<std::int32_t> number = ToInt32(numberDigits);
     const std::optional<std::int32_t> generation = ToInt32(genDigits);
     if (!number || !generation) {
         return false;
     }
+    node.SetPayload({});
     node.type = PdfType::Reference;
     node.objectNumber = *number;
     node.generation = *generation;
@@ -302,7 +310,12 @@ void C_PDF_Lexer::ReadHex(S_PDF_Object& node) {
     scratch.clear();
     int high = -1;
     std::uint8_t c = 0;
-    while (Next(c) && c != '>') {
+    bool closed = false;
+    while (Next(c)) {
+        if (c == '>') {
+            closed = true;
+            break;
+        }
         if (!IsHex(c)) {
             continue;
         }
@@ -314,6 +327,7 @@ void C_PDF_Lexer::ReadHex(S_PDF_Object& node) {
         high = -1;
         CheckTokenSize(scratch.size());
     }
+    wellFormed = wellFormed && closed;
     if (high >= 0) {
         scratch.push_back(static_cast<std::uint8_t>(high * 16));
     }
@@ -350,10 +364,15 @@ void C_PDF_Lexer::ReadArray(S_PDF_Object& node, int depth) {
     std::unique_ptr<S_PDF_Object>* tail = &node.firstChild;
     for (;;) {
         auto element = std::make_unique<S_PDF_Object>();
-        if (!ReadValue(*element, true, depth) || element->Is(PdfType::EndArray)) {
+        if (!ReadValue(*element, true, depth)) {
+            wellFormed = false;
+            return;
+        }
+        if (element->Is(PdfType::EndArray)) {
             return;
         }
         if (element->Is(PdfType::EndDictionary)) {
+            wellFormed = false;
             continue; // a stray ">>" is no element
         }
         *tail = std::move(element);
@@ -368,20 +387,26 @@ void C_PDF_Lexer::ReadDictionary(S_PDF_Object& node, int depth) {
     for (;;) {
         auto key = std::make_unique<S_PDF_Object>();
         if (!ReadValue(*key, false, depth)) {
+            wellFormed = false;
             return;
         }
         // Dictionaries written the PostScript way follow each value with "def".
         if (key->Is(PdfType::Keyword) && key->Text() == "def" && !ReadValue(*key, false, depth)) {
+            wellFormed = false;
             return;
         }
         if (!key->Is(PdfType::Name)) {
-            return; // ">>" or junk ends the dictionary as read so far
+            // ">>" or junk ends the dictionary as read so far
+            wellFormed = wellFormed && key->Is(PdfType::EndDictionary);
+            return;
         }
         auto value = std::make_unique<S_PDF_Object>();
         if (!ReadValue(*value, true, depth) || value->Is(PdfType::EndDictionary)) {
+            wellFormed = false;
             return; // a key without a value at the end is dropped
         }
         if (value->Is(PdfType::EndArray)) {
+            wellFormed = false;
             value->Clear();
             value->type = PdfType::Null;
         }

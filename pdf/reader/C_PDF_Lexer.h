@@ -25,6 +25,12 @@ class C_PDF_Lexer {
     // as one reference; references inside arrays and dictionaries are always recognised.
     [[nodiscard]] bool ReadObject(S_PDF_Object& node, bool allowReferences);
 
+    // Whether the last ReadObject met only well-formed syntax: every string, array and
+    // dictionary closed before the input ended, and no junk inside an array or dictionary
+    // (a stray ">>", a key that is no name, a key without a value). Damaged objects are still
+    // read as far as they go; this tells a caller that the bytes may not be what they seem.
+    [[nodiscard]] bool LastObjectWellFormed() const { return wellFormed; }
+
     // Index of the last byte read; -1 before the first. The next token starts at Position()+1.
     [[nodiscard]] std::int64_t Position() const { return position; }
     void SetPosition(std::int64_t value) { position = value; }
@@ -37,7 +43,7 @@ class C_PDF_Lexer {
     bool Next(std::uint8_t& c);
     bool Peek(std::uint8_t& c) const;
     void ReadRegular(S_PDF_Object& node, bool allowReferences);
-    bool TryReference(S_PDF_Object& node);
+    bool TryReference(S_PDF_Object& node, std::span<const std::uint8_t> numberDigits);
     bool ReadLiteral(S_PDF_Object& node);
     void TakePlainRun();
     void ReadEscape(std::uint8_t c);
@@ -51,6 +57,7 @@ class C_PDF_Lexer {
     std::span<const std::uint8_t> bytes;
     const S_PDF_Limits& limits;
     std::int64_t position = -1;
+    bool wellFormed = true;
     std::vector<std::uint8_t> scratch; // string bytes being collected, reused between calls
 };
 

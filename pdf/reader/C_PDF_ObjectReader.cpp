@@ -1,5 +1,6 @@
 #include "pdf/reader/C_PDF_ObjectReader.h"
 
+#include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/C_PDF_Mem_Buffer.h"
 #include "pdf/reader/FindBytes.h"
 #include "pdf/reader/PdfCharClass.h"
@@ -15,11 +16,51 @@ namespace {
 constexpr std::string_view kEndstream = "endstream";
 constexpr std::string_view kEndobj = "endobj";
 
-// Where the body of an object starting at `from` must end at the latest: its "endobj". A
-// damaged body (an unclosed string) then stops there instead of running to the end of the
-// file, which would make reading every object of such a file quadratic.
-std::size_t BodyLimit(std::span<const std::uint8_t> bytes, std::size_t from) {
+// Where the first "endobj" at or after `from` starts; the size of `bytes` when there is none.
+// A body read only up to there cannot run on to the end of the file in a damaged object (an
+// unclosed string), which would make reading every object of such a file quadratic.
+std::size_t NextEndobj(std::span<const std::uint8_t> bytes, std::size_t from) {
     return FindBytes(bytes, from, kEndobj);
+}
+
+std::size_t SkipWhite(std::span<const std::uint8_t> bytes, std::size_t at) {
+    while (at < bytes.size() && PdfCharClass::IsWhite(bytes[at])) {
+        ++at;
+    }
+    return at;
+}
+
+std::size_t SkipDigits(std::span<const std::uint8_t> bytes, std::size_t at) {
+    while (at < bytes.size() && PdfCharClass::IsDigit(bytes[at])) {
+        ++at;
+    }
+    return at;
+}
+
+// Whether "N G obj" follows the "endobj" at `at`: the object's end and the next one's header.
+bool HeaderFollows(std::span<const std::uint8_t> bytes, std::size_t at) {
+    std::size_t i = SkipWhite(bytes, at + kEndobj.size());
+    for (int number = 0; number < 2; ++number) {
+        const std::size_t digits = SkipDigits(bytes, i);
+        if (digits == i || digits >= bytes.size() || !PdfCharClass::IsWhite(bytes[digits])) {
+            return false;
+        }
+        i = SkipWhite(bytes, digits);
+    }
+    constexpr std::string_view kObj = "obj";
+    return bytes.size() - i >= kObj.size() &&
+           std::equal(kObj.begin(), kObj.end(), bytes.begin() + static_cast<long>(i));
+}
+
+// Whether an "endobj" in [from, to) closes one object and opens the next: a string that
+// seems to hold one is then an unclosed string of a damaged file.
+bool ObjectBoundaryWithin(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to) {
+    for (std::size_t at = NextEndobj(bytes, from); at < to; at = NextEndobj(bytes, at + 1)) {
+        if (HeaderFollows(bytes, at)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Restores the lexer position on scope exit: resolving an indirect /Length moves it.
@@ -71,15 +112,7 @@ std::unique_ptr<S_PDF_Object> C_PDF_ObjectReader::Read(std::int64_t offsetBytes,
         return nullptr;
     }
     auto object = std::make_unique<S_PDF_Object>();
-    const std::span<const std::uint8_t> bytes = lexer.Bytes();
-    const C_PDF_Mem_Buffer body(
-        bytes.first(BodyLimit(bytes, static_cast<std::size_t>(lexer.Position() + 1))));
-    C_PDF_Lexer bodyLexer(body, lexer.Limits());
-    bodyLexer.SetPosition(lexer.Position());
-    if (!bodyLexer.ReadObject(*object, true)) {
-        object->type = PdfType::Null;
-    }
-    lexer.SetPosition(bodyLexer.Position());
+    lexer.SetPosition(ReadBody(object));
     object->objectNumber = *number;
     object->generation = *generation;
     const std::int64_t afterBody = lexer.Position();
@@ -90,6 +123,71 @@ std::unique_ptr<S_PDF_Object> C_PDF_ObjectReader::Read(std::int64_t offsetBytes,
         lexer.SetPosition(afterBody);
     }
     return object;
+}
+
+C_PDF_ObjectReader::BodyRead C_PDF_ObjectReader::ReadBodyBefore(S_PDF_Object& object,
+                                                                std::size_t limit) const {
+    const C_PDF_Mem_Buffer body(lexer.Bytes().first(limit));
+    C_PDF_Lexer bodyLexer(body, lexer.Limits());
+    bodyLexer.SetPosition(lexer.Position());
+    BodyRead read;
+    read.read = bodyLexer.ReadObject(object, true);
+    read.wellFormed = bodyLexer.LastObjectWellFormed();
+    read.lastByte = bodyLexer.Position();
+    return read;
+}
+
+// The body is read up to the first "endobj" after the header. When the reading met that cut
+// (a string, comment or name held the bytes "endobj"), the body is read again with the cut a
+// bounded number of occurrences further on, and that reading is taken when it is well formed
+// and ends where an object ends: before "endobj" or "stream", with no object boundary inside.
+// Otherwise the object is damaged and keeps what came before the first "endobj".
+std::int64_t C_PDF_ObjectReader::ReadBody(std::unique_ptr<S_PDF_Object>& object) {
+    const std::span<const std::uint8_t> bytes = lexer.Bytes();
+    const auto start = static_cast<std::size_t>(lexer.Position() + 1);
+    const std::size_t cut = NextEndobj(bytes, start);
+    const BodyRead first = ReadBodyBefore(*object, cut);
+    if (!first.read) {
+        object->type = PdfType::Null;
+    }
+    const auto end = static_cast<std::size_t>(first.lastByte + 1);
+    const bool closedAtCut =
+        first.wellFormed && end > start && end == cut &&
+        (bytes[end - 1] == ')' || bytes[end - 1] == '>' || bytes[end - 1] == ']');
+    if (cut == bytes.size() || (first.read && (end < cut || closedAtCut))) {
+        return first.lastByte;
+    }
+    std::size_t wideCut = cut;
+    for (std::int32_t more = 0; more < lexer.Limits().maxEndobjInsideObject; ++more) {
+        wideCut = NextEndobj(bytes, wideCut + 1);
+    }
+    auto whole = std::make_unique<S_PDF_Object>();
+    BodyRead second;
+    try {
+        second = ReadBodyBefore(*whole, wideCut);
+    } catch (const C_PDF_Exception&) {
+        return first.lastByte; // the longer reading passed a bound the first one kept to
+    }
+    const auto wholeEnd = static_cast<std::size_t>(second.lastByte + 1);
+    if (!second.read || !second.wellFormed || wholeEnd >= wideCut ||
+        !ObjectEndsAt(second.lastByte) || ObjectBoundaryWithin(bytes, cut, wholeEnd)) {
+        return first.lastByte;
+    }
+    object = std::move(whole);
+    return second.lastByte;
+}
+
+// Whether "endobj" or "stream" is the next token after `lastByte`.
+bool C_PDF_ObjectReader::ObjectEndsAt(std::int64_t lastByte) const {
+    const std::span<const std::uint8_t> bytes = lexer.Bytes();
+    const std::size_t at = SkipWhite(bytes, static_cast<std::size_t>(lastByte + 1));
+    const auto startsWith = [&](std::string_view word) {
+        const std::size_t after = at + word.size();
+        return bytes.size() - at >= word.size() &&
+               std::equal(word.begin(), word.end(), bytes.begin() + static_cast<long>(at)) &&
+               (after == bytes.size() || PdfCharClass::IsDelimiter(bytes[after]));
+    };
+    return startsWith(kEndobj) || startsWith("stream");
 }
 
 // The data start after the end of line that follows "stream"; spaces before it are skipped.

@@ -1,6 +1,6 @@
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 namespace Vantrel::QST {
 namespace {
 
-using namespace Vantrel::QST::Testing;
+using namespace Vantrel::Testing;
 using Vantrel::Testing::PdfBuilder;
 
 PdfBuilder WithCatalog() {
@@ -82,6 +82,105 @@ TEST(CPDFObjectResolverTest, UnclosedStringEndsAtEndobj) {
     EXPECT_EQ(object->Lookup("Kept")->Text(), "1");
     EXPECT_EQ(object->Lookup("Open"), nullptr);
     EXPECT_EQ(reader->Resolver().FetchObject(next, 0)->Lookup("Fine")->Text(), "closed");
+}
+
+// The bytes "endobj" inside an object's syntax (strings, names, comments) do not end it: the
+// object keeps its full value, read through its table entry or through a rebuilt table.
+std::string RepeatedEndobj(int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += "endobj ";
+    }
+    return text;
+}
+
+TEST(CPDFObjectResolverTest, EndobjInsideAnObjectDoesNotEndIt) {
+    const std::string atTheBound = RepeatedEndobj(S_PDF_Limits{}.maxEndobjInsideObject);
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* outerKey; // empty: the object itself is the value
+        const char* innerKey; // empty: the outer value is the value
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"LinkTarget",
+         "<< /Type /Annot /Subtype /Link /A << /S /URI /URI "
+         "(http://example.com/endobj/x) >> >>",
+         "A", "URI", "http://example.com/endobj/x"},
+        {"TopLevelString", "(a endobj b)", "", "", "a endobj b"},
+        {"EscapedParens", "<< /T (close \\) endobj \\( open) >>", "T", "", "close ) endobj ( open"},
+        {"NestedParens", "<< /T (a (endobj) b) /U 2 >>", "T", "", "a (endobj) b"},
+        {"KeywordFirstInString", "<< /T (endobj) >>", "T", "", "endobj"},
+        {"ClosedRightAtTheKeyword", "<< /T (x) >>endobj", "T", "", "x"},
+        {"HexStringGoesOn", "<< /H <41 endobj 42> /After (x) >>", "After", "", "x"},
+        {"Comment", "<< /A 1 % endobj in a comment\n /B (after) >>", "B", "", "after"},
+        {"Name", "<< /Kendobj (v) >>", "Kendobj", "", "v"},
+        {"ArrayGoesOn", "<< /K [(endobj) (y)] /After (z) >>", "After", "", "z"},
+        {"AtTheBound", "<< /T (" + atTheBound + ") >>", "T", "", atTheBound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfBuilder builder = WithCatalog();
+        const int number = builder.AddObject(c.body);
+        builder.AddObject("(after it)");
+        const std::vector<std::uint8_t> good = builder.Build();
+        for (const bool rebuilt : {false, true}) {
+            SCOPED_TRACE(rebuilt ? "rebuilt table" : "table");
+            auto reader = OpenBytes(rebuilt ? SetStartXref(good, "7") : good);
+            EXPECT_EQ(reader->XRef().Rebuilt(), rebuilt);
+            const auto object = reader->Resolver().FetchObject(number, 0);
+            const S_PDF_Object* value = object.get();
+            for (const char* key : {c.outerKey, c.innerKey}) {
+                if (*key != '\0' && value != nullptr) {
+                    value = value->Lookup(key);
+                }
+            }
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(value->Text(), c.expected);
+            EXPECT_EQ(reader->Resolver().FetchObject(number + 1, 0)->Text(), "after it");
+        }
+    }
+}
+
+// Past the bound on "endobj" inside one object, and where what seems a string runs over an
+// object boundary, the object is taken as damaged: it keeps what came before its first
+// "endobj", and the objects after it are read as they stand.
+TEST(CPDFObjectResolverTest, EndobjPastTheBoundOrAcrossObjectsIsDamage) {
+    const std::string pastTheBound =
+        "<< /Kept 1 /T (" + RepeatedEndobj(S_PDF_Limits{}.maxEndobjInsideObject + 1) + ") >>";
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string next;
+    };
+    const Case cases[] = {
+        {"PastTheBound", pastTheBound, "<< /A (x) >>"},
+        // The next object's string closes this one's, and a ">>" ends it well formed.
+        {"ClosedByTheNextObject", "<< /Kept 1 /T (no end >>", "<< /A (x)) >>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfBuilder builder = WithCatalog();
+        const int damaged = builder.AddObject(c.body);
+        const int next = builder.AddObject(c.next);
+        auto reader = OpenBytes(builder.Build());
+        const auto object = reader->Resolver().FetchObject(damaged, 0);
+        ASSERT_TRUE(object->Is(PdfType::Dictionary));
+        EXPECT_EQ(object->Lookup("Kept")->Text(), "1");
+        EXPECT_EQ(object->Lookup("T"), nullptr);
+        EXPECT_EQ(reader->Resolver().FetchObject(next, 0)->Lookup("A")->Text(), "x");
+    }
+}
+
+// A stream whose dictionary names "endobj" keeps its dictionary and its data.
+TEST(CPDFObjectResolverTest, StreamDictionaryWithEndobjKeepsItsData) {
+    PdfBuilder builder = WithCatalog();
+    const int stream = builder.AddStream("/T (endobj)", "hello endobj");
+    auto reader = OpenBytes(builder.Build());
+    EXPECT_EQ(reader->Resolver().FetchObject(stream, 0)->Lookup("T")->Text(), "endobj");
+    EXPECT_EQ(DecodedStream(*reader, stream), "hello endobj");
+    EXPECT_TRUE(reader->Warnings().Texts().empty());
 }
 
 TEST(CPDFObjectResolverTest, WrongHeaderAtAnOffsetRebuildsOnce) {

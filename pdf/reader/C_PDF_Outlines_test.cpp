@@ -1,7 +1,7 @@
 #include "pdf/reader/C_PDF_Outlines.h"
 
 #include "pdf/reader/C_PDF_NameDictionary.h"
-#include "pdf/reader/TestPdfDocument.h"
+#include "pdf/reader/testing/TestPdfDocument.h"
 #include "platform/text/Utf.h"
 
 #include <gtest/gtest.h>
@@ -33,9 +33,8 @@ struct Line {
 std::vector<Line> Lines(const C_PDF_Outlines& outlines) {
     std::vector<Line> lines;
     for (const auto& item : outlines.Items()) {
-        const auto* page = item->destination.page;
-        lines.push_back({item->depth, Platform::Utf16ToUtf8(item->title),
-                         page != nullptr ? page->objectNumber : -1});
+        lines.push_back(
+            {item->depth, Platform::Utf16ToUtf8(item->title), item->destination.pageObject});
     }
     return lines;
 }
@@ -85,12 +84,12 @@ TEST(CPDFOutlinesTest, ReadsNestedItemsWithEveryKindOfDestination) {
     EXPECT_EQ(items[0]->nextItem, items[2].get());
     const S_PDF_Destination& named = items[0]->destination;
     EXPECT_EQ(named.KindName(), "XYZ");
-    EXPECT_EQ(named.left->GetNumber(), 72);
-    EXPECT_EQ(named.top->GetNumber(), 700);
-    EXPECT_EQ(named.zoom->GetNumber(), 0);
+    EXPECT_EQ(named.left, 72.0F);
+    EXPECT_EQ(named.top, 700.0F);
+    EXPECT_EQ(named.zoom, 0.0F);
     ASSERT_TRUE(items[2]->action.has_value());
     ASSERT_TRUE(items[2]->action->destination.has_value());
-    EXPECT_EQ(items[2]->action->destination->page->objectNumber, 4);
+    EXPECT_EQ(items[2]->action->destination->pageObject, 4);
     EXPECT_EQ(items[2]->action->destination->KindName(), "Fit");
 }
 

@@ -1,9 +1,9 @@
 #include "pdf/reader/C_PDF_PageTree.h"
 
 #include "convert/model/IProgressSink.h"
-#include "pdf/reader/C_PDF_AnnotationList.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/reader/C_PDF_PageAnnotations.h"
 #include "pdf/reader/C_PDF_Resources.h"
 
 #include <algorithm>
@@ -62,35 +62,60 @@ C_PDF_PageTree::C_PDF_PageTree(const S_PDF_Object* pagesValue,
                               "the page tree root is not a dictionary", -1,
                               pagesValue->objectNumber);
     }
-    const std::unique_ptr<S_PDF_Object> count = resolver.Resolve(root->Lookup("Count"));
-    const std::optional<std::int64_t> countValue = count->GetInteger();
-    if (!count->Is(PdfType::Number) || !countValue || *countValue < 0 ||
-        *countValue > std::numeric_limits<std::int32_t>::max()) {
-        throw C_PDF_Exception(C_PDF_Exception::kDamagedDocument,
-                              "the page tree root has no usable Count", -1,
-                              pagesValue->objectNumber);
-    }
-    pageCount = static_cast<std::int32_t>(*countValue);
-    // Every page is an object of its own, so a Count above the object count is forged; left as
-    // it stands, callers would walk billions of missing pages.
-    const auto objects = static_cast<std::int64_t>(resolver.XRef().EntryCount());
-    if (pageCount > objects) {
-        Warn("the page tree's Count " + std::to_string(pageCount) +
-             " exceeds the document's objects; it is lowered to " + std::to_string(objects));
-        pageCount = static_cast<std::int32_t>(objects);
-    }
+    ReadCount(*root, pagesValue->objectNumber);
     if (pagesValue->Is(PdfType::Reference)) {
         visited.insert(VisitKey(*pagesValue));
     }
+    // A count that cannot be trusted is known only once every page is built: the tree is built
+    // in full and the progress runs up to the object count, which bounds it.
+    const std::int32_t progressRange = countFromKids ? ObjectCount() : pageCount;
     if (progress != nullptr) {
-        progress->SetRange(0, pageCount);
-        if (pageCount > kProgressFromPages) {
+        progress->SetRange(0, progressRange);
+        if (progressRange > kProgressFromPages) {
             progress->Show();
         }
     }
     S_Inherited inherited = Inherit(*root, S_Inherited{});
     const std::unique_ptr<S_PDF_Object> kids = resolver.Resolve(root->Lookup("Kids"));
     BuildKids(*kids, topLevel, inherited, 1);
+    if (countFromKids) {
+        pageCount = PagesBuilt();
+    }
+}
+
+std::int32_t C_PDF_PageTree::ObjectCount() const {
+    return static_cast<std::int32_t>(std::min<std::size_t>(
+        resolver.XRef().EntryCount(), std::numeric_limits<std::int32_t>::max()));
+}
+
+bool C_PDF_PageTree::HasKids(const S_PDF_Object& node) {
+    const std::unique_ptr<S_PDF_Object> kids = resolver.Resolve(node.Lookup("Kids"));
+    return kids->Is(PdfType::Array) && kids->firstChild != nullptr;
+}
+
+void C_PDF_PageTree::ReadCount(const S_PDF_Object& rootDictionary, std::int32_t rootObject) {
+    const S_PDF_Object* countValue = rootDictionary.Lookup("Count");
+    if (countValue == nullptr) {
+        throw C_PDF_Exception(C_PDF_Exception::kDamagedDocument,
+                              "the page tree root has no usable Count", -1, rootObject);
+    }
+    const std::unique_ptr<S_PDF_Object> count = resolver.Resolve(countValue);
+    const std::optional<std::int64_t> value =
+        count->Is(PdfType::Number) ? count->GetInteger() : std::nullopt;
+    // Every page is an object of its own, so a Count above the object count is forged (left as
+    // it stands, callers would walk billions of missing pages), and a Count of 0 over kids would
+    // hide pages that are there. Such a Count, like one that is no whole number or out of range,
+    // gives way to the pages the kids hold.
+    const bool usable =
+        value && *value >= 0 && *value <= ObjectCount() && (*value > 0 || !HasKids(rootDictionary));
+    if (usable) {
+        pageCount = static_cast<std::int32_t>(*value);
+        return;
+    }
+    Warn("the page tree's Count is not a page count of this document (" +
+         std::string(count->Text()) + "); the pages are counted instead");
+    countFromKids = true;
+    lazy = false;
 }
 
 C_PDF_PageTree::~C_PDF_PageTree() = default;
@@ -159,7 +184,7 @@ C_PDF_PageTree::BuildNode(const S_PDF_Object& kidValue, const S_Inherited& inher
     const bool isPage = (type != nullptr && type->IsName("Page")) ||
                         (kids == nullptr && dictionary->Lookup("Count") == nullptr);
     if (isPage) {
-        MakePage(*node, *dictionary, own);
+        MakePage(*node, *dictionary, own, kidValue.Is(PdfType::Reference));
         return node;
     }
     const std::unique_ptr<S_PDF_Object> kidsArray = resolver.Resolve(kids);
@@ -169,13 +194,20 @@ C_PDF_PageTree::BuildNode(const S_PDF_Object& kidValue, const S_Inherited& inher
 
 void C_PDF_PageTree::MakePage(C_PDF_PageTreeNode_or_Page& page,
                               const S_PDF_Object& dictionary,
-                              const S_Inherited& inherited) {
+                              const S_Inherited& inherited,
+                              bool ownObject) {
     page.isPage = true;
     if (const S_PDF_Object* contents = dictionary.Lookup("Contents")) {
         page.contentsValue = contents->CloneValue();
     }
+    // A page of many links would otherwise hold a copy of all their references from the time
+    // the tree is built; its array is read from the page object again when it is needed.
     if (const S_PDF_Object* annots = dictionary.Lookup("Annots")) {
-        page.annotsValue = annots->CloneValue();
+        if (annots->Is(PdfType::Array) && ownObject) {
+            page.annotsInPageObject = true;
+        } else {
+            page.annotsValue = annots->CloneValue();
+        }
     }
     page.rotation = ReadRotation(inherited.rotate.get());
     SetBox(page, inherited);
@@ -243,9 +275,9 @@ C_PDF_PageTree::GetPage(std::int32_t pageNumber, bool loadContents, bool withRes
         page->SetOwnedResources(
             std::make_unique<C_PDF_Resources>(page->resourcesValue.get(), resolver, caches, place));
     }
-    if (withResources && page->annotationList == nullptr && page->annotsValue != nullptr) {
-        page->annotationList = std::make_unique<C_PDF_AnnotationList>(
-            page->annotsValue.get(), resolver, limits, false, lookup);
+    if (withResources && page->annotationList == nullptr && page->HasAnnots()) {
+        page->annotationList =
+            std::make_unique<C_PDF_PageAnnotations>(*page, resolver, limits, lookup);
         page->annotations = page->annotationList.get();
     }
     if (loadContents) {

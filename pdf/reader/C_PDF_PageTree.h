@@ -9,9 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
-class IProgressSink;
-
 namespace Vantrel::QST {
+
+class IProgressSink;
 
 class C_PDF_ObjectResolver;
 class C_PDF_Resources;
@@ -20,11 +20,14 @@ class IPDF_ResourceCaches;
 // The catalog's Pages tree as a tree of page objects, pages numbered from 1 in document order,
 // with Resources, MediaBox, CropBox and Rotate inherited down the tree. A lazy tree stops as
 // soon as one page is built, so a large document opens at once; its page count is nevertheless
-// the root's Count. A kid that cannot be read (missing, empty, not a dictionary, a cycle back to
-// an ancestor, nested past limits.maxNesting) is skipped with a warning and the pages after it
-// are numbered on without a gap; nothing a page holds truncates the document. Borrows the
-// resolver, limits, caches and progress sink. One thread. Throws C_PDF_Exception 1 when the
-// Pages value is missing and 2 when the root is not a dictionary or has no usable Count.
+// the root's Count. A Count that is no page count of the document (not a whole number, negative,
+// above the object count, or 0 over kids) is replaced, with a warning, by the number of pages
+// the kids hold: such a tree is built in full even when a lazy one was asked for. A kid that cannot
+// be read (missing, empty, not a dictionary, a cycle back to an ancestor, nested past
+// limits.maxNesting) is skipped with a warning and the pages after it are numbered on without a
+// gap; nothing a page holds truncates the document. Borrows the resolver, limits, caches and
+// progress sink. One thread. Throws C_PDF_Exception 1 when the Pages value is missing and 2 when
+// the root is not a dictionary or has no Count.
 class C_PDF_PageTree {
   public:
     C_PDF_PageTree(const S_PDF_Object* pagesValue,
@@ -54,7 +57,7 @@ class C_PDF_PageTree {
     // Drops every page's resources object (the caches are about to be emptied).
     void ReleasePageResources();
 
-    // The root's Count.
+    // The root's Count, or the pages built when the Count could not be used.
     [[nodiscard]] std::int32_t PageCount() const { return pageCount; }
     [[nodiscard]] std::int32_t PagesBuilt() const {
         return static_cast<std::int32_t>(pages.size());
@@ -72,15 +75,23 @@ class C_PDF_PageTree {
         std::shared_ptr<const S_PDF_Object> rotate;
     };
 
+    // Sets pageCount from the root's Count, or marks the tree as counting its kids (and built in
+    // full) when the Count cannot be used; throws C_PDF_Exception 2 when there is no Count.
+    void ReadCount(const S_PDF_Object& rootDictionary, std::int32_t rootObject);
+    [[nodiscard]] bool HasKids(const S_PDF_Object& node);
+    [[nodiscard]] std::int32_t ObjectCount() const;
     void BuildKids(const S_PDF_Object& kidsValue,
                    std::vector<std::unique_ptr<C_PDF_PageTreeNode_or_Page>>& into,
                    const S_Inherited& inherited,
                    int depth);
     [[nodiscard]] std::unique_ptr<C_PDF_PageTreeNode_or_Page>
     BuildNode(const S_PDF_Object& kidValue, const S_Inherited& inherited, int depth);
+    // ownObject: the page is an object of its own (a kid given by reference), which can be
+    // read again for its Annots.
     void MakePage(C_PDF_PageTreeNode_or_Page& page,
                   const S_PDF_Object& dictionary,
-                  const S_Inherited& inherited);
+                  const S_Inherited& inherited,
+                  bool ownObject);
     [[nodiscard]] S_Inherited Inherit(const S_PDF_Object& dictionary,
                                       const S_Inherited& parent) const;
     void SetBox(C_PDF_PageTreeNode_or_Page& page, const S_Inherited& inherited);
@@ -94,6 +105,7 @@ class C_PDF_PageTree {
     IProgressSink* progress;
     bool lazy;
     std::int32_t pageCount = 0;
+    bool countFromKids = false;
     S_PDF_DestinationLookup lookup;
     std::unique_ptr<S_PDF_Object> root;
     std::vector<std::unique_ptr<C_PDF_PageTreeNode_or_Page>> topLevel;

@@ -1,7 +1,7 @@
 #include "pdf/reader/C_PDF_PageTreeNode_or_Page.h"
 
-#include "pdf/reader/C_PDF_AnnotationList.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/reader/C_PDF_PageAnnotations.h"
 #include "pdf/reader/C_PDF_Resources.h"
 
 #include <algorithm>
@@ -64,6 +64,24 @@ void C_PDF_PageTreeNode_or_Page::AppendPart(C_PDF_ObjectResolver& resolver,
         decoded->resize(room);
     }
     contents.insert(contents.end(), decoded->begin(), decoded->end());
+}
+
+S_PDF_ResolvedValue C_PDF_PageTreeNode_or_Page::ReadAnnots(C_PDF_ObjectResolver& resolver) const {
+    if (annotsValue != nullptr) {
+        return S_PDF_ResolvedValue::Of(annotsValue.get(), resolver);
+    }
+    if (!annotsInPageObject) {
+        return {};
+    }
+    std::unique_ptr<S_PDF_Object> pageObject = resolver.FetchObject(objectNumber, generation);
+    const S_PDF_Object* annots = pageObject->Lookup("Annots");
+    if (annots == nullptr || !annots->Is(PdfType::Array)) {
+        return {};
+    }
+    S_PDF_ResolvedValue value;
+    value.value = annots;
+    value.owned = std::move(pageObject);
+    return value;
 }
 
 void C_PDF_PageTreeNode_or_Page::SetOwnedResources(std::unique_ptr<C_PDF_Resources> value) {

@@ -1,11 +1,12 @@
 #include "pdf/reader/C_PDF_PageTree.h"
 
-#include "pdf/reader/C_PDF_AnnotationList.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_Exception.h"
+#include "pdf/reader/C_PDF_PageAnnotations.h"
 #include "pdf/reader/testing/PageTreeFixtures.h"
 #include "tests/fixtures/PdfBuilder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -142,6 +143,50 @@ TEST(CPDFPageTreeTest, ForgedCountIsBoundedByTheObjects) {
     EXPECT_EQ(document->GetPage(1, 0)->width, 100);
 }
 
+TEST(CPDFPageTreeTest, CountThatIsNoPageCountGivesWayToTheKids) {
+    struct Case {
+        const char* name;
+        const char* count;
+    };
+    constexpr Case kCases[] = {
+        {"Int32Max", "2147483647"},
+        {"PastInt32", "2147483648"},
+        {"Negative", "-1"},
+        {"ZeroOverKids", "0"},
+        {"Fraction", "1.5"},
+        {"Name", "/Two"},
+        {"Int64Max", "9223372036854775807"},
+        {"HugeReal", "1e300"},
+        {"MissingObject", "99 0 R"},
+    };
+    for (const Case& c : kCases) {
+        for (const bool full : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (full ? " full" : " lazy"));
+            PdfBuilder pdf;
+            pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+            pdf.AddObject("<< /Type /Pages /Kids [3 0 R 4 0 R] /Count " + std::string(c.count) +
+                          " >>");
+            pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>");
+            pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 101 100] >>");
+            pdf.SetTrailer("/Root 1 0 R");
+            const auto document = OpenBuilt(pdf, full);
+            EXPECT_EQ(document->pageCount, 2);
+            ASSERT_NE(document->GetPage(2, 0), nullptr);
+            EXPECT_EQ(document->GetPage(2, 0)->width, 101);
+            const auto& warnings = document->Reader()->Warnings().Texts();
+            EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& text) {
+                return text.find("Count") != std::string::npos;
+            }));
+        }
+    }
+}
+
+TEST(CPDFPageTreeTest, ZeroCountWithoutKidsIsAnEmptyDocument) {
+    const auto document = OpenBuilt(FlatPages("", 0, 0));
+    EXPECT_EQ(document->pageCount, 0);
+    EXPECT_TRUE(document->Reader()->Warnings().Texts().empty());
+}
+
 TEST(CPDFPageTreeTest, DeepTreeStopsAtNestingLimit) {
     // A chain of intermediate nodes deeper than the limit must end in a warning, not a crash.
     PdfBuilder pdf;
@@ -180,19 +225,50 @@ TEST(CPDFPageTreeTest, PageKindAndContents) {
     EXPECT_EQ(document->GetPage(3, 0), nullptr);
 }
 
-TEST(CPDFPageTreeTest, ResourcesAndAnnotationsComeOnlyWithResources) {
-    PdfBuilder pdf;
-    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.AddObject("<< /Type /Page /Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] "
-                  "/A << /S /URI /URI (https://example.org/) >> >>] >>");
-    pdf.SetTrailer("/Root 1 0 R");
-    const auto document = OpenBuilt(pdf);
-    EXPECT_EQ(document->GetPage(1, 0)->Resources(), nullptr);
-    EXPECT_EQ(document->GetPage(1, 0)->annotationList, nullptr);
+TEST(CPDFPageTreeTest, AnnotationsComeWithResourcesAndAreReadOnFirstUse) {
+    constexpr const char* kLink = "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI "
+                                  "/URI (https://a.org/) >> >>";
+    struct Case {
+        const char* name;
+        std::string kids;
+        std::string page; // object 3 when the kids refer to it
+        std::string more; // object 4
+    };
+    const Case cases[] = {
+        {"ArrayInThePageObject", "3 0 R", "<< /Type /Page /Annots [" + std::string(kLink) + "] >>",
+         "null"},
+        {"ReferenceToAnArray", "3 0 R", "<< /Type /Page /Annots 4 0 R >>",
+         "[" + std::string(kLink) + "]"},
+        {"PageWrittenInKids", "<< /Type /Page /Annots [" + std::string(kLink) + "] >>", "null",
+         "null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfBuilder pdf;
+        pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.AddObject("<< /Type /Pages /Kids [" + c.kids + "] /Count 1 >>");
+        pdf.AddObject(c.page);
+        pdf.AddObject(c.more);
+        pdf.SetTrailer("/Root 1 0 R");
+        const auto document = OpenBuilt(pdf);
+        EXPECT_EQ(document->GetPage(1, 0)->Resources(), nullptr);
+        EXPECT_EQ(document->GetPage(1, 0)->annotationList, nullptr);
+        const C_PDF_PageTreeNode_or_Page* page = document->GetPageWithResources(1, 0);
+        EXPECT_NE(page->Resources(), nullptr);
+        ASSERT_NE(page->annotationList, nullptr);
+        EXPECT_EQ(page->annotations, page->annotationList.get());
+        EXPECT_FALSE(page->annotationList->Read());
+        EXPECT_EQ(page->annotations->LinkCount(), 1);
+        EXPECT_TRUE(page->annotationList->Read());
+        EXPECT_EQ(page->annotations->GetLinkURI(0), u"https://a.org/");
+    }
+}
+
+TEST(CPDFPageTreeTest, PageWithoutAnnotsHasNoAnnotations) {
+    const auto document = OpenBuilt(FlatPages("3 0 R", 1, 1));
     const C_PDF_PageTreeNode_or_Page* page = document->GetPageWithResources(1, 0);
-    EXPECT_NE(page->Resources(), nullptr);
-    EXPECT_NE(page->annotationList, nullptr);
+    EXPECT_FALSE(page->HasAnnots());
+    EXPECT_EQ(page->annotations, nullptr);
 }
 
 TEST(CPDFPageTreeTest, FindPageIndexFallsBackOnGeneration) {

@@ -24,7 +24,7 @@ class OwnedBuffer final : public C_PDF_Lex_Source {
 std::unique_ptr<C_PDF_Reader> C_PDF_Reader::OpenFile(const std::filesystem::path& path,
                                                      S_PDF_PasswordOptions& passwords,
                                                      const S_PDF_Limits& limits) {
-    auto file = std::make_unique<C_PDF_File>(path);
+    auto file = std::make_unique<C_PDF_File>(path, limits.maxFileBytes);
     if (file->Length() < 0) {
         return nullptr;
     }

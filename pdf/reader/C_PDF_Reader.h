@@ -24,7 +24,8 @@ namespace Vantrel::QST {
 // C_PDF_SecurityHandler); damage below that is repaired and listed in Warnings(). One thread.
 class C_PDF_Reader {
   public:
-    // Null when the file cannot be opened (message 11 has been reported).
+    // Null when the file cannot be opened (message 11 has been reported). The file is read
+    // into memory at once; one larger than limits.maxFileBytes throws C_PDF_Exception 2.
     [[nodiscard]] static std::unique_ptr<C_PDF_Reader> OpenFile(const std::filesystem::path& path,
                                                                 S_PDF_PasswordOptions& passwords,
                                                                 const S_PDF_Limits& limits = {});

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-class C_Minimal_4_Conversion_PageTreeNode_or_Page;
-
 namespace Vantrel::QST {
+
+class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 
 // What a PDF document needs of the view that shows it (and of the frame around it) when it
 // rebuilds its page tree or completes a jump the frame asked for. The viewer implements it;

@@ -34,12 +34,19 @@ std::u16string LocalPath(std::u16string path) {
     return path;
 }
 
+std::optional<std::u16string> FileText(const S_PDF_ResolvedValue& file) {
+    if (const S_PDF_Object* text = PathString(file)) {
+        return DecodePdfTextString(text->Payload());
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 S_PDF_LaunchFile ConvertLaunchPath(const S_PDF_Object* value, C_PDF_ObjectResolver& resolver) {
     S_PDF_LaunchFile launch;
-    launch.file = S_PDF_ResolvedValue::Of(value, resolver);
-    if (const S_PDF_Object* text = PathString(launch.file)) {
+    const auto file = S_PDF_ResolvedValue::Of(value, resolver);
+    if (const S_PDF_Object* text = PathString(file)) {
         launch.path = LocalPath(DecodePdfTextString(text->Payload()));
     }
     return launch;
@@ -49,26 +56,29 @@ S_PDF_Action S_PDF_Action::Read(const S_PDF_Object* value,
                                 C_PDF_ObjectResolver& resolver,
                                 const S_PDF_DestinationLookup& lookup) {
     S_PDF_Action action;
-    action.dictionary = S_PDF_ResolvedValue::Of(value, resolver);
-    if (!action.dictionary.IsDictionary()) {
-        action.dictionary = {};
+    const auto dictionary = S_PDF_ResolvedValue::Of(value, resolver);
+    if (!dictionary.IsDictionary()) {
         return action;
     }
-    const std::string_view kind = action.Kind();
-    if (kind == "GoTo") {
-        action.destination = S_PDF_Destination::Read(action.Value("D"), resolver, lookup);
-    } else if (kind == "GoToR") {
+    const S_PDF_Object* kind = dictionary.Lookup("S");
+    if (kind != nullptr && kind->Is(PdfType::Name)) {
+        action.kind = kind->Text();
+    }
+    if (action.kind == "GoTo") {
+        action.destination = S_PDF_Destination::Read(dictionary.Lookup("D"), resolver, lookup);
+    } else if (action.kind == "GoToR") {
         // A name in a remote destination belongs to the other file: it is not looked up here.
-        action.destination = S_PDF_Destination::Read(action.Value("D"), resolver, {});
-    } else if (kind == "Launch") {
-        action.launchFile = ConvertLaunchPath(action.Value("F"), resolver);
+        action.destination = S_PDF_Destination::Read(dictionary.Lookup("D"), resolver, {});
+        action.file = FileText(S_PDF_ResolvedValue::Of(dictionary.Lookup("F"), resolver));
+    } else if (action.kind == "Launch") {
+        action.launchFile = ConvertLaunchPath(dictionary.Lookup("F"), resolver);
+    }
+    // Any action's URI entry gives the link its web address, whatever its kind says.
+    const auto uri = S_PDF_ResolvedValue::Of(dictionary.Lookup("URI"), resolver);
+    if (uri.Is(PdfType::String)) {
+        action.uri = uri.value->Text();
     }
     return action;
-}
-
-std::string_view S_PDF_Action::Kind() const {
-    const S_PDF_Object* kind = Value("S");
-    return kind != nullptr && kind->Is(PdfType::Name) ? kind->Text() : std::string_view{};
 }
 
 } // namespace Vantrel::QST

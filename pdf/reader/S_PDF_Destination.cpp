@@ -6,19 +6,30 @@
 namespace Vantrel::QST {
 namespace {
 
+using Position = std::optional<float> S_PDF_Destination::*;
+
 struct KindLayout {
-    std::string_view kind;
-    const S_PDF_Object* S_PDF_Destination::*slots[4];
+    std::string_view name;
+    DestinationKind kind;
+    Position slots[4];
 };
 
-// Position values after page and kind, in array order; other kinds (FitV, FitBV) take none.
+// Position values after page and kind, in array order; other kinds (Fit, FitV, FitB, FitBV)
+// take none that is kept.
 constexpr KindLayout kLayouts[] = {
-    {"XYZ", {&S_PDF_Destination::left, &S_PDF_Destination::top, &S_PDF_Destination::zoom}},
-    {"FitH", {&S_PDF_Destination::top}},
-    {"FitBH", {&S_PDF_Destination::top}},
+    {"XYZ",
+     DestinationKind::XYZ,
+     {&S_PDF_Destination::left, &S_PDF_Destination::top, &S_PDF_Destination::zoom}},
+    {"Fit", DestinationKind::Fit, {}},
+    {"FitH", DestinationKind::FitH, {&S_PDF_Destination::top}},
+    {"FitV", DestinationKind::FitV, {}},
     {"FitR",
+     DestinationKind::FitR,
      {&S_PDF_Destination::left, &S_PDF_Destination::bottom, &S_PDF_Destination::right,
       &S_PDF_Destination::top}},
+    {"FitB", DestinationKind::FitB, {}},
+    {"FitBH", DestinationKind::FitBH, {&S_PDF_Destination::top}},
+    {"FitBV", DestinationKind::FitBV, {}},
 };
 
 const S_PDF_Object* FindInTree(const S_PDF_DestinationLookup& lookup, const S_PDF_Object& name) {
@@ -40,20 +51,42 @@ const S_PDF_Object* FindNamed(const S_PDF_DestinationLookup& lookup, const S_PDF
     return name.Is(PdfType::String) ? FindInDictionary(lookup, name) : FindInTree(lookup, name);
 }
 
-void TakePositions(S_PDF_Destination& destination) {
-    const S_PDF_Object* values = destination.kind ? destination.kind->next.get() : nullptr;
+std::optional<float> PositionValue(const S_PDF_Object* value, C_PDF_ObjectResolver& resolver) {
+    const auto resolved = S_PDF_ResolvedValue::Of(value, resolver);
+    if (!resolved.Is(PdfType::Number)) {
+        return std::nullopt;
+    }
+    return static_cast<float>(resolved.value->GetNumber());
+}
+
+void TakePositions(S_PDF_Destination& destination,
+                   const S_PDF_Object& kind,
+                   C_PDF_ObjectResolver& resolver) {
+    destination.kind = DestinationKind::Other;
     for (const auto& layout : kLayouts) {
-        if (!destination.kind->IsName(layout.kind)) {
+        if (!kind.IsName(layout.name)) {
             continue;
         }
-        for (const auto slot : layout.slots) {
+        destination.kind = layout.kind;
+        const S_PDF_Object* values = kind.next.get();
+        for (const Position slot : layout.slots) {
             if (slot == nullptr || values == nullptr) {
                 return;
             }
-            destination.*slot = values;
+            destination.*slot = PositionValue(values, resolver);
             values = values->next.get();
         }
         return;
+    }
+}
+
+void TakePage(S_PDF_Destination& destination, const S_PDF_Object& page) {
+    destination.pageType = page.type;
+    if (page.Is(PdfType::Reference)) {
+        destination.pageObject = page.objectNumber;
+        destination.pageGeneration = page.generation;
+    } else if (page.Is(PdfType::Number)) {
+        destination.pageIndex = page.GetInteger();
     }
 }
 
@@ -72,22 +105,32 @@ S_PDF_Destination S_PDF_Destination::Read(const S_PDF_Object* value,
             return destination;
         }
     }
-    destination.resolved = S_PDF_ResolvedValue::Of(value, resolver);
-    if (destination.resolved.IsDictionary()) {
-        destination.array = S_PDF_ResolvedValue::Of(destination.resolved.Lookup("D"), resolver);
+    const auto resolved = S_PDF_ResolvedValue::Of(value, resolver);
+    S_PDF_ResolvedValue array;
+    if (resolved.IsDictionary()) {
+        array = S_PDF_ResolvedValue::Of(resolved.Lookup("D"), resolver);
     } else {
-        destination.array.value = destination.resolved.value;
+        array.value = resolved.value;
     }
-    const S_PDF_Object* page = destination.array.Element(0);
+    const S_PDF_Object* page = array.Element(0);
     if (page == nullptr || page->Is(PdfType::Null)) {
-        return {};
+        return destination;
     }
-    destination.page = page;
-    destination.kind = page->next.get();
-    if (destination.kind != nullptr && destination.kind->Is(PdfType::Name)) {
-        TakePositions(destination);
+    TakePage(destination, *page);
+    const S_PDF_Object* kind = page->next.get();
+    if (kind != nullptr && kind->Is(PdfType::Name)) {
+        TakePositions(destination, *kind, resolver);
     }
     return destination;
+}
+
+std::string_view S_PDF_Destination::KindName() const {
+    for (const auto& layout : kLayouts) {
+        if (layout.kind == kind) {
+            return layout.name;
+        }
+    }
+    return {};
 }
 
 } // namespace Vantrel::QST

@@ -2,9 +2,10 @@
 
 #include "pdf/reader/C_PDF_NameDictionary.h"
 #include "pdf/reader/S_PDF_Action.h"
-#include "pdf/reader/TestPdfDocument.h"
+#include "pdf/reader/testing/TestPdfDocument.h"
 #include "platform/text/Utf.h"
 
+#include <charconv>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -14,7 +15,8 @@ namespace {
 using Testing::PdfBuilder;
 using Testing::TestPdfDocument;
 
-// The value under test is the catalog's /Probe entry; object 2 is a page, 3 the Dests tree.
+// The value under test is the catalog's /Probe entry; object 2 is a page, 3 the Dests tree, 4 a
+// destination array and 5 a number.
 class Fixture {
   public:
     explicit Fixture(const std::string& probe) {
@@ -24,6 +26,7 @@ class Fixture {
         builder.AddObject("<< /Names [(Chapter1) << /D [2 0 R /XYZ 72 700 0] >> "
                           "(Indirect) 4 0 R] >>");
         builder.AddObject("[2 0 R /FitB]");
+        builder.AddObject("-90");
         document = std::make_unique<TestPdfDocument>(builder);
         names = std::make_unique<C_PDF_NameDictionary>(document->Catalog("Names"),
                                                        document->Resolver(), document->Limits());
@@ -48,8 +51,13 @@ class Fixture {
 
 std::string Values(const S_PDF_Destination& d) {
     std::string text;
-    for (const S_PDF_Object* value : {d.left, d.bottom, d.right, d.top, d.zoom}) {
-        text += value != nullptr ? std::string(value->Text()) : "-";
+    for (const std::optional<float>& value : {d.left, d.bottom, d.right, d.top, d.zoom}) {
+        char number[32] = "-";
+        char* end = number + 1;
+        if (value) {
+            end = std::to_chars(number, number + sizeof number, *value).ptr;
+        }
+        text.append(number, end);
         text += ' ';
     }
     return text;
@@ -64,6 +72,9 @@ struct DestinationCase {
 
 const DestinationCase kDestinationCases[] = {
     {"Xyz", "[2 0 R /XYZ 10 20 1.5]", "XYZ", "10 - - 20 1.5 "},
+    {"XyzNullsKeepTheView", "[2 0 R /XYZ null 20 null]", "XYZ", "- - - 20 - "},
+    {"XyzReferencedNumber", "[2 0 R /XYZ 5 0 R 20 0]", "XYZ", "-90 - - 20 0 "},
+    {"UnknownKind", "[2 0 R /FitSomething 10]", "", "- - - - - "},
     {"FitR", "[2 0 R /FitR 10 20 300 400]", "FitR", "10 20 300 400 - "},
     {"FitHTakesTop", "[2 0 R /FitH 500]", "FitH", "- - - 500 - "},
     {"FitVTakesNothing", "[2 0 R /FitV 30]", "FitV", "- - - - - "},
@@ -87,7 +98,8 @@ TEST(SPDFDestinationTest, ReadsKindsAndNamedDestinations) {
             continue;
         }
         ASSERT_FALSE(destination.IsEmpty());
-        EXPECT_EQ(destination.page->objectNumber, 2);
+        EXPECT_EQ(destination.pageType, PdfType::Reference);
+        EXPECT_EQ(destination.pageObject, 2);
         EXPECT_EQ(destination.KindName(), c.kind);
         EXPECT_EQ(Values(destination), c.values);
     }
@@ -130,13 +142,14 @@ TEST(SPDFActionTest, GoToResolvesLocallyAndGoToRKeepsTheRemotePage) {
     Fixture local("<< /S /GoTo /D (Chapter1) >>");
     const S_PDF_Action goTo = local.Action();
     ASSERT_TRUE(goTo.destination.has_value());
-    EXPECT_EQ(goTo.destination->page->objectNumber, 2);
+    EXPECT_EQ(goTo.destination->pageObject, 2);
 
     Fixture remote("<< /S /GoToR /F (other.pdf) /D [4 /Fit] /NewWindow true >>");
     const S_PDF_Action goToR = remote.Action();
     ASSERT_TRUE(goToR.destination.has_value());
-    EXPECT_EQ(goToR.destination->page->GetInteger(), 4);
-    EXPECT_EQ(goToR.Value("F")->Text(), "other.pdf");
+    EXPECT_EQ(goToR.destination->pageIndex, 4);
+    ASSERT_TRUE(goToR.file.has_value());
+    EXPECT_EQ(Platform::Utf16ToUtf8(*goToR.file), "other.pdf");
 
     Fixture remoteNamed("<< /S /GoToR /F (other.pdf) /D (Chapter1) >>");
     EXPECT_TRUE(remoteNamed.Action().destination->IsEmpty());

@@ -43,6 +43,24 @@ struct S_PDF_Limits {
     // Objects held by one object stream. Real writers put 100 to a few thousand in one; the
     // bound keeps a forged /N from sizing a large offset table.
     std::int32_t maxObjectsPerObjectStream = 1000000;
+
+    // Elements of one page's Annots array that are read; the rest are ignored with a warning.
+    // Pages of real documents carry at most a few thousand (an index page of a large manual);
+    // pdftoppm and pdftotext refuse a page's whole array past 10,000 elements, and this keeps
+    // the first 10,000, so a file of tiny annotations cannot make one page cost gigabytes.
+    std::int32_t maxAnnotationsPerPage = 10000;
+
+    // Times the bytes "endobj" may stand inside one object's strings and comments (a link to
+    // ".../endobj/...", a script naming the keyword) with the object still read whole. The
+    // reader looks this many occurrences past the first for the object's end, so a damaged
+    // file of many unclosed strings costs at most this many objects' bytes per object; real
+    // files name the keyword inside an object once or twice at most.
+    std::int32_t maxEndobjInsideObject = 16;
+
+    // Bytes of a file the reader opens. The whole file is copied into memory (see C_PDF_File),
+    // so this bounds that copy: 2 GiB is several times the largest print-production documents
+    // met in practice (a few hundred MiB) and still fits the memory of a desktop.
+    std::int64_t maxFileBytes = std::int64_t{2} << 30;
 };
 
 } // namespace Vantrel::QST

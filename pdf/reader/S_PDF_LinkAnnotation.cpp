@@ -8,8 +8,10 @@
 namespace Vantrel::QST {
 namespace {
 
-void ReadRect(S_PDF_LinkAnnotation& link, C_PDF_ObjectResolver& resolver) {
-    const auto rect = S_PDF_ResolvedValue::Of(link.annotation.Value("Rect"), resolver);
+void ReadRect(S_PDF_LinkAnnotation& link,
+              const S_PDF_Annotation& annotation,
+              C_PDF_ObjectResolver& resolver) {
+    const auto rect = S_PDF_ResolvedValue::Of(annotation.Value("Rect"), resolver);
     float* const corners[] = {&link.x1, &link.y1, &link.x2, &link.y2};
     for (std::size_t i = 0; i < 4; ++i) {
         *corners[i] = static_cast<float>(ReadNumber(rect.Element(i), resolver));
@@ -27,22 +29,22 @@ std::u16string CleanLinkUri(std::span<const std::uint8_t> bytes) {
     return uri;
 }
 
-S_PDF_LinkAnnotation S_PDF_LinkAnnotation::Read(S_PDF_Annotation annotation,
+S_PDF_LinkAnnotation S_PDF_LinkAnnotation::Read(const S_PDF_Annotation& annotation,
                                                 C_PDF_ObjectResolver& resolver,
                                                 const S_PDF_DestinationLookup& lookup) {
     S_PDF_LinkAnnotation link;
-    link.annotation = std::move(annotation);
-    if (link.annotation.IsEmpty()) {
+    link.objectNumber = annotation.objectNumber;
+    link.generation = annotation.generation;
+    if (annotation.IsEmpty()) {
         return link;
     }
-    ReadRect(link, resolver);
-    link.destination = S_PDF_Destination::Read(link.annotation.Value("Dest"), resolver, lookup);
-    if (const S_PDF_Object* action = link.annotation.Value("A")) {
-        link.action = S_PDF_Action::Read(action, resolver, lookup);
-        const auto uri = S_PDF_ResolvedValue::Of(link.action->Value("URI"), resolver);
-        if (uri.Is(PdfType::String)) {
-            link.uri = CleanLinkUri(uri.value->Payload());
-        }
+    ReadRect(link, annotation, resolver);
+    link.destination = S_PDF_Destination::Read(annotation.Value("Dest"), resolver, lookup);
+    if (const S_PDF_Object* action = annotation.Value("A")) {
+        link.action = std::make_unique<S_PDF_Action>(S_PDF_Action::Read(action, resolver, lookup));
+        const std::string& bytes = link.action->uri;
+        link.uri = CleanLinkUri(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
     }
     return link;
 }

@@ -320,7 +320,14 @@ void C_PDF_ContentParser::ReadInlineImageKey(S_PDF_XObject& image,
         if (value.Is(PdfType::Array) && value.firstChild != nullptr) {
             const std::string_view first = value.firstChild->Text();
             image.decodeInverted = !first.empty() && first.front() == '1' ? 1 : 0;
+            image.decode.clear();
+            for (const S_PDF_Object* element = value.firstChild.get();
+                 element != nullptr && image.decode.size() < 64; element = element->next.get()) {
+                image.decode.push_back(element->GetNumber());
+            }
         }
+    } else if (key == "Interpolate" || key == "I") {
+        image.interpolate = value.Text() == "true" ? 1 : 0;
     } else if (key == "ColorSpace" || key == "CS") {
         if (caches != nullptr) {
             image.colorSpace = caches->FindInlineImageColorSpace(

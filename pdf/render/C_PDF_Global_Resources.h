@@ -26,8 +26,9 @@ namespace Vantrel::QST {
 // (with the installed fonts given at construction, or the system's through fontconfig). Loads nest
 // (a form's resources list forms) only to limits.maxFormNesting. Image bytes and form operator
 // lists are made on first use and kept within a byte budget, least recently used out first. Owned
-// by the document; borrows its resolver. One thread.
-class C_PDF_Global_Resources final : public IPDF_ResourceCaches {
+// by the document; borrows its resolver. One thread. Not final: tests derive from it to make
+// a cache fail while a page draws.
+class C_PDF_Global_Resources : public IPDF_ResourceCaches {
   public:
     // 256 MiB: a few hundred full-page scans at 150 dpi, small beside the memory of any machine
     // that runs the viewer, and far below the point where a long conversion would swap.

@@ -3,6 +3,7 @@
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/render/C_PDF_ContentParser.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
+#include "platform/gfx/Bitmap.h"
 
 #include <algorithm>
 
@@ -21,6 +22,40 @@ std::int32_t ReadDimension(C_PDF_ObjectResolver& resolver, const S_PDF_Object* v
         return 1;
     }
     return static_cast<std::int32_t>(*integer);
+}
+
+std::vector<double> ReadNumberList(const S_PDF_Object& array) {
+    std::vector<double> numbers;
+    for (const S_PDF_Object* element = array.firstChild.get();
+         element != nullptr && numbers.size() < 2 * 32; element = element->next.get()) {
+        numbers.push_back(element->GetNumber());
+    }
+    return numbers;
+}
+
+std::vector<std::int32_t> ReadIntegerList(const S_PDF_Object& array) {
+    std::vector<std::int32_t> numbers;
+    for (const S_PDF_Object* element = array.firstChild.get();
+         element != nullptr && numbers.size() < 2 * 32; element = element->next.get()) {
+        numbers.push_back(
+            static_cast<std::int32_t>(std::clamp(element->GetNumber(), -1.0, 65536.0)));
+    }
+    return numbers;
+}
+
+// A stream whose only filter is DCTDecode, without a ColorTransform override (the JPEG's own
+// markers then decide its colour transform, as the image decoder does).
+bool IsPlainJpeg(const S_PDF_Object& dictionary) {
+    const S_PDF_Object* filter = dictionary.Lookup("Filter");
+    if (filter != nullptr && filter->Is(PdfType::Array) && filter->ChildCount() == 1) {
+        filter = filter->firstChild.get();
+    }
+    if (filter == nullptr || !(filter->IsName("DCTDecode") || filter->IsName("DCT"))) {
+        return false;
+    }
+    const S_PDF_Object* parms = dictionary.Lookup("DecodeParms");
+    return parms == nullptr || parms->Is(PdfType::Null) ||
+           (parms->Is(PdfType::Dictionary) && parms->Lookup("ColorTransform") == nullptr);
 }
 
 template <std::size_t N>
@@ -92,8 +127,11 @@ void C_PDF_XObjectCache::ReadImageFields(S_PDF_XObject& record) {
         if (array->Is(PdfType::Array) && array->firstChild != nullptr) {
             const std::string_view first = array->firstChild->Text();
             record.decodeInverted = !first.empty() && first.front() == '1' ? 1 : 0;
+            record.decode = ReadNumberList(*array);
         }
     }
+    const S_PDF_Object* interpolate = dictionary.Lookup("Interpolate");
+    record.interpolate = interpolate != nullptr && interpolate->Text() == "true" ? 1 : 0;
     const S_PDF_Object* mask = dictionary.Lookup("ImageMask");
     if (mask != nullptr && mask->Text() == "true") {
         record.bitsPerComponent = 1;
@@ -108,6 +146,58 @@ void C_PDF_XObjectCache::ReadImageFields(S_PDF_XObject& record) {
                               std::to_string(record.generation) + "/ColorSpace";
     record.colorSpace =
         owner.FindImageColorSpace(dictionary.Lookup("ColorSpace"), record.resources, place);
+    ReadMasks(record);
+}
+
+void C_PDF_XObjectCache::ReadMasks(S_PDF_XObject& record) {
+    C_PDF_ObjectResolver& resolver = owner.Resolver();
+    const S_PDF_Object& dictionary = *record.dictionary;
+    // Masks are read one level deep: a mask's own masks are not followed, so a mask naming its
+    // image (or itself) makes no cycle.
+    if (record.maskLevel != 0) {
+        return;
+    }
+    if (const S_PDF_Object* smask = dictionary.Lookup("SMask")) {
+        record.softMask = ReadMaskImage(smask, record, false);
+    }
+    const S_PDF_Object* mask = dictionary.Lookup("Mask");
+    if (mask == nullptr || record.softMask) {
+        return;
+    }
+    if (mask->Is(PdfType::Reference)) {
+        const std::unique_ptr<S_PDF_Object> target = resolver.Resolve(mask);
+        if (target->Is(PdfType::Array)) {
+            record.colourKey = ReadIntegerList(*target);
+        } else if (target->Is(PdfType::Stream)) {
+            record.stencilMask = ReadMaskImage(mask, record, true);
+        }
+    } else if (mask->Is(PdfType::Array)) {
+        record.colourKey = ReadIntegerList(*mask);
+    }
+}
+
+std::unique_ptr<S_PDF_XObject>
+C_PDF_XObjectCache::ReadMaskImage(const S_PDF_Object* value, S_PDF_XObject& image, bool stencil) {
+    auto mask = std::make_unique<S_PDF_XObject>();
+    mask->dictionary = owner.Resolver().Resolve(value);
+    mask->objectNumber = value->Is(PdfType::Reference) ? mask->dictionary->objectNumber : -1;
+    mask->generation = value->Is(PdfType::Reference) ? mask->dictionary->generation : -1;
+    if (!mask->dictionary->Is(PdfType::Stream)) {
+        return nullptr;
+    }
+    mask->kind = S_PDF_XObject::Kind::Image;
+    mask->resources = image.resources;
+    mask->maskLevel = 1;
+    ReadImageFields(*mask);
+    if (stencil && mask->imageMask == 0) {
+        return nullptr; // a Mask stream must be an image mask
+    }
+    if (!stencil) {
+        // A soft mask is gray whatever it says, and not a stencil.
+        mask->imageMask = 0;
+        mask->colorSpace = &owner.DeviceEntry(IPDF_ResourceCaches::DeviceSpace::Gray);
+    }
+    return mask;
 }
 
 void C_PDF_XObjectCache::ReadFormFields(S_PDF_XObject& record) {
@@ -144,10 +234,45 @@ void C_PDF_XObjectCache::Use(S_PDF_XObject& record) {
 }
 
 void C_PDF_XObjectCache::Decode(S_PDF_XObject& record) {
+    if (record.kind == S_PDF_XObject::Kind::Image && IsPlainJpeg(*record.dictionary)) {
+        // The image decoder reads the stored JPEG itself (scaled when it is drawn small).
+        record.encoding = S_PDF_XObject::Encoding::Jpeg;
+        record.decoded = {};
+        record.length = static_cast<std::int64_t>(record.dictionary->Payload().size());
+    } else {
+        ReadSamples(record);
+    }
+    for (S_PDF_XObject* mask : {record.softMask.get(), record.stencilMask.get()}) {
+        if (mask != nullptr && mask->length < 0) {
+            Decode(*mask);
+        }
+    }
+}
+
+void C_PDF_XObjectCache::ReadSamples(S_PDF_XObject& record) {
     std::optional<std::vector<std::uint8_t>> decoded =
         owner.Resolver().DecodeStream(*record.dictionary);
+    record.encoding = S_PDF_XObject::Encoding::Samples;
     record.decoded = decoded ? std::move(*decoded) : std::vector<std::uint8_t>{};
     record.length = static_cast<std::int64_t>(record.decoded.size());
+}
+
+void C_PDF_XObjectCache::DecodeSamples(S_PDF_XObject& record, S_PDF_XObject* owningImage) {
+    S_PDF_XObject& counted = owningImage != nullptr ? *owningImage : record;
+    const std::int64_t before = SizeOf(counted);
+    ReadSamples(record);
+    heldBytes += SizeOf(counted) - before;
+    (void)TrimToBudget(&counted);
+}
+
+void C_PDF_XObjectCache::KeepBitmap(S_PDF_XObject& record,
+                                    std::unique_ptr<Platform::Gfx::Bitmap> bitmap,
+                                    std::uint64_t key) {
+    const std::int64_t before = SizeOf(record);
+    record.bitmap = std::move(bitmap);
+    record.bitmapKey = key;
+    heldBytes += SizeOf(record) - before;
+    (void)TrimToBudget(&record);
 }
 
 void C_PDF_XObjectCache::ParseForm(S_PDF_XObject& record) {
@@ -164,14 +289,30 @@ void C_PDF_XObjectCache::ParseForm(S_PDF_XObject& record) {
 }
 
 std::int64_t C_PDF_XObjectCache::SizeOf(const S_PDF_XObject& record) {
-    return static_cast<std::int64_t>(record.decoded.size() +
-                                     record.operators.size() * sizeof(S_PDF_Operator));
+    std::size_t bytes = record.decoded.size() + record.operators.size() * sizeof(S_PDF_Operator);
+    if (record.bitmap != nullptr) {
+        bytes += record.bitmap->Pixels().size() * sizeof(Platform::Gfx::Argb);
+    }
+    for (const S_PDF_XObject* mask : {record.softMask.get(), record.stencilMask.get()}) {
+        bytes += mask != nullptr ? mask->decoded.size() : 0;
+    }
+    return static_cast<std::int64_t>(bytes);
 }
 
 void C_PDF_XObjectCache::Drop(S_PDF_XObject& record) {
     heldBytes -= SizeOf(record);
     record.decoded = {};
     record.length = -1;
+    record.encoding = S_PDF_XObject::Encoding::Samples;
+    record.bitmap.reset();
+    record.bitmapKey = 0;
+    for (S_PDF_XObject* mask : {record.softMask.get(), record.stencilMask.get()}) {
+        if (mask != nullptr) {
+            mask->decoded = {};
+            mask->length = -1;
+            mask->encoding = S_PDF_XObject::Encoding::Samples;
+        }
+    }
     std::vector<S_PDF_Operator>().swap(record.operators);
     record.operatorsParsed = false;
 }

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-struct S_PDF_XObject;
-
 namespace Vantrel::QST {
+
+struct S_PDF_XObject;
 
 // One parsed content-stream operator: its opcode (category times 100 plus the index in the
 // category, see PdfOpcodeTable) and the operands the drawing reads, by operand index 0 to 5.

@@ -17,6 +17,14 @@
 
 namespace {
 
+using Vantrel::QST::AddDrawnGlyph;
+using Vantrel::QST::C_TextItemBuilder;
+using Vantrel::QST::OrderGlyphsForReading;
+using Vantrel::QST::S_FixedPosSize_Font;
+using Vantrel::QST::S_FixedPosSize_GlyphList;
+using Vantrel::QST::S_FixedPosSize_PageContent;
+using Vantrel::Testing::TestPage;
+
 constexpr std::size_t kRecordBytes = 12;
 constexpr std::size_t kMaxGlyphs = 20000;
 // Codes that steer the sink's special cases: blanks, dots and stars for leaders, digits and
@@ -35,7 +43,7 @@ float Coordinate(std::uint8_t high, std::uint8_t low) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    qst::testing::TestDocument document;
+    Vantrel::Testing::TestDocument document;
     TestPage page;
     page.width = 612;
     page.height = 792;

@@ -22,8 +22,8 @@ std::size_t TouchDestination(const Vantrel::QST::S_PDF_Destination& destination,
     if (destination.IsEmpty()) {
         return 0;
     }
-    return static_cast<std::size_t>(document.PageTree()->FindPageIndex(
-        destination.page->objectNumber, destination.page->generation));
+    return static_cast<std::size_t>(
+        document.PageTree()->FindPageIndex(destination.pageObject, destination.pageGeneration));
 }
 
 } // namespace
@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (page == nullptr) {
                 continue;
             }
-            const C_PDF_AnnotationList links(page->annotsValue.get(), document.Resolver(),
-                                             document.Limits(), false,
-                                             document.DestinationLookup());
+            const S_PDF_ResolvedValue annots = page->ReadAnnots(document.Resolver());
+            const C_PDF_AnnotationList links(annots.value, document.Resolver(), document.Limits(),
+                                             false, document.DestinationLookup());
             for (const auto& link : links.Links()) {
                 touched += link.uri.size() + TouchDestination(link.destination, document);
             }

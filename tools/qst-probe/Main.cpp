@@ -25,6 +25,10 @@ constexpr ProbeVerb kVerbs[] = {
     {"info", "info [--lazy] FILE [--password PW]", RunInfoVerb},
     {"ops", "ops FILE PAGE [--password PW]", RunOpsVerb},
     {"render", "render FILE PAGE DPI OUT.png  (the page drawn as an RGBA PNG)", RunRenderVerb},
+    {"pictures",
+     "pictures FILE PAGE  (per picture drawn: WIDTH HEIGHT COMPONENTS BITS LEFT TOP RIGHT "
+     "BOTTOM)",
+     RunPicturesVerb},
     {"glyphs", "glyphs FILE PAGE  (per glyph: U+XXXX \"TEXT\" x y width height font-id)",
      RunGlyphsVerb},
     {"items",

@@ -21,7 +21,7 @@ void AppendInteger(std::string& out, std::int32_t value) {
     out.append(buffer.data(), result.ptr);
 }
 
-void AppendBox(std::string& out, const S_FixedPosSize_TextItem& item) {
+void AppendBox(std::string& out, const QST::S_FixedPosSize_TextItem& item) {
     AppendFixed2(out, item.left);
     out += ' ';
     AppendFixed2(out, item.top);
@@ -33,12 +33,12 @@ void AppendBox(std::string& out, const S_FixedPosSize_TextItem& item) {
 
 // The used part of the per-character font ids; the arrays are never shorter than `length`
 // while the item keeps its invariant, but a broken item must not be read past its end.
-std::span<const std::int32_t> UsedFontIds(const S_FixedPosSize_TextItem& item) {
+std::span<const std::int32_t> UsedFontIds(const QST::S_FixedPosSize_TextItem& item) {
     const auto used = static_cast<std::size_t>(std::max(item.length, 0));
     return std::span<const std::int32_t>(item.fontIds).first(std::min(used, item.fontIds.size()));
 }
 
-void AppendFontIds(std::string& out, const S_FixedPosSize_TextItem& item) {
+void AppendFontIds(std::string& out, const QST::S_FixedPosSize_TextItem& item) {
     if (item.commonFontId != 0) {
         AppendInteger(out, item.commonFontId);
         return;
@@ -59,7 +59,7 @@ void AppendFontIds(std::string& out, const S_FixedPosSize_TextItem& item) {
     }
 }
 
-void AppendFlags(std::string& out, const S_FixedPosSize_TextItem& item) {
+void AppendFlags(std::string& out, const QST::S_FixedPosSize_TextItem& item) {
     if (item.isLeader != 0) {
         out += " leader";
     }
@@ -73,9 +73,9 @@ void AppendFlags(std::string& out, const S_FixedPosSize_TextItem& item) {
     if (item.isDate != 0) {
         out += " date";
     }
-    const auto links = std::clamp(item.linkCount, 0, S_FixedPosSize_TextItem::kMaxLinks);
+    const auto links = std::clamp(item.linkCount, 0, QST::S_FixedPosSize_TextItem::kMaxLinks);
     for (std::int32_t i = 0; i < links; ++i) {
-        const S_TextItemLink& link = item.links[static_cast<std::size_t>(i)];
+        const QST::S_TextItemLink& link = item.links[static_cast<std::size_t>(i)];
         out += " link=";
         AppendInteger(out, link.start);
         out += '-';
@@ -152,7 +152,7 @@ std::string QuotedText(std::u16string_view text) {
     return quoted;
 }
 
-void AppendItemLine(std::string& out, const S_FixedPosSize_TextItem& item) {
+void AppendItemLine(std::string& out, const QST::S_FixedPosSize_TextItem& item) {
     if (item.isGraphic != 0) {
         out += "picture ";
         AppendBox(out, item);
@@ -168,7 +168,7 @@ void AppendItemLine(std::string& out, const S_FixedPosSize_TextItem& item) {
     AppendFlags(out, item);
 }
 
-std::string ItemLine(const S_FixedPosSize_TextItem& item) {
+std::string ItemLine(const QST::S_FixedPosSize_TextItem& item) {
     std::string line;
     AppendItemLine(line, item);
     return line;

@@ -3,7 +3,9 @@
 #include <string>
 #include <string_view>
 
+namespace Vantrel::QST {
 class S_FixedPosSize_TextItem;
+} // namespace Vantrel::QST
 
 namespace Vantrel::Probe {
 
@@ -16,9 +18,9 @@ namespace Vantrel::Probe {
 // dot leader cut off after the item, `number` and `date` the item's classification; each
 // hyperlink span gives its first and last character (from 1) and its target. A picture item
 // prints as "picture LEFT TOP RIGHT BASELINE".
-[[nodiscard]] std::string ItemLine(const S_FixedPosSize_TextItem& item);
+[[nodiscard]] std::string ItemLine(const QST::S_FixedPosSize_TextItem& item);
 // The same appended to `out`, which a caller reuses for many lines.
-void AppendItemLine(std::string& out, const S_FixedPosSize_TextItem& item);
+void AppendItemLine(std::string& out, const QST::S_FixedPosSize_TextItem& item);
 
 // The text in double quotes as UTF-8: `"` and `\` get a backslash, control characters below
 // U+0020 and U+007F are written \xHH, unpaired surrogates become U+FFFD.

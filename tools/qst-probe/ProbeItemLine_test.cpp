@@ -15,6 +15,7 @@ namespace {
 
 using Vantrel::Probe::ItemLine;
 using Vantrel::Probe::QuotedText;
+using Vantrel::QST::S_FixedPosSize_TextItem;
 
 // An upright item at left 10, top 28, right 60.5, baseline 40 holding the text.
 std::unique_ptr<S_FixedPosSize_TextItem> Item(std::u16string_view text,

@@ -12,10 +12,11 @@ namespace Vantrel::Probe {
 namespace {
 
 // The visible items of the result list in order; the item count bounds the walk.
-std::vector<const S_FixedPosSize_TextItem*> ResultItems(const S_FixedPosSize_PageContent& content) {
-    std::vector<const S_FixedPosSize_TextItem*> items;
+std::vector<const QST::S_FixedPosSize_TextItem*>
+ResultItems(const QST::S_FixedPosSize_PageContent& content) {
+    std::vector<const QST::S_FixedPosSize_TextItem*> items;
     std::size_t budget = content.ItemCount();
-    for (const S_FixedPosSize_TextItem* item = content.result; item != nullptr && budget > 0;
+    for (const QST::S_FixedPosSize_TextItem* item = content.result; item != nullptr && budget > 0;
          item = item->next, --budget) {
         if (item->empty == 0) {
             items.push_back(item);
@@ -24,7 +25,7 @@ std::vector<const S_FixedPosSize_TextItem*> ResultItems(const S_FixedPosSize_Pag
     return items;
 }
 
-std::string CellText(const S_FixedPosSize_TextItem& item) {
+std::string CellText(const QST::S_FixedPosSize_TextItem& item) {
     std::u16string text(item.Text());
     std::replace_if(
         text.begin(), text.end(), [](char16_t c) { return c < u' ' || c == u'\x7F'; }, u' ');
@@ -37,9 +38,9 @@ constexpr std::int32_t kMaxPaddedColumns = 10000;
 
 } // namespace
 
-std::string FlowLines(const S_FixedPosSize_PageContent& content) {
+std::string FlowLines(const QST::S_FixedPosSize_PageContent& content) {
     std::string lines;
-    for (const S_FixedPosSize_TextItem* item : ResultItems(content)) {
+    for (const QST::S_FixedPosSize_TextItem* item : ResultItems(content)) {
         lines += std::to_string(item->section) + '\t' + std::to_string(item->flowColumn) + '\t';
         lines += item->isGraphic != 0 ? std::string("picture") : QuotedText(item->Text());
         lines += '\n';
@@ -47,13 +48,13 @@ std::string FlowLines(const S_FixedPosSize_PageContent& content) {
     return lines;
 }
 
-std::string GridLines(const S_FixedPosSize_PageContent& content) {
+std::string GridLines(const QST::S_FixedPosSize_PageContent& content) {
     std::string lines;
     bool rowOpen = false;
     std::int32_t row = 0;
     std::int32_t position = 0; // column of the last cell written in the open row
     std::int32_t tabs = 0;     // separators written in the open row
-    for (const S_FixedPosSize_TextItem* item : ResultItems(content)) {
+    for (const QST::S_FixedPosSize_TextItem* item : ResultItems(content)) {
         if (item->isGraphic != 0) {
             continue;
         }

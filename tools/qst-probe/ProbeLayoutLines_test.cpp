@@ -9,6 +9,8 @@ namespace {
 
 using Vantrel::Probe::FlowLines;
 using Vantrel::Probe::GridLines;
+using Vantrel::QST::S_FixedPosSize_PageContent;
+using Vantrel::QST::S_FixedPosSize_TextItem;
 
 struct Cell {
     std::u16string_view text;
@@ -23,21 +25,21 @@ std::vector<S_FixedPosSize_TextItem*> Result(S_FixedPosSize_PageContent& page,
                                              const std::vector<Cell>& cells) {
     std::vector<S_FixedPosSize_TextItem*> items;
     for (const Cell& cell : cells) {
-        S_FixedPosSize_TextItem& item = qst::testing::AddItem(page, cell.text, 10.0F);
+        S_FixedPosSize_TextItem& item = Vantrel::Testing::AddItem(page, cell.text, 10.0F);
         item.row = cell.row;
         item.column = cell.column;
         item.section = cell.section;
         item.flowColumn = cell.flowColumn;
         items.push_back(&item);
     }
-    qst::testing::LinkItems(page, items);
+    Vantrel::Testing::LinkItems(page, items);
     page.result = page.items;
     page.items = nullptr;
     return items;
 }
 
 TEST(ProbeLayoutLinesTest, GridRowsWithCellsInTheirColumns) {
-    S_FixedPosSize_PageContent page = qst::testing::MakePageContent();
+    S_FixedPosSize_PageContent page = Vantrel::Testing::MakePageContent();
     auto items = Result(page, {{u"Item", 1, 1},
                                {u"Price", 1, 3},
                                {u"Hidden", 1, 4},
@@ -54,7 +56,7 @@ TEST(ProbeLayoutLinesTest, GridRowsWithCellsInTheirColumns) {
 }
 
 TEST(ProbeLayoutLinesTest, FlowLinesGiveSectionColumnAndQuotedText) {
-    S_FixedPosSize_PageContent page = qst::testing::MakePageContent();
+    S_FixedPosSize_PageContent page = Vantrel::Testing::MakePageContent();
     auto items = Result(page, {{u"Heading", 1, 1},
                                {u"Left \"column\"", 2, 1, 1, 1},
                                {u"Right", 2, 2, 1, 2},
@@ -69,7 +71,7 @@ TEST(ProbeLayoutLinesTest, FlowLinesGiveSectionColumnAndQuotedText) {
 }
 
 TEST(ProbeLayoutLinesTest, AnEmptyResultPrintsNothing) {
-    S_FixedPosSize_PageContent page = qst::testing::MakePageContent();
+    S_FixedPosSize_PageContent page = Vantrel::Testing::MakePageContent();
     EXPECT_EQ(FlowLines(page), "");
     EXPECT_EQ(GridLines(page), "");
 }

@@ -1,7 +1,6 @@
 #include "tools/qst-probe/ProbeNavigation.h"
 
 #include "pdf/reader/C_PDF_PageTree.h"
-#include "pdf/reader/PdfTextString.h"
 #include "platform/text/Utf.h"
 #include "tools/qst-probe/ProbeReader.h"
 #include "tools/qst-probe/ProbeVerb.h"
@@ -13,47 +12,31 @@ namespace {
 
 // A page given as a number is a page index from 0 (remote destinations always, local ones in
 // files that wrote an index where a reference belongs).
-std::string PageText(const QST::S_PDF_Object& page, const QST::C_PDF_Document& document) {
-    if (page.Is(QST::PdfType::Reference)) {
-        const std::int32_t number =
-            document.PageTree() != nullptr
-                ? document.PageTree()->FindPageIndex(page.objectNumber, page.generation)
-                : -1;
+std::string PageText(const QST::S_PDF_Destination& destination,
+                     const QST::C_PDF_Document& document) {
+    if (destination.pageType == QST::PdfType::Reference) {
+        const std::int32_t number = document.PageTree() != nullptr
+                                        ? document.PageTree()->FindPageIndex(
+                                              destination.pageObject, destination.pageGeneration)
+                                        : -1;
         return number > 0 ? "page " + std::to_string(number) : "page ?";
     }
-    const auto index = page.Is(QST::PdfType::Number) ? page.GetInteger() : std::nullopt;
+    const std::optional<std::int64_t> index = destination.pageIndex;
     return index && *index >= 0 ? "page " + std::to_string(*index + 1) : "page ?";
-}
-
-std::string FileText(const QST::S_PDF_Object* file) {
-    if (file == nullptr) {
-        return "?";
-    }
-    if (file->Is(QST::PdfType::String)) {
-        return LineText(QST::DecodePdfTextString(file->Payload()));
-    }
-    for (const char* key : {"UF", "F"}) {
-        const QST::S_PDF_Object* text = file->Lookup(key);
-        if (text != nullptr && text->Is(QST::PdfType::String)) {
-            return LineText(QST::DecodePdfTextString(text->Payload()));
-        }
-    }
-    return "?";
 }
 
 std::string ActionText(const QST::S_PDF_Action& action, const QST::C_PDF_Document& document) {
     const std::string_view kind = action.Kind();
     if (kind == "GoTo" && action.destination && !action.destination->IsEmpty()) {
-        return PageText(*action.destination->page, document);
+        return PageText(*action.destination, document);
     }
     if (kind == "URI") {
-        const QST::S_PDF_Object* uri = action.Value("URI");
-        return uri != nullptr && uri->Is(QST::PdfType::String) ? std::string(uri->Text()) : "";
+        return action.uri;
     }
     if (kind == "GoToR") {
-        std::string text = "file " + FileText(action.Value("F"));
+        std::string text = "file " + (action.file ? LineText(*action.file) : std::string("?"));
         if (action.destination && !action.destination->IsEmpty()) {
-            text += " " + PageText(*action.destination->page, document);
+            text += " " + PageText(*action.destination, document);
         }
         return text;
     }
@@ -79,12 +62,12 @@ std::unique_ptr<QST::C_PDF_Document> OpenNavigationDocument(std::span<const std:
 }
 
 std::string TargetText(const QST::S_PDF_Destination& destination,
-                       const std::optional<QST::S_PDF_Action>& action,
+                       const QST::S_PDF_Action* action,
                        const QST::C_PDF_Document& document) {
     if (!destination.IsEmpty()) {
-        return PageText(*destination.page, document);
+        return PageText(destination, document);
     }
-    return action ? ActionText(*action, document) : "";
+    return action != nullptr ? ActionText(*action, document) : "";
 }
 
 std::string LineText(std::u16string_view text) {

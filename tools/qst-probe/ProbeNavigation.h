@@ -23,7 +23,7 @@ OpenNavigationDocument(std::span<const std::string> args,
 // the page object is not in the tree), "URI", "file F page N" for a remote go-to, "launch PATH";
 // empty when it leads nowhere the probe can name.
 [[nodiscard]] std::string TargetText(const QST::S_PDF_Destination& destination,
-                                     const std::optional<QST::S_PDF_Action>& action,
+                                     const QST::S_PDF_Action* action,
                                      const QST::C_PDF_Document& document);
 
 // UTF-16 as UTF-8 for one output line: control characters become spaces.

@@ -58,7 +58,7 @@ ProbeTextDocument::ProbeTextDocument(const std::string& path)
         throw std::runtime_error("cannot open " + path);
     }
     if (!document.fontTable) {
-        document.fontTable = std::make_unique<S_FixedPosSize_FontTable>();
+        document.fontTable = std::make_unique<QST::S_FixedPosSize_FontTable>();
     }
     creator = std::make_unique<QST::C_PDF_Creator>(document);
     draw = std::make_unique<QST::C_PDF_Draw>(document, *creator, nullptr);
@@ -66,7 +66,7 @@ ProbeTextDocument::ProbeTextDocument(const std::string& path)
 
 ProbeTextDocument::~ProbeTextDocument() = default;
 
-std::vector<S_FixedPosSize_Glyph> ProbeTextDocument::DrawnGlyphs(std::int32_t pageNumber) {
+std::vector<QST::S_FixedPosSize_Glyph> ProbeTextDocument::DrawnGlyphs(std::int32_t pageNumber) {
     const PageFrame frame = FrameOf(document, pageNumber);
     auto context = CaptureContext(frame);
     draw->BeginPage(pageNumber, kViewMode, context, 72.0, 1.0,
@@ -78,7 +78,7 @@ std::vector<S_FixedPosSize_Glyph> ProbeTextDocument::DrawnGlyphs(std::int32_t pa
             draw->ExecuteOperator(op);
         }
     }
-    std::vector<S_FixedPosSize_Glyph> glyphs;
+    std::vector<QST::S_FixedPosSize_Glyph> glyphs;
     if (draw->glyphs != nullptr) {
         glyphs.assign(draw->glyphs->glyphs.begin(), draw->glyphs->glyphs.end());
     }
@@ -86,7 +86,7 @@ std::vector<S_FixedPosSize_Glyph> ProbeTextDocument::DrawnGlyphs(std::int32_t pa
     return glyphs;
 }
 
-S_FixedPosSize_PageContent* ProbeTextDocument::DrawnItems(std::int32_t pageNumber) {
+QST::S_FixedPosSize_PageContent* ProbeTextDocument::DrawnItems(std::int32_t pageNumber) {
     const PageFrame frame = FrameOf(document, pageNumber);
     auto context = CaptureContext(frame);
     draw->DrawPageOn(context, pageNumber, kConversionMode, 72.0, 1.0,

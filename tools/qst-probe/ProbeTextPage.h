@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
-class S_FixedPosSize_PageContent;
-
 namespace Vantrel::QST {
 class C_PDF_Creator;
 class C_PDF_Draw;
+class S_FixedPosSize_PageContent;
 } // namespace Vantrel::QST
 
 namespace Vantrel::Probe {
@@ -40,12 +39,12 @@ class ProbeTextDocument {
 
     // The glyph records of a page in drawing order, read before the end of the page turns them
     // into text items. Throws std::runtime_error when the page does not exist.
-    [[nodiscard]] std::vector<S_FixedPosSize_Glyph> DrawnGlyphs(std::int32_t pageNumber);
+    [[nodiscard]] std::vector<QST::S_FixedPosSize_Glyph> DrawnGlyphs(std::int32_t pageNumber);
 
     // Draws a page to the end, which builds its text items (the first drawing of a page only),
     // and gives its content; null when the page's content cannot be read. Throws
     // std::runtime_error when the page does not exist.
-    [[nodiscard]] S_FixedPosSize_PageContent* DrawnItems(std::int32_t pageNumber);
+    [[nodiscard]] QST::S_FixedPosSize_PageContent* DrawnItems(std::int32_t pageNumber);
 
     // Frees a drawn page's content and operators (a long document need not keep them all).
     void ReleasePage(std::int32_t pageNumber);

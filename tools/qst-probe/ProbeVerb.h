@@ -37,6 +37,7 @@ int RunFontsVerb(std::span<const std::string> args);
 int RunInfoVerb(std::span<const std::string> args);
 int RunOpsVerb(std::span<const std::string> args);
 int RunRenderVerb(std::span<const std::string> args);
+int RunPicturesVerb(std::span<const std::string> args);
 int RunGlyphsVerb(std::span<const std::string> args);
 int RunLayoutVerb(std::span<const std::string> args);
 int RunItemsVerb(std::span<const std::string> args);

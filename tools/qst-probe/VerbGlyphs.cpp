@@ -50,9 +50,9 @@ int RunGlyphsVerb(std::span<const std::string> args) {
     }
     const std::int32_t pageNumber = ParsePageNumber(args[1]);
     ProbeTextDocument probe(args[0]);
-    const std::vector<S_FixedPosSize_Glyph> glyphs = probe.DrawnGlyphs(pageNumber);
+    const std::vector<QST::S_FixedPosSize_Glyph> glyphs = probe.DrawnGlyphs(pageNumber);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const S_FixedPosSize_Glyph& g = glyphs[i];
+        const QST::S_FixedPosSize_Glyph& g = glyphs[i];
         char32_t c = g.code;
         float width = g.width;
         if (IsHigh(g.code) && i + 1 < glyphs.size() && IsLow(glyphs[i + 1].code)) {
@@ -62,7 +62,7 @@ int RunGlyphsVerb(std::span<const std::string> args) {
             c = 0xFFFD;
         }
         const std::int32_t id =
-            FontTableLookup(probe.Document(), g.height, g.code, g.textColour, g.font);
+            QST::FontTableLookup(probe.Document(), g.height, g.code, g.textColour, g.font);
         std::array<char, 16> codePoint{};
         std::snprintf(codePoint.data(), codePoint.size(), "U+%04X", static_cast<unsigned>(c));
         std::string text;

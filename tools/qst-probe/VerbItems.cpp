@@ -14,18 +14,18 @@ namespace {
 // The page's text items in drawing order, one line each (ProbeItemLine.h); hidden (`empty`)
 // items are left out. Web addresses written in the text become links first, as the writers
 // find them before they write an item.
-void AppendPageItemLines(std::string& lines, S_FixedPosSize_PageContent* content) {
+void AppendPageItemLines(std::string& lines, QST::S_FixedPosSize_PageContent* content) {
     if (content == nullptr) {
         return;
     }
     // The item count bounds the walk, so a relinking fault cannot loop for ever.
     std::size_t budget = content->ItemCount();
-    for (S_FixedPosSize_TextItem* item = content->items; item != nullptr && budget > 0;
+    for (QST::S_FixedPosSize_TextItem* item = content->items; item != nullptr && budget > 0;
          item = item->next, --budget) {
         if (item->empty != 0) {
             continue;
         }
-        AppendItemLine(lines, *DetectHyperlink(item));
+        AppendItemLine(lines, *QST::DetectHyperlink(item));
         lines += '\n';
     }
 }

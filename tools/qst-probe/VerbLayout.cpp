@@ -50,9 +50,9 @@ LayoutArgs ParseLayoutArgs(std::span<const std::string> args) {
 }
 
 // The whole page is selected, as an unattended conversion selects it.
-void SelectEveryItem(S_FixedPosSize_PageContent& content) {
+void SelectEveryItem(QST::S_FixedPosSize_PageContent& content) {
     std::size_t budget = content.ItemCount();
-    for (S_FixedPosSize_TextItem* item = content.items; item != nullptr && budget > 0;
+    for (QST::S_FixedPosSize_TextItem* item = content.items; item != nullptr && budget > 0;
          item = item->next, --budget) {
         item->selected = 1;
     }
@@ -60,18 +60,18 @@ void SelectEveryItem(S_FixedPosSize_PageContent& content) {
 }
 
 std::string PageLayoutLines(ProbeTextDocument& probe, std::int32_t pageNumber, LayoutKind kind) {
-    S_FixedPosSize_PageContent* content = probe.DrawnItems(pageNumber);
+    QST::S_FixedPosSize_PageContent* content = probe.DrawnItems(pageNumber);
     if (content == nullptr) {
         return {};
     }
     SelectEveryItem(*content);
     QST::C_PDF_Document& document = probe.Document();
-    AnalysePage(*content, pageNumber, &document);
+    QST::AnalysePage(*content, pageNumber, &document);
     if (kind == LayoutKind::Flow) {
         static_cast<void>(BuildFlowLayout(*content, document.GetPage(pageNumber, 0), false));
         return FlowLines(*content);
     }
-    static_cast<void>(BuildReadingGrid(*content, &document));
+    static_cast<void>(QST::BuildReadingGrid(*content, &document));
     return GridLines(*content);
 }
 

@@ -1,6 +1,6 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempDir.h"
-#include "tools/qst-probe/ProbeTestRun.h"
+#include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -131,6 +131,112 @@ TEST_F(VerbLayoutTest, NewspaperColumnsAreReadColumnByColumn) {
             }
         }
         EXPECT_EQ(Sorted(peerWords), Sorted(words));
+    }
+}
+
+// Word-sequence similarity of two texts, 2 × (longest common subsequence) / (both lengths): 1
+// for the same order, falling as words come out elsewhere.
+double WordOrderSimilarity(const Lines& a, const Lines& b) {
+    if (a.empty() && b.empty()) {
+        return 1.0;
+    }
+    std::vector<std::size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
+    for (const std::string& word : a) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            current[j + 1] = word == b[j] ? previous[j] + 1 : std::max(previous[j + 1], current[j]);
+        }
+        std::swap(previous, current);
+    }
+    return 2.0 * static_cast<double>(previous.back()) / static_cast<double>(a.size() + b.size());
+}
+
+Lines PeerWords(const std::string& pdf) {
+    Lines words;
+    const auto peer = Testing::RunLines({"pdftotext", pdf, "-"});
+    for (const std::string& line : peer.value_or(Lines{})) {
+        std::istringstream text(line);
+        for (std::string word; text >> word;) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
+// Pages of three and four newspaper columns, justified (wide word gaps) and ragged, with gaps of
+// 0.5 to 1.5 cm, with and without a heading across them, a running header and a footer, a
+// picture or a table across two of three columns: read column by column (issue: reading order
+// on pages of three and more columns). Ghostscript sets the pages
+// (tests/fixtures/layout_newspaper.py).
+TEST_F(VerbLayoutTest, PagesOfThreeAndFourColumnsAreReadColumnByColumn) {
+    for (const std::string kind :
+         {"news-3-0.5-ragged", "news-3-0.8-justified-furniture", "news-3-1.5-justified-furniture",
+          "news-4-0.5-ragged-furniture", "news-4-0.8-justified", "news-4-1.5-ragged",
+          "news-3-0.8-justified-picture", "news-3-0.8-justified-table"}) {
+        SCOPED_TRACE(kind);
+        const auto expected = MakeLayout(kind);
+        if (!expected) {
+            GTEST_SKIP() << "python3 or Ghostscript is not available";
+        }
+        const auto lines = Testing::RunProbeLines({"layout", Pdf(kind), "--flow"});
+        ASSERT_TRUE(lines.has_value());
+        const Lines words = FlowWords(*lines);
+        EXPECT_GE(WordOrderSimilarity(words, *expected), 0.99);
+        EXPECT_TRUE(std::any_of(lines->begin(), lines->end(), [](const std::string& line) {
+            return line.rfind("1\t3\t", 0) == 0;
+        })) << "a section of three columns or more";
+        if (Testing::PeerAvailable("pdftotext")) {
+            EXPECT_EQ(Sorted(PeerWords(Pdf(kind))), Sorted(words));
+        }
+    }
+}
+
+// The same pages as LibreOffice prints them: a column section per page, three pages, 11-point
+// Liberation Serif (tests/fixtures/make-columns-fodt.py). One LibreOffice run with a private
+// profile converts them all.
+TEST_F(VerbLayoutTest, LibreOfficeReportsInColumnsAreReadColumnByColumn) {
+    const char* source = std::getenv("QST_SOURCE_DIR");
+    if (source == nullptr || !Testing::PeerAvailable("soffice")) {
+        GTEST_SKIP() << "LibreOffice is not available";
+    }
+    const std::vector<std::string> kinds{"lo-2-0.8-justified-furniture",
+                                         "lo-3-0.5-justified",
+                                         "lo-3-0.8-justified-furniture",
+                                         "lo-3-0.8-ragged-furniture",
+                                         "lo-3-1.5-justified-furniture",
+                                         "lo-4-0.5-justified-furniture",
+                                         "lo-4-0.8-ragged",
+                                         "lo-4-1.5-justified-furniture"};
+    const fs::path script = fs::path(source) / "tests" / "fixtures" / "make-columns-fodt.py";
+    std::vector<std::string> convert{"soffice",
+                                     "-env:UserInstallation=file://" +
+                                         (dir.Path() / "profile").string(),
+                                     "--headless",
+                                     "--convert-to",
+                                     "pdf",
+                                     "--outdir",
+                                     dir.Path().string()};
+    for (const std::string& kind : kinds) {
+        const std::string fodt = (dir.Path() / (kind + ".fodt")).string();
+        const auto made = Testing::RunProgram({"python3", script.string(), kind, fodt});
+        ASSERT_TRUE(made.started && made.exitCode == 0) << kind;
+        convert.push_back(fodt);
+    }
+    const auto converted = Testing::RunProgram(convert);
+    ASSERT_TRUE(converted.started && converted.exitCode == 0);
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        std::ifstream in(dir.Path() / (kind + ".txt"));
+        Lines expected;
+        for (std::string word; in >> word;) {
+            expected.push_back(word);
+        }
+        const auto lines = Testing::RunProbeLines({"layout", Pdf(kind), "--flow"});
+        ASSERT_TRUE(lines.has_value());
+        const Lines words = FlowWords(*lines);
+        EXPECT_GE(WordOrderSimilarity(words, expected), 0.99);
+        if (Testing::PeerAvailable("pdftotext")) {
+            EXPECT_EQ(Sorted(PeerWords(Pdf(kind))), Sorted(words));
+        }
     }
 }
 

@@ -31,10 +31,11 @@ int RunLinksVerb(std::span<const std::string> args) {
     if (page == nullptr) {
         throw std::runtime_error("no page " + positional[1]);
     }
-    const QST::C_PDF_AnnotationList list(page->annotsValue.get(), document->Resolver(),
-                                         document->Limits(), false, document->DestinationLookup());
+    const QST::S_PDF_ResolvedValue annots = page->ReadAnnots(document->Resolver());
+    const QST::C_PDF_AnnotationList list(annots.value, document->Resolver(), document->Limits(),
+                                         false, document->DestinationLookup());
     for (const auto& link : list.Links()) {
-        const std::string target = TargetText(link.destination, link.action, *document);
+        const std::string target = TargetText(link.destination, link.action.get(), *document);
         std::cout << '[' << Number(link.x1) << ' ' << Number(link.y1) << ' ' << Number(link.x2)
                   << ' ' << Number(link.y2) << ']' << (target.empty() ? "" : " -> " + target)
                   << '\n';

@@ -82,7 +82,7 @@ std::string Quoted(std::string_view bytes) {
     return Compact(node);
 }
 
-std::string InlineImage(const S_PDF_XObject& image) {
+std::string InlineImage(const QST::S_PDF_XObject& image) {
     std::string text = " W=" + std::to_string(image.width) + " H=" + std::to_string(image.height) +
                        " BPC=" + std::to_string(image.bitsPerComponent);
     if (image.colorSpace != nullptr) {

@@ -12,7 +12,8 @@ int RunOutlineVerb(std::span<const std::string> args) {
     std::vector<std::string> positional;
     const auto document = OpenNavigationDocument(args, 1, positional);
     for (const auto& item : document->Outlines()->Items()) {
-        const std::string target = TargetText(item->destination, item->action, *document);
+        const std::string target =
+            TargetText(item->destination, item->action ? &*item->action : nullptr, *document);
         std::cout << std::string(static_cast<std::size_t>(item->depth) * 2, ' ')
                   << LineText(item->title) << (target.empty() ? "" : " -> " + target) << '\n';
     }

@@ -7,14 +7,15 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-namespace qst::testing {
+namespace Vantrel::Testing {
 
 // A flow block being built by hand: columns in twips and the items placed into them, with the
 // context of a page without rules and the default least column width (1944 twips).
 struct FlowBlockFixture {
     // An item of `row` from left to right (page units), in the 1-based flow column.
-    S_FixedPosSize_TextItem& Item(std::int32_t row, float left, float right, std::int32_t column) {
-        S_FixedPosSize_TextItem& item =
+    QST::S_FixedPosSize_TextItem&
+    Item(std::int32_t row, float left, float right, std::int32_t column) {
+        QST::S_FixedPosSize_TextItem& item =
             AddCellItem(content, u"text", left, row, column, 100.0F + 12.0F * row);
         item.right = item.inkEnd = right;
         item.flowColumn = column;
@@ -26,16 +27,16 @@ struct FlowBlockFixture {
     }
     std::vector<std::int64_t> Lefts() const {
         std::vector<std::int64_t> lefts;
-        for (const S_FlowColumn& column : columns.All()) {
+        for (const QST::S_FlowColumn& column : columns.All()) {
             lefts.push_back(column.left);
         }
         return lefts;
     }
 
-    S_FixedPosSize_PageContent content = MakePageContent();
-    S_FlowContext context{content, 1944, {}, {}, -1};
-    C_FlowColumns columns;
-    std::vector<S_FixedPosSize_TextItem*> items;
+    QST::S_FixedPosSize_PageContent content = MakePageContent();
+    QST::S_FlowContext context{content, 1944, {}, {}, -1, {}};
+    QST::C_FlowColumns columns;
+    std::vector<QST::S_FixedPosSize_TextItem*> items;
 };
 
-} // namespace qst::testing
+} // namespace Vantrel::Testing

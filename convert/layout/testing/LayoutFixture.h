@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
-namespace qst::testing {
+namespace Vantrel::Testing {
 
 // An analysed item (selected, not a picture) of the page content in the given cell, `text` one
 // glyph every 5 units from `left`, 10 units high and of size 10.
-inline S_FixedPosSize_TextItem& AddCellItem(S_FixedPosSize_PageContent& page,
-                                            std::u16string_view text,
-                                            float left,
-                                            std::int32_t row,
-                                            std::int32_t column,
-                                            float baseline = 100.0F) {
-    S_FixedPosSize_TextItem& item = AddItem(page, text, left, baseline);
+inline QST::S_FixedPosSize_TextItem& AddCellItem(QST::S_FixedPosSize_PageContent& page,
+                                                 std::u16string_view text,
+                                                 float left,
+                                                 std::int32_t row,
+                                                 std::int32_t column,
+                                                 float baseline = 100.0F) {
+    QST::S_FixedPosSize_TextItem& item = AddItem(page, text, left, baseline);
     item.selected = 1;
     item.row = row;
     item.column = column;
@@ -28,9 +28,10 @@ inline S_FixedPosSize_TextItem& AddCellItem(S_FixedPosSize_PageContent& page,
 }
 
 // The texts of the page content's result list, in list order (empty items included).
-inline std::vector<std::u16string> ResultTexts(const S_FixedPosSize_PageContent& page) {
+inline std::vector<std::u16string> ResultTexts(const QST::S_FixedPosSize_PageContent& page) {
     std::vector<std::u16string> texts;
-    for (const S_FixedPosSize_TextItem* item = page.result; item != nullptr; item = item->next) {
+    for (const QST::S_FixedPosSize_TextItem* item = page.result; item != nullptr;
+         item = item->next) {
         texts.emplace_back(item->Text());
     }
     return texts;
@@ -45,11 +46,11 @@ struct ItemSpec {
 
 // Adds the items, selected as the selection manager marks them, and links them in this order as
 // the page's drawing-order list.
-inline std::vector<S_FixedPosSize_TextItem*> AddSelectedItems(S_FixedPosSize_PageContent& page,
-                                                              const std::vector<ItemSpec>& specs) {
-    std::vector<S_FixedPosSize_TextItem*> made;
+inline std::vector<QST::S_FixedPosSize_TextItem*>
+AddSelectedItems(QST::S_FixedPosSize_PageContent& page, const std::vector<ItemSpec>& specs) {
+    std::vector<QST::S_FixedPosSize_TextItem*> made;
     for (const ItemSpec& spec : specs) {
-        S_FixedPosSize_TextItem& item = AddItem(page, spec.text, spec.left, spec.baseline);
+        QST::S_FixedPosSize_TextItem& item = AddItem(page, spec.text, spec.left, spec.baseline);
         item.selected = 1;
         made.push_back(&item);
     }
@@ -88,10 +89,10 @@ class ScopedLogRecorder final : public Vantrel::Common::ILogSink {
 };
 
 // Links the items, in this order, as the page content's result list.
-inline void LinkResult(S_FixedPosSize_PageContent& page,
-                       const std::vector<S_FixedPosSize_TextItem*>& items) {
-    S_FixedPosSize_TextItem* last = nullptr;
-    for (S_FixedPosSize_TextItem* item : items) {
+inline void LinkResult(QST::S_FixedPosSize_PageContent& page,
+                       const std::vector<QST::S_FixedPosSize_TextItem*>& items) {
+    QST::S_FixedPosSize_TextItem* last = nullptr;
+    for (QST::S_FixedPosSize_TextItem* item : items) {
         item->prev = last;
         item->next = nullptr;
         (last != nullptr ? last->next : page.result) = item;
@@ -99,4 +100,4 @@ inline void LinkResult(S_FixedPosSize_PageContent& page,
     }
 }
 
-} // namespace qst::testing
+} // namespace Vantrel::Testing

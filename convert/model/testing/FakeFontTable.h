@@ -9,17 +9,17 @@
 #include <string>
 #include <tuple>
 
-namespace qst::testing {
+namespace Vantrel::Testing {
 
 // A font table for tests: one id per (face name, size, colour, mark), counted from 1, with the
 // face name of each font record the test made (MakeFont). Fonts are opaque tokens owned by the
 // table; the model never looks inside one.
-class FakeFontTable final : public IFontTable {
+class FakeFontTable final : public QST::IFontTable {
   public:
     // A font record whose face is `faceName`, valid for the table's life.
-    S_FixedPosSize_Font* MakeFont(std::u16string faceName) {
+    QST::S_FixedPosSize_Font* MakeFont(std::u16string faceName) {
         tokens.emplace_back();
-        auto* font = reinterpret_cast<S_FixedPosSize_Font*>(&tokens.back());
+        auto* font = reinterpret_cast<QST::S_FixedPosSize_Font*>(&tokens.back());
         faces[font] = std::move(faceName);
         return font;
     }
@@ -31,24 +31,24 @@ class FakeFontTable final : public IFontTable {
     std::int32_t FindOrAdd(char16_t /*code*/,
                            double size,
                            std::uint32_t textColour,
-                           S_FixedPosSize_Font* font) override {
+                           QST::S_FixedPosSize_Font* font) override {
         return Lookup(std::u16string(FontFaceName(font)), size, textColour, 0);
     }
-    const S_FixedPosSize_FontTableEntry* Find(std::int32_t id) const override {
+    const QST::S_FixedPosSize_FontTableEntry* Find(std::int32_t id) const override {
         if (id < 1 || static_cast<std::size_t>(id) > entries.size()) {
             return nullptr;
         }
         return &entries[static_cast<std::size_t>(id - 1)];
     }
     std::int32_t FindOrAddMarked(std::int32_t id) override {
-        const S_FixedPosSize_FontTableEntry* entry = Find(id);
+        const QST::S_FixedPosSize_FontTableEntry* entry = Find(id);
         if (entry == nullptr) {
             return id;
         }
         ++markedCalls;
         return Lookup(entry->faceName, entry->size, entry->textColour, 1);
     }
-    std::u16string_view FontFaceName(const S_FixedPosSize_Font* font) const override {
+    std::u16string_view FontFaceName(const QST::S_FixedPosSize_Font* font) const override {
         const auto found = faces.find(font);
         return found != faces.end() ? std::u16string_view(found->second) : std::u16string_view{};
     }
@@ -74,9 +74,9 @@ class FakeFontTable final : public IFontTable {
     }
 
     std::deque<std::byte> tokens;
-    std::map<const S_FixedPosSize_Font*, std::u16string> faces;
-    std::deque<S_FixedPosSize_FontTableEntry> entries;
+    std::map<const QST::S_FixedPosSize_Font*, std::u16string> faces;
+    std::deque<QST::S_FixedPosSize_FontTableEntry> entries;
     std::map<std::tuple<std::u16string, double, std::uint32_t, std::uint8_t>, std::int32_t> ids;
 };
 
-} // namespace qst::testing
+} // namespace Vantrel::Testing

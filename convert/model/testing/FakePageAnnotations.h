@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace qst::testing {
+namespace Vantrel::Testing {
 
 // A page's link annotations for tests: rectangles in points (default user space, y up) with
 // their targets, in the order added.
-class FakePageAnnotations final : public PageAnnotations {
+class FakePageAnnotations final : public QST::PageAnnotations {
   public:
     void Add(float x1, float y1, float x2, float y2, std::u16string uri) {
         links.push_back({{x1, y1, x2, y2}, std::move(uri)});
@@ -42,4 +42,4 @@ class FakePageAnnotations final : public PageAnnotations {
     std::vector<Link> links;
 };
 
-} // namespace qst::testing
+} // namespace Vantrel::Testing

@@ -7,28 +7,30 @@
 
 #include <string>
 
+namespace Vantrel::Testing {
+
 // A text builder for tests: records what the end-of-page routine hands it and makes one text
 // item per glyph, linked in feeding order, so a test sees order and item list at once.
-class FakeTextItemBuilder final : public ITextItemBuilder {
+class FakeTextItemBuilder final : public QST::ITextItemBuilder {
   public:
-    void BeginPage(S_FixedPosSize_PageContent& /*content*/,
+    void BeginPage(QST::S_FixedPosSize_PageContent& /*content*/,
                    std::int32_t width,
                    std::int32_t height,
-                   const S_FixedPosSize_GlyphList& glyphs) override {
+                   const QST::S_FixedPosSize_GlyphList& glyphs) override {
         gridWidth = width;
         gridHeight = height;
         glyphsAtBegin = glyphs.Size();
         ++begun;
     }
     bool FollowsGap(float x, float /*y*/) override { return x >= gapFromX; }
-    void AddGlyph(S_FixedPosSize_PageContent& content,
-                  const S_FixedPosSize_Glyph& glyph,
+    void AddGlyph(QST::S_FixedPosSize_PageContent& content,
+                  const QST::S_FixedPosSize_Glyph& glyph,
                   bool followsGap,
                   char16_t nextCode) override {
         codes.push_back(glyph.code);
         nextCodes.push_back(nextCode);
         gaps.push_back(followsGap ? u'1' : u'0');
-        S_FixedPosSize_TextItem* item =
+        QST::S_FixedPosSize_TextItem* item =
             content.NewItem(glyph.x, glyph.y, glyph.x + glyph.width, glyph.y - glyph.height);
         item->AppendCharacter(glyph.code, 0, glyph.x);
         item->empty = 0;
@@ -41,7 +43,7 @@ class FakeTextItemBuilder final : public ITextItemBuilder {
         last = item;
         content.current = item;
     }
-    void EndPage(S_FixedPosSize_PageContent& /*content*/) override { ++ended; }
+    void EndPage(QST::S_FixedPosSize_PageContent& /*content*/) override { ++ended; }
 
     float gapFromX = 1.0e9F; // glyphs at or right of this x follow a gap
     std::int32_t gridWidth = -1;
@@ -52,5 +54,7 @@ class FakeTextItemBuilder final : public ITextItemBuilder {
     std::u16string codes;
     std::u16string nextCodes;
     std::u16string gaps;
-    S_FixedPosSize_TextItem* last = nullptr;
+    QST::S_FixedPosSize_TextItem* last = nullptr;
 };
+
+} // namespace Vantrel::Testing

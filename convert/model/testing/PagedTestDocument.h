@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-namespace qst::testing {
+namespace Vantrel::Testing {
 
 // A document of `pageCount` page objects of one size (points) and rotation, numbered from 1.
-class PagedTestDocument final : public C_FixedPosSize_Document {
+class PagedTestDocument final : public QST::C_FixedPosSize_Document {
   public:
     explicit PagedTestDocument(std::int32_t count,
                                std::int32_t width = 612,
@@ -28,13 +28,13 @@ class PagedTestDocument final : public C_FixedPosSize_Document {
         }
     }
     void ReleaseCaches(bool /*force*/) override {}
-    C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPage(std::int32_t number,
-                                                         std::int32_t /*flag*/) override {
+    QST::C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPage(std::int32_t number,
+                                                              std::int32_t /*flag*/) override {
         const bool inRange = number >= 1 && static_cast<std::size_t>(number) <= pages.size();
         return inRange ? pages[static_cast<std::size_t>(number) - 1].get() : nullptr;
     }
-    C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPageWithResources(std::int32_t number,
-                                                                      std::int32_t flag) override {
+    QST::C_Minimal_4_Conversion_PageTreeNode_or_Page*
+    GetPageWithResources(std::int32_t number, std::int32_t flag) override {
         return GetPage(number, flag);
     }
     bool Open(const std::filesystem::path&, const std::u16string&, std::int32_t) override {
@@ -45,16 +45,16 @@ class PagedTestDocument final : public C_FixedPosSize_Document {
 };
 
 // A creator whose processed pages have an empty page content for the document's page object.
-class PagedTestCreator final : public C_FixedPosSize_Creator {
+class PagedTestCreator final : public QST::C_FixedPosSize_Creator {
   public:
-    explicit PagedTestCreator(C_FixedPosSize_Document* document)
-        : C_FixedPosSize_Creator(document) {}
-    S_Minimal_4_Conversion_Page* GetPage(std::int32_t number) override {
+    explicit PagedTestCreator(QST::C_FixedPosSize_Document* document)
+        : QST::C_FixedPosSize_Creator(document) {}
+    QST::S_Minimal_4_Conversion_Page* GetPage(std::int32_t number) override {
         return FindOrAppendPage(number, [this, number] {
-            return std::make_unique<S_Minimal_4_Conversion_Page>(document->GetPage(number, 0),
-                                                                 document);
+            return std::make_unique<QST::S_Minimal_4_Conversion_Page>(document->GetPage(number, 0),
+                                                                      document);
         });
     }
 };
 
-} // namespace qst::testing
+} // namespace Vantrel::Testing

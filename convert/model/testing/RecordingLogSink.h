@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qst::testing {
+namespace Vantrel::Testing {
 
 // Records the process log as "level: text" lines while it lives (installed on construction,
 // removed on destruction). One thread.
@@ -31,4 +31,4 @@ class RecordingLogSink final : public Vantrel::Common::ILogSink {
     std::vector<std::string> lines;
 };
 
-} // namespace qst::testing
+} // namespace Vantrel::Testing

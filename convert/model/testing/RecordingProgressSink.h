@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::Testing {
+
 // A progress sink for tests: remembers every call.
-class RecordingProgressSink final : public IProgressSink {
+class RecordingProgressSink final : public QST::IProgressSink {
   public:
     void SetRange(std::int32_t low, std::int32_t high) override {
         rangeLow = low;
@@ -23,3 +25,5 @@ class RecordingProgressSink final : public IProgressSink {
     std::u16string text;
     bool shown = false;
 };
+
+} // namespace Vantrel::Testing

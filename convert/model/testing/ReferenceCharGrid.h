@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace Vantrel::Testing {
+
 // The character grid's rules written out cell by cell over a dense byte grid, as the oracle the
 // grid's tests compare against: slow and plain on purpose, so each rule can be read off it.
 // Marks, Classify and queries take the same arguments as C_CharGrid's.
@@ -14,19 +16,19 @@ class ReferenceCharGrid {
   public:
     ReferenceCharGrid(std::int32_t pageWidth, std::int32_t pageHeight)
         : pageX(std::max(pageWidth, 0)), pageY(std::max(pageHeight, 0)) {
-        if (pageX > C_CharGrid::kMaxAxis) {
-            xScale = static_cast<double>(C_CharGrid::kMaxAxis) / static_cast<double>(pageX);
+        if (pageX > QST::C_CharGrid::kMaxAxis) {
+            xScale = static_cast<double>(QST::C_CharGrid::kMaxAxis) / static_cast<double>(pageX);
         }
-        if (pageY > C_CharGrid::kMaxAxis) {
-            yScale = static_cast<double>(C_CharGrid::kMaxAxis) / static_cast<double>(pageY);
+        if (pageY > QST::C_CharGrid::kMaxAxis) {
+            yScale = static_cast<double>(QST::C_CharGrid::kMaxAxis) / static_cast<double>(pageY);
         }
-        width = std::min(ToGrid(pageX, xScale), C_CharGrid::kMaxAxis);
-        height = std::min(ToGrid(pageY, yScale), C_CharGrid::kMaxAxis);
+        width = std::min(ToGrid(pageX, xScale), QST::C_CharGrid::kMaxAxis);
+        height = std::min(ToGrid(pageY, yScale), QST::C_CharGrid::kMaxAxis);
         minX = width;
         minY = height;
-        cells.assign(static_cast<std::size_t>(width + C_CharGrid::kSpare) *
-                         static_cast<std::size_t>(height + C_CharGrid::kSpare),
-                     C_CharGrid::kEmpty);
+        cells.assign(static_cast<std::size_t>(width + QST::C_CharGrid::kSpare) *
+                         static_cast<std::size_t>(height + QST::C_CharGrid::kSpare),
+                     QST::C_CharGrid::kEmpty);
     }
 
     // A mark fills the box from the scaled start to one cell past the scaled end, both axes.
@@ -45,7 +47,7 @@ class ReferenceCharGrid {
         maxY = std::max(maxY, y1);
         for (std::int32_t cx = x0; cx <= x1; ++cx) {
             for (std::int32_t cy = y0; cy <= y1; ++cy) {
-                At(cx, cy) = code == u' ' ? C_CharGrid::kBlank : C_CharGrid::kGlyph;
+                At(cx, cy) = code == u' ' ? QST::C_CharGrid::kBlank : QST::C_CharGrid::kGlyph;
             }
         }
     }
@@ -58,10 +60,10 @@ class ReferenceCharGrid {
         for (std::int32_t y = minY; y <= maxY; ++y) {
             bool glyph = false;
             for (std::int32_t x = minX; x <= maxX; ++x) {
-                glyph = glyph || At(x, y) == C_CharGrid::kGlyph;
+                glyph = glyph || At(x, y) == QST::C_CharGrid::kGlyph;
             }
             for (std::int32_t x = minX; !glyph && x <= maxX; ++x) {
-                At(x, y) = C_CharGrid::kEmptyLine;
+                At(x, y) = QST::C_CharGrid::kEmptyLine;
             }
         }
         for (std::int32_t x = minX; x <= maxX; ++x) {
@@ -80,10 +82,10 @@ class ReferenceCharGrid {
         const std::int32_t gy = std::clamp(ToGrid(y, yScale), minY - 1, maxY - 1) + 1;
         for (std::int32_t step = 1; step <= 5; ++step) {
             const std::uint8_t cell = Cell(std::clamp(gx - step, minX, maxX), gy);
-            if (cell == C_CharGrid::kGutter) {
+            if (cell == QST::C_CharGrid::kGutter) {
                 return true;
             }
-            if (cell == C_CharGrid::kGlyph || cell == C_CharGrid::kEmptyLine) {
+            if (cell == QST::C_CharGrid::kGlyph || cell == QST::C_CharGrid::kEmptyLine) {
                 return false;
             }
         }
@@ -93,8 +95,9 @@ class ReferenceCharGrid {
     [[nodiscard]] std::int32_t GridWidth() const { return width; }
     [[nodiscard]] std::int32_t GridHeight() const { return height; }
     [[nodiscard]] std::uint8_t Cell(std::int32_t x, std::int32_t y) const {
-        if (x < 0 || y < 0 || x >= width + C_CharGrid::kSpare || y >= height + C_CharGrid::kSpare) {
-            return C_CharGrid::kEmpty;
+        if (x < 0 || y < 0 || x >= width + QST::C_CharGrid::kSpare ||
+            y >= height + QST::C_CharGrid::kSpare) {
+            return QST::C_CharGrid::kEmpty;
         }
         return cells[Index(x, y)];
     }
@@ -107,7 +110,8 @@ class ReferenceCharGrid {
         return static_cast<std::int32_t>(std::floor(static_cast<double>(units) * scale));
     }
     [[nodiscard]] std::size_t Index(std::int32_t x, std::int32_t y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width + C_CharGrid::kSpare) +
+        return static_cast<std::size_t>(y) *
+                   static_cast<std::size_t>(width + QST::C_CharGrid::kSpare) +
                static_cast<std::size_t>(x);
     }
     std::uint8_t& At(std::int32_t x, std::int32_t y) { return cells[Index(x, y)]; }
@@ -118,7 +122,7 @@ class ReferenceCharGrid {
     void DropLongBlankRuns(std::int32_t x) {
         std::int32_t y = minY;
         while (y <= maxY) {
-            if (At(x, y) != C_CharGrid::kBlank) {
+            if (At(x, y) != QST::C_CharGrid::kBlank) {
                 ++y;
                 continue;
             }
@@ -126,19 +130,20 @@ class ReferenceCharGrid {
             std::int32_t stretches = 0;
             for (; y <= maxY; ++y) {
                 const std::uint8_t cell = At(x, y);
-                if (cell != C_CharGrid::kBlank && cell != C_CharGrid::kEmptyLine) {
+                if (cell != QST::C_CharGrid::kBlank && cell != QST::C_CharGrid::kEmptyLine) {
                     break;
                 }
-                stretches += cell == C_CharGrid::kEmptyLine && At(x, y - 1) != cell ? 1 : 0;
+                stretches += cell == QST::C_CharGrid::kEmptyLine && At(x, y - 1) != cell ? 1 : 0;
             }
             if (y - start > height / 2 && stretches > 15) {
                 for (std::int32_t cy = start; cy < y; ++cy) {
-                    At(x, cy) = At(x, cy) == C_CharGrid::kBlank ? C_CharGrid::kEmpty : At(x, cy);
+                    At(x, cy) =
+                        At(x, cy) == QST::C_CharGrid::kBlank ? QST::C_CharGrid::kEmpty : At(x, cy);
                 }
             }
         }
         for (std::int32_t cy = minY; cy <= maxY; ++cy) {
-            At(x, cy) = At(x, cy) == C_CharGrid::kBlank ? C_CharGrid::kGlyph : At(x, cy);
+            At(x, cy) = At(x, cy) == QST::C_CharGrid::kBlank ? QST::C_CharGrid::kGlyph : At(x, cy);
         }
     }
 
@@ -149,15 +154,15 @@ class ReferenceCharGrid {
         const std::int32_t longestGap = height / 25;
         std::int32_t y = minY;
         while (y <= maxY) {
-            if (At(x, y) != C_CharGrid::kEmpty) {
+            if (At(x, y) != QST::C_CharGrid::kEmpty) {
                 ++y;
                 continue;
             }
             const std::int32_t start = y;
             std::int32_t stretches = 0;
             std::int32_t lineLength = 0;
-            for (; y <= maxY && At(x, y) != C_CharGrid::kGlyph; ++y) {
-                lineLength = At(x, y) == C_CharGrid::kEmptyLine ? lineLength + 1 : 0;
+            for (; y <= maxY && At(x, y) != QST::C_CharGrid::kGlyph; ++y) {
+                lineLength = At(x, y) == QST::C_CharGrid::kEmptyLine ? lineLength + 1 : 0;
                 stretches += lineLength == 1 ? 1 : 0;
                 if (lineLength > longestGap) {
                     break;
@@ -166,10 +171,10 @@ class ReferenceCharGrid {
             if (static_cast<double>(y - start) > static_cast<double>(height) / 2.5 &&
                 stretches > 15) {
                 for (std::int32_t cy = start; cy < y; ++cy) {
-                    At(x, cy) = C_CharGrid::kGutter;
+                    At(x, cy) = QST::C_CharGrid::kGutter;
                 }
             }
-            while (y <= maxY && At(x, y) == C_CharGrid::kEmptyLine) {
+            while (y <= maxY && At(x, y) == QST::C_CharGrid::kEmptyLine) {
                 ++y;
             }
         }
@@ -187,3 +192,5 @@ class ReferenceCharGrid {
     std::int32_t maxY = 0;
     std::vector<std::uint8_t> cells; // row by row, width + kSpare cells per row
 };
+
+} // namespace Vantrel::Testing

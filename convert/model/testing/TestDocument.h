@@ -5,11 +5,11 @@
 
 #include <memory>
 
-namespace qst::testing {
+namespace Vantrel::Testing {
 
 // A conversion document for tests: no pages, and a fake font table the test fills (Fonts()).
 // Its options are a copy of g_conversionOptions as for every document.
-class TestDocument final : public C_FixedPosSize_Document {
+class TestDocument final : public QST::C_FixedPosSize_Document {
   public:
     TestDocument() {
         auto table = std::make_unique<FakeFontTable>();
@@ -17,11 +17,11 @@ class TestDocument final : public C_FixedPosSize_Document {
         fontTable = std::move(table);
     }
     void ReleaseCaches(bool /*force*/) override {}
-    C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPage(std::int32_t /*pageNumber*/,
-                                                         std::int32_t /*flag*/) override {
+    QST::C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPage(std::int32_t /*pageNumber*/,
+                                                              std::int32_t /*flag*/) override {
         return nullptr;
     }
-    C_Minimal_4_Conversion_PageTreeNode_or_Page*
+    QST::C_Minimal_4_Conversion_PageTreeNode_or_Page*
     GetPageWithResources(std::int32_t /*pageNumber*/, std::int32_t /*flag*/) override {
         return nullptr;
     }
@@ -38,4 +38,4 @@ class TestDocument final : public C_FixedPosSize_Document {
     FakeFontTable* fonts = nullptr;
 };
 
-} // namespace qst::testing
+} // namespace Vantrel::Testing

@@ -2,22 +2,22 @@
 
 #include "convert/model/C_FixedPosSize_Draw.h"
 
-namespace qst::testing {
+namespace Vantrel::Testing {
 
 // A draw object for tests of the draw family's shared routines; the source's own operations
 // (extraction, page drawing) do nothing.
-class TestDraw final : public C_FixedPosSize_Draw {
+class TestDraw final : public QST::C_FixedPosSize_Draw {
   public:
-    explicit TestDraw(C_FixedPosSize_Document* document = nullptr,
-                      C_FixedPosSize_Creator* creator = nullptr,
-                      C_FixedPosSize_SelectionManager* selection = nullptr)
-        : C_FixedPosSize_Draw(document, creator, selection) {}
-    void ExtractSelectedPages(S_Minimal_4_Conversion_Page* /*page*/,
+    explicit TestDraw(QST::C_FixedPosSize_Document* document = nullptr,
+                      QST::C_FixedPosSize_Creator* creator = nullptr,
+                      QST::C_FixedPosSize_SelectionManager* selection = nullptr)
+        : QST::C_FixedPosSize_Draw(document, creator, selection) {}
+    void ExtractSelectedPages(QST::S_Minimal_4_Conversion_Page* /*page*/,
                               std::int32_t /*passThrough*/,
                               bool /*rebuild*/) override {}
     void DrawPage(std::int32_t,
                   std::uint8_t,
-                  DeviceContext*,
+                  QST::DeviceContext*,
                   double,
                   double,
                   double,
@@ -31,4 +31,4 @@ class TestDraw final : public C_FixedPosSize_Draw {
                   std::uint8_t) override {}
 };
 
-} // namespace qst::testing
+} // namespace Vantrel::Testing

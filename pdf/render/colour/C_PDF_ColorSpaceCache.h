@@ -10,9 +10,9 @@
 #include <unordered_set>
 #include <vector>
 
-struct ConversionOptions;
-
 namespace Vantrel::QST {
+
+struct ConversionOptions;
 
 struct S_PDF_Limits;
 

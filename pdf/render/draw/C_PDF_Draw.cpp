@@ -1,17 +1,20 @@
 #include "pdf/render/draw/C_PDF_Draw.h"
 
+#include "common/CheckedMath.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_Resources.h"
+#include "pdf/reader/DocumentFailure.h"
 #include "pdf/render/C_PDF_Creator.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/S_PDF_Operator.h"
 #include "pdf/render/S_PDF_SimpleResources.h"
 #include "pdf/render/S_PDF_XObject.h"
 #include "pdf/render/draw/C_SelectedPageExtraction.h"
+#include "pdf/render/draw/ReadActualText.h"
 
 #include <algorithm>
 
@@ -54,7 +57,7 @@ C_PDF_Draw::C_PDF_Draw(C_PDF_Document& document,
     : C_FixedPosSize_Draw(&document, &creator, selection), pdfDocument(document),
       pdfCreator(creator),
       globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), text(*this),
-      painter(*this), colours(*this) {}
+      painter(*this), colours(*this), pictures(*this) {}
 
 C_PDF_Draw::~C_PDF_Draw() = default;
 
@@ -68,7 +71,7 @@ void C_PDF_Draw::ExtractSelectedPages(S_Minimal_4_Conversion_Page* page,
 
 void C_PDF_Draw::DrawPage(std::int32_t pageNumber,
                           std::uint8_t mode,
-                          ::DeviceContext* target,
+                          DeviceContext* target,
                           double glyphResolution,
                           double drawZoom,
                           double height,
@@ -97,6 +100,20 @@ void C_PDF_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
                             double height,
                             double width,
                             double resolution) {
+    WithDocumentFailure("page " + std::to_string(pageNumber) + " cannot be drawn", [&] {
+        DrawPageContent(target, pageNumber, mode, glyphResolution, drawZoom, height, width,
+                        resolution);
+    });
+}
+
+void C_PDF_Draw::DrawPageContent(Platform::Gfx::DeviceContext& target,
+                                 std::int32_t pageNumber,
+                                 std::uint8_t mode,
+                                 double glyphResolution,
+                                 double drawZoom,
+                                 double height,
+                                 double width,
+                                 double resolution) {
     PageTidyGuard guard(*this);
     BeginPage(pageNumber, mode, target, glyphResolution, drawZoom, height, width, resolution);
     if (pageObject != nullptr) {
@@ -164,8 +181,9 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     pageObject = page;
     currentResources = page != nullptr ? page->Resources() : nullptr;
 
-    const int deviceWidth = static_cast<int>(pageWidth * resolutionFactor);
-    const int deviceHeight = static_cast<int>(pageHeight * resolutionFactor);
+    // A page box near 2^31 points, in drawing units, is past the range of int.
+    const int deviceWidth = Common::ClampNarrow<int>(pageWidth * resolutionFactor);
+    const int deviceHeight = Common::ClampNarrow<int>(pageHeight * resolutionFactor);
     target.PatBlt(0, 0, deviceWidth, deviceHeight, RasterOp::Whiteness);
 
     S_PDF_ColorSpaceEntry* gray =
@@ -441,8 +459,12 @@ void C_PDF_Draw::DoNamedXObject(const S_PDF_Operator& op) {
     }
 }
 
-void C_PDF_Draw::BeginMarkedContent(const S_PDF_Operator& /*op*/) {
-    // The replacement text of a marked-content sequence is read with the text work.
+void C_PDF_Draw::BeginMarkedContent(const S_PDF_Operator& op) {
+    S_ActualTextState read{std::move(actualText), actualTextActive, actualTextUsed};
+    ReadActualText(op.object.get(), read);
+    actualText = std::move(read.text);
+    actualTextActive = read.active;
+    actualTextUsed = read.used;
 }
 
 void C_PDF_Draw::EndMarkedContent(const S_PDF_Operator& /*op*/) {
@@ -457,9 +479,44 @@ void C_PDF_Draw::DoXObject(S_PDF_XObject& record, std::string_view /*name*/, boo
     }
     if (!inlineImage && record.kind == S_PDF_XObject::Kind::Form) {
         RunForm(record);
+    } else if (record.kind == S_PDF_XObject::Kind::Image) {
+        pictures.Draw(record, inlineImage);
     }
-    // Image XObjects and inline images are drawn by the picture work.
 }
+
+// What drawing a form changes and must give back however the form's drawing ends, an
+// operator that throws included: the nesting depth, the cycle guard's list, the resources in
+// force, the stack floor and the states the form saved (its content may leave "q" unmatched).
+class C_PDF_Draw::FormScope {
+  public:
+    FormScope(C_PDF_Draw& draw, const S_PDF_XObject& form)
+        : draw(draw), outerResources(draw.currentResources) {
+        ++draw.formDepth;
+        draw.runningForms.push_back(&form);
+        draw.SaveState({});
+        outerFloor = draw.stateStack.RaiseFloor();
+        entryDepth = draw.stateStack.Depth();
+    }
+    ~FormScope() {
+        draw.currentResources = outerResources;
+        // States the form saved and did not restore go now (the floor keeps the rest).
+        while (draw.stateStack.Depth() > entryDepth) {
+            draw.RestoreState({});
+        }
+        draw.stateStack.RestoreFloor(outerFloor);
+        draw.RestoreState({});
+        draw.runningForms.pop_back();
+        --draw.formDepth;
+    }
+    FormScope(const FormScope&) = delete;
+    FormScope& operator=(const FormScope&) = delete;
+
+  private:
+    C_PDF_Draw& draw;
+    C_PDF_Resources* outerResources;
+    std::size_t outerFloor = 0;
+    std::size_t entryDepth = 0;
+};
 
 void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
     if (formDepth >= pdfDocument.Limits().maxFormNesting) {
@@ -473,15 +530,10 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
     if (globalResources != nullptr) {
         globalResources->XObjects().Use(form);
     }
-    ++formDepth;
-    runningForms.push_back(&form);
-    SaveState({});
-    const std::size_t outerFloor = stateStack.RaiseFloor();
-    const std::size_t entryDepth = stateStack.Depth();
+    const FormScope scope(*this, form);
     ConcatMatrix({static_cast<float>(form.matrix[0]), static_cast<float>(form.matrix[1]),
                   static_cast<float>(form.matrix[2]), static_cast<float>(form.matrix[3]),
                   static_cast<float>(form.matrix[4]), static_cast<float>(form.matrix[5])});
-    C_PDF_Resources* outer = currentResources;
     if (form.resources != nullptr) {
         currentResources = form.resources;
     }
@@ -494,15 +546,6 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
         }
         ExecuteOperator(op);
     }
-    currentResources = outer;
-    // States the form saved and did not restore go now (the floor keeps the rest).
-    while (stateStack.Depth() > entryDepth) {
-        RestoreState({});
-    }
-    stateStack.RestoreFloor(outerFloor);
-    RestoreState({});
-    runningForms.pop_back();
-    --formDepth;
 }
 
 void C_PDF_Draw::Warn(const std::string& warning) {

@@ -3,6 +3,7 @@
 #include "convert/model/C_FixedPosSize_Draw.h"
 #include "pdf/render/draw/C_PDF_ColourOperators.h"
 #include "pdf/render/draw/C_PDF_PathPainter.h"
+#include "pdf/render/draw/C_PDF_PictureDrawer.h"
 #include "pdf/render/draw/C_PDF_StateStack.h"
 #include "pdf/render/draw/C_PDF_TextOperators.h"
 #include "pdf/render/draw/DeviceContext.h"
@@ -16,10 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace Vantrel::QST {
+
 class IProgressSink;
 struct S_PDF_XObject;
-
-namespace Vantrel::QST {
 
 class C_PDF_Creator;
 class C_PDF_Document;
@@ -31,11 +32,13 @@ struct S_PDF_Operator;
 // The PDF member of the draw family: draws one page of its document on a device context by
 // executing the page's operator list (graphics state, paths, clips, colours, forms), and fills
 // the page's content the first time. Document, creator, device context and the selection are
-// borrowed; the graphics state, its stack, the Graphics and the path are owned. Images,
-// shadings, patterns, text showing and shape capture join through the hooks their handlers
-// name. Damaged content never stops a page: an unknown name paints nothing, a form nested too
-// deep or in a cycle is skipped (recorded in the document's warnings). One thread; the
-// reader's exceptions pass through DrawPage.
+// borrowed; the graphics state, its stack, the Graphics and the path are owned. Shadings,
+// patterns, text showing and shape capture join through the hooks their handlers name;
+// pictures are drawn by C_PDF_PictureDrawer. Damaged content never stops a page: an unknown name
+// paints nothing, a form nested too deep or in a cycle is skipped (recorded in the document's
+// warnings). One thread; the reader's exceptions pass through DrawPage, and any other standard
+// exception raised while a page draws leaves it as C_PDF_Exception 2 naming the page (see
+// DocumentFailure); the draw object stays usable for the next page either way.
 class C_PDF_Draw : public C_FixedPosSize_Draw {
   public:
     C_PDF_Draw(C_PDF_Document& document,
@@ -80,6 +83,8 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
 
     void SetSelectedRegions(const ISelectedRegions* regions) { selectedRegions = regions; }
     void SetProgressSink(IProgressSink* sink) { progressSink = sink; }
+    // Lists every picture the following drawings reach (null: none are listed).
+    void SetPictureLog(std::vector<S_DrawnPicture>* log) { pictures.SetLog(log); }
 
     // Page set-up and tidy-up around the operators (public for the extraction and tests).
     void BeginPage(std::int32_t pageNumber,
@@ -160,12 +165,23 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     void BeginMarkedContent(const S_PDF_Operator& op);
     void EndMarkedContent(const S_PDF_Operator& op);
 
+    class FormScope;
+
+    void DrawPageContent(Platform::Gfx::DeviceContext& target,
+                         std::int32_t pageNumber,
+                         std::uint8_t mode,
+                         double glyphResolution,
+                         double drawZoom,
+                         double height,
+                         double width,
+                         double resolution);
     void DoXObject(S_PDF_XObject& record, std::string_view name, bool inlineImage);
     void RunForm(S_PDF_XObject& form);
     void Warn(const std::string& text);
 
     C_PDF_PathPainter painter;
     C_PDF_ColourOperators colours;
+    C_PDF_PictureDrawer pictures;
     const ISelectedRegions* selectedRegions = nullptr;
     IProgressSink* progressSink = nullptr;
     std::vector<const S_PDF_XObject*> runningForms; // cycle guard

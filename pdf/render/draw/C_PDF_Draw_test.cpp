@@ -1,11 +1,16 @@
 #include "pdf/render/draw/C_PDF_Draw.h"
 
-#include "pdf/render/draw/DrawTestDocument.h"
+#include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/render/draw/RenderPdfPage.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "platform/gfx/Region.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace Vantrel::QST {
 namespace {
@@ -131,6 +136,62 @@ TEST(CPDFDrawTest, FormNestingIsBounded) {
         "/N Do", "/MediaBox [0 0 100 100] /Resources << /XObject << /N 5 0 R >> >>", forms));
     EXPECT_EQ(PixelAt(*dc, limit - 1, 0), 0xFF000000U);
     EXPECT_EQ(PixelAt(*dc, limit, 0), 0xFFFFFFFFU);
+}
+
+// The renderer's caches, failing once with a standard exception when the CMYK device space is
+// asked for: an operator inside a form then throws, as one that runs out of memory would.
+class FailingOnceCaches final : public C_PDF_Global_Resources {
+  public:
+    using C_PDF_Global_Resources::C_PDF_Global_Resources;
+
+    S_PDF_CachedResource* DeviceColorSpace(DeviceSpace space) override {
+        if (space == DeviceSpace::CMYK && armed) {
+            armed = false;
+            throw std::length_error("vector::reserve");
+        }
+        return C_PDF_Global_Resources::DeviceColorSpace(space);
+    }
+
+    bool armed = true;
+};
+
+// A standard exception inside a form leaves the page as the document's failure, naming the
+// page; the form's nesting depth, cycle guard and saved states are given back, so the page
+// and the same form draw correctly afterwards.
+TEST(CPDFDrawTest, FormThatThrowsLeavesTheDrawerUsable) {
+    const Testing::PdfBuilder pdf = DrawTestDocument::OnePage(
+        "q 1 0 0 rg 0 0 50 100 re f /Fm Do Q 0 0 1 rg 50 0 50 50 re f",
+        "/MediaBox [0 0 100 100] /Resources << /XObject << /Fm 5 0 R >> >>",
+        {"<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] /Length 26 >>\nstream\n"
+         "0 0 0 1 k 60 60 30 30 re f\nendstream"});
+    const auto expected = Render(pdf);
+    ASSERT_EQ(PixelAt(*expected, 75, 75), 0xFF000000U); // the form's square
+
+    FailingOnceCaches* caches = nullptr;
+    C_PDF_Document document([&caches](C_PDF_ObjectResolver& resolver, C_PDF_Document& doc) {
+        auto made = std::make_unique<FailingOnceCaches>(resolver, doc);
+        caches = made.get();
+        return made;
+    });
+    document.OpenMemory(pdf.Build(), u"", true);
+    C_PDF_Creator creator(document);
+    C_PDF_Draw draw(document, creator, nullptr);
+    try {
+        (void)RenderPdfPage(draw, 1, 72);
+        ADD_FAILURE() << "the failing operator did not stop the page";
+    } catch (const C_PDF_Exception& e) {
+        EXPECT_EQ(e.Code(), C_PDF_Exception::kDamagedDocument);
+        EXPECT_EQ(std::string(e.what()), "page 1 cannot be drawn: vector::reserve");
+    }
+    ASSERT_FALSE(caches->armed);
+    EXPECT_EQ(draw.formDepth, 0);
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        const auto dc = RenderPdfPage(draw, 1, 72);
+        for (const auto& [x, y] : {std::pair{25, 25}, {75, 75}, {75, 25}, {75, 55}}) {
+            EXPECT_EQ(PixelAt(*dc, x, y), PixelAt(*expected, x, y)) << x << "," << y;
+        }
+    }
 }
 
 TEST(CPDFDrawTest, ColourOperatorsAndAlpha) {

@@ -8,11 +8,7 @@ namespace Vantrel::QST {
 
 class C_PDF_Draw;
 struct S_PDF_Operator;
-} // namespace Vantrel::QST
-
 struct S_FixedPosSize_Font;
-
-namespace Vantrel::QST {
 
 // Row-order 3 x 3 matrix (a, b, 0, c, d, 0, e, f, 1).
 using PdfMatrix3 = std::array<double, 9>;

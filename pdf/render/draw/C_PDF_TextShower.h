@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-struct S_FixedPosSize_Font;
-
 namespace Vantrel::QST {
+
+struct S_FixedPosSize_Font;
 
 class C_PDF_Draw;
 struct S_PDF_Object;

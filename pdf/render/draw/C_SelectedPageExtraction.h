@@ -6,12 +6,12 @@
 #include <functional>
 #include <memory>
 
+namespace Vantrel::QST {
+
 class C_FixedPosSize_Draw;
 class IProgressSink;
 class S_FixedPosSize_PageContent;
 class S_Minimal_4_Conversion_Page;
-
-namespace Vantrel::QST {
 
 class ISelectedRegions;
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace Vantrel::QST {
+
 class S_FixedPosSize_GlyphList;
 struct S_FixedPosSize_Font;
-
-namespace Vantrel::QST {
 
 // A rectangle in page units (x right, y down).
 struct S_PageBox {

@@ -1,6 +1,6 @@
 #include "pdf/render/draw/RenderPdfPage.h"
 
-#include "pdf/render/draw/DrawTestDocument.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "platform/color/IccProfile.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/TempDir.h"
@@ -196,6 +196,70 @@ TEST(RenderPdfPageTest, ColourSpacePagesMatchPdftoppm) {
 TEST(RenderPdfPageTest, MissingPageIsAnError) {
     DrawTestDocument doc(DrawTestDocument::OnePage(""));
     EXPECT_THROW((void)RenderPdfPage(*doc.draw, 2, 72), std::runtime_error);
+}
+
+// Three pages of different colours, each drawing a shared form, so drawing a page late reads
+// its page object, content, resources and the form from the file's bytes.
+Testing::PdfBuilder ThreePages() {
+    Testing::PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R 5 0 R 7 0 R] /Count 3 >>");
+    const char* colours[] = {"1 0 0 rg", "0 1 0 rg", "0 0 1 rg"};
+    for (int page = 0; page < 3; ++page) {
+        const int self = 3 + 2 * page;
+        pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 40 40] /Contents " +
+                      std::to_string(self + 1) +
+                      " 0 R /Resources << /XObject << /Fm 9 0 R >> >> >>");
+        pdf.AddStream("", std::string(colours[page]) + " 0 0 20 40 re f /Fm Do");
+    }
+    pdf.AddStream("/Type /XObject /Subtype /Form /BBox [0 0 40 40]", "0 g 30 30 5 5 re f");
+    pdf.SetTrailer("/Root 1 0 R");
+    return pdf;
+}
+
+std::vector<std::uint32_t> PixelsOf(C_PDF_Draw& draw, std::int32_t pageNumber) {
+    const auto context = RenderPdfPage(draw, pageNumber, 72);
+    const auto pixels = context->PremultipliedPixels();
+    return {pixels.begin(), pixels.end()};
+}
+
+// A document regenerated while it is open (truncated, then written anew in place) keeps
+// drawing its pages and reading its objects as they were when it was opened; nothing the
+// file's new state holds can fault the process.
+TEST(RenderPdfPageTest, FileTruncatedOrRewrittenWhileOpenKeepsItsContent) {
+    const Testing::PdfBuilder pdf = ThreePages();
+    DrawTestDocument reference(pdf);
+    std::vector<std::vector<std::uint32_t>> expected;
+    for (std::int32_t page = 1; page <= 3; ++page) {
+        expected.push_back(PixelsOf(*reference.draw, page));
+    }
+    Testing::TempDir dir;
+    const std::filesystem::path file = dir / "regenerated.pdf";
+    pdf.WriteTo(file);
+    C_PDF_Document document(C_PDF_Global_Resources::Factory());
+    ASSERT_TRUE(document.Open(file, u"", 0)); // lazy: only page 1 is read now
+    C_PDF_Creator creator(document);
+    C_PDF_Draw draw(document, creator, nullptr);
+    EXPECT_EQ(PixelsOf(draw, 1), expected[0]);
+
+    const auto drawEverything = [&] {
+        document.ReloadPageTreeForView(nullptr); // the whole page tree, read now
+        ASSERT_EQ(document.pageCount, 3);
+        for (std::int32_t page = 1; page <= 3; ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_EQ(PixelsOf(draw, page), expected[static_cast<std::size_t>(page - 1)]);
+        }
+        for (const S_PDF_XRefEntry& entry : document.Reader()->XRef().SortedEntries()) {
+            const auto object =
+                document.Resolver().FetchObject(entry.objectNumber, entry.generation);
+            EXPECT_FALSE(object->Is(PdfType::Null)) << entry.objectNumber;
+        }
+    };
+    ASSERT_EQ(::truncate(file.c_str(), 0), 0);
+    drawEverything();
+    Testing::PdfBuilder::OnePageText("a different document").WriteTo(file);
+    ASSERT_EQ(::truncate(file.c_str(), 100), 0);
+    drawEverything();
 }
 
 // Seconds page 1 of one corpus file may take to open and draw at 36 dpi under the sanitizers;

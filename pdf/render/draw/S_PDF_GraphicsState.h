@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace Vantrel::QST {
+
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 struct S_FixedPosSize_Font;
-
-namespace Vantrel::QST {
 
 struct S_PDF_ColorSpaceEntry;
 

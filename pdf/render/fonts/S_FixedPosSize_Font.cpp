@@ -1,5 +1,7 @@
 #include "pdf/render/fonts/S_FixedPosSize_Font.h"
 
+namespace Vantrel::QST {
+
 S_FixedPosSize_Font::S_FixedPosSize_Font() {
     widths.fill(-1.0);
 }
@@ -13,3 +15,5 @@ const S_FixedPosSize_Font& S_FixedPosSize_Font::FaceOwner() const {
 S_FixedPosSize_Font& S_FixedPosSize_Font::FaceOwner() {
     return kind == Vantrel::QST::FontKind::Type0 && descendant ? *descendant : *this;
 }
+
+} // namespace Vantrel::QST

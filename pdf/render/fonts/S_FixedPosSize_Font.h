@@ -46,16 +46,14 @@ inline constexpr std::int32_t kEncodingWingdings = 7;
 // The face name of the dingbat substitute, as the base-font mapping gives it.
 inline constexpr std::u16string_view kDingbatsFaceName = u"QST/ZapfDingbats";
 
-} // namespace Vantrel::QST
-
 // One font of a document, made once by the document font manager and shared by every page,
 // form and Type 3 glyph that names the same font object; the XPS source and the page OCR fill
 // records of their own. Owns its face, the bytes the face was opened from, its CMaps, its
 // descendant, its glyph cache and the glyph index and glyph-name text of every code looked up
 // (the face, kind, names and encoding must be settled before the first lookup); the face keeps the
 // document's FreeType library alive, so a record may outlive its manager. Widths are glyph-space
-// thousandths (Type 3: glyph-space units), -1.0 when unknown. In the global namespace because the
-// page model names it there. One thread; never throws once made.
+// thousandths (Type 3: glyph-space units), -1.0 when unknown. One thread; never throws once
+// made.
 struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     S_FixedPosSize_Font();
     ~S_FixedPosSize_Font() override;
@@ -130,3 +128,5 @@ struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     std::array<double, 256> widths;
     std::unique_ptr<Vantrel::QST::S_CidWidthTable> cidWidths; // Type0 with DW or W
 };
+
+} // namespace Vantrel::QST

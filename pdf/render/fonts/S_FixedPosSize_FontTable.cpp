@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 
+namespace Vantrel::QST {
+
 namespace {
 
 bool IsSingleQuote(char16_t code) {
@@ -155,3 +157,5 @@ S_FixedPosSize_FontTable::FindSameFace(const S_FixedPosSize_FontTableEntry& entr
     const auto found = firstByFace.find(entry.faceName);
     return found == firstByFace.end() ? nullptr : Find(found->second);
 }
+
+} // namespace Vantrel::QST

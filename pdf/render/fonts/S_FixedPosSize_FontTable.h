@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Vantrel::QST {
+
 // The numbered font list of a conversion document: the glyph sink asks it for the id of every
 // character's (face, size, colour), the writers emit it as their font list. Only grows; ids
 // are never reused or renumbered. Entries are found by hashing their key instead of walking
@@ -90,3 +92,5 @@ class S_FixedPosSize_FontTable final : public IFontTable {
     std::unordered_map<Key, std::int32_t, KeyHash> byKey;
     std::unordered_map<std::u16string, std::int32_t> firstByFace;
 };
+
+} // namespace Vantrel::QST

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace Vantrel::QST {
+
 namespace {
 
 std::unique_ptr<S_FixedPosSize_Font> MappedFont(std::u16string face, std::u16string second = {}) {
@@ -154,3 +156,5 @@ TEST(SFixedPosSizeFontTableTest, AlternatingRecordsAndColoursKeepTheirIds) {
 }
 
 } // namespace
+
+} // namespace Vantrel::QST
