@@ -40,6 +40,8 @@ constexpr ProbeVerb kVerbs[] = {
      "SECTION<TAB>COLUMN<TAB>\"TEXT\" per item in reading order; --grid: one line per row, "
      "cells separated by tabs)",
      RunLayoutVerb},
+    {"text", "text FILE OUT.txt [--pages RANGE]  (the pages' reading grids as UTF-8 text)",
+     RunTextVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},
     {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},

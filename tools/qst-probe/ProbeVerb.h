@@ -40,6 +40,7 @@ int RunRenderVerb(std::span<const std::string> args);
 int RunPicturesVerb(std::span<const std::string> args);
 int RunGlyphsVerb(std::span<const std::string> args);
 int RunLayoutVerb(std::span<const std::string> args);
+int RunTextVerb(std::span<const std::string> args);
 int RunItemsVerb(std::span<const std::string> args);
 int RunOutlineVerb(std::span<const std::string> args);
 int RunLinksVerb(std::span<const std::string> args);
