@@ -1,5 +1,7 @@
 #include "common/CSysInfo.h"
 
+#include "common/CheckedMath.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -69,9 +71,7 @@ void ReadLine(std::string_view line, MemInfoFields& fields) {
 }
 
 std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
-    return a > std::numeric_limits<std::uint64_t>::max() - b
-               ? std::numeric_limits<std::uint64_t>::max()
-               : a + b;
+    return CheckedAdd(a, b).value_or(std::numeric_limits<std::uint64_t>::max());
 }
 
 // Bytes of address space this process has mapped (first field of /proc/self/statm, in pages).

@@ -1,6 +1,6 @@
 #include "pdf/reader/C_PDF_AcroForm.h"
 
-#include "pdf/reader/TestPdfDocument.h"
+#include "pdf/reader/testing/TestPdfDocument.h"
 #include "platform/text/Utf.h"
 
 #include <gtest/gtest.h>

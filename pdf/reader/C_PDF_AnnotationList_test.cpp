@@ -1,7 +1,7 @@
 #include "pdf/reader/C_PDF_AnnotationList.h"
 
 #include "pdf/reader/S_PDF_Limits.h"
-#include "pdf/reader/TestPdfDocument.h"
+#include "pdf/reader/testing/TestPdfDocument.h"
 #include "platform/text/Utf.h"
 #include "tests/fixtures/Bytes.h"
 

@@ -20,15 +20,4 @@ void C_PDF_DecodeBuffers::Trim() {
     TrimOne(secondary, kRetainedBytes);
 }
 
-void C_PDF_DecodeBuffers::Release() {
-    std::vector<std::uint8_t>().swap(primary);
-    std::vector<std::uint8_t>().swap(secondary);
-}
-
-C_PDF_DecodeBuffers& ProcessDecodeBuffers() {
-    // One of the few process-wide objects the reader has always had; see the thread rule.
-    static C_PDF_DecodeBuffers buffers;
-    return buffers;
-}
-
 } // namespace Vantrel::QST

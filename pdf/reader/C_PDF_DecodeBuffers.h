@@ -12,8 +12,8 @@ namespace Vantrel::QST {
 // capacity, so that ordinary streams allocate nothing beyond their result; after a stream that
 // grew one past kRetainedBytes, Trim gives the excess back.
 //
-// Thread rule: one decode at a time per object. The process-wide pair (ProcessDecodeBuffers)
-// belongs to the user-interface thread; a worker thread that decodes makes its own object.
+// Thread rule: one decode at a time per object. Each reader owns its pair; a decode nested in a
+// running chain makes its own.
 class C_PDF_DecodeBuffers {
   public:
     // What each buffer may keep between streams: 150 MiB, the size the reader's buffers always
@@ -29,16 +29,9 @@ class C_PDF_DecodeBuffers {
     // Empties both buffers and gives back capacity beyond kRetainedBytes.
     void Trim();
 
-    // Frees both buffers entirely (engine shut-down).
-    void Release();
-
   private:
     std::vector<std::uint8_t> primary;
     std::vector<std::uint8_t> secondary;
 };
-
-// The pair the reader's resolvers share on the user-interface thread; freed by Release at
-// engine shut-down.
-[[nodiscard]] C_PDF_DecodeBuffers& ProcessDecodeBuffers();
 
 } // namespace Vantrel::QST

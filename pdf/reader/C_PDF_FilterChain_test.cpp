@@ -2,7 +2,7 @@
 
 #include "common/RecordingMessageListener.h"
 #include "pdf/reader/C_PDF_Exception.h"
-#include "pdf/reader/FilterTestNodes.h"
+#include "pdf/reader/testing/FilterTestNodes.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"

@@ -1,5 +1,6 @@
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 
+#include "common/CheckedMath.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/C_PDF_FilterChain.h"
 #include "pdf/reader/C_PDF_Mem_Buffer.h"
@@ -166,13 +167,14 @@ std::unique_ptr<S_PDF_Object> C_PDF_ObjectResolver::FetchCompressed(S_PDF_XRefEn
             }
         }
     }
-    if (!offset || *offset < 0 ||
-        stream->first + *offset >= static_cast<std::int64_t>(stream->data.size())) {
+    const std::optional<std::int64_t> start =
+        offset && *offset >= 0 ? Common::CheckedAdd(stream->first, *offset) : std::nullopt;
+    if (!start || *start >= static_cast<std::int64_t>(stream->data.size())) {
         return nullptr;
     }
     C_PDF_Mem_Buffer source(stream->data);
     C_PDF_Lexer objectLexer(source, limits);
-    objectLexer.SetPosition(stream->first + *offset - 1);
+    objectLexer.SetPosition(*start - 1);
     auto object = std::make_unique<S_PDF_Object>();
     if (!objectLexer.ReadObject(*object, true)) {
         return nullptr;

@@ -1,7 +1,7 @@
 #include "pdf/reader/C_PDF_Outlines.h"
 
 #include "pdf/reader/C_PDF_NameDictionary.h"
-#include "pdf/reader/TestPdfDocument.h"
+#include "pdf/reader/testing/TestPdfDocument.h"
 #include "platform/text/Utf.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "common/RecordingMessageListener.h"
 #include "pdf/reader/C_PDF_Exception.h"
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,7 +15,7 @@
 namespace Vantrel::QST {
 namespace {
 
-using namespace Vantrel::QST::Testing;
+using namespace Vantrel::Testing;
 namespace fs = std::filesystem;
 
 // Seconds one corpus file may take to open and be read whole under the sanitizers.

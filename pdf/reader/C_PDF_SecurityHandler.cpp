@@ -1,5 +1,6 @@
 #include "pdf/reader/C_PDF_SecurityHandler.h"
 
+#include "common/CheckedMath.h"
 #include "common/MessageReporting.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
@@ -117,11 +118,12 @@ void C_PDF_SecurityHandler::ReadParameters(const S_PDF_Object& encrypt,
     if (filter == nullptr || !filter->IsName("Standard")) {
         Unsupported("not the standard security handler");
     }
-    version = static_cast<int>(IntegerOf(encrypt.Lookup("V")).value_or(0));
+    // Clamped, not cut to 32 bits: 2^32 + 2 is no version 2.
+    version = Common::ClampNarrow<int>(IntegerOf(encrypt.Lookup("V")).value_or(0));
     if (version != 1 && version != 2) {
         Unsupported(version >= 4 ? "AES crypt filters" : "version " + std::to_string(version));
     }
-    revision = static_cast<int>(IntegerOf(encrypt.Lookup("R")).value_or(0));
+    revision = Common::ClampNarrow<int>(IntegerOf(encrypt.Lookup("R")).value_or(0));
     if (revision != 2 && revision != 3) {
         Unsupported("revision " + std::to_string(revision));
     }

@@ -1,7 +1,7 @@
 #include "pdf/reader/C_PDF_SecurityHandler.h"
 
 #include "pdf/reader/C_PDF_Exception.h"
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <deque>
@@ -11,7 +11,7 @@
 namespace Vantrel::QST {
 namespace {
 
-using namespace Vantrel::QST::Testing;
+using namespace Vantrel::Testing;
 using Vantrel::Testing::PdfBuilder;
 
 // A prompt that gives the answers it was told and then cancels.

@@ -1,5 +1,6 @@
 #include "pdf/reader/C_PDF_XRef.h"
 
+#include "common/CheckedMath.h"
 #include "pdf/reader/C_PDF_Mem_Buffer.h"
 #include "pdf/reader/FindBytes.h"
 #include "pdf/reader/PdfCharClass.h"
@@ -252,7 +253,8 @@ C_PDF_XRef::Section C_PDF_XRef::ReadClassicEntries() {
             return Section::Damaged;
         }
         const auto count = IntegerValue(&b);
-        if (*first < 0 || !count || *count < 0 || *first + *count > limits.maxObjectNumber + 1LL) {
+        const auto end = count ? Common::CheckedAdd(*first, *count) : std::nullopt;
+        if (*first < 0 || !count || *count < 0 || !end || *end > limits.maxObjectNumber + 1LL) {
             return Section::Damaged;
         }
         for (std::int64_t k = 0; k < *count; ++k) {
@@ -354,17 +356,17 @@ C_PDF_XRef::Section C_PDF_XRef::ReadStreamEntries(const S_PDF_Object& stream) {
                 }
             }
             const std::uint64_t type = widths[0] == 0 ? 1 : fields[0];
-            const std::int64_t number = first + k;
-            if (number > limits.maxObjectNumber) {
+            const std::optional<std::int64_t> number = Common::CheckedAdd(first, k);
+            if (!number || *number > limits.maxObjectNumber) {
                 break;
             }
             if (type == 1 && fields[1] <= INT64_MAX && fields[2] <= INT32_MAX) {
-                Add({static_cast<std::int32_t>(number), static_cast<std::int32_t>(fields[2]), 0,
+                Add({static_cast<std::int32_t>(*number), static_cast<std::int32_t>(fields[2]), 0,
                      static_cast<std::int64_t>(fields[1])},
                     false);
             } else if (type == 2 && fields[1] > 0 && fields[1] <= INT32_MAX &&
                        fields[2] <= INT32_MAX) {
-                Add({static_cast<std::int32_t>(number), 0, static_cast<std::int32_t>(fields[1]),
+                Add({static_cast<std::int32_t>(*number), 0, static_cast<std::int32_t>(fields[1]),
                      static_cast<std::int64_t>(fields[2])},
                     false);
             }

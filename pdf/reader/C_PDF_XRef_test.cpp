@@ -1,14 +1,14 @@
 #include "pdf/reader/C_PDF_XRef.h"
 
 #include "pdf/reader/C_PDF_Exception.h"
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace Vantrel::QST {
 namespace {
 
-using namespace Vantrel::QST::Testing;
+using namespace Vantrel::Testing;
 using Vantrel::Testing::PdfBuilder;
 
 // Catalog 1, pages 2 and object 3 "(old)", then two updates that redefine 3.

@@ -2,7 +2,7 @@
 
 #include "common/Log.h"
 #include "pdf/reader/C_PDF_FilterChain.h"
-#include "pdf/reader/FilterTestNodes.h"
+#include "pdf/reader/testing/FilterTestNodes.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"

@@ -2,7 +2,7 @@
 
 #include "pdf/reader/C_PDF_NameDictionary.h"
 #include "pdf/reader/S_PDF_Action.h"
-#include "pdf/reader/TestPdfDocument.h"
+#include "pdf/reader/testing/TestPdfDocument.h"
 #include "platform/text/Utf.h"
 
 #include <charconv>

@@ -1,5 +1,6 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 
+#include "common/CheckedMath.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
 #include "platform/fonts/FontconfigCatalog.h"
@@ -158,8 +159,9 @@ C_PDF_Shading* C_PDF_Global_Resources::LoadShading(const S_PDF_ResourceKey& key,
         return nullptr;
     }
     const std::unique_ptr<S_PDF_Object> type = resolver.Resolve(dictionary.Lookup("ShadingType"));
-    shading->shadingType =
-        type->GetInteger().value_or(-1) > 0 ? static_cast<std::int32_t>(type->GetNumber()) : -1;
+    shading->shadingType = type->GetInteger().value_or(-1) > 0
+                               ? Common::ClampNarrow<std::int32_t>(type->GetNumber())
+                               : -1;
     const S_PDF_ResourceKey spaceKey =
         S_PDF_ResourceKey::For(dictionary.Lookup("ColorSpace"), place, "ColorSpace");
     shading->colorSpace = LoadColorSpace(spaceKey, dictionary.Lookup("ColorSpace"));

@@ -1,7 +1,7 @@
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempDir.h"
-#include "tools/qst-probe/ProbeTestRun.h"
+#include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <cstdlib>
 #include <fstream>

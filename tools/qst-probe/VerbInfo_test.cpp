@@ -1,6 +1,6 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempDir.h"
-#include "tools/qst-probe/ProbeTestRun.h"
+#include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/qst-probe/ItemsTestRun.h"
+#include "tools/qst-probe/testing/ItemsTestRun.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

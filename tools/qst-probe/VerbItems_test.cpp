@@ -1,6 +1,6 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempDir.h"
-#include "tools/qst-probe/ItemsTestRun.h"
+#include "tools/qst-probe/testing/ItemsTestRun.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "tools/qst-probe/ProbeTestRun.h"
+#include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <algorithm>
 #include <filesystem>

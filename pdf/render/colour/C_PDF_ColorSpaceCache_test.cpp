@@ -2,7 +2,7 @@
 
 #include "common/RecordingMessageListener.h"
 #include "convert/model/ConversionOptions.h"
-#include "pdf/render/colour/ColourTestDocument.h"
+#include "pdf/render/colour/testing/ColourTestDocument.h"
 #include "platform/color/IccProfile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include "pdf/render/colour/C_PDF_ColorSpaceParser.h"
 
+#include "common/CheckedMath.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/S_PDF_Object.h"
 #include "pdf/render/colour/PdfFunctionValues.h"
@@ -201,8 +202,8 @@ std::unique_ptr<S_PDF_ColorSpace> C_PDF_ColorSpaceParser::ParseICC(const S_PDF_O
     if (stream == nullptr || !stream->Is(PdfType::Stream)) {
         return Fallback(u"12", "ICCBased colour space without a profile stream");
     }
-    const std::int32_t n =
-        static_cast<std::int32_t>(ReadNumber(stream->Lookup("N"), context.resolver).value_or(0));
+    const std::int32_t n = Common::ClampNarrow<std::int32_t>(
+        ReadNumber(stream->Lookup("N"), context.resolver).value_or(0));
     const std::optional<std::vector<std::uint8_t>> bytes = context.resolver.DecodeStream(*stream);
     std::unique_ptr<Color::IccProfile> profile;
     if (bytes) {

@@ -1,6 +1,6 @@
 #include "pdf/render/colour/C_PDF_FunctionSet.h"
 
-#include "pdf/render/colour/ColourTestDocument.h"
+#include "pdf/render/colour/testing/ColourTestDocument.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "pdf/render/colour/C_PDF_Function.h"
 
 #include "pdf/render/colour/C_PDF_FunctionSet.h"
-#include "pdf/render/colour/ColourTestDocument.h"
+#include "pdf/render/colour/testing/ColourTestDocument.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,5 +1,6 @@
 #include "pdf/render/draw/C_PDF_Draw.h"
 
+#include "common/CheckedMath.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IProgressSink.h"
@@ -180,8 +181,9 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     pageObject = page;
     currentResources = page != nullptr ? page->Resources() : nullptr;
 
-    const int deviceWidth = static_cast<int>(pageWidth * resolutionFactor);
-    const int deviceHeight = static_cast<int>(pageHeight * resolutionFactor);
+    // A page box near 2^31 points, in drawing units, is past the range of int.
+    const int deviceWidth = Common::ClampNarrow<int>(pageWidth * resolutionFactor);
+    const int deviceHeight = Common::ClampNarrow<int>(pageHeight * resolutionFactor);
     target.PatBlt(0, 0, deviceWidth, deviceHeight, RasterOp::Whiteness);
 
     S_PDF_ColorSpaceEntry* gray =

@@ -1,8 +1,8 @@
 #include "pdf/render/draw/C_PDF_Draw.h"
 
 #include "pdf/reader/C_PDF_Exception.h"
-#include "pdf/render/draw/DrawTestDocument.h"
 #include "pdf/render/draw/RenderPdfPage.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "platform/gfx/Region.h"
 
 #include <functional>

@@ -295,8 +295,8 @@ void C_PDF_PictureDrawer::Paint(const Bitmap& bitmap,
                                 const S_Placement& placement) {
     Graphics& graphics = *draw.graphics;
     const auto [a, b, c, d, e, f] = placement.m;
-    const double across = std::hypot(a, b) / bitmap.GetWidth();
-    const double down = std::hypot(c, d) / bitmap.GetHeight();
+    const double across = std::hypot(double{a}, double{b}) / static_cast<double>(bitmap.GetWidth());
+    const double down = std::hypot(double{c}, double{d}) / static_cast<double>(bitmap.GetHeight());
     const InterpolationMode saved = graphics.GetInterpolationMode();
     if (record.interpolate == 0 && std::min(across, down) >= kBlockyScale) {
         graphics.SetInterpolationMode(InterpolationMode::NearestNeighbor);

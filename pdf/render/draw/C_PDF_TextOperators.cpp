@@ -1,5 +1,6 @@
 #include "pdf/render/draw/C_PDF_TextOperators.h"
 
+#include "common/CheckedMath.h"
 #include "pdf/reader/C_PDF_Resources.h"
 #include "pdf/render/S_PDF_Operator.h"
 #include "pdf/render/S_PDF_SimpleResources.h"
@@ -51,7 +52,7 @@ void C_PDF_TextOperators::Execute(const S_PDF_Operator& op) {
         SelectFont(op);
         break;
     case 706:
-        state.renderMode = static_cast<std::int32_t>(n[0]);
+        state.renderMode = Common::ClampNarrow<std::int32_t>(n[0]);
         break;
     case 707:
         state.rise = n[0];

@@ -2,8 +2,8 @@
 
 #include "convert/model/IProgressSink.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
-#include "pdf/render/draw/DrawTestDocument.h"
 #include "pdf/render/draw/ISelectedRegions.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "pdf/render/draw/DrawGlyph.h"
 
-#include "pdf/render/draw/DrawTestDocument.h"
 #include "pdf/render/draw/RenderPdfPage.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "pdf/render/fonts/FontGlyphs.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "pdf/render/draw/ReadActualText.h"
 
-#include "pdf/render/draw/DrawTestDocument.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "pdf/render/draw/RenderPdfPage.h"
 
-#include "pdf/render/draw/DrawTestDocument.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "platform/color/IccProfile.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/TempDir.h"

@@ -1,6 +1,6 @@
 #include "pdf/render/fonts/C_PDF_Global_Resource_Font.h"
 
-#include "pdf/reader/TestPdfDocument.h"
+#include "pdf/reader/testing/TestPdfDocument.h"
 #include "pdf/render/fonts/FontGlyphs.h"
 #include "pdf/render/fonts/FontUnicode.h"
 #include "platform/fonts/FontconfigCatalog.h"

@@ -1,6 +1,6 @@
 #include "pdf/render/fonts/FontEncodingReader.h"
 
-#include "pdf/reader/TestPdfDocument.h"
+#include "pdf/reader/testing/TestPdfDocument.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -60,7 +60,7 @@ C_PDF_ImagePixelConverter::C_PDF_ImagePixelConverter(S_PDF_XObject& record,
         // Decode [0 1] (the default) paints where the sample is 0, [1 0] where it is 1.
         const bool inverted =
             !record.decode.empty() ? record.decode[0] >= 0.5 : record.decodeInverted != 0;
-        paintSample = inverted ? static_cast<std::uint16_t>((1U << bits) - 1U) : 0;
+        paintSample = static_cast<std::uint16_t>(inverted ? (1U << bits) - 1U : 0U);
         painted = maskColour | 0xFF000000U;
         unpainted = opaqueBackground ? 0xFFFFFFFFU : 0x00FFFFFFU;
         valid = true;

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace Vantrel::QST::Testing {
+namespace Vantrel::Testing {
 
 inline std::vector<std::uint8_t> Bytes(std::string_view text) {
     return {text.begin(), text.end()};
@@ -22,7 +22,8 @@ inline std::string Text(std::span<const std::uint8_t> bytes) {
 }
 
 // Opens bytes unattended with an optional password.
-std::unique_ptr<C_PDF_Reader> OpenBytes(std::vector<std::uint8_t> bytes, std::string password = {});
+std::unique_ptr<QST::C_PDF_Reader> OpenBytes(std::vector<std::uint8_t> bytes,
+                                             std::string password = {});
 
 // Appends an incremental update: the objects (number, body), a classic section for them and a
 // trailer with /Prev pointing at the file's last section.
@@ -39,12 +40,12 @@ std::string RunCommand(const std::vector<std::string>& args, bool& ok);
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file);
 
 // The decoded bytes of a stream object as resolved by a reader.
-std::string DecodedStream(C_PDF_Reader& reader, int number, int generation = 0);
+std::string DecodedStream(QST::C_PDF_Reader& reader, int number, int generation = 0);
 
 // Compares every stream the reader finds with qpdf's filtered data of the same object (a
 // GoogleTest failure per difference); gives how many streams were compared.
-int ExpectStreamsMatchQpdf(C_PDF_Reader& reader,
+int ExpectStreamsMatchQpdf(QST::C_PDF_Reader& reader,
                            const std::string& path,
                            const std::string& password);
 
-} // namespace Vantrel::QST::Testing
+} // namespace Vantrel::Testing

@@ -1,4 +1,4 @@
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 
 #include "tests/fixtures/RunProgram.h"
 
@@ -10,13 +10,14 @@
 #include <iterator>
 #include <stdexcept>
 
-namespace Vantrel::QST::Testing {
+namespace Vantrel::Testing {
 
-std::unique_ptr<C_PDF_Reader> OpenBytes(std::vector<std::uint8_t> bytes, std::string password) {
-    S_PDF_PasswordOptions options;
+std::unique_ptr<QST::C_PDF_Reader> OpenBytes(std::vector<std::uint8_t> bytes,
+                                             std::string password) {
+    QST::S_PDF_PasswordOptions options;
     options.password = std::move(password);
     options.unattendedConversion = true;
-    return C_PDF_Reader::OpenMemory(std::move(bytes), options);
+    return QST::C_PDF_Reader::OpenMemory(std::move(bytes), options);
 }
 
 std::vector<std::uint8_t> AppendUpdate(std::vector<std::uint8_t> file,
@@ -53,7 +54,7 @@ std::vector<std::uint8_t> SetStartXref(std::vector<std::uint8_t> file, std::stri
 }
 
 std::string RunCommand(const std::vector<std::string>& args, bool& ok) {
-    Vantrel::Testing::ProgramRun run = Vantrel::Testing::RunProgram(args);
+    ProgramRun run = RunProgram(args);
     ok = run.exitCode == 0;
     return std::move(run.out);
 }
@@ -66,22 +67,22 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::string DecodedStream(C_PDF_Reader& reader, int number, int generation) {
+std::string DecodedStream(QST::C_PDF_Reader& reader, int number, int generation) {
     const auto object = reader.Resolver().FetchObject(number, generation);
-    if (!object->Is(PdfType::Stream)) {
+    if (!object->Is(QST::PdfType::Stream)) {
         return "<not a stream>";
     }
     const auto decoded = reader.Resolver().DecodeStream(*object);
     return decoded ? Text(*decoded) : "<decode failed>";
 }
 
-int ExpectStreamsMatchQpdf(C_PDF_Reader& reader,
+int ExpectStreamsMatchQpdf(QST::C_PDF_Reader& reader,
                            const std::string& path,
                            const std::string& password) {
     int compared = 0;
-    for (const S_PDF_XRefEntry& entry : reader.XRef().SortedEntries()) {
+    for (const QST::S_PDF_XRefEntry& entry : reader.XRef().SortedEntries()) {
         const auto object = reader.Resolver().FetchObject(entry.objectNumber, entry.generation);
-        if (!object->Is(PdfType::Stream)) {
+        if (!object->Is(QST::PdfType::Stream)) {
             continue;
         }
         bool ok = false;
@@ -99,4 +100,4 @@ int ExpectStreamsMatchQpdf(C_PDF_Reader& reader,
     return compared;
 }
 
-} // namespace Vantrel::QST::Testing
+} // namespace Vantrel::Testing

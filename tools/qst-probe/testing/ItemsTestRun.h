@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/qst-probe/ProbeTestRun.h"
+#include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-namespace Vantrel::QST::Testing {
+namespace Vantrel::Testing {
 
 // A small PDF made in memory for the colour tests: objects added through the builder (the
 // catalog and page tree come first, as objects 1 and 2), then opened with the reader so that
@@ -26,43 +26,43 @@ class ColourTestDocument {
         builder.SetTrailer("/Root 1 0 R");
     }
 
-    Vantrel::Testing::PdfBuilder& Builder() { return builder; }
+    PdfBuilder& Builder() { return builder; }
 
     // Opens the built file; call after the last object is added.
-    C_PDF_ObjectResolver& Open() {
-        S_PDF_PasswordOptions passwords;
-        reader = C_PDF_Reader::OpenMemory(builder.Build(), passwords, readerLimits);
+    QST::C_PDF_ObjectResolver& Open() {
+        QST::S_PDF_PasswordOptions passwords;
+        reader = QST::C_PDF_Reader::OpenMemory(builder.Build(), passwords, readerLimits);
         if (!reader) {
             throw std::runtime_error("fixture did not open");
         }
         return reader->Resolver();
     }
 
-    [[nodiscard]] std::unique_ptr<S_PDF_Object> Fetch(int number) {
+    [[nodiscard]] std::unique_ptr<QST::S_PDF_Object> Fetch(int number) {
         return reader->Resolver().FetchObject(number, 0);
     }
 
     // One direct value from text, references allowed ("[/Indexed /DeviceRGB 1 <FF0000>]").
-    [[nodiscard]] std::unique_ptr<S_PDF_Object> Parse(std::string_view text) const {
-        const C_PDF_Mem_Buffer buffer(Vantrel::Testing::AsBytes(text));
-        C_PDF_Lexer lexer(buffer, readerLimits);
-        auto node = std::make_unique<S_PDF_Object>();
+    [[nodiscard]] std::unique_ptr<QST::S_PDF_Object> Parse(std::string_view text) const {
+        const QST::C_PDF_Mem_Buffer buffer(AsBytes(text));
+        QST::C_PDF_Lexer lexer(buffer, readerLimits);
+        auto node = std::make_unique<QST::S_PDF_Object>();
         if (!lexer.ReadObject(*node, true)) {
             throw std::runtime_error("fixture value did not parse");
         }
         return node;
     }
 
-    [[nodiscard]] S_PDF_FunctionContext Context() {
-        return S_PDF_FunctionContext{reader->Resolver(), readerLimits, limits};
+    [[nodiscard]] QST::S_PDF_FunctionContext Context() {
+        return QST::S_PDF_FunctionContext{reader->Resolver(), readerLimits, limits};
     }
 
-    S_PDF_Limits readerLimits;
-    S_PDF_ColourLimits limits;
+    QST::S_PDF_Limits readerLimits;
+    QST::S_PDF_ColourLimits limits;
 
   private:
-    Vantrel::Testing::PdfBuilder builder;
-    std::unique_ptr<C_PDF_Reader> reader;
+    PdfBuilder builder;
+    std::unique_ptr<QST::C_PDF_Reader> reader;
 };
 
-} // namespace Vantrel::QST::Testing
+} // namespace Vantrel::Testing
