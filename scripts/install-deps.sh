@@ -27,6 +27,9 @@ packages=(
     liblcms2-dev
     # XML layer: pugixml (templates); xmllint checks what it writes in tests
     libpugixml-dev libxml2-utils
+    # fuzzing (tests/fuzz/run-fuzz.sh): clang with its libFuzzer runtime, which clang only
+    # recommends
+    clang libclang-rt-14-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
     # LibreOffice prints the column layout fixtures of the layout tests to PDF

@@ -5,6 +5,7 @@
 #include "convert/layout/FindRowSplit.h"
 #include "convert/layout/FlowBreakTests.h"
 #include "convert/layout/FlowItemExtent.h"
+#include "convert/layout/FlowPictures.h"
 #include "convert/layout/IsBlockBreak.h"
 #include "convert/layout/IsColumnSection.h"
 #include "convert/layout/ReduceColumns.h"
@@ -151,9 +152,11 @@ S_FixedPosSize_TextItem* C_FlowBlockScan::Visit(Item& t) {
     const Item& p = *b.Last();
     bool breaks = BreaksWithPrevious(t, p);
     const bool newRow = t.row != b.currentRow;
-    // A block of one column starts afresh at every row that nothing ties to it.
+    // A block of one column starts afresh at every row that nothing ties to it. A picture
+    // beside it ties it: the picture holds the place of the columns it spans, whose text starts
+    // under it (issue: reading order on pages of three and more columns).
     if (newRow && b.columns.Count() < 2 && !breaks && !b.columns.HasPairs() &&
-        !NextItemsBreakWith(t, p)) {
+        !NextItemsBreakWith(t, p) && !(b.picture && GoesOnAroundPicture(*b.picture, t))) {
         Drop();
         return &t;
     }
@@ -377,6 +380,9 @@ void C_FlowBlockScan::Start(Item& t) {
     b.restarted = pendingCutRow >= 0;
     pendingCutRow = -1;
     b.beforeBlock = AnalysedBefore(t);
+    if (const S_FlowPicture* picture = PictureBeside(context.pictures, t)) {
+        b.picture = *picture;
+    }
 }
 
 void C_FlowBlockScan::AdvanceRow(Item& t) {

@@ -44,8 +44,12 @@ void FlowGrouping(S_FixedPosSize_PageContent& pageContent,
     ForgetSections(pageContent);
     const std::int32_t width = std::clamp(LayoutOptionsOf(pageContent).ColumnParagraphMinWidth,
                                           kLeastColumnWidth, kGreatestColumnWidth);
-    S_FlowContext context{
-        pageContent, width, {}, HorizontalRulesOf(*page), LayoutPageHeight(*page)};
+    S_FlowContext context{pageContent,
+                          width,
+                          {},
+                          HorizontalRulesOf(*page),
+                          LayoutPageHeight(*page),
+                          FlowPicturesOf(pageContent, width)};
     FixOverlaps(pageContent);
     context.vRules = FilterVerticalRules(pageContent, *page, width);
     C_LayoutReporter reporter;

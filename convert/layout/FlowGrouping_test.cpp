@@ -32,6 +32,17 @@ class FlowPage {
     }
     void NextRow() { column = 1; }
 
+    // A selected picture (page units, y down), linked where the list stands.
+    S_FixedPosSize_TextItem& Picture(float left, float top, float right, float bottom) {
+        S_FixedPosSize_TextItem& item = Vantrel::Testing::AddItem(content, u"", left, bottom);
+        item.right = right;
+        item.top = top;
+        item.isGraphic = 1;
+        item.selected = 1;
+        Link(item);
+        return item;
+    }
+
     // Rows first..last of two columns, at 72..212 and 72 + gap + 144 wide.
     void TwoColumns(std::int32_t first, std::int32_t last, float gap = 18.0F) {
         for (std::int32_t row = first; row <= last; ++row) {
@@ -231,6 +242,62 @@ TEST(FlowGroupingTest, ALastLineBelowTheColumnsIsReadAfterThem) {
         if (!c.inSection) {
             EXPECT_EQ(page.Order().back(), &last);
         }
+    }
+}
+
+// A picture across two of three columns: the column beside it starts higher than the two under
+// it, and the page is still read column by column, the lines beside the picture with the
+// column they begin (issue: reading order on pages of three and more columns). Text beside a
+// picture that goes on across the page below it is no column.
+TEST(FlowGroupingTest, APictureAcrossTwoOfThreeColumnsHoldsTheirPlace) {
+    struct Case {
+        const char* name;
+        float pictureLeft, pictureRight;
+        std::int32_t besideColumn; // the column whose text starts beside the picture
+        bool section;
+    };
+    const Case cases[] = {
+        {"OverTheFirstTwo", 72, 368, 2, true},
+        {"OverTheLastTwo", 228, 524, 0, true},
+        {"TextAcrossThePageBelow", 72, 368, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FlowPage page;
+        // Beside rows 1 to 8 (tops 102 to 186), above rows 10 on.
+        S_FixedPosSize_TextItem& picture = page.Picture(c.pictureLeft, 100, c.pictureRight, 196);
+        std::vector<std::vector<S_FixedPosSize_TextItem*>> columns(3);
+        std::vector<S_FixedPosSize_TextItem*> lines;
+        for (std::int32_t row = 1; row <= 30; ++row) {
+            page.NextRow();
+            if (c.besideColumn < 0) {
+                lines.push_back(row < 10 ? &page.Line(row, 384, 524) : &page.Line(row, 72, 524));
+                continue;
+            }
+            for (std::int32_t k = 0; k < 3; ++k) {
+                if (row >= 10 || k == c.besideColumn) {
+                    const float x = 72.0F + 156.0F * static_cast<float>(k);
+                    columns[k].push_back(&page.Line(row, x, x + 140));
+                }
+            }
+        }
+
+        page.Group();
+
+        if (!c.section) {
+            EXPECT_EQ(page.content.sectionCount, 0);
+            lines.insert(lines.begin(), &picture);
+            EXPECT_EQ(page.Order(), lines);
+            continue;
+        }
+        ASSERT_EQ(page.content.sectionCount, 1);
+        EXPECT_EQ(page.content.Section(1)->columnCount, 3);
+        std::vector<S_FixedPosSize_TextItem*> expected{&picture};
+        for (const auto& column : columns) {
+            expected.insert(expected.end(), column.begin(), column.end());
+        }
+        EXPECT_EQ(page.Order(), expected);
+        EXPECT_EQ(columns[c.besideColumn].front()->section, 1) << "the lines beside the picture";
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "convert/layout/C_FlowColumns.h"
+#include "convert/layout/FlowPictures.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Vantrel::QST {
@@ -33,6 +35,8 @@ struct S_FlowBlock {
     bool inserted = false; // a column was inserted before others
     // The analysed item just before the block (the last item of the row before it), or null.
     const S_FixedPosSize_TextItem* beforeBlock = nullptr;
+    // A picture beside the block's first row, which holds the place of the columns it spans.
+    std::optional<S_FlowPicture> picture;
 
     [[nodiscard]] S_FixedPosSize_TextItem* Last() const {
         return items.empty() ? nullptr : items.back();

@@ -14,6 +14,10 @@ struct S_LayoutLimits {
     // Items of one row and line group that the flow layout orders pair by pair (16 million pairs
     // at most); a longer row is sorted by left instead.
     static constexpr std::size_t kMaxItemsPerOrderedRow = 4096;
+    // Pictures the flow grouping looks at as holding columns' places: a page's pictures across
+    // columns are a handful, and the test runs at every row of a one-column block. The rest are
+    // passed over quietly; their columns' text is then read as without a picture.
+    static constexpr std::size_t kMaxFlowPictures = 256;
 };
 
 } // namespace Vantrel::QST

@@ -3,7 +3,7 @@
 // object of it can then be fetched and decoded. The sanitizer build is what proves that no
 // sum overflowed and no conversion lost a value on the way.
 #include "pdf/reader/C_PDF_Exception.h"
-#include "pdf/reader/ReaderTestSupport.h"
+#include "pdf/reader/testing/ReaderTestSupport.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 namespace Vantrel::QST {
 namespace {
 
-using namespace Vantrel::QST::Testing;
+using namespace Vantrel::Testing;
 using Vantrel::Testing::PdfBuilder;
 
 constexpr std::string_view kInt64Max = "9223372036854775807";

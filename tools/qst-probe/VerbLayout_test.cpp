@@ -164,13 +164,14 @@ Lines PeerWords(const std::string& pdf) {
 
 // Pages of three and four newspaper columns, justified (wide word gaps) and ragged, with gaps of
 // 0.5 to 1.5 cm, with and without a heading across them, a running header and a footer, a
-// table across two of three columns: read column by column (issue: reading order on pages of
-// three and more columns). Ghostscript sets the pages (tests/fixtures/layout_newspaper.py).
+// picture or a table across two of three columns: read column by column (issue: reading order
+// on pages of three and more columns). Ghostscript sets the pages
+// (tests/fixtures/layout_newspaper.py).
 TEST_F(VerbLayoutTest, PagesOfThreeAndFourColumnsAreReadColumnByColumn) {
     for (const std::string kind :
          {"news-3-0.5-ragged", "news-3-0.8-justified-furniture", "news-3-1.5-justified-furniture",
           "news-4-0.5-ragged-furniture", "news-4-0.8-justified", "news-4-1.5-ragged",
-          "news-3-0.8-justified-table"}) {
+          "news-3-0.8-justified-picture", "news-3-0.8-justified-table"}) {
         SCOPED_TRACE(kind);
         const auto expected = MakeLayout(kind);
         if (!expected) {

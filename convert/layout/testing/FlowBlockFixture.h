@@ -34,7 +34,7 @@ struct FlowBlockFixture {
     }
 
     QST::S_FixedPosSize_PageContent content = MakePageContent();
-    QST::S_FlowContext context{content, 1944, {}, {}, -1};
+    QST::S_FlowContext context{content, 1944, {}, {}, -1, {}};
     QST::C_FlowColumns columns;
     std::vector<QST::S_FixedPosSize_TextItem*> items;
 };

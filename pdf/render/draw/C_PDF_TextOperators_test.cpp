@@ -1,5 +1,8 @@
 #include "pdf/render/draw/C_PDF_TextOperators.h"
 
+#include "pdf/render/draw/testing/DrawTestDocument.h"
+#include "platform/gfx/DeviceContext.h"
+
 #include <bit>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -75,6 +78,33 @@ TEST(CPDFTextOperatorsTest, TranslateSeesEveryNonFiniteElement) {
     }
     EXPECT_FALSE(IsFinite({kInf, 0, 0, 0, -kInf, 0, 0, 0, 1}));
     EXPECT_TRUE(IsFinite({-0.0, 1e308, -1e308, 0, 1e-320, 0, -5, 5, 1}));
+}
+
+// Found by the page-drawing fuzzer: "6666666663 Tr" converted a number past the int range.
+TEST(CPDFTextOperatorsTest, RenderModeOperandsPastTheIntRangeStayOutsideTheDefinedModes) {
+    struct Case {
+        const char* content;
+        std::int32_t mode;
+    };
+    const Case cases[] = {
+        {"3 Tr", 3},
+        {"7 Tr", 7},
+        {"2.9 Tr", 2},
+        {"9 Tr", 9},
+        {"6666666663 Tr", std::numeric_limits<std::int32_t>::max()},
+        {"-2147483649 Tr", std::numeric_limits<std::int32_t>::min()},
+    };
+    Testing::DrawTestDocument doc(Testing::DrawTestDocument::OnePage(""));
+    auto context = Platform::Gfx::DeviceContext::CreateCaptureOnly(100, 100);
+    doc.draw->BeginPage(1, 0, context, 72, 1.0, 2000, 2000, 0.05);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        for (const auto& op : doc.Parse(c.content)) {
+            doc.draw->ExecuteOperator(op);
+        }
+        EXPECT_EQ(doc.draw->state->renderMode, c.mode);
+    }
+    doc.draw->FinishPage();
 }
 
 } // namespace

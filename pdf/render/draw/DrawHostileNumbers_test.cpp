@@ -4,9 +4,9 @@
 // that no conversion of a double into an integer left its range on the way.
 #include "convert/model/IProgressSink.h"
 #include "pdf/render/draw/C_SelectedPageExtraction.h"
-#include "pdf/render/draw/DrawTestDocument.h"
 #include "pdf/render/draw/ISelectedRegions.h"
 #include "pdf/render/draw/RenderPdfPage.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -16,7 +16,7 @@
 namespace Vantrel::QST {
 namespace {
 
-using Testing::DrawTestDocument;
+using Vantrel::Testing::DrawTestDocument;
 
 // Content and dictionaries with numbers written as "1e300": every such token becomes the plain
 // digits it stands for ("1" and 300 zeros), since a PDF number has no exponent.
