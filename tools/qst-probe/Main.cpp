@@ -42,6 +42,10 @@ constexpr ProbeVerb kVerbs[] = {
      RunLayoutVerb},
     {"text", "text FILE OUT.txt [--pages RANGE]  (the pages' reading grids as UTF-8 text)",
      RunTextVerb},
+    {"convert",
+     "convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text]  (the layout "
+     "writer's document; exit 3 failed, 4 cancelled)",
+     RunConvertVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},
     {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},

@@ -45,5 +45,6 @@ int RunItemsVerb(std::span<const std::string> args);
 int RunOutlineVerb(std::span<const std::string> args);
 int RunLinksVerb(std::span<const std::string> args);
 int RunFieldsVerb(std::span<const std::string> args);
+int RunConvertVerb(std::span<const std::string> args);
 
 } // namespace Vantrel::Probe
