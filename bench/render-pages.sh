@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Times drawing every page of a vector-heavy PDF and of a text-heavy PDF (and, when the shared
 # corpus is beside the checkout, a real paper with embedded fonts and image-heavy pages: a
-# photo, a JPEG 2000 scan, fax and other scans) at 150 dpi: `qst-probe
+# photo, a JPEG 2000 scan, fax and other scans, and shading and pattern pages) at 150 dpi: `qst-probe
 # render` (one run per page, the way the probe draws) against `mutool draw -r 150` and `pdftoppm -r 150 -png` (one
 # run for the whole file). Prints each peer's time divided by ours (above 1: we are faster).
-# The goal is to be faster than pdftoppm and within 1.5 times mutool; on image pages, no slower
-# than mutool.
+# The goal is to be faster than pdftoppm and within 1.5 times mutool; on image, shading and
+# pattern pages, no slower than mutool.
 # usage: bench/render-pages.sh [PAGES]   (QST_PROBE=path uses an existing release probe)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -47,5 +47,12 @@ for image in dct/pypdf-samples__pdflatex-image.pdf jpx/tika__testPDF_jpeg2000.pd
     if [ -f "$corpus/$image" ]; then
         count=$(pdfinfo "$corpus/$image" 2>/dev/null | awk '/^Pages:/ {print $2}')
         bench_file "$(basename "$image")" "$corpus/$image" "${count:-1}" within:1.0:mutool
+    fi
+done
+# Shading and pattern pages: axial and radial gradients, shading patterns, tiling cells.
+for shaded in shading/pdfium-gen__shade.pdf pattern/pdfium__bug_42271010.pdf \
+    pattern/pdfjs__pattern_text_embedded_font.pdf; do
+    if [ -f "$corpus/$shaded" ]; then
+        bench_file "$(basename "$shaded")" "$corpus/$shaded" 1 within:1.0:mutool
     fi
 done

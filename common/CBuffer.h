@@ -25,8 +25,8 @@ class CBufferAllocationError : public std::bad_alloc {
 
 namespace Detail {
 
-// The element names the messages use; they are the product's, where the wide character is
-// 16 bits and a 32-bit word is "unsigned long".
+// The element names the error texts use, fixed so that reports read the same everywhere:
+// "wchar_t" for the 16-bit character and "unsigned long" for the 32-bit word.
 template <typename T> constexpr const char* BufferElementName() {
     if constexpr (std::is_same_v<T, char16_t>) {
         return "wchar_t";
@@ -46,7 +46,7 @@ template <typename T> std::string BufferOperationName(const char* operation) {
 
 // A heap array of a fixed element type that knows its element count and can be told whether a
 // failed allocation throws (CBufferAllocationError) or makes SetSize return false. Counts are
-// 32-bit signed as in the product; a negative count is a request that cannot be satisfied.
+// 32-bit signed, as the callers pass them; a negative count is a request that cannot be satisfied.
 // The buffer owns its array; it can be moved but not copied. One thread.
 template <typename T> class CBuffer {
   public:

@@ -7,7 +7,7 @@ namespace Vantrel::Common {
 
 // The machine's memory figures, as the renderer and the page caches read them to decide when
 // to release caches (above 80 percent load). Byte counts are 64-bit; "page file" is physical
-// memory plus swap, the commit space a Windows page file stands for.
+// memory plus swap, all the memory that allocations can be committed to.
 struct SMemoryStatus {
     std::uint32_t memoryLoad = 0; // percent of physical memory in use, 0 to 100
     std::uint64_t totalPhys = 0;

@@ -53,7 +53,7 @@ std::optional<std::u16string> CLibraryErrorText(std::uint32_t code) {
     if (text.empty() || text.starts_with("Unknown error")) {
         return std::nullopt;
     }
-    return Platform::Utf8ToUtf16(text);
+    return Platform::Utf8ToUtf16Replacing(text);
 }
 
 void ShowComposed(NativeWindow owner, std::u16string_view text) {

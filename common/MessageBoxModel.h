@@ -14,7 +14,8 @@
 // lays out what this model decides. Pure functions; safe on any thread.
 namespace Vantrel::Common {
 
-// Bits of a message-box style, as the Windows message-box styles define them.
+// Bits of a message-box style, a plain number that callers combine with |: the button set in
+// the low four bits, the icon in the next four, the default button in the four above.
 inline constexpr std::uint32_t kMbButtonMask = 0x000F;
 inline constexpr std::uint32_t kMbOk = 0x0000;
 inline constexpr std::uint32_t kMbOkCancel = 0x0001;
@@ -33,7 +34,7 @@ inline constexpr std::uint32_t kMbDefaultButton2 = 0x0100;
 inline constexpr std::uint32_t kMbDefaultButton3 = 0x0200;
 inline constexpr std::uint32_t kMbHelp = 0x4000;
 
-// Dialog results (the Windows codes); 0 means no button of the box.
+// Dialog results, fixed numbers that callers compare against; 0 means no button of the box.
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;
 inline constexpr int kIdAbort = 3;

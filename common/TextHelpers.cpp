@@ -64,7 +64,7 @@ std::u16string EscapeXmlText(std::u16string_view text) {
     return out;
 }
 
-std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes) {
+std::u16string Utf8ToUtf16Lax(std::span<const std::uint8_t> bytes) {
     std::u16string out;
     out.reserve(bytes.size());
     std::size_t at = 0;
@@ -97,8 +97,8 @@ std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view bytes) {
-    return Utf8ToUtf16(std::span<const std::uint8_t>(
+std::u16string Utf8ToUtf16Lax(std::string_view bytes) {
+    return Utf8ToUtf16Lax(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 

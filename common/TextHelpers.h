@@ -16,13 +16,14 @@ namespace Vantrel::Common {
 // unit, the apostrophe included, is copied unchanged.
 [[nodiscard]] std::u16string EscapeXmlText(std::u16string_view text);
 
-// The product's own UTF-8 decoder, kept for the byte-exact results its callers rely on: one-,
-// two- and three-byte sequences become one unit each (continuation bytes are not checked), a
-// lead byte of F0 or above skips its whole four- to six-byte sequence as one "?". A sequence
-// cut short by the end of the input becomes one "?"; nothing is read past the input. For
-// correct decoding use Platform::Utf8ToUtf16.
-[[nodiscard]] std::u16string Utf8ToUtf16(std::span<const std::uint8_t> bytes);
-[[nodiscard]] std::u16string Utf8ToUtf16(std::string_view bytes);
+// A lax UTF-8 decoder, kept for the byte-exact results of the converters and writers that were
+// built on it: one-, two- and three-byte sequences become one unit each (continuation bytes are
+// not checked, overlong forms are accepted), a lead byte of F0 or above skips its whole four- to
+// six-byte sequence as one "?". A sequence cut short by the end of the input becomes one "?";
+// nothing is read past the input. For well-formed decoding with U+FFFD in place of each
+// ill-formed piece use Platform::Utf8ToUtf16Replacing.
+[[nodiscard]] std::u16string Utf8ToUtf16Lax(std::span<const std::uint8_t> bytes);
+[[nodiscard]] std::u16string Utf8ToUtf16Lax(std::string_view bytes);
 
 struct SUtf8WithIndex {
     std::string bytes;
@@ -55,7 +56,7 @@ Utf16ToUtf8WithIndex(std::u16string_view text,
                                 std::size_t offset,
                                 std::string_view text) noexcept;
 
-// The text converted from the Windows "ANSI" code page (Windows-1252).
+// The text converted from the single-byte code page Windows-1252.
 [[nodiscard]] std::u16string AnsiToWideAlloc(std::string_view ansi);
 
 } // namespace Vantrel::Common

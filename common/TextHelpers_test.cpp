@@ -32,12 +32,12 @@ constexpr DecodeCase kDecodeCases[] = {
     {"EmbeddedNul", std::string_view("a\0b", 3), std::u16string_view(u"a\0b", 3)},
 };
 
-TEST(TextHelpersTest, Utf8ToUtf16) {
+TEST(TextHelpersTest, Utf8ToUtf16Lax) {
     for (const auto& c : kDecodeCases) {
         SCOPED_TRACE(c.name);
         // A copy of exactly the input bytes, so the sanitizer sees any read past the end.
         const std::vector<std::uint8_t> exact(c.bytes.begin(), c.bytes.end());
-        EXPECT_EQ(Utf8ToUtf16(std::span<const std::uint8_t>(exact)), c.expected);
+        EXPECT_EQ(Utf8ToUtf16Lax(std::span<const std::uint8_t>(exact)), c.expected);
     }
 }
 

@@ -26,7 +26,7 @@ std::string_view HomeFromPasswordDatabase() {
 }
 
 // The parents (such as ~/.local/share) are ordinary folders of the user: 0755 as a desktop makes
-// them; only the product's own folder is private.
+// them; only our own folder is private.
 void CreateParents(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder.parent_path(), error);

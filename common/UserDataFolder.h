@@ -4,11 +4,11 @@
 #include <optional>
 #include <string_view>
 
-// The user's own data folder of the product, in place of the "Vantrel" folder of the Windows
-// application-data folder: working files that the program writes and reads back between runs
-// (the working custom Excel template, downloaded CMaps) live here, because the program's own
-// folder is neither writable nor private. Thread rule: reads the environment on every call, so
-// it may be called from any thread while nobody changes the environment.
+// The user's own data folder of the program ("vantrel" under the XDG data folder): working files
+// that the program writes and reads back between runs (the working custom Excel template,
+// downloaded CMaps) live here, because the program's own folder is neither writable nor private.
+// Thread rule: reads the environment on every call, so it may be called from any thread while
+// nobody changes the environment.
 namespace Vantrel::Common {
 
 // "<dataHome>/vantrel" for an absolute XDG_DATA_HOME, else "<home>/.local/share/vantrel" for an

@@ -190,11 +190,12 @@ std::uint32_t Truncated(double value) {
 }
 
 std::uint32_t RandomToken() {
-    // The product's process-wide generator: the token only has to differ from the last one.
+    // The C library's process-wide generator is enough: the token only has to differ from the
+    // last one.
     return static_cast<std::uint32_t>(std::rand());
 }
 
-// Step 3: while the rectangle is dragged the band alone is shown; a fresh band is inverted once.
+// While the rectangle is dragged the band alone is shown; a fresh band is inverted once.
 // True when the drawing ends there.
 bool ShowDraggedRectangle(SelectionPass& pass) {
     C_FixedPosSize_Draw& draw = pass.draw;
@@ -231,7 +232,7 @@ void ClampBandToPage(C_FixedPosSize_Draw& draw, std::int32_t viewRotation) {
     }
 }
 
-// Step 5a and b: moves the outline from the last drawn band to this one.
+// Moves the outline from the last drawn band to this one.
 void MoveBand(SelectionPass& pass, bool wholeRects) {
     C_FixedPosSize_Draw& draw = pass.draw;
     // The first band is taken as the mouse drew it; later ones are kept on the page.
@@ -261,7 +262,7 @@ void MoveBand(SelectionPass& pass, bool wholeRects) {
     }
 }
 
-// Step 5c: regions that the band covers (within a few view units) are shown highlighted.
+// Regions that the band covers (within a few view units) are shown highlighted.
 void HighlightRegionsInBand(SelectionPass& pass) {
     const RectF band = BandScreenRect(pass.draw);
     pass.draw.selection->ForEachRegion([&](SelectionRegion& region) {
@@ -280,7 +281,7 @@ void HighlightRegionsInBand(SelectionPass& pass) {
     });
 }
 
-// Step 6: rectangles of this page at this rotation are shown, the others of other pages or
+// Rectangles of this page at this rotation are shown, the others of other pages or
 // rotations lose their highlight; the page's other regions select items (returned).
 std::vector<const SelectionRegion*> DrawRegions(SelectionPass& pass, bool pageHasItems) {
     std::vector<const SelectionRegion*> itemRegions;
@@ -315,7 +316,7 @@ bool InBand(const SelectionPass& pass, const S_FixedPosSize_TextItem& item) {
     return Overlaps(ScreenRect(pass, box), BandScreenRect(pass.draw));
 }
 
-// Step 7: which items lie inside the band (band mode), a partial selection or a region.
+// Which items lie inside the band (band mode), a partial selection or a region.
 void FindItemsInside(SelectionPass& pass, const std::vector<const SelectionRegion*>& itemRegions) {
     C_FixedPosSize_Draw& draw = pass.draw;
     const bool bandTracking = draw.tracking != 0 && pass.mode == SelectionRegion::kBandMode;
@@ -379,7 +380,7 @@ void AddTo(Region* region, const RectF& rect) {
     }
 }
 
-// Step 8: sorts the items into the paint regions and lets their highlight follow.
+// Sorts the items into the paint regions and lets their highlight follow.
 void PaintItems(SelectionPass& pass, const S_SelectionPaintRegions& paint) {
     ForEachItem(*pass.draw.pageContent, [&](S_FixedPosSize_TextItem& item) {
         if (item.empty != 0) {

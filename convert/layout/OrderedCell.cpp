@@ -32,7 +32,7 @@ StartCell(S_FixedPosSize_PageContent& pageContent, S_ResultList& list, const S_C
     list.Append(*clone);
     S_OrderedCell ordered{{clone}, clone};
     ordered.items.insert(ordered.items.end(), cell.items.begin() + 1, cell.items.end());
-    // Stable, as the exchange-only-when-greater sort of the product.
+    // Stable: items with equal keys keep their order, which the cell's reading order relies on.
     std::stable_sort(ordered.items.begin(), ordered.items.end(),
                      [](const auto* a, const auto* b) { return SortKey(a) < SortKey(b); });
     if (ordered.items.front() == clone) {

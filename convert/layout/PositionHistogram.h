@@ -51,7 +51,8 @@ class PositionHistogram final : public PageAnalysisTree {
 
     std::map<std::int32_t, HistogramBin> bins;
     // The key of the last bin that became the last (greatest) or first (least) one when it was
-    // inserted; merging moves keys but leaves these, as the product's span does.
+    // inserted; merging moves keys but leaves these, so the span they give stays the one the
+    // inserts made.
     std::int32_t maxKey = 0;
     std::int32_t minKey = 0;
 

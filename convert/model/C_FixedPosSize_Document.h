@@ -15,12 +15,12 @@ class IFrameJumpTarget;
 // One thread.
 class C_FixedPosSize_Document : public C_Minimal_4_Conversion_Document {
   public:
-    // Slot 5: opens the file; false when it cannot be read (the source reports why).
+    // Opens the file; false when it cannot be read (the source reports why).
     [[nodiscard]] virtual bool
     Open(const std::filesystem::path& path, const std::u16string& password, std::int32_t flag) = 0;
-    // Slot 6: rebuilds a lazily built page tree in full, keeping the view on its page.
+    // Rebuilds a lazily built page tree in full, keeping the view on its page.
     virtual void ReloadPageTree(IConversionViewState* view);
-    // Slot 7: completes a jump into this document that the frame asked for.
+    // Completes a jump into this document that the frame asked for.
     virtual void UpdateFrame(IFrameJumpTarget* window);
 
     // Set by the document window's commands after a change; its view clears it after use.

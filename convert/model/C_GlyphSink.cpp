@@ -2,17 +2,22 @@
 
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
+#include "convert/model/C_SinkAppend.h"
+#include "convert/model/C_SinkGlyphFacts.h"
+#include "convert/model/C_SinkJoinDecision.h"
+#include "convert/model/C_SinkNewItem.h"
+#include "convert/model/C_SinkOverstrikeScan.h"
+#include "convert/model/C_SinkStyleRuns.h"
 #include "convert/model/ConversionOptions.h"
 #include "convert/model/ConversionSwitches.h"
-#include "convert/model/GlyphCodes.h"
-#include "convert/model/NumberRecognition.h"
-#include "convert/model/S_FixedPosSize_FontTableEntry.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_OpaqueRegion.h"
+#include "convert/model/S_SinkCaches.h"
+#include "convert/model/TextItemArrays.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <span>
 
 namespace Vantrel::QST {
 
@@ -23,185 +28,46 @@ namespace {
 // than this over one glyph is not a real page.
 constexpr std::size_t kMaxCoverScan = 5000;
 
-// Face names are kept to what the font table stores.
-constexpr std::size_t kMaxFaceName = 64;
-
-// The font table gives these codes an entry of their own face in some fonts.
-bool IsSingleQuoteCode(char16_t code) {
-    return code >= u'\u2018' && code <= u'\u201B';
-}
-
-bool IsSymbolFace(std::u16string_view face) {
-    return face == u"Symbol" || face.find(u"Wingdings") != std::u16string_view::npos;
-}
-
-// The codes some face draws in place of another; the face is looked at only for these.
-constexpr bool MayBeFaceSubstituted(char16_t code) {
-    return code == u'\u201C' || code == u'\u201D' || code == u'\uFFFD' || code == u'\u2002' ||
-           code == u'\u2029';
-}
-
-// The code a face draws in place of the one it names.
-char16_t FaceSubstitute(char16_t code, std::u16string_view face) {
-    switch (code) {
-    case u'\u201C':
-    case u'\u201D':
-        return face == u"Arial Unicode MS" ? u'"' : code;
-    case u'\uFFFD':
-        return face == u"Arial" ? u'.' : code;
-    case u'\u2002':
-        return face.find(u"Arial Unicode MS") != std::u16string_view::npos ? u' ' : code;
-    case u'\u2029':
-        return face == u"Calibri" ? u' ' : code;
-    default:
-        return code;
-    }
-}
-
 } // namespace
 
-std::int32_t TruncatedSize(double size) {
-    if (!std::isfinite(size)) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(std::clamp(size, -1.0e9, 1.0e9));
-}
-
-C_GlyphSink::C_GlyphSink(S_FixedPosSize_PageContent& content, const S_SinkGlyph& glyph)
-    : content(content), glyph(glyph),
-      fonts(content.document != nullptr ? content.document->fontTable.get() : nullptr),
-      options(content.document != nullptr ? content.document->options : g_conversionOptions) {}
-
-void C_GlyphSink::Run() {
-    RunSteps();
-    if (!keepsWalkCache) {
-        content.sinkWalkCache.Invalidate();
-    }
-}
-
-void C_GlyphSink::RunSteps() {
-    // The outcomes marked unlikely are rare in drawn text. Kept out of the common path, they
-    // leave the compiler room to inline its small tests into this function, which every glyph runs.
+bool C_GlyphSink::RunSteps() {
     // The early returns change no item: the walks kept for the current run stay right.
-    keepsWalkCache = true;
-    if (IsDroppedEarly()) [[unlikely]] {
-        return;
-    }
-    LookUpFont();
-    SubstituteCodes();
+    const S_SinkGlyph& glyph = facts.Glyph();
     if (glyph.code == u'_' && content.lastCode == u'_' && content.underscoreRun != 0) [[unlikely]] {
-        return; // one more underscore of a run that already underlined its text
+        return true; // one more underscore of a run that already underlined its text
     }
+    // The code as corrected: only an underscore is looked for, which no correction makes or
+    // changes.
     content.lastCode = glyph.code;
     content.underscoreRun = 0;
-    CorrectWidth();
     if (SplitsLigature()) [[unlikely]] {
-        return; // each letter went through the sink on its own
+        return true; // each letter went through the sink on its own
     }
     if (glyph.code == u'\n' || glyph.code == u'\r') [[unlikely]] {
-        return;
+        return true;
     }
-    keepsWalkCache = false;
     if (glyph.graphic != 0) [[unlikely]] {
-        AddPicture();
-        return;
+        C_SinkNewItem(content, facts).AddPicture();
+        return false;
     }
     if (IsCoveredLater()) [[unlikely]] {
-        keepsWalkCache = true;
-        return;
+        return true;
     }
     // Text after a picture goes to a fresh empty item that takes the picture's place as current;
     // the glyph then lands in it like the first glyph of any new item, after the overstrike scan
     // has looked for text under it.
     if (content.current != nullptr && content.current->isGraphic != 0 &&
-        !GivePictureTextSuccessor()) [[unlikely]] {
-        return;
+        !C_SinkNewItem(content, facts).GivePictureTextSuccessor()) [[unlikely]] {
+        return false;
     }
-    RunTextSteps();
-}
-
-bool C_GlyphSink::IsDroppedEarly() {
-    if (!std::isfinite(glyph.x) || !std::isfinite(glyph.y) || !std::isfinite(glyph.width) ||
-        !std::isfinite(glyph.height)) {
-        return true;
-    }
-    if (glyph.height < 1.0F && !g_bDxfConversion) {
-        return true;
-    }
-    if (content.current == nullptr || content.current->length <= 1) {
-        content.firstGapValid = 0;
-        content.firstGap = -1.0F;
-    }
-    return glyph.graphic == 0 && glyph.width <= 0.0F;
-}
-
-void C_GlyphSink::LookUpFont() {
-    // Pictures carry no font; an entry made for one would reach the writers' font lists.
-    if (fonts == nullptr || glyph.graphic != 0) {
-        return;
-    }
-    S_SinkFontMemo& memo = content.sinkFontMemo;
-    if (!IsSingleQuoteCode(glyph.code) &&
-        memo.Matches(glyph.font, glyph.height, glyph.textColour)) {
-        fontId = memo.fontId;
-        fontSize = memo.fontSize;
-        faceName = memo.faceName;
-    } else {
-        LookUpFontInTable();
-    }
-    lastSizeId = fontId;
-    lastSize = fontSize;
-    if (glyph.font != memo.symbolTestFont) {
-        memo.symbolTestFont = glyph.font;
-        memo.symbolTestAnswer = IsSymbolFace(fonts->FontFaceName(glyph.font));
-    }
-    symbolFont = memo.symbolTestAnswer;
-}
-
-void C_GlyphSink::LookUpFontInTable() {
-    S_SinkFontMemo& memo = content.sinkFontMemo;
-    fontId = fonts->FindOrAdd(glyph.code, glyph.height, glyph.textColour, glyph.font);
-    const S_FixedPosSize_FontTableEntry* entry = fonts->Find(fontId);
-    fontSize = entry != nullptr ? TruncatedSize(entry->size) : 0;
-    faceName = entry != nullptr ? std::u16string_view(entry->faceName).substr(0, kMaxFaceName)
-                                : std::u16string_view{};
-    memo.valid = !IsSingleQuoteCode(glyph.code);
-    memo.font = glyph.font;
-    memo.height = glyph.height;
-    memo.textColour = glyph.textColour;
-    memo.fontId = fontId;
-    memo.fontSize = fontSize;
-    memo.faceName = faceName;
-}
-
-void C_GlyphSink::SubstituteCodes() {
-    if (glyph.font != nullptr && MayBeFaceSubstituted(glyph.code)) {
-        glyph.code = FaceSubstitute(glyph.code, faceName);
-    }
-    if (glyph.code == u'\t') {
-        glyph.code = u' ';
-    }
-}
-
-void C_GlyphSink::CorrectWidth() {
-    if (glyph.code == u'\u2012' || glyph.code == u'\u2013') {
-        glyph.code = u'-';
-    } else if (glyph.code == u'\0') {
-        glyph.code = u' ';
-    }
-    const float height = glyph.height;
-    if (glyph.code == u'\u00B7' && glyph.width > 0.9F * height) {
-        glyph.width = 0.4F * height; // a middle dot drawn with the advance of a wider glyph
-    } else if ((glyph.code == u'%' || glyph.code == u')') && glyph.width < 0.1F * height) {
-        glyph.width = 0.3F * height;
-    } else if (IsBlankLike(glyph.code)) {
-        glyph.width = std::min(glyph.width, 0.3F * height);
-    }
+    return RunTextSteps();
 }
 
 bool C_GlyphSink::SplitsLigature() {
+    const S_SinkGlyph& glyph = facts.Glyph();
     // The code first: ligatures are rare.
-    if (glyph.code < u'\uFB00' || glyph.code > u'\uFB04' || !IsUpright() || glyph.graphic != 0) {
+    if (glyph.code < u'\uFB00' || glyph.code > u'\uFB04' || glyph.angle != 0 ||
+        glyph.graphic != 0) {
         return false;
     }
     static constexpr std::array<std::u16string_view, 5> kLetters{u"ff", u"fi", u"fl", u"ffi",
@@ -224,6 +90,7 @@ bool C_GlyphSink::SplitsLigature() {
 }
 
 bool C_GlyphSink::IsCoveredLater() const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     if (glyph.zStamp <= 0) {
         return false;
     }
@@ -233,6 +100,7 @@ bool C_GlyphSink::IsCoveredLater() const {
 }
 
 bool C_GlyphSink::IsUnderOpaqueRegion(float centreX, float centreY) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const C_Minimal_4_Conversion_PageTreeNode_or_Page* page = content.page;
     if (page == nullptr || glyph.zStamp >= page->opaqueStampMax) {
         return false;
@@ -257,6 +125,7 @@ bool C_GlyphSink::IsUnderOpaqueRegion(float centreX, float centreY) const {
 }
 
 bool C_GlyphSink::IsUnderPicture(float centreX, float centreY) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const C_Minimal_4_Conversion_PageTreeNode_or_Page* page = content.page;
     if (page == nullptr || glyph.zStamp >= page->lastPictureStamp) {
         return false;
@@ -277,92 +146,41 @@ bool C_GlyphSink::IsUnderPicture(float centreX, float centreY) const {
     return false;
 }
 
-void C_GlyphSink::RunTextSteps() {
-    Verdict verdict = Verdict::kGoOn;
+bool C_GlyphSink::RunTextSteps() {
+    const bool upright = facts.IsUpright();
+    S_SinkOverstrike overstrike;
     if (content.document != nullptr) {
-        if (IsUpright()) {
-            verdict = ScanUprightOverstrike();
-        } else [[unlikely]] if (DropsRotatedDuplicate()) {
-            verdict = Verdict::kDone;
+        if (upright) {
+            overstrike = C_SinkOverstrikeScan(content, caches.walks, facts).ScanUpright();
+        } else [[unlikely]] if (C_SinkOverstrikeScan(content, caches.walks, facts)
+                                    .DropsRotatedDuplicate()) {
+            overstrike.verdict = SinkVerdict::kDone;
         }
     }
-    if (verdict == Verdict::kDone) {
-        keepsWalkCache = IsUpright(); // the scan dropped the glyph or changed the current item
-        return;
+    SinkVerdict verdict = overstrike.verdict;
+    if (verdict == SinkVerdict::kDone) {
+        return upright; // the scan dropped the glyph or changed the current item
     }
     S_FixedPosSize_TextItem* const item = content.current;
     const bool joinable = item != nullptr && item->empty == 0 && item->closed == 0 &&
                           item->isGraphic == 0 && ArraysHoldLength(*item);
-    if (verdict == Verdict::kGoOn && joinable) {
-        if (IsUpright() && ItemInTheWay()) {
-            verdict = Verdict::kStartNew;
-        } else {
-            if (item->length >= item->capacity - 5) [[unlikely]] {
-                item->Grow();
-            }
-            verdict = DecideJoin();
-        }
+    S_SinkJoin join;
+    if (verdict == SinkVerdict::kGoOn && joinable) {
+        join = C_SinkJoinDecision(content, caches, facts).Decide();
+        verdict = join.verdict;
     }
-    if (verdict == Verdict::kDone) {
-        keepsWalkCache = IsUpright();
-        return;
+    if (verdict == SinkVerdict::kDone) {
+        return upright;
     }
-    if (verdict == Verdict::kGoOn && joinable) [[likely]] {
-        AppendToCurrent();
-        keepsWalkCache = IsUpright();
-        return;
+    if (verdict == SinkVerdict::kGoOn && joinable) [[likely]] {
+        C_SinkAppend(content, facts).AppendToCurrent(join.blankMultiplier, overstrike.under);
+        return upright;
     }
-    if (startAfterStyleRuns && joinable) {
-        MarkRaisedLead(*item);
+    if (join.startAfterRaisedLead && joinable) {
+        C_SinkStyleRuns(facts).MarkRaisedLead(*item);
     }
-    StartNewItem();
-}
-
-bool C_GlyphSink::IsBlankGlyph() const {
-    return IsBlankLike(glyph.code);
-}
-
-std::int32_t C_GlyphSink::SizeOfFontInTable(std::int32_t id) const {
-    const S_FixedPosSize_FontTableEntry* entry = fonts->Find(id);
-    lastSizeId = id;
-    lastSize = entry != nullptr ? TruncatedSize(entry->size) : 0;
-    return lastSize;
-}
-
-bool C_GlyphSink::ClassifiesAsNumber(const S_FixedPosSize_TextItem& item,
-                                     bool allowTrailingMinus) const {
-    if (item.length <= 0 || item.length > kMaxNumberTextLength || !ArraysHoldLength(item)) {
-        return false;
-    }
-    const std::u16string_view used = item.Text();
-    if (!HasOnlyNumberCharacters(used)) {
-        // Marks the first such character: the start of a run is the part that changes least.
-        for (std::size_t i = 0; i < used.size(); ++i) {
-            if (!HasOnlyNumberCharacters(used.substr(i, 1))) {
-                content.sinkNumberMark = {static_cast<std::int32_t>(i), used[i]};
-                break;
-            }
-        }
-        return false;
-    }
-    // A copy: the test writes blanks over no-break spaces, and the item keeps its own text.
-    std::array<char16_t, kMaxNumberTextLength> copy{};
-    std::copy_n(item.text.begin(), item.length, copy.begin());
-    const std::span<char16_t> text(copy.data(), static_cast<std::size_t>(item.length));
-    return ClassifyNumberText(0, text, item.length, allowTrailingMinus,
-                              NumberConventionsOf(options)) == 1;
-}
-
-S_FixedPosSize_TextItem* C_GlyphSink::NewItemForGlyph() {
-    S_FixedPosSize_TextItem* item =
-        content.NewItem(glyph.x, glyph.y, glyph.x + glyph.width, glyph.y - glyph.height);
-    if (item == nullptr) {
-        return nullptr;
-    }
-    item->zStamp = glyph.zStamp;
-    item->angle = glyph.angle;
-    item->lookBack = content.lastFinished;
-    return item;
+    C_SinkNewItem(content, facts, overstrike.under, overstrike.currentFinished).StartNewItem();
+    return false;
 }
 
 } // namespace Vantrel::QST

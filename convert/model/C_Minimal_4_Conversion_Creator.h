@@ -15,9 +15,9 @@ class C_Minimal_4_Conversion_Creator {
     C_Minimal_4_Conversion_Creator(const C_Minimal_4_Conversion_Creator&) = delete;
     C_Minimal_4_Conversion_Creator& operator=(const C_Minimal_4_Conversion_Creator&) = delete;
 
-    // Slot 2: unlinks and frees the processed page of that number (nothing when there is none).
+    // Unlinks and frees the processed page of that number (nothing when there is none).
     virtual void ReleasePage(std::int32_t pageNumber) = 0;
-    // Slot 3: the processed page of a 1-based number, made with an empty page content on first
+    // The processed page of a 1-based number, made with an empty page content on first
     // request; null above the document's page count. Owned by the creator.
     [[nodiscard]] virtual S_Minimal_4_Conversion_Page* GetPage(std::int32_t pageNumber) = 0;
 };

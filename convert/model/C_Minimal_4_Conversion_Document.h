@@ -24,13 +24,13 @@ class C_Minimal_4_Conversion_Document {
     C_Minimal_4_Conversion_Document(const C_Minimal_4_Conversion_Document&) = delete;
     C_Minimal_4_Conversion_Document& operator=(const C_Minimal_4_Conversion_Document&) = delete;
 
-    // Slot 2: drops cached resources when memory is short or when forced.
+    // Drops cached resources when memory is short or when forced.
     virtual void ReleaseCaches(bool force) = 0;
-    // Slot 3: the page object of a 1-based page number without its resources, or null. The
+    // The page object of a 1-based page number without its resources, or null. The
     // pointer stays owned by the document (XPS and raster keep only the current one).
     [[nodiscard]] virtual C_Minimal_4_Conversion_PageTreeNode_or_Page*
     GetPage(std::int32_t pageNumber, std::int32_t flag) = 0;
-    // Slot 4: the same with the page's resources loaded.
+    // The same with the page's resources loaded.
     [[nodiscard]] virtual C_Minimal_4_Conversion_PageTreeNode_or_Page*
     GetPageWithResources(std::int32_t pageNumber, std::int32_t flag) = 0;
 

@@ -26,7 +26,7 @@ double SortKey(double value) {
 } // namespace
 
 C_Minimal_4_Conversion_PageTreeNode_or_Page::~C_Minimal_4_Conversion_PageTreeNode_or_Page() {
-    // The product frees in this order; records of one list may refer to those freed after them.
+    // Freed in this order: records of one list may refer to those freed after them.
     opaqueRegions.clear();
     columnTemplates.clear();
     rowLines.clear();

@@ -33,7 +33,7 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page {
   public:
     // The row lines the user may draw on one page.
     static constexpr std::int32_t kMaxRowLines = 1000;
-    // The caption's length in characters, as the product's buffer holds it.
+    // The longest caption; a longer one is cut (see C_FixedPosSize_PageTreeNode_or_Page).
     static constexpr std::size_t kMaxCaptionLength = 43;
 
     C_Minimal_4_Conversion_PageTreeNode_or_Page() = default;
@@ -43,7 +43,7 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page {
     C_Minimal_4_Conversion_PageTreeNode_or_Page&
     operator=(const C_Minimal_4_Conversion_PageTreeNode_or_Page&) = delete;
 
-    // Slot 2: the image record that the reference names; the caller owns the result. Null when
+    // The image record that the reference names; the caller owns the result. Null when
     // there is none.
     [[nodiscard]] virtual ImageRecordPtr GetImage(const S_ImageReference& reference) = 0;
 
@@ -73,7 +73,7 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page {
     std::int32_t vRuleCount = 0;
     std::int32_t shortHRuleCount = 0;
     std::int32_t shortVRuleCount = 0;
-    // Vector path records, newest first in the product; here in drawing order (oldest first).
+    // Vector path records in drawing order (oldest first).
     std::vector<std::unique_ptr<PageRecord>> paths;
     std::int32_t pathsTopY = -1;
     std::vector<std::unique_ptr<PageRecord>> writerBlocks;

@@ -171,7 +171,7 @@ std::u16string FormatMargin(double inches) {
     if (error != std::errc{}) {
         return u"0";
     }
-    return Vantrel::Platform::Utf8ToUtf16(std::string_view(buffer.data(), end));
+    return Vantrel::Platform::Utf8ToUtf16Replacing(std::string_view(buffer.data(), end));
 }
 
 CWinRegKey OpenProfileSection() {

@@ -5,8 +5,8 @@
 namespace Vantrel::QST {
 
 // Process-wide switches that the code starting a conversion sets and the page model, the renderer
-// and the writers read. They are plain variables on purpose: the product shares them by plain
-// reads and writes on the user-interface thread, and nothing else may touch them. Code that
+// and the writers read. They are plain variables on purpose: they are shared by plain reads and
+// writes on the user-interface thread, and nothing else may touch them. Code that
 // changes one for the length of a run restores it with ScopedSwitch (convert/model/ScopedSwitch.h).
 // Start values are the ones the program has before any conversion ran.
 
@@ -57,8 +57,8 @@ extern bool g_bPendingJump;
 extern std::int32_t g_iVLinesSplit;
 
 // Creation serial of text items: every item constructor takes the current value and adds one.
-// The product keeps one counter for the whole process and never resets it, so serials also
-// order items made on different pages. Copies carry their source's serial.
+// There is one counter for the whole process and it is never reset, so serials also order
+// items made on different pages. Copies carry their source's serial.
 extern std::int32_t g_textItemSerial;
 
 } // namespace Vantrel::QST

@@ -103,7 +103,8 @@ bool WriteElement(const XmlNode& parent, const ElementText& element) {
     return !child.IsNull() && child.AppendText(element.text);
 }
 
-// The whole document, laid out as the product has always written it.
+// The whole document with a fixed layout (one tab-indented element to a line), so that a
+// template written again from the same settings is the same file byte for byte.
 bool BuildTemplate(XmlDocument& xml, const std::vector<ElementText>* elements) {
     if (!xml.AppendProcessingInstruction("xml", "version='1.0'") || !xml.Node().AppendText("\n")) {
         return false;
@@ -229,7 +230,7 @@ ReadElement(const XmlNode& element, ExcelParams& params, unsigned& seen) {
         seen |= kKVLines;
         return ReadInteger(element, params.KVLines, kLowestKVLines, ExcelParams::kMaxVLines);
     }
-    const std::u16string text = Vantrel::Platform::Utf8ToUtf16(element.Text());
+    const std::u16string text = Vantrel::Platform::Utf8ToUtf16Replacing(element.Text());
     if (name == "aVLines") {
         seen |= kAVLines;
         (void)ParseIntList(text, params.KVLines, params.aVLines);
@@ -240,7 +241,7 @@ ReadElement(const XmlNode& element, ExcelParams& params, unsigned& seen) {
         ReadVLineTypes(text, params.KVLines, params.aVLineTypes);
         return std::nullopt;
     }
-    return LoadFailure{kUnknownNodeMessage, Vantrel::Platform::Utf8ToUtf16(name),
+    return LoadFailure{kUnknownNodeMessage, Vantrel::Platform::Utf8ToUtf16Replacing(name),
                        "unknown element " + std::string(name)};
 }
 

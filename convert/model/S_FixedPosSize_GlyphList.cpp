@@ -7,8 +7,8 @@ namespace Vantrel::QST {
 
 namespace {
 
-// Truncation toward zero as the product stores it, clamped so that NaN and huge coordinates from
-// a damaged page cannot make the conversion undefined.
+// Truncation toward zero, as the glyph records store coordinates, clamped so that NaN and huge
+// coordinates from a damaged page cannot make the conversion undefined.
 std::int32_t TruncateCoordinate(float value) {
     if (std::isnan(value)) {
         return 0;

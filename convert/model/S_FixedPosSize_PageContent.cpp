@@ -2,6 +2,7 @@
 
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/C_GlyphSink.h"
+#include "convert/model/C_GlyphSinkCharacters.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/DetectHyperlink.h"
 #include "convert/model/MergeTextItems.h"
@@ -180,7 +181,7 @@ S_FixedPosSize_PageContent::AdoptItem(std::unique_ptr<S_FixedPosSize_TextItem> i
     if (!item || owned.size() >= kMaxItems) {
         return nullptr;
     }
-    sinkWalkCache.Invalidate();
+    sinkCaches.walks.Invalidate();
     S_FixedPosSize_TextItem* const raw = item.get();
     owned.emplace(raw, std::move(item));
     return raw;
@@ -190,7 +191,7 @@ void S_FixedPosSize_PageContent::DeleteTextItem(S_FixedPosSize_TextItem* item) {
     if (item == nullptr) {
         return;
     }
-    sinkWalkCache.Invalidate();
+    sinkCaches.walks.Invalidate();
     const auto erased = owned.erase(item);
     assert(erased == 1 && "the item belongs to another page content");
     (void)erased;
@@ -217,8 +218,8 @@ void S_FixedPosSize_PageContent::ReplaceItemsFrom(S_FixedPosSize_PageContent& ot
     if (&other == this) {
         return;
     }
-    sinkWalkCache.Invalidate();
-    other.sinkWalkCache.Invalidate();
+    sinkCaches.walks.Invalidate();
+    other.sinkCaches.walks.Invalidate();
     owned.merge(other.owned);
     items = other.items;
     other.items = nullptr;
@@ -282,8 +283,7 @@ S_FixedPosSize_BoundsTable& S_FixedPosSize_PageContent::Bounds() {
 }
 
 void S_FixedPosSize_PageContent::AddGlyph(const S_SinkGlyph& glyph) {
-    C_GlyphSink sink(*this, glyph);
-    sink.Run();
+    C_GlyphSink::Place(*this, sinkCaches, glyph);
 }
 
 std::int32_t S_FixedPosSize_PageContent::AppendGlyph(char16_t code,
@@ -316,7 +316,7 @@ std::int32_t S_FixedPosSize_PageContent::AppendGlyph(char16_t code,
 }
 
 bool S_FixedPosSize_PageContent::ResolveOverlay(S_FixedPosSize_TextItem& item) {
-    sinkWalkCache.Invalidate();
+    sinkCaches.walks.Invalidate();
     S_FixedPosSize_TextItem* const under = item.overlaid;
     if (under == nullptr || under == &item || !OwnsItem(under) || !OwnsItem(&item) ||
         !ArraysHoldLength(item) || !ArraysHoldLength(*under)) {

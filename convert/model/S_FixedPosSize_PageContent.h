@@ -3,11 +3,8 @@
 #include "convert/model/PageAnalysisTree.h"
 #include "convert/model/S_FixedPosSize_BoundsTable.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
-#include "convert/model/S_SinkFontMemo.h"
-#include "convert/model/S_SinkGapBase.h"
+#include "convert/model/S_SinkCaches.h"
 #include "convert/model/S_SinkGlyph.h"
-#include "convert/model/S_SinkNumberMark.h"
-#include "convert/model/S_SinkWalkCache.h"
 
 #include <array>
 #include <cstdint>
@@ -65,7 +62,7 @@ class S_FixedPosSize_PageContent {
     // Takes ownership of an item made elsewhere (a Clone); null, and the item freed, at the limit.
     [[nodiscard]] S_FixedPosSize_TextItem* AdoptItem(std::unique_ptr<S_FixedPosSize_TextItem> item);
     // Frees an item of this page content. The caller has unlinked it; links that still point to
-    // it dangle, as with the product's DeleteTextItem.
+    // it dangle, so the caller must unlink first.
     void DeleteTextItem(S_FixedPosSize_TextItem* item);
     // Whether the item is owned here.
     [[nodiscard]] bool OwnsItem(const S_FixedPosSize_TextItem* item) const;
@@ -141,15 +138,11 @@ class S_FixedPosSize_PageContent {
     S_FixedPosSize_TextItem* items = nullptr;
     S_FixedPosSize_TextItem* result = nullptr;
     std::uint8_t wholePage = 0;
-    // The glyph sink's walks kept from one glyph to the next; every change to the page's items
-    // made through this class invalidates it.
-    S_SinkWalkCache sinkWalkCache;
-    // The sink's font-table answer and symbol-face test for the last glyph's font.
-    S_SinkFontMemo sinkFontMemo;
-    S_SinkGapBase sinkGapBase;
-    S_SinkNumberMark sinkNumberMark;
 
   private:
+    // What the glyph sink keeps from one glyph to the next, handed to it by AddGlyph; every
+    // change to the page's items made through this class invalidates the kept walks.
+    S_SinkCaches sinkCaches;
     std::unique_ptr<S_FixedPosSize_BoundsTable> bounds;
     std::vector<std::unique_ptr<PageAnalysisTree>> columnTrees;
     std::unordered_map<const S_FixedPosSize_TextItem*, std::unique_ptr<S_FixedPosSize_TextItem>>

@@ -67,34 +67,6 @@ TEST(SFixedPosSizePageContentTest, ConstructionGivesScalesAndUnsetSinkState) {
     EXPECT_EQ(content.ColumnTree(9999), nullptr);
 }
 
-// The sink's mark of a character no number holds answers only while the item holds it there.
-TEST(SFixedPosSizePageContentTest, TheSinksNumberMarkHoldsOnlyWhileItsCharacterIsThere) {
-    struct Case {
-        const char* name;
-        S_SinkNumberMark mark;
-        std::int32_t length; // of the item "ab1", set after the characters are stored
-        bool held;
-    };
-    const Case cases[] = {
-        {"Unset", {}, 3, false},
-        {"AtItsIndex", {1, u'b'}, 3, true},
-        {"AnotherCharacterThere", {0, u'b'}, 3, false},
-        {"PastTheUsedPart", {2, u'1'}, 2, false},
-        {"PastTheArrays", {60, u'\0'}, 70, false},
-        {"NegativeLength", {0, u'a'}, -1, false},
-    };
-    EXPECT_EQ(MakeContent().sinkNumberMark.index, -1);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        S_FixedPosSize_TextItem item(0.0F, 10.0F, 0.0F, 0.0F, 0);
-        for (const char16_t code : std::u16string_view(u"ab1")) {
-            item.AppendCharacter(code, 0, 0.0F);
-        }
-        item.length = c.length;
-        EXPECT_EQ(c.mark.HeldBy(item), c.held);
-    }
-}
-
 TEST(SFixedPosSizePageContentTest, BoundsTableIsMadeOnFirstUseWithZeroTextLengths) {
     S_FixedPosSize_PageContent content = MakeContent();
     S_FixedPosSize_BoundsTable& bounds = content.Bounds();

@@ -14,7 +14,7 @@ struct S_FixedPosSize_Font;
 // depends on the code, are always looked up and drop the kept answer, as does any look-up made
 // without it. The table's own state stays as the full look-ups left it: a repeat would have
 // set it to what it already holds. Font records do not change while a page's glyphs are placed.
-// Owned by the page content; one thread.
+// Owned by the page content through its sink caches (S_SinkCaches); one thread.
 struct S_SinkFontMemo {
     const S_FixedPosSize_Font* font = nullptr;
     float height = 0.0F;

@@ -12,8 +12,8 @@ namespace Vantrel::QST {
 // every glyph; while an item still holds the marked character at the marked index within its
 // used part it reads as none, and the scan is not made again. The mark proves itself on every
 // use from the item's own text, so no change to any item makes it wrong and nothing invalidates
-// it; an item that does not hold it is scanned and marked afresh. Owned by the page content;
-// one thread.
+// it; an item that does not hold it is scanned and marked afresh. Owned by the page content
+// through its sink caches (S_SinkCaches); one thread.
 struct S_SinkNumberMark {
     std::int32_t index = -1;
     char16_t code = 0;

@@ -72,7 +72,7 @@ void C_PDF_Document::Finish(std::unique_ptr<C_PDF_Reader> opened, bool full) {
         try {
             pageTree = BuildTree(false);
         } catch (const std::exception& e) {
-            // A tree that fails in full may still give its first page, as the product did.
+            // A tree that fails in full may still give its first page, so the document opens.
             reader->Resolver().Warnings().Add(std::string("full page tree failed: ") + e.what());
         }
     }

@@ -42,7 +42,8 @@ constexpr std::array<DeviceName, 7> kDeviceNames{{
     {"Pattern", IPDF_ResourceCaches::DeviceSpace::Gray},
 }};
 
-// A font entry whose value is null is read as a TrueType Times-Roman, as the product always did.
+// A font entry whose value is null is read as a TrueType Times-Roman, so its text still shows
+// and converts.
 std::unique_ptr<S_PDF_Object> MakeNullFont() {
     auto font = std::make_unique<S_PDF_Object>();
     font->type = PdfType::Dictionary;

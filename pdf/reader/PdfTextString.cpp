@@ -75,7 +75,7 @@ std::u16string DecodePdfTextString(std::span<const std::uint8_t> bytes) {
     }
     if (StartsWith(bytes, "\xEF\xBB\xBF")) {
         const auto rest = bytes.subspan(3);
-        return Platform::Utf8ToUtf16(
+        return Platform::Utf8ToUtf16Replacing(
             std::string_view(reinterpret_cast<const char*>(rest.data()), rest.size()));
     }
     std::u16string text;

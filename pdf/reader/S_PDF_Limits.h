@@ -16,6 +16,10 @@ struct S_PDF_Limits {
     // produce and keeps a self-referencing form from exhausting the stack.
     int maxFormNesting = 40;
 
+    // Cells of one tiling-pattern fill. A 16-point checkerboard over an A0 sheet is under
+    // 20,000 cells; 65,536 lets that by and stops a forged tiny step from running for minutes.
+    std::int64_t maxTilingCells = 65536;
+
     // Filters applied to one stream. Real files use at most three or four; 25 gives slack for
     // odd writers without letting a filter array of thousands cost a decoder each.
     int maxFiltersPerStream = 25;

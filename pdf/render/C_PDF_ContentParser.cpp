@@ -37,7 +37,7 @@ bool ClosesAfter(std::span<const std::uint8_t> bytes, std::size_t index) {
 }
 
 // A token "is a number" for SCN and scn when its text starts with a digit (so "-1" and ".5"
-// are taken as pattern names, as the product always read them).
+// are taken as pattern names; the converted results depend on that reading).
 bool StartsWithDigit(const S_PDF_Object& operand) {
     const std::string_view text = operand.Text();
     return !text.empty() && text.front() >= '0' && text.front() <= '9';
@@ -236,7 +236,8 @@ void C_PDF_ContentParser::TakeColorN(S_PDF_Operator& node) const {
     switch (count) {
     case 1:
         number(0);
-        if (node.opcode == 1106 && !StartsWithDigit(*operands[0]) && g_bShadingsAndPatterns != 0) {
+        if (node.opcode == Opcode::kSetFillColourN && !StartsWithDigit(*operands[0]) &&
+            g_bShadingsAndPatterns != 0) {
             name(0);
         }
         break;

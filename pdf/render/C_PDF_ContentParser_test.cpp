@@ -170,8 +170,8 @@ struct InlineCase {
 };
 
 TEST(CPDFContentParserTest, InlineImageEnds) {
-    // The white-space byte before a closing "EI" stays with the data, as the product read it;
-    // decoders stop at the image's own size.
+    // The white-space byte before a closing "EI" stays with the data; decoders stop at the
+    // image's own size.
     const InlineCase cases[] = {
         {"EIThenSpaceThenQ", "BI /W 1 /H 1 ID abc EI Q", "abc ", {202}},
         {"EIThenNewline", "BI /W 1 ID ab EI\nQ", "ab ", {202}},

@@ -149,27 +149,20 @@ C_PDF_Shading* C_PDF_Global_Resources::LoadShading(const S_PDF_ResourceKey& key,
     if (C_PDF_Shading* found = shadings.Find(key)) {
         return found;
     }
-    auto shading = std::make_unique<C_PDF_Shading>();
-    shading->objectNumber = key.objectNumber;
-    shading->generation = key.generation;
-    shading->dictionary = resolver.Resolve(value);
-    const S_PDF_Object& dictionary = *shading->dictionary;
-    if (!dictionary.Is(PdfType::Dictionary) && !dictionary.Is(PdfType::Stream)) {
+    const std::unique_ptr<S_PDF_Object> dictionary = resolver.Resolve(value);
+    if (!dictionary->Is(PdfType::Dictionary) && !dictionary->Is(PdfType::Stream)) {
         Warn("a shading cannot be read and is skipped");
         return nullptr;
     }
-    const std::unique_ptr<S_PDF_Object> type = resolver.Resolve(dictionary.Lookup("ShadingType"));
-    shading->shadingType = type->GetInteger().value_or(-1) > 0
-                               ? Common::ClampNarrow<std::int32_t>(type->GetNumber())
-                               : -1;
     const S_PDF_ResourceKey spaceKey =
-        S_PDF_ResourceKey::For(dictionary.Lookup("ColorSpace"), place, "ColorSpace");
-    shading->colorSpace = LoadColorSpace(spaceKey, dictionary.Lookup("ColorSpace"));
-    if (shading->colorSpace == nullptr) {
+        S_PDF_ResourceKey::For(dictionary->Lookup("ColorSpace"), place, "ColorSpace");
+    S_PDF_ColorSpaceEntry* space = LoadColorSpace(spaceKey, dictionary->Lookup("ColorSpace"));
+    if (space == nullptr) {
         Warn("a shading has no colour space; DeviceGray stands in");
-        shading->colorSpace = deviceGray.get();
+        space = deviceGray.get();
     }
-    return shadings.Add(key, std::move(shading));
+    return shadings.Add(key, C_PDF_Shading::Read(*dictionary, key.objectNumber, key.generation,
+                                                 space, FunctionContext()));
 }
 
 C_PDF_Pattern* C_PDF_Global_Resources::LoadPattern(const S_PDF_ResourceKey& key,
@@ -177,33 +170,81 @@ C_PDF_Pattern* C_PDF_Global_Resources::LoadPattern(const S_PDF_ResourceKey& key,
     if (C_PDF_Pattern* found = patterns.Find(key)) {
         return found;
     }
-    auto pattern = std::make_unique<C_PDF_Pattern>();
-    pattern->objectNumber = key.objectNumber;
-    pattern->generation = key.generation;
-    pattern->dictionary = resolver.Resolve(value);
-    const S_PDF_Object& dictionary = *pattern->dictionary;
-    const S_PDF_Object* type = dictionary.Lookup("Type");
+    const std::unique_ptr<S_PDF_Object> dictionary = resolver.Resolve(value);
+    const S_PDF_Object* type = dictionary->Lookup("Type");
     if (type != nullptr && !type->IsName("Pattern")) {
         return nullptr;
     }
     const std::unique_ptr<S_PDF_Object> patternType =
-        resolver.Resolve(dictionary.Lookup("PatternType"));
+        resolver.Resolve(dictionary->Lookup("PatternType"));
     const std::int64_t kind = patternType->GetInteger().value_or(0);
     if (kind != 1 && kind != 2) {
         Warn("a pattern of unknown type is skipped");
         return nullptr;
     }
-    pattern->patternType = static_cast<std::int32_t>(kind);
-    if (const S_PDF_Object* matrix = dictionary.Lookup("Matrix")) {
-        const std::unique_ptr<S_PDF_Object> array = resolver.Resolve(matrix);
-        std::size_t index = 0;
-        for (const S_PDF_Object* element = array->Is(PdfType::Array) ? array->firstChild.get()
-                                                                     : nullptr;
-             element != nullptr && index < pattern->matrix.size(); element = element->next.get()) {
-            pattern->matrix[index++] = element->GetNumber();
-        }
+    std::unique_ptr<C_PDF_Pattern> made;
+    if (kind == 1) {
+        made = std::make_unique<C_PDF_TilingPattern>();
+    } else {
+        made = std::make_unique<C_PDF_ShadingPattern>();
     }
-    return patterns.Add(key, std::move(pattern));
+    made->objectNumber = key.objectNumber;
+    made->generation = key.generation;
+    made->patternType = static_cast<std::int32_t>(kind);
+    made->SetMatrix(resolver.Resolve(dictionary->Lookup("Matrix")).get());
+    // Filed before its own resources are read, so a cell that names its own pattern finds
+    // this record instead of reading it again without end.
+    C_PDF_Pattern* pattern = patterns.Add(key, std::move(made));
+    if (auto* tiling = dynamic_cast<C_PDF_TilingPattern*>(pattern)) {
+        ReadTilingPattern(*tiling, *dictionary, key);
+    } else {
+        ReadShadingPattern(static_cast<C_PDF_ShadingPattern&>(*pattern), *dictionary, key);
+    }
+    return pattern;
+}
+
+void C_PDF_Global_Resources::ReadTilingPattern(C_PDF_TilingPattern& pattern,
+                                               const S_PDF_Object& stream,
+                                               const S_PDF_ResourceKey& key) {
+    const auto integer = [&](std::string_view name) {
+        return static_cast<std::int32_t>(
+            resolver.Resolve(stream.Lookup(name))->GetInteger().value_or(0));
+    };
+    pattern.SetTypes(integer("PaintType"), integer("TilingType"));
+    pattern.SetBBox(resolver.Resolve(stream.Lookup("BBox")).get());
+    pattern.SetStep(resolver.Resolve(stream.Lookup("XStep"))->GetNumber(),
+                    resolver.Resolve(stream.Lookup("YStep"))->GetNumber());
+    const std::string place = key.place.empty() ? "T" + std::to_string(key.objectNumber) + "." +
+                                                      std::to_string(key.generation)
+                                                : key.place + "/T";
+    pattern.SetResources(stream.Lookup("Resources"), resolver, *this, place);
+    if (!stream.Is(PdfType::Stream)) {
+        Warn("a tiling pattern has no content stream and paints nothing");
+        return;
+    }
+    if (const std::optional<std::vector<std::uint8_t>> content = resolver.DecodeStream(stream)) {
+        pattern.SetContent(*content);
+    }
+}
+
+void C_PDF_Global_Resources::ReadShadingPattern(C_PDF_ShadingPattern& pattern,
+                                                const S_PDF_Object& dictionary,
+                                                const S_PDF_ResourceKey& key) {
+    const std::string place = key.place.empty() ? "S" + std::to_string(key.objectNumber) + "." +
+                                                      std::to_string(key.generation)
+                                                : key.place + "/S";
+    const S_PDF_Object* shadingValue = dictionary.Lookup("Shading");
+    C_PDF_Shading* shading =
+        shadingValue != nullptr
+            ? LoadShading(S_PDF_ResourceKey::For(shadingValue, place, "Shading"), shadingValue,
+                          place)
+            : nullptr;
+    const S_PDF_Object* stateValue = dictionary.Lookup("ExtGState");
+    S_PDF_ExtGState* state =
+        stateValue != nullptr
+            ? LoadExtGState(S_PDF_ResourceKey::For(stateValue, place, "ExtGState"), stateValue)
+            : nullptr;
+    pattern.SetShading(shading, state);
 }
 
 S_PDF_ColorSpaceEntry* C_PDF_Global_Resources::FindInlineImageColorSpace(const S_PDF_Object& value,

@@ -10,6 +10,7 @@
 #include "pdf/render/colour/S_PDF_ColourLimits.h"
 #include "pdf/render/fonts/C_PDF_FontEnum.h"
 #include "pdf/render/fonts/C_PDF_Global_Resource_Font.h"
+#include "pdf/render/shading/C_PDF_TilingPattern.h"
 #include "platform/fonts/FontCatalog.h"
 
 #include <cstdint>
@@ -78,6 +79,10 @@ class C_PDF_Global_Resources : public IPDF_ResourceCaches {
     [[nodiscard]] S_FixedPosSize_Font& DefaultFont() { return Fonts().DefaultFont(); }
     [[nodiscard]] S_PDF_ColorSpaceEntry& DeviceEntry(DeviceSpace space);
     [[nodiscard]] C_PDF_XObjectCache& XObjects() { return *xobjects; }
+    [[nodiscard]] S_PDF_FunctionContext FunctionContext() {
+        return S_PDF_FunctionContext{resolver, document.Limits(), colourLimits};
+    }
+    [[nodiscard]] const S_PDF_ColourLimits& ColourLimits() const { return colourLimits; }
     [[nodiscard]] C_PDF_Document& Document() const { return document; }
     [[nodiscard]] C_PDF_ObjectResolver& Resolver() const { return resolver; }
     [[nodiscard]] std::size_t FontCount() const {
@@ -98,6 +103,12 @@ class C_PDF_Global_Resources : public IPDF_ResourceCaches {
     LoadShading(const S_PDF_ResourceKey& key, const S_PDF_Object* value, std::string_view place);
     [[nodiscard]] C_PDF_Pattern* LoadPattern(const S_PDF_ResourceKey& key,
                                              const S_PDF_Object* value);
+    void ReadTilingPattern(C_PDF_TilingPattern& pattern,
+                           const S_PDF_Object& stream,
+                           const S_PDF_ResourceKey& key);
+    void ReadShadingPattern(C_PDF_ShadingPattern& pattern,
+                            const S_PDF_Object& dictionary,
+                            const S_PDF_ResourceKey& key);
     void MakeCaches();
     void Warn(const std::string& text);
 

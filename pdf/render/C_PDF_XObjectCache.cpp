@@ -205,7 +205,8 @@ void C_PDF_XObjectCache::ReadFormFields(S_PDF_XObject& record) {
     const S_PDF_Object& dictionary = *record.dictionary;
     if (dictionary.Lookup("Ref") != nullptr && dictionary.Lookup("Metadata") != nullptr &&
         dictionary.Lookup("PieceInfo") != nullptr) {
-        // The product stopped here; the form's own content draws well enough.
+        // A reference XObject names a page of another file, which is not read; the form's own
+        // content (its stand-in) draws well enough.
         resolver.Warnings().Add("a form XObject with Ref, Metadata and PieceInfo is drawn from "
                                 "its own content");
     }

@@ -158,7 +158,7 @@ std::optional<std::u16string> ParseFaceName(std::string_view field) {
     if (!text) {
         return std::nullopt;
     }
-    std::u16string name = Utf8ToUtf16(*text);
+    std::u16string name = Utf8ToUtf16Replacing(*text);
     if (name.size() > kMaxFaceNameUnits) {
         return std::nullopt;
     }
@@ -236,7 +236,7 @@ void ReplaceFile(const std::filesystem::path& file, const std::string& text) {
     std::error_code error;
     const auto folder = file.parent_path();
     std::filesystem::create_directories(folder.parent_path(), error);
-    // The product's own folder is private, as its other per-user folders are.
+    // Our own folder is private, as our other per-user folders are.
     if (error || (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)) {
         return;
     }

@@ -18,8 +18,8 @@ bool EndsWithWord(std::u16string_view text, std::u16string_view word) noexcept {
            FaceNamesEqual(text.substr(text.size() - word.size()), word);
 }
 
-// Families whose metrics the product's documents expect, and the packaged faces with the same
-// advance widths.
+// Families whose metrics converted documents and their templates expect, and the packaged faces
+// with the same advance widths.
 constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 8> kSubstitutes{{
     {u"Times New Roman", u"Liberation Serif"},
     {u"Arial", u"Liberation Sans"},

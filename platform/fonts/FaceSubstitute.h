@@ -5,7 +5,7 @@
 
 namespace Vantrel::Platform::Fonts {
 
-// A face name taken apart the way the product composes them: a family followed by the style
+// A face name taken apart the way the converters compose them: a family followed by the style
 // words " Bold" and/or " Italic" ("Times New Roman Bold Italic").
 struct FaceRequest {
     std::u16string family;
@@ -13,11 +13,11 @@ struct FaceRequest {
     bool italic = false;
 };
 
-// Splits trailing " Bold", " Italic", " Bold Italic" (and " Oblique", which the product never
-// composes but PDF-derived names carry) off a face name. Comparison ignores ASCII case.
+// Splits trailing " Bold", " Italic", " Bold Italic" (and " Oblique", which the converters never
+// compose but PDF-derived names carry) off a face name. Comparison ignores ASCII case.
 [[nodiscard]] FaceRequest ParseFaceName(std::u16string_view faceName);
 
-// The installed family that stands in for a family the product names but Linux does not ship:
+// The installed family that stands in for a family that documents name but Linux does not ship:
 // metric-compatible faces from fonts-liberation2 and fonts-urw-base35, DejaVu for the wide
 // Unicode face. Returns the family unchanged when it has no substitute.
 [[nodiscard]] std::u16string SubstituteFamily(std::u16string_view family);
@@ -25,7 +25,7 @@ struct FaceRequest {
 // The name cut to kMaxFaceNameUnits units, never between the two halves of a surrogate pair.
 [[nodiscard]] std::u16string BoundFaceName(std::u16string_view name);
 
-// ASCII-case-insensitive equality, the way face names are compared on the product's platform.
+// ASCII-case-insensitive equality: documents and templates spell face names in any case.
 [[nodiscard]] bool FaceNamesEqual(std::u16string_view a, std::u16string_view b) noexcept;
 
 } // namespace Vantrel::Platform::Fonts

@@ -7,9 +7,9 @@
 
 namespace Vantrel::Platform::Fonts {
 
-// The installed fonts as the product sees them: the list of faces and the file data of a face
-// selected by name. Implemented over fontconfig by FontconfigCatalog; tests inject their own.
-// Implementations state their own thread rule.
+// The installed fonts as the renderer and the converters see them: the list of faces and the file
+// data of a face selected by name. Implemented over fontconfig by FontconfigCatalog; tests inject
+// their own. Implementations state their own thread rule.
 class FontCatalog {
   public:
     virtual ~FontCatalog() = default;

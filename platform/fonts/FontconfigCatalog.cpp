@@ -65,15 +65,16 @@ FaceFormat FormatOf(std::string_view fontFormat, const std::array<char, 4>& tag)
 std::optional<InstalledFace> FaceFromPattern(const FcPattern* pattern) {
     const auto file = PatternString(pattern, FC_FILE);
     const int index = PatternInt(pattern, FC_INDEX, 0);
-    // Named instances of variable fonts carry their instance in the upper bits; the product
+    // Named instances of variable fonts carry their instance in the upper bits; the renderer
     // opens face 0 of a file only, so they would only repeat the default instance.
     if (file.empty() || (index >> 16) != 0) {
         return std::nullopt;
     }
     InstalledFace face;
-    face.familyName = BoundFaceName(Utf8ToUtf16(PatternString(pattern, FC_FAMILY)));
+    face.familyName = BoundFaceName(Utf8ToUtf16Replacing(PatternString(pattern, FC_FAMILY)));
     auto fullName = PatternString(pattern, FC_FULLNAME);
-    face.fullName = fullName.empty() ? face.familyName : BoundFaceName(Utf8ToUtf16(fullName));
+    face.fullName =
+        fullName.empty() ? face.familyName : BoundFaceName(Utf8ToUtf16Replacing(fullName));
     face.weight = FcWeightToOpenType(PatternInt(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR));
     face.italic = PatternInt(pattern, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
     face.file = std::filesystem::path(std::string(file));

@@ -10,9 +10,9 @@ struct _FcConfig;
 
 namespace Vantrel::Platform::Fonts {
 
-// The installed fonts through fontconfig, in place of the platform's font enumeration and font
-// data calls. The face list is taken once, when the configuration is loaded, like the product's
-// installed-font table: fonts installed later are not seen. Owns its fontconfig configuration;
+// The installed fonts through fontconfig: the face list and the file data of a face. The face
+// list is taken once, when the configuration is loaded, as the renderer's installed-font table
+// is: fonts installed later are not seen. Owns its fontconfig configuration;
 // one thread at a time.
 class FontconfigCatalog final : public FontCatalog {
   public:

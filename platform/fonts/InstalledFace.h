@@ -10,8 +10,8 @@
 
 namespace Vantrel::Platform::Fonts {
 
-// Face names travel in 64-unit buffers (63 units and the terminator) wherever the product keeps
-// them; every name this layer hands out is cut to that many units.
+// Face names travel in 64-unit buffers (63 units and the terminator) wherever the page model and
+// the writers keep them; every name this layer hands out is cut to that many units.
 inline constexpr std::size_t kFaceNameUnits = 64;
 inline constexpr std::size_t kMaxFaceNameUnits = kFaceNameUnits - 1;
 

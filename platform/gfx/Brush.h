@@ -12,10 +12,27 @@ namespace Vantrel::Platform::Gfx {
 struct SolidFill {
     Argb colour = 0;
 };
+// A colour at a position from 0 (start) to 1 (end) of a gradient.
+struct GradientStop {
+    float position = 0;
+    Argb colour = 0;
+};
+// Without stops the colour runs from fromColour to toColour; with stops (ascending positions,
+// the first at 0 and the last at 1) through them.
 struct LinearFill {
     PointF from, to;
     Argb fromColour = 0, toColour = 0;
     WrapMode wrap = WrapMode::Tile;
+    std::vector<GradientStop> stops;
+};
+// Colour runs over the circles between the start circle (t = 0) and the end circle (t = 1),
+// the later circle painted over the earlier; beyond an end the end colour goes on over the
+// circles of t < 0 or t > 1 when that end extends, and nothing is painted there otherwise.
+struct RadialFill {
+    PointF startCentre, endCentre;
+    float startRadius = 0, endRadius = 0;
+    bool extendStart = false, extendEnd = false;
+    std::vector<GradientStop> stops; // at least two
 };
 // Colour runs linearly along every ray from the centre (centre colour) to the boundary
 // (surround colour); nothing is painted outside the boundary polygons.
@@ -24,7 +41,7 @@ struct PathGradientFill {
     PointF centre;
     Argb centreColour = 0, surroundColour = 0;
 };
-using BrushFill = std::variant<SolidFill, LinearFill, PathGradientFill>;
+using BrushFill = std::variant<SolidFill, LinearFill, PathGradientFill, RadialFill>;
 
 // Base of the fill brushes; a brush whose construction failed paints nothing and reports its
 // status through GetLastStatus. One thread.

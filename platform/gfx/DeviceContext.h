@@ -13,7 +13,7 @@ namespace Vantrel::Platform::Gfx {
 enum class SurfaceKind { Pixels, CaptureOnly };
 enum class RasterOp { Whiteness, Blackness, DstInvert };
 
-// The target a Graphics draws on, in place of a memory device context with its bitmap.
+// The target a Graphics draws on: a device-sized surface of one of two kinds.
 // Pixels: a width x height buffer of premultiplied ARGB words (opaque black at first), bounded
 // by kMaxSide and kMaxPixels. CaptureOnly: the same device size with no pixel buffer at all;
 // transforms, clips and regions work on it and painting does nothing, so a conversion drawing

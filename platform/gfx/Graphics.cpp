@@ -102,9 +102,31 @@ struct PatternMaker {
     }
     Pattern operator()(const LinearFill& f) const {
         Pattern p(cairo_pattern_create_linear(f.from.x, f.from.y, f.to.x, f.to.y));
-        AddStop(p.get(), 0, f.fromColour);
-        AddStop(p.get(), 1, f.toColour);
+        if (f.stops.empty()) {
+            AddStop(p.get(), 0, f.fromColour);
+            AddStop(p.get(), 1, f.toColour);
+        }
+        for (const GradientStop& stop : f.stops) {
+            AddStop(p.get(), stop.position, stop.colour);
+        }
         cairo_pattern_set_extend(p.get(), ExtendFor(f.wrap));
+        return p;
+    }
+    // Cairo pads both ends or neither; an end that does not extend gets a transparent stop at
+    // the same position, so the padding beyond it is transparent.
+    Pattern operator()(const RadialFill& f) const {
+        Pattern p(cairo_pattern_create_radial(f.startCentre.x, f.startCentre.y, f.startRadius,
+                                              f.endCentre.x, f.endCentre.y, f.endRadius));
+        if (!f.extendStart) {
+            AddStop(p.get(), 0, f.stops.front().colour & 0x00FFFFFFu);
+        }
+        for (const GradientStop& stop : f.stops) {
+            AddStop(p.get(), stop.position, stop.colour);
+        }
+        if (!f.extendEnd) {
+            AddStop(p.get(), 1, f.stops.back().colour & 0x00FFFFFFu);
+        }
+        cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_PAD);
         return p;
     }
     Pattern operator()(const PathGradientFill& f) const { return MakeMesh(f); }

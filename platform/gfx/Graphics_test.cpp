@@ -8,6 +8,7 @@
 #include "platform/gfx/LinearGradientBrush.h"
 #include "platform/gfx/PathGradientBrush.h"
 #include "platform/gfx/Pen.h"
+#include "platform/gfx/RadialGradientBrush.h"
 #include "platform/gfx/Region.h"
 #include "platform/gfx/SolidBrush.h"
 #include "tests/fixtures/ImageCompare.h"
@@ -412,6 +413,55 @@ TEST(GraphicsTest, VectorPageMatchesPdftoppm) {
     Testing::ImageCompareResult r = Testing::CompareImages(dir / "ours.png", dir / "peer.png");
     ASSERT_TRUE(r.comparable) << r.error;
     EXPECT_LT(r.differingShare, 0.005);
+}
+
+// Channel distance of two colours.
+int Distance(Argb a, Argb b) {
+    int most = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                       static_cast<int>((b >> shift) & 0xFF)));
+    }
+    return most;
+}
+
+TEST(GraphicsTest, GradientStopsAndRadialExtendPaintWhereTheySay) {
+    const Argb red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00FF00;
+    const Argb colours[] = {red, green, blue};
+    const float positions[] = {0.0f, 0.5f, 1.0f};
+    Canvas linear;
+    LinearGradientBrush brush({10, 0}, {90, 0}, red, blue);
+    ASSERT_EQ(brush.SetInterpolationColors(colours, positions), Status::Ok);
+    EXPECT_EQ(brush.SetInterpolationColors(colours, std::span<const float>(positions, 2)),
+              Status::InvalidParameter);
+    brush.SetWrapMode(WrapMode::Clamp);
+    linear.g.FillRectangle(brush, {0, 0, 100, 100});
+    EXPECT_LE(Distance(linear.dc.GetPixel(50, 50), green), 8);
+    EXPECT_EQ(linear.dc.GetPixel(2, 50), red); // padded before the start
+    EXPECT_EQ(linear.dc.GetPixel(97, 50), blue);
+
+    struct Case {
+        const char* name;
+        bool extendStart, extendEnd;
+        Argb inside, outside; // inside the start circle, outside the end circle
+    };
+    const Case cases[] = {{"Neither", false, false, kWhite, kWhite},
+                          {"StartOnly", true, false, red, kWhite},
+                          {"EndOnly", false, true, kWhite, blue},
+                          {"Both", true, true, red, blue}};
+    const Argb two[] = {red, blue};
+    const float ends[] = {0.0f, 1.0f};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas;
+        RadialGradientBrush radial({50, 50}, 10, {50, 50}, 40, two, ends);
+        radial.SetExtend(c.extendStart, c.extendEnd);
+        canvas.g.FillRectangle(radial, {0, 0, 100, 100});
+        EXPECT_EQ(canvas.dc.GetPixel(50, 50), c.inside);
+        EXPECT_EQ(canvas.dc.GetPixel(3, 3), c.outside);
+        EXPECT_LE(Distance(canvas.dc.GetPixel(75, 50), 0xFF800080), 12); // halfway between
+    }
+    EXPECT_FALSE(RadialGradientBrush({0, 0}, -1, {0, 0}, 5, two, ends).IsUsable());
 }
 
 } // namespace

@@ -9,7 +9,7 @@ namespace {
 
 using Elements = std::array<float, 6>;
 
-// first then second: the product is computed in double and rounded once.
+// first then second: the matrix product is computed in double and rounded once.
 Elements Compose(const Elements& first, const Elements& second) {
     const double a1 = first[0], b1 = first[1], c1 = first[2], d1 = first[3], e1 = first[4],
                  f1 = first[5];

@@ -12,7 +12,7 @@ namespace Vantrel::Platform {
 
 // The form two names are compared in: Win32 compares key and value names without regard to
 // case. We fold ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic capitals to small
-// letters, which covers the names the product and its installers write; other scripts
+// letters, which covers the names the programs and their installers write; other scripts
 // compare exactly.
 [[nodiscard]] std::u16string FoldName(std::u16string_view name);
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-// Our registry: the Win32 registry calls the product code expects, over one SQLite database
+// Our registry: keys and values the programs keep their settings in, over one SQLite database
 // per hive (see RegistryLocation.h for where the files live). Keys form a tree whose paths use
 // '\' separators and compare case-insensitively; values are REG_SZ (stored as UTF-8 text),
 // REG_DWORD (an integer) or any other type (bytes as they were given).

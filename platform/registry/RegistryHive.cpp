@@ -267,7 +267,7 @@ std::int32_t RegistryHive::SubKeyName(std::int64_t key, std::uint32_t index, std
         if (!statement.Bind(1, key).Bind(2, std::int64_t{index}).Step()) {
             return ERROR_NO_MORE_ITEMS;
         }
-        name = Utf8ToUtf16(statement.Bytes(0));
+        name = Utf8ToUtf16Replacing(statement.Bytes(0));
         return ERROR_SUCCESS;
     });
 }
@@ -283,7 +283,7 @@ RegistryHive::SubKeyInfo(std::int64_t key, std::uint32_t& count, std::uint32_t& 
         auto statement = db->Prepare("SELECT name FROM keys WHERE parent = ?");
         statement.Bind(1, key);
         while (statement.Step()) {
-            const std::size_t length = Utf8ToUtf16(statement.Bytes(0)).size();
+            const std::size_t length = Utf8ToUtf16Replacing(statement.Bytes(0)).size();
             maxLength = std::max(
                 maxLength, static_cast<std::uint32_t>(std::min<std::size_t>(length, UINT32_MAX)));
             ++count;

@@ -37,7 +37,7 @@ std::optional<std::vector<std::uint8_t>> StringFromColumn(const StoredColumn& co
     if (column.kind == StoredColumn::Kind::Integer || column.bytes.size() > kMaxValueBytes) {
         return std::nullopt;
     }
-    auto bytes = BytesFromString(Utf8ToUtf16(column.bytes));
+    auto bytes = BytesFromString(Utf8ToUtf16Replacing(column.bytes));
     if (bytes.size() > kMaxValueBytes + sizeof(char16_t)) {
         return std::nullopt;
     }

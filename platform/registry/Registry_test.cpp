@@ -97,7 +97,7 @@ TEST_F(RegistryTest, ValuesRoundTripByType) {
     Create(key, u"Software\\Values");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::u16string name = Utf8ToUtf16(c.name);
+        const std::u16string name = Utf8ToUtf16Replacing(c.name);
         ASSERT_EQ(RegSetValueEx(key, name, c.type, c.written), ERROR_SUCCESS);
         std::uint32_t type = 0;
         EXPECT_EQ(Query(key, name, type), c.read);
@@ -399,7 +399,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
                                           KEY_ALL_ACCESS, &key) != ERROR_SUCCESS;
             for (int i = 0; i < kValuesPerProcess; ++i) {
                 const std::u16string name =
-                    std::u16string(1, prefix) + Utf8ToUtf16(std::to_string(i));
+                    std::u16string(1, prefix) + Utf8ToUtf16Replacing(std::to_string(i));
                 const Bytes data{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 0,
                                  0};
                 failures += RegSetValueEx(key, name, REG_DWORD, data) != ERROR_SUCCESS;
@@ -419,7 +419,8 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
     int found = 0;
     for (const char16_t prefix : {u'a', u'b'}) {
         for (int i = 0; i < kValuesPerProcess; ++i) {
-            const std::u16string name = std::u16string(1, prefix) + Utf8ToUtf16(std::to_string(i));
+            const std::u16string name =
+                std::u16string(1, prefix) + Utf8ToUtf16Replacing(std::to_string(i));
             std::array<std::uint8_t, 4> data{};
             std::uint32_t size = 0;
             found += RegQueryValueEx(key, name, nullptr, data, &size) == ERROR_SUCCESS &&

@@ -29,8 +29,8 @@ Converter OpenConverter(const char* to, const char* from) {
     return Converter(cd);
 }
 
-// glibc leaves these bytes undefined; the Windows converter passes them through as the C1
-// control of the same number, and so do we, in both directions.
+// glibc leaves these bytes undefined; we pass them through as the C1 control of the same
+// number, in both directions, so files written elsewhere with them read back unchanged.
 bool IsUndefinedAnsiByte(unsigned value) {
     return value == 0x81 || value == 0x8D || value == 0x8F || value == 0x90 || value == 0x9D;
 }

@@ -124,7 +124,7 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
+std::u16string Utf8ToUtf16Replacing(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     std::size_t pos = 0;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-// UTF-8 <-> UTF-16 conversion for text that crosses from the product's UTF-16 world into files,
+// UTF-8 <-> UTF-16 conversion for text that crosses from our UTF-16 page model into files,
 // command lines and stores that hold UTF-8. Both directions are total: ill-formed input never
 // throws and never reads past its end; each ill-formed piece becomes U+FFFD instead.
 // Stateless and safe to call from any thread.
@@ -16,6 +16,6 @@ namespace Vantrel::Platform {
 // Decodes UTF-8 into UTF-16. Overlong forms, encoded surrogates, code points above U+10FFFF,
 // stray continuation bytes and truncated sequences are replaced by one U+FFFD for each maximal
 // ill-formed subpart (the counting the Unicode standard recommends, which browsers follow).
-[[nodiscard]] std::u16string Utf8ToUtf16(std::string_view text);
+[[nodiscard]] std::u16string Utf8ToUtf16Replacing(std::string_view text);
 
 } // namespace Vantrel::Platform

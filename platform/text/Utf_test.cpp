@@ -39,7 +39,7 @@ constexpr DecodeCase kDecodeCases[] = {
 TEST(UtfTest, DecodesAndReplacesIllFormedUtf8) {
     for (const auto& c : kDecodeCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Utf8ToUtf16(c.utf8), c.expected);
+        EXPECT_EQ(Utf8ToUtf16Replacing(c.utf8), c.expected);
     }
 }
 
@@ -98,7 +98,7 @@ TEST(UtfTest, AllScalarValuesMatchIconvAndRoundTrip) {
 
     const std::string utf8 = Utf16ToUtf8(all);
     EXPECT_TRUE(utf8 == reference);
-    EXPECT_TRUE(Utf8ToUtf16(utf8) == all);
+    EXPECT_TRUE(Utf8ToUtf16Replacing(utf8) == all);
 }
 
 } // namespace

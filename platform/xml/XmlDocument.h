@@ -10,12 +10,12 @@
 
 namespace Vantrel::Platform::Xml {
 
-// Bounds on what a load accepts. The product's XML files are small set-up files; anything far
+// Bounds on what a load accepts. Our XML files are small set-up files; anything far
 // larger or deeper is not one of them.
 struct XmlLimits {
     // A template with every one of its 250 column lines is a few kilobytes.
     std::size_t maxFileBytes = std::size_t{1} << 20;
-    // The deepest file the product writes nests three elements.
+    // The deepest file we write nests three elements.
     int maxDepth = 64;
 };
 

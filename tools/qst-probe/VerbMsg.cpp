@@ -34,10 +34,10 @@ int RunMsgVerb(std::span<const std::string> args) {
     if (args.size() == 1) {
         text = Common::GetMessageText(number);
     } else if (args.size() == 2) {
-        text = Common::ComposeMessage(number, Platform::Utf8ToUtf16(args[1]));
+        text = Common::ComposeMessage(number, Platform::Utf8ToUtf16Replacing(args[1]));
     } else {
-        text = Common::ComposeMessage(number, Platform::Utf8ToUtf16(args[1]),
-                                      Platform::Utf8ToUtf16(args[2]));
+        text = Common::ComposeMessage(number, Platform::Utf8ToUtf16Replacing(args[1]),
+                                      Platform::Utf8ToUtf16Replacing(args[2]));
     }
     std::cout << Platform::Utf16ToUtf8(text) << '\n';
     return kExitOk;

@@ -66,8 +66,8 @@ RegRequest ParseRequest(std::span<const std::string> args) {
     }
     request.rootName = args[0];
     request.root = ParseRoot(args[0]);
-    request.path = Utf8ToUtf16(args[1]);
-    request.name = Utf8ToUtf16(args[2]);
+    request.path = Utf8ToUtf16Replacing(args[1]);
+    request.name = Utf8ToUtf16Replacing(args[2]);
     if (wanted == 4) {
         request.value = args[3];
     }
@@ -147,8 +147,9 @@ int Set(const RegRequest& request, CWinRegKey& key) {
         Fail("cannot create key", KeyText(request), key.GetLastError());
     }
     const auto number = request.forceString ? std::nullopt : AsDword(request.value);
-    const bool written = number ? key.WriteDWORD(request.name, *number)
-                                : key.WriteString(request.name, Utf8ToUtf16(request.value));
+    const bool written = number
+                             ? key.WriteDWORD(request.name, *number)
+                             : key.WriteString(request.name, Utf8ToUtf16Replacing(request.value));
     if (!written) {
         Fail("cannot write", ValueText(request), key.GetLastError());
     }

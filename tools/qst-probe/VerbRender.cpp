@@ -34,7 +34,11 @@ int RunRenderVerb(std::span<const std::string> args) {
         throw UsageError("page and resolution must be positive");
     }
     QST::C_PDF_Document document(QST::C_PDF_Global_Resources::Factory());
-    if (!document.Open(args[0], u"", 1)) {
+    // Page 1 is drawn from the quick page tree that holds it alone, as a document is first shown:
+    // the other pages' objects (a page of many thousand links, say) are then never read. Any
+    // other page needs the whole tree.
+    const std::int32_t fullTree = pageNumber == 1 ? 0 : 1;
+    if (!document.Open(args[0], u"", fullTree)) {
         throw std::runtime_error("cannot open " + args[0]);
     }
     QST::C_PDF_Creator creator(document);

@@ -15,20 +15,7 @@ class TestDraw final : public QST::C_FixedPosSize_Draw {
     void ExtractSelectedPages(QST::S_Minimal_4_Conversion_Page* /*page*/,
                               std::int32_t /*passThrough*/,
                               bool /*rebuild*/) override {}
-    void DrawPage(std::int32_t,
-                  std::uint8_t,
-                  QST::DeviceContext*,
-                  double,
-                  double,
-                  double,
-                  double,
-                  double,
-                  std::int32_t,
-                  std::int32_t,
-                  std::uint8_t,
-                  std::uint8_t,
-                  std::int32_t,
-                  std::uint8_t) override {}
+    void DrawPage(const QST::S_DrawPageParameters& /*parameters*/) override {}
 };
 
 } // namespace Vantrel::Testing

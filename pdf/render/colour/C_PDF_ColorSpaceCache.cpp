@@ -11,8 +11,8 @@ namespace Vantrel::QST {
 
 namespace {
 
-// "Fatal Internal Error #%s.": the product's message for a colour space it cannot read, kept
-// so that support can tell the places apart, but shown as a warning since drawing goes on.
+// "Fatal Internal Error #%s.": the catalogue's message for a colour space that cannot be read,
+// kept so that support can tell the places apart, but shown as a warning since drawing goes on.
 constexpr std::uint32_t kInternalErrorMessage = 60;
 constexpr QSR::TMessageSeverity kWarning = 2;
 

@@ -14,19 +14,23 @@ namespace {
 
 constexpr std::array<int, 8> kBitsPerSample = {1, 2, 4, 8, 12, 16, 24, 32};
 
-// Table bytes for `sizes` grid points of `outputs` values each; empty past `maxBytes`. Each
-// factor is checked before it multiplies, so nothing overflows.
-std::optional<std::int64_t>
-TableBytes(const std::vector<std::int64_t>& sizes, int outputs, int bits, std::int64_t maxBytes) {
-    const std::int64_t maxBits = maxBytes * 8;
-    std::int64_t total = static_cast<std::int64_t>(outputs) * bits;
+// Table bytes for `sizes` grid points of `outputs` values each; empty past the sample count or
+// byte limit. Each factor is checked before it multiplies, so nothing overflows.
+std::optional<std::int64_t> TableBytes(const std::vector<std::int64_t>& sizes,
+                                       int outputs,
+                                       int bits,
+                                       const S_PDF_ColourLimits& limits) {
+    std::int64_t samples = outputs;
     for (const std::int64_t size : sizes) {
-        if (size > maxBits / total) {
+        if (size > limits.maxSampleCount / samples) {
             return std::nullopt;
         }
-        total *= size;
+        samples *= size;
     }
-    return (total + 7) / 8;
+    if (samples > limits.maxSampleCount || samples > limits.maxSampleTableBytes * 8 / bits) {
+        return std::nullopt;
+    }
+    return (samples * bits + 7) / 8;
 }
 
 std::optional<std::vector<std::int64_t>>
@@ -102,7 +106,7 @@ C_PDF_Function_Type0::Make(const S_PDF_Object& stream, const S_PDF_FunctionConte
     }
     const int outputs = static_cast<int>(range->size() / 2);
     const std::optional<std::int64_t> bytes =
-        TableBytes(grid->size, outputs, grid->bitsPerSample, context.limits.maxSampleTableBytes);
+        TableBytes(grid->size, outputs, grid->bitsPerSample, context.limits);
     if (!bytes) {
         context.resolver.Warnings().Add("sampled function table too large");
         return nullptr;

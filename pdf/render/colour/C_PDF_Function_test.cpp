@@ -249,6 +249,21 @@ TEST(CPDFFunctionTest, RefusesUnusableFunctionsAtLoad) {
     }
 }
 
+TEST(CPDFFunctionTest, SampleCountBoundAtItsValueAndOnePast) {
+    ColourTestDocument doc;
+    doc.limits.maxSampleCount = 8;
+    const std::string twoOutputs =
+        "/FunctionType 0 /Domain [0 1] /Range [0 1 0 1] /BitsPerSample 1 /Size ";
+    const int atLimit = AddFunction(doc, {twoOutputs + "[4]", "x"});
+    const int past = AddFunction(doc, {twoOutputs + "[5]", "x"});
+    // One bit per sample: a forged Size that the byte cap alone would let by.
+    const int huge = AddFunction(doc, {kType0 + "1 /Size [2147483647]", "x"});
+    doc.Open();
+    EXPECT_TRUE(Loads(doc, atLimit));
+    EXPECT_FALSE(Loads(doc, past));
+    EXPECT_FALSE(Loads(doc, huge));
+}
+
 TEST(CPDFFunctionTest, StitchingSegmentsAndEncode) {
     struct Case {
         const char* name;

@@ -66,9 +66,10 @@ struct S_CalcInstruction {
 
 // A calculator function's program, read with the reader's lexer over the stream bytes. The
 // lexer passes over braces, so they are found in the bytes between its tokens. Unknown words
-// are skipped (as the product always did); braces that do not match, a procedure that no if or
-// ifelse takes, any token that is not a number or a word, or procedures nested deeper than
-// maxNesting make the program unusable. Immutable after Compile; any thread.
+// are skipped, so a program with a word this reader lacks still gives a result; braces that do not
+// match, a procedure that no if or ifelse takes, any token that is not a number or a word, or
+// procedures nested deeper than maxNesting make the program unusable. Immutable after Compile; any
+// thread.
 class PdfCalculatorProgram {
   public:
     // Empty when the program is unusable (see above) or the lexer refuses the bytes.

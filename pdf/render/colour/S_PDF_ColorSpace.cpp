@@ -28,7 +28,8 @@ double LabG(double t) {
     return t >= 0.20689655172413793 ? t * t * t : (t - 0.13793103448275862) * 0.12841854934601665;
 }
 
-// Truncated into a signed byte, as the product reads Lab components.
+// Truncated into a signed byte: Lab components are read that way, and converted colours
+// depend on it.
 std::int32_t SignedByte(double value) {
     if (std::isnan(value)) {
         return 0;

@@ -78,9 +78,9 @@ struct S_PDF_ColorSpace {
     [[nodiscard]] std::uint32_t IndexedToRGB(double index);
 };
 
-// CMYK by the product's formula: each channel 1 - min(1, ink + black).
+// CMYK by the plain subtractive formula: each channel 1 - min(1, ink + black).
 [[nodiscard]] std::uint32_t CmykToRGB(double c, double m, double y, double k);
-// CIE XYZ through the fixed matrix and powers of the product.
+// CIE XYZ through fixed powers and a fixed matrix; converted colours depend on these numbers.
 [[nodiscard]] std::uint32_t XyzToRGB(double x, double y, double z);
 
 } // namespace Vantrel::QST

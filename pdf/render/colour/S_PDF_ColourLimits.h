@@ -19,6 +19,10 @@ struct S_PDF_ColourLimits {
     // 16 bits is about 9 MiB; 64 MiB leaves room and refuses a forged Size before allocation.
     std::int64_t maxSampleTableBytes = std::int64_t{64} << 20;
 
+    // Samples (grid points times outputs) of one sampled function. The CMYK table above holds
+    // about 4.7 million; 2^24 refuses a forged Size of small samples that the byte cap lets by.
+    std::int64_t maxSampleCount = std::int64_t{1} << 24;
+
     // Stitching functions inside each other. Writers nest two or three; 16 stops a
     // self-including or absurdly deep tree early.
     int maxFunctionNesting = 16;

@@ -3,6 +3,7 @@
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "pdf/reader/C_PDF_Resources.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/PdfOpcodeTable.h"
 #include "pdf/render/S_PDF_Operator.h"
 #include "pdf/render/colour/S_PDF_ColorSpaceEntry.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
@@ -51,8 +52,8 @@ void C_PDF_ColourOperators::MarkPatterns() const {
 
 void C_PDF_ColourOperators::SetDeviceColour(const S_PDF_Operator& op, bool fill) {
     constexpr std::string_view kNames[] = {"DeviceGray", "DeviceRGB", "DeviceCMYK"};
-    // Opcodes 1107/1108 gray, 1109/1110 RGB, 1111/1112 CMYK.
-    const std::size_t family = static_cast<std::size_t>((op.opcode - 1107) / 2);
+    // The device-colour opcodes come in stroke/fill pairs: gray, then RGB, then CMYK.
+    const std::size_t family = static_cast<std::size_t>((op.opcode - Opcode::kStrokeGray) / 2);
     S_PDF_ColorSpaceEntry* space = FindSpace(kNames[family < 3 ? family : 0]);
     S_PDF_GraphicsState& state = *draw.state;
     if (!fill) {
@@ -64,8 +65,7 @@ void C_PDF_ColourOperators::SetDeviceColour(const S_PDF_Operator& op, bool fill)
     state.fillSpace = space;
     state.fillColour = WithAlpha(
         ComponentsToArgb(space, Components(op), UnknownColourChoice::Light), state.fillAlpha);
-    draw.fillIsShading = 0;
-    draw.fillIsTiling = 0;
+    draw.SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
 }
 
 void C_PDF_ColourOperators::SetStrokeSpace(std::string_view name) {
@@ -106,14 +106,12 @@ void C_PDF_ColourOperators::SetFillSpace(std::string_view name) {
     }
     state.fillColour =
         WithAlpha(InitialColourArgb(state.fillSpace, UnknownColourChoice::Light), state.fillAlpha);
-    draw.fillIsShading = 0;
-    draw.fillIsTiling = 0;
+    draw.SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
 }
 
 void C_PDF_ColourOperators::SetStrokeColour(const S_PDF_Operator& op, bool plain) {
     if (plain) {
-        draw.fillIsShading = 0;
-        draw.fillIsTiling = 0;
+        draw.SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
     }
     const bool onlyName0 = HoldsName(op, 0) && !HoldsName(op, 1) && !HoldsName(op, 2) &&
                            !HoldsName(op, 3) && !HoldsName(op, 4);
@@ -137,14 +135,15 @@ void C_PDF_ColourOperators::SetStrokeColour(const S_PDF_Operator& op, bool plain
 
 void C_PDF_ColourOperators::SetFillColour(const S_PDF_Operator& op, bool plain) {
     if (plain) {
-        draw.fillIsShading = 0;
-        draw.fillIsTiling = 0;
+        draw.SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
     }
-    if (HoldsName(op, 0) && draw.patternsSwitch != 0) {
-        // The named pattern becomes the fill when pattern selection is drawn; until then the
-        // fill keeps its colour and the page is marked as holding patterns.
-        MarkPatterns();
-        return;
+    // The pattern name comes last: after the components of an uncoloured pattern.
+    for (std::size_t i = 0; i <= 4 && draw.patternsSwitch != 0; ++i) {
+        if (HoldsName(op, i)) {
+            MarkPatterns();
+            draw.patterns.SelectPattern(op.strings[i], Components(op));
+            return;
+        }
     }
     S_PDF_GraphicsState& state = *draw.state;
     if (draw.fillIsShading == 0 && draw.fillIsTiling == 0) {

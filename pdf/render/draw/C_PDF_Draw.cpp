@@ -5,11 +5,13 @@
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/ScopedSwitch.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_Resources.h"
 #include "pdf/reader/DocumentFailure.h"
 #include "pdf/render/C_PDF_Creator.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/PdfOpcodeTable.h"
 #include "pdf/render/S_PDF_Operator.h"
 #include "pdf/render/S_PDF_SimpleResources.h"
 #include "pdf/render/S_PDF_XObject.h"
@@ -56,8 +58,8 @@ C_PDF_Draw::C_PDF_Draw(C_PDF_Document& document,
                        C_FixedPosSize_SelectionManager* selection)
     : C_FixedPosSize_Draw(&document, &creator, selection), pdfDocument(document),
       pdfCreator(creator),
-      globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), text(*this),
-      painter(*this), colours(*this), pictures(*this) {}
+      globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), patterns(*this),
+      text(*this), painter(*this), colours(*this), pictures(*this) {}
 
 C_PDF_Draw::~C_PDF_Draw() = default;
 
@@ -69,27 +71,15 @@ void C_PDF_Draw::ExtractSelectedPages(S_Minimal_4_Conversion_Page* page,
     extraction.Run(selectedRegions, page, passThrough, rebuild);
 }
 
-void C_PDF_Draw::DrawPage(std::int32_t pageNumber,
-                          std::uint8_t mode,
-                          DeviceContext* target,
-                          double glyphResolution,
-                          double drawZoom,
-                          double height,
-                          double width,
-                          double resolution,
-                          std::int32_t /*word1*/,
-                          std::int32_t /*word2*/,
-                          std::uint8_t flag1,
-                          std::uint8_t flag2,
-                          std::int32_t /*word3*/,
-                          std::uint8_t flag3) {
-    if (target == nullptr) {
+void C_PDF_Draw::DrawPage(const S_DrawPageParameters& parameters) {
+    if (parameters.deviceContext == nullptr) {
         return;
     }
-    modeFlag1 = flag1;
-    modeFlag2 = flag2;
-    modeFlag3 = flag3;
-    DrawPageOn(*target, pageNumber, mode, glyphResolution, drawZoom, height, width, resolution);
+    modeFlag1 = parameters.modeFlag1;
+    modeFlag2 = parameters.modeFlag2;
+    modeFlag3 = parameters.modeFlag3;
+    DrawPageOn(*parameters.deviceContext, parameters.pageNumber, parameters.mode, parameters.xScale,
+               parameters.zoom, parameters.height, parameters.width, parameters.resolutionFactor);
 }
 
 void C_PDF_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
@@ -198,6 +188,8 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     graphics->SetClip(state->clip, CombineMode::Replace);
     graphics->SetTransform(state->matrix);
     initialMatrix = state->matrix.GetElements();
+    patternBase = initialMatrix;
+    uncolouredCells = 0;
 
     S_PDF_PageEx* parsed = pdfCreator.GetPdfPage(pageNumber);
     pageContent = parsed != nullptr ? parsed->pageContent.get() : nullptr;
@@ -230,26 +222,32 @@ void C_PDF_Draw::FinishPage() {
 const std::vector<C_PDF_Draw::S_HandlerEntry>& C_PDF_Draw::HandlerTable() {
     static const std::vector<S_HandlerEntry> table = [] {
         std::vector<S_HandlerEntry> t{
-            {101, &C_PDF_Draw::SetLineWidth},     {102, &C_PDF_Draw::SetLineCap},
-            {103, &C_PDF_Draw::SetLineJoin},      {104, &C_PDF_Draw::SetMiterLimit},
-            {108, &C_PDF_Draw::ApplyExtGState},   {201, &C_PDF_Draw::SaveState},
-            {202, &C_PDF_Draw::RestoreState},     {203, &C_PDF_Draw::ConcatMatrix},
-            {1201, &C_PDF_Draw::PaintShading},    {1301, &C_PDF_Draw::InlineImage},
-            {1401, &C_PDF_Draw::DoNamedXObject},  {1504, &C_PDF_Draw::BeginMarkedContent},
-            {1505, &C_PDF_Draw::EndMarkedContent}};
+            {Opcode::kSetLineWidth, &C_PDF_Draw::SetLineWidth},
+            {Opcode::kSetLineCap, &C_PDF_Draw::SetLineCap},
+            {Opcode::kSetLineJoin, &C_PDF_Draw::SetLineJoin},
+            {Opcode::kSetMiterLimit, &C_PDF_Draw::SetMiterLimit},
+            {Opcode::kSetExtGState, &C_PDF_Draw::ApplyExtGState},
+            {Opcode::kSaveState, &C_PDF_Draw::SaveState},
+            {Opcode::kRestoreState, &C_PDF_Draw::RestoreState},
+            {Opcode::kConcatMatrix, &C_PDF_Draw::ConcatMatrix},
+            {Opcode::kPaintShading, &C_PDF_Draw::PaintShading},
+            {Opcode::kBeginInlineImage, &C_PDF_Draw::InlineImage},
+            {Opcode::kDoXObject, &C_PDF_Draw::DoNamedXObject},
+            {Opcode::kBeginMarkedContentProperties, &C_PDF_Draw::BeginMarkedContent},
+            {Opcode::kEndMarkedContent, &C_PDF_Draw::EndMarkedContent}};
         const auto range = [&t](std::int32_t first, std::int32_t last, Handler h) {
             for (std::int32_t code = first; code <= last; ++code) {
                 t.push_back({code, h});
             }
         };
-        range(301, 307, &C_PDF_Draw::PathOperator);
-        range(401, 410, &C_PDF_Draw::PaintOperator);
-        range(501, 502, &C_PDF_Draw::ClipOperator);
-        range(601, 602, &C_PDF_Draw::TextOperator);
-        range(701, 707, &C_PDF_Draw::TextOperator);
-        range(801, 804, &C_PDF_Draw::TextOperator);
-        range(901, 904, &C_PDF_Draw::TextOperator);
-        range(1101, 1112, &C_PDF_Draw::ColourOperator);
+        range(Opcode::kMoveTo, Opcode::kRectangle, &C_PDF_Draw::PathOperator);
+        range(Opcode::kStroke, Opcode::kEndPath, &C_PDF_Draw::PaintOperator);
+        range(Opcode::kClip, Opcode::kClipEvenOdd, &C_PDF_Draw::ClipOperator);
+        range(Opcode::kBeginText, Opcode::kEndText, &C_PDF_Draw::TextOperator);
+        range(Opcode::kSetCharSpacing, Opcode::kSetRise, &C_PDF_Draw::TextOperator);
+        range(Opcode::kMoveText, Opcode::kNextLine, &C_PDF_Draw::TextOperator);
+        range(Opcode::kShowText, Opcode::kShowTextArray, &C_PDF_Draw::TextOperator);
+        range(Opcode::kSetStrokeSpace, Opcode::kFillCmyk, &C_PDF_Draw::ColourOperator);
         std::sort(t.begin(), t.end(), [](const S_HandlerEntry& a, const S_HandlerEntry& b) {
             return a.opcode < b.opcode;
         });
@@ -318,6 +316,7 @@ void C_PDF_Draw::RestoreState(const S_PDF_Operator& /*op*/) {
         return;
     }
     state = std::move(restored);
+    SyncPatternFlags();
     state->imageAttributes.SetColorMatrix(
         IdentityColorMatrix(static_cast<float>(state->fillAlpha)));
     graphics->SetTransform(state->CtmMatrix());
@@ -338,27 +337,27 @@ void C_PDF_Draw::PathOperator(const S_PDF_Operator& op) {
         return PointF{static_cast<float>(op.numbers[i]), static_cast<float>(op.numbers[i + 1])};
     };
     switch (op.opcode) {
-    case 301:
+    case Opcode::kMoveTo:
         currentPoint = p(0);
         path.StartFigure();
         break;
-    case 302:
+    case Opcode::kLineTo:
         path.AddLine(currentPoint, p(0));
         currentPoint = p(0);
         break;
-    case 303:
+    case Opcode::kCurveTo:
         path.AddBezier(currentPoint, p(0), p(2), p(4));
         currentPoint = p(4);
         break;
-    case 304:
+    case Opcode::kCurveFromCurrent:
         path.AddBezier(currentPoint, currentPoint, p(0), p(2));
         currentPoint = p(2);
         break;
-    case 305:
+    case Opcode::kCurveToEnd:
         path.AddBezier(currentPoint, p(0), p(2), p(2));
         currentPoint = p(2);
         break;
-    case 306:
+    case Opcode::kClosePath:
         path.CloseFigure();
         break;
     default:
@@ -371,29 +370,31 @@ void C_PDF_Draw::PathOperator(const S_PDF_Operator& op) {
 
 void C_PDF_Draw::PaintOperator(const S_PDF_Operator& op) {
     switch (op.opcode) {
-    case 401:
+    case Opcode::kStroke:
         painter.Stroke(true);
         break;
-    case 402:
+    case Opcode::kCloseStroke:
         path.CloseFigure();
         painter.Stroke(true);
         break;
-    case 403:
-    case 404:
+    case Opcode::kFill:
+    case Opcode::kFillCompatible:
         painter.Fill(FillMode::Winding, true);
         break;
-    case 405:
+    case Opcode::kFillEvenOdd:
         painter.Fill(FillMode::Alternate, true);
         break;
-    case 406:
-    case 407:
-        painter.Fill(op.opcode == 406 ? FillMode::Winding : FillMode::Alternate, false);
+    case Opcode::kFillStroke:
+    case Opcode::kFillStrokeEvenOdd:
+        painter.Fill(op.opcode == Opcode::kFillStroke ? FillMode::Winding : FillMode::Alternate,
+                     false);
         painter.Stroke(true);
         break;
-    case 408:
-    case 409:
+    case Opcode::kCloseFillStroke:
+    case Opcode::kCloseFillStrokeEvenOdd:
         path.CloseFigure();
-        painter.Fill(op.opcode == 408 ? FillMode::Winding : FillMode::Alternate, false);
+        painter.Fill(
+            op.opcode == Opcode::kCloseFillStroke ? FillMode::Winding : FillMode::Alternate, false);
         painter.Stroke(true);
         break;
     default:
@@ -403,7 +404,7 @@ void C_PDF_Draw::PaintOperator(const S_PDF_Operator& op) {
 }
 
 void C_PDF_Draw::ClipOperator(const S_PDF_Operator& op) {
-    (op.opcode == 501 ? clipPendingNonZero : clipPendingEvenOdd) = 1;
+    (op.opcode == Opcode::kClip ? clipPendingNonZero : clipPendingEvenOdd) = 1;
 }
 
 void C_PDF_Draw::TextOperator(const S_PDF_Operator& op) {
@@ -411,20 +412,23 @@ void C_PDF_Draw::TextOperator(const S_PDF_Operator& op) {
 }
 
 void C_PDF_Draw::ColourOperator(const S_PDF_Operator& op) {
+    if (uncolouredCells > 0) {
+        return; // an uncoloured cell paints in the colour given with its pattern
+    }
     switch (op.opcode) {
-    case 1101:
+    case Opcode::kSetStrokeSpace:
         colours.SetStrokeSpace(op.strings[0]);
         break;
-    case 1102:
+    case Opcode::kSetFillSpace:
         colours.SetFillSpace(op.strings[0]);
         break;
-    case 1103:
-    case 1104:
-        colours.SetStrokeColour(op, op.opcode == 1103);
+    case Opcode::kSetStrokeColour:
+    case Opcode::kSetStrokeColourN:
+        colours.SetStrokeColour(op, op.opcode == Opcode::kSetStrokeColour);
         break;
-    case 1105:
-    case 1106:
-        colours.SetFillColour(op, op.opcode == 1105);
+    case Opcode::kSetFillColour:
+    case Opcode::kSetFillColourN:
+        colours.SetFillColour(op, op.opcode == Opcode::kSetFillColour);
         break;
     default:
         colours.SetDeviceColour(op, op.opcode % 2 == 0);
@@ -432,13 +436,109 @@ void C_PDF_Draw::ColourOperator(const S_PDF_Operator& op) {
     }
 }
 
-void C_PDF_Draw::PaintShading(const S_PDF_Operator& /*op*/) {
+void C_PDF_Draw::PaintShading(const S_PDF_Operator& op) {
     if (pageObject != nullptr) {
         pageObject->complexGraphics = 1;
         pageObject->hasPatterns = 1;
     }
-    // Shadings are painted by the shading work (axial into the clip, radial through a path
-    // gradient); until then "sh" paints nothing, as with the shading switch off.
+    patterns.PaintShading(op.strings[0]);
+}
+
+void C_PDF_Draw::SetFillPattern(C_PDF_Pattern* pattern, const PdfComponents& components) {
+    state->fillPattern = pattern;
+    state->patternComponents = components;
+    SyncPatternFlags();
+}
+
+void C_PDF_Draw::SyncPatternFlags() {
+    const C_PDF_Pattern* pattern = state->fillPattern;
+    fillIsTiling = pattern != nullptr && pattern->patternType == 1 ? 1 : 0;
+    fillIsShading = pattern != nullptr && pattern->patternType == 2 ? 1 : 0;
+}
+
+// The drawing state around a piece of content drawn inside the page's (a form, a tiling cell):
+// the resources and pattern space in force and the saved graphics states, given back when the
+// content ends, also by an exception. States the content saved and did not restore go then; the
+// raised floor keeps the content from restoring the states of the content around it.
+class C_PDF_Draw::ContentScope {
+  public:
+    explicit ContentScope(C_PDF_Draw& draw)
+        : draw(draw), outerResources(draw.currentResources), outerPatternBase(draw.patternBase) {
+        draw.SaveState({});
+        outerFloor = draw.stateStack.RaiseFloor();
+        entryDepth = draw.stateStack.Depth();
+    }
+    ~ContentScope() {
+        draw.currentResources = outerResources;
+        draw.patternBase = outerPatternBase;
+        while (draw.stateStack.Depth() > entryDepth) {
+            draw.RestoreState({});
+        }
+        draw.stateStack.RestoreFloor(outerFloor);
+        draw.RestoreState({});
+    }
+    ContentScope(const ContentScope&) = delete;
+    ContentScope& operator=(const ContentScope&) = delete;
+
+  private:
+    C_PDF_Draw& draw;
+    C_PDF_Resources* outerResources;
+    std::array<float, 6> outerPatternBase;
+    std::size_t outerFloor = 0;
+    std::size_t entryDepth = 0;
+};
+
+void C_PDF_Draw::RunContent(const std::vector<S_PDF_Operator>& operators,
+                            C_PDF_Resources* resources,
+                            const Matrix& world,
+                            const RectF& box) {
+    // Everything the content may change is given back on every path out, a throwing operator's
+    // included, so the page goes on (or the next page starts) from the outer state.
+    const ScopedSwitch<GraphicsPath> outerPath(path, GraphicsPath(FillMode::Alternate));
+    const ScopedSwitch<PointF> outerPoint(currentPoint, currentPoint);
+    const ScopedSwitch<std::uint8_t> outerNonZero(clipPendingNonZero, 0);
+    const ScopedSwitch<std::uint8_t> outerEvenOdd(clipPendingEvenOdd, 0);
+    const ScopedSwitch<std::uint8_t> outerCell(inPatternCell, 1);
+    const ContentScope scope(*this);
+    graphics->SetTransform(world);
+    state->SetCtm(world);
+    patternBase = world.GetElements();
+    graphics->SetClip(box, CombineMode::Intersect);
+    if (resources != nullptr) {
+        currentResources = resources;
+    }
+    for (const S_PDF_Operator& op : operators) {
+        ExecuteOperator(op);
+    }
+}
+
+void C_PDF_Draw::BeginPatternFill(const GraphicsPath& fillPath, bool uncoloured) {
+    SaveState({});
+    graphics->SetClip(fillPath, CombineMode::Intersect);
+    if (uncoloured) {
+        // The components are in the pattern space's base, known here by their count.
+        const PdfComponents& u = state->patternComponents;
+        const auto given =
+            static_cast<std::size_t>(std::find(u.begin(), u.end(), -1.0) - u.begin());
+        S_PDF_ColorSpaceEntry* space = nullptr;
+        if (globalResources != nullptr && given >= 3) {
+            space =
+                &globalResources->DeviceEntry(given == 3 ? IPDF_ResourceCaches::DeviceSpace::RGB
+                                                         : IPDF_ResourceCaches::DeviceSpace::CMYK);
+        }
+        const Argb colour = ComponentsToArgb(space, u, UnknownColourChoice::Light);
+        state->fillColour = WithAlpha(colour, state->fillAlpha);
+        state->strokeColour = WithAlpha(colour, state->strokeAlpha);
+        ++uncolouredCells;
+    }
+    SetFillPattern(nullptr, {-1.0, -1.0, -1.0, -1.0});
+}
+
+void C_PDF_Draw::EndPatternFill(bool uncoloured) {
+    if (uncoloured) {
+        --uncolouredCells;
+    }
+    RestoreState({});
 }
 
 void C_PDF_Draw::InlineImage(const S_PDF_Operator& op) {
@@ -487,24 +587,13 @@ void C_PDF_Draw::DoXObject(S_PDF_XObject& record, std::string_view /*name*/, boo
 // What drawing a form changes and must give back however the form's drawing ends, an
 // operator that throws included: the nesting depth, the cycle guard's list, the resources in
 // force, the stack floor and the states the form saved (its content may leave "q" unmatched).
+// A form's drawing: its content scope, the form depth and the list of running forms that guard
+// against nesting and cycles, all given back when the form ends by any path.
 class C_PDF_Draw::FormScope {
   public:
     FormScope(C_PDF_Draw& draw, const S_PDF_XObject& form)
-        : draw(draw), outerResources(draw.currentResources) {
-        ++draw.formDepth;
-        draw.runningForms.push_back(&form);
-        draw.SaveState({});
-        outerFloor = draw.stateStack.RaiseFloor();
-        entryDepth = draw.stateStack.Depth();
-    }
+        : draw(draw), running(Enter(draw, form)) {}
     ~FormScope() {
-        draw.currentResources = outerResources;
-        // States the form saved and did not restore go now (the floor keeps the rest).
-        while (draw.stateStack.Depth() > entryDepth) {
-            draw.RestoreState({});
-        }
-        draw.stateStack.RestoreFloor(outerFloor);
-        draw.RestoreState({});
         draw.runningForms.pop_back();
         --draw.formDepth;
     }
@@ -512,10 +601,15 @@ class C_PDF_Draw::FormScope {
     FormScope& operator=(const FormScope&) = delete;
 
   private:
+    // Counts the form in before its content scope saves the state.
+    static C_PDF_Draw& Enter(C_PDF_Draw& draw, const S_PDF_XObject& form) {
+        ++draw.formDepth;
+        draw.runningForms.push_back(&form);
+        return draw;
+    }
+
     C_PDF_Draw& draw;
-    C_PDF_Resources* outerResources;
-    std::size_t outerFloor = 0;
-    std::size_t entryDepth = 0;
+    ContentScope running;
 };
 
 void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
@@ -537,11 +631,12 @@ void C_PDF_Draw::RunForm(S_PDF_XObject& form) {
     if (form.resources != nullptr) {
         currentResources = form.resources;
     }
+    patternBase = graphics->GetTransform().GetElements();
     // Indexed walk: a nested use may trim the cache and give this form's list back, which
     // ends the form rather than reading freed operators.
     for (std::size_t i = 0; form.operatorsParsed && i < form.operators.size(); ++i) {
         const S_PDF_Operator& op = form.operators[i];
-        if (op.opcode == 403) {
+        if (op.opcode == Opcode::kFill) {
             formFillFlag = 1;
         }
         ExecuteOperator(op);

@@ -3,6 +3,7 @@
 #include "convert/model/C_FixedPosSize_Draw.h"
 #include "pdf/render/draw/C_PDF_ColourOperators.h"
 #include "pdf/render/draw/C_PDF_PathPainter.h"
+#include "pdf/render/draw/C_PDF_PatternPainter.h"
 #include "pdf/render/draw/C_PDF_PictureDrawer.h"
 #include "pdf/render/draw/C_PDF_StateStack.h"
 #include "pdf/render/draw/C_PDF_TextOperators.h"
@@ -54,20 +55,7 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     // Height and width in drawing units (the page box times 20 / zoom, as the device shows the
     // page), the resolution factor in device pixels per drawing unit. A page that does not
     // exist draws a white page.
-    void DrawPage(std::int32_t pageNumber,
-                  std::uint8_t mode,
-                  DeviceContext* deviceContext,
-                  double xScale,
-                  double zoom,
-                  double height,
-                  double width,
-                  double resolutionFactor,
-                  std::int32_t word1,
-                  std::int32_t word2,
-                  std::uint8_t modeFlag1,
-                  std::uint8_t modeFlag2,
-                  std::int32_t word3,
-                  std::uint8_t modeFlag3) override;
+    void DrawPage(const S_DrawPageParameters& parameters) override;
 
     // The same on a graphics-layer context (what DrawPage's DeviceContext is).
     void DrawPageOn(Platform::Gfx::DeviceContext& target,
@@ -80,6 +68,21 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
                     double resolutionFactor);
 
     void ExecuteOperator(const S_PDF_Operator& op);
+
+    // The pattern (null for none) that fills from now on, with the components given with it;
+    // the state keeps it, so "Q" brings back the fill of its "q".
+    void SetFillPattern(C_PDF_Pattern* pattern, const PdfComponents& components);
+    // Runs operators (a tiling cell) in a state of their own: the world transform `world`, the
+    // clip cut to `box` (in that space), names from `resources` (the current ones when null).
+    // The path being filled and the pending clips survive it.
+    void RunContent(const std::vector<S_PDF_Operator>& operators,
+                    C_PDF_Resources* resources,
+                    const Platform::Gfx::Matrix& world,
+                    const Platform::Gfx::RectF& box);
+    // Around the cells of one tiling fill: the clip cut to the path; for an uncoloured cell
+    // the colour given with the pattern, with the cell's own colour operators ignored.
+    void BeginPatternFill(const Platform::Gfx::GraphicsPath& path, bool uncoloured);
+    void EndPatternFill(bool uncoloured);
 
     void SetSelectedRegions(const ISelectedRegions* regions) { selectedRegions = regions; }
     void SetProgressSink(IProgressSink* sink) { progressSink = sink; }
@@ -131,6 +134,11 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     std::uint8_t formFillFlag = 0;
     std::uint8_t inPatternCell = 0;
     std::array<float, 6> initialMatrix{1, 0, 0, 1, 0, 0};
+    // Device space of the content that uses a pattern: the page's, a form's, or the tiling
+    // cell's that encloses it; a pattern's Matrix maps onto it.
+    std::array<float, 6> patternBase{1, 0, 0, 1, 0, 0};
+    std::int32_t uncolouredCells = 0;
+    C_PDF_PatternPainter patterns;
     std::int32_t patternCellCount = 0;
     std::uint8_t inTilingFill = 0;
     std::uint8_t tilingEnabled = 1;
@@ -165,6 +173,7 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     void BeginMarkedContent(const S_PDF_Operator& op);
     void EndMarkedContent(const S_PDF_Operator& op);
 
+    class ContentScope;
     class FormScope;
 
     void DrawPageContent(Platform::Gfx::DeviceContext& target,
@@ -178,6 +187,8 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     void DoXObject(S_PDF_XObject& record, std::string_view name, bool inlineImage);
     void RunForm(S_PDF_XObject& form);
     void Warn(const std::string& text);
+
+    void SyncPatternFlags();
 
     C_PDF_PathPainter painter;
     C_PDF_ColourOperators colours;

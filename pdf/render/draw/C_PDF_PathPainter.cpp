@@ -113,14 +113,17 @@ void C_PDF_PathPainter::Fill(FillMode mode, bool endPath) {
             draw.pageObject->complexGraphics = 1;
         }
     }
-    if (PaintsThisPath() && !g_bRecordVectorPaths) {
+    if (PaintsThisPath() && !g_bRecordVectorPaths && state.fillPattern != nullptr &&
+        draw.patternsSwitch != 0) {
+        draw.patterns.FillPath(draw.path);
+    } else if (PaintsThisPath() && !g_bRecordVectorPaths) {
         state.fillColour = WithAlpha(state.fillColour, state.fillAlpha);
         const SolidBrush brush(state.fillColour);
         if (draw.formFillFlag == 0 || !ClipIsSimple()) {
             draw.graphics->FillPath(brush, draw.path);
         } else if (draw.patternsSwitch != 0) {
-            // After a form that filled, the product fills the path as a region: same pixels
-            // with an aliased edge.
+            // After a form that filled, the path is filled as a region: the same pixels with
+            // an aliased edge.
             draw.graphics->FillRegion(brush, Region(draw.path));
             draw.formFillFlag = 0;
         }

@@ -102,7 +102,9 @@ void C_PDF_PictureDrawer::Draw(S_PDF_XObject& record, bool force) {
     const S_Placement placement = PlacementOf();
     Log(record, placement);
     const Bitmap* bitmap = paints ? BitmapFor(record, placement) : nullptr;
-    const bool records = draw.pageContent != nullptr && draw.pageContent->filled == 0;
+    // Pictures of tiling cells repeat with the cells: they are painted, never page items.
+    const bool records =
+        draw.pageContent != nullptr && draw.pageContent->filled == 0 && draw.inPatternCell == 0;
     if (records) {
         std::array<float, 4> part{0, 0, 1, 1};
         if (!VisiblePart(placement, part)) {

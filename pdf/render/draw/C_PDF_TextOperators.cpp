@@ -2,6 +2,7 @@
 
 #include "common/CheckedMath.h"
 #include "pdf/reader/C_PDF_Resources.h"
+#include "pdf/render/PdfOpcodeTable.h"
 #include "pdf/render/S_PDF_Operator.h"
 #include "pdf/render/S_PDF_SimpleResources.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
@@ -30,59 +31,59 @@ void C_PDF_TextOperators::Execute(const S_PDF_Operator& op) {
     S_PDF_GraphicsState& state = *draw.state;
     const auto& n = op.numbers;
     switch (op.opcode) {
-    case 601:
+    case Opcode::kBeginText:
         BeginText();
         break;
-    case 602:
+    case Opcode::kEndText:
         EndText();
         break;
-    case 701:
+    case Opcode::kSetCharSpacing:
         state.charSpacing = n[0];
         break;
-    case 702:
+    case Opcode::kSetWordSpacing:
         state.wordSpacing = n[0];
         break;
-    case 703:
+    case Opcode::kSetHorizontalScaling:
         state.horizontalScaling = n[0] / 100.0;
         break;
-    case 704:
+    case Opcode::kSetLeading:
         state.leading = n[0];
         break;
-    case 705:
+    case Opcode::kSelectFont:
         SelectFont(op);
         break;
-    case 706:
+    case Opcode::kSetRenderMode:
         state.renderMode = Common::ClampNarrow<std::int32_t>(n[0]);
         break;
-    case 707:
+    case Opcode::kSetRise:
         state.rise = n[0];
         break;
-    case 801:
+    case Opcode::kMoveText:
         MoveTextPosition(n[0], n[1]);
         break;
-    case 802:
+    case Opcode::kMoveTextSetLeading:
         state.leading = -n[1];
         MoveTextPosition(n[0], n[1]);
         break;
-    case 803:
+    case Opcode::kSetTextMatrix:
         textMatrix = {n[0], n[1], 0, n[2], n[3], 0, n[4], n[5], 1};
         textLineMatrix = textMatrix;
         break;
-    case 804:
+    case Opcode::kNextLine:
         NextLine();
         break;
-    case 902:
+    case Opcode::kNextLineShowText:
         NextLine();
         ShowText(op);
         break;
-    case 903:
+    case Opcode::kSpacedNextLineShowText:
         state.wordSpacing = n[0];
         state.charSpacing = n[1];
         NextLine();
         ShowText(op);
         break;
-    case 901:
-    case 904:
+    case Opcode::kShowText:
+    case Opcode::kShowTextArray:
         ShowText(op);
         break;
     default:
@@ -122,12 +123,12 @@ void C_PDF_TextOperators::SelectFont(const S_PDF_Operator& op) {
 
 void C_PDF_TextOperators::ShowText(const S_PDF_Operator& op) {
     C_PDF_TextShower shower(draw, *this);
-    if (op.opcode == 904) {
+    if (op.opcode == Opcode::kShowTextArray) {
         const std::vector<S_TextElement> elements = TextElementsOf(op.object.get());
         shower.Show(elements);
         return;
     }
-    const std::string& bytes = op.strings[op.opcode == 903 ? 2 : 0];
+    const std::string& bytes = op.strings[op.opcode == Opcode::kSpacedNextLineShowText ? 2 : 0];
     const S_TextElement element{
         {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 0, true};
     shower.Show({&element, 1});

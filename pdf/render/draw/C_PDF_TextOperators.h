@@ -34,7 +34,7 @@ void ConcatMatrix3x3(const PdfMatrix3& source, PdfMatrix3& destination);
 inline void TranslateMatrix3x3(double tx, double ty, PdfMatrix3& d) {
     // The general product multiplies every element by the translation's zeros: with finite
     // elements those products are signed zeros, which change nothing but turn a -0 sum into
-    // +0, as adding to the product's starting 0 does here. A non-finite element makes them
+    // +0, as adding to a sum that starts at 0 does here. A non-finite element makes them
     // NaN: the general product then says what comes out.
     if (!IsFinite(d)) {
         ConcatMatrix3x3({1, 0, 0, 0, 1, 0, tx, ty, 1}, d);
@@ -55,7 +55,7 @@ class C_PDF_TextOperators {
   public:
     explicit C_PDF_TextOperators(C_PDF_Draw& draw) : draw(draw) {}
 
-    // Any opcode of the text groups (601-602, 701-707, 801-804, 901-904).
+    // Any opcode of the text groups (Opcode::kBeginText to kShowTextArray).
     void Execute(const S_PDF_Operator& op);
 
     PdfMatrix3 textMatrix = kIdentity3;

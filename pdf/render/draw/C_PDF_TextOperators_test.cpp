@@ -38,8 +38,8 @@ const TranslateCase kTranslateCases[] = {
     {"NaNMove", kNaN, 1, {2, 0, 0, 0, 2, 0, 10, 20, 1}},
 };
 
-// Positions are printed from these matrices: the translation must give the general product's
-// bits, signed zeros and NaNs included.
+// Positions are printed from these matrices: the translation must give the bits of the general
+// matrix product, signed zeros and NaNs included.
 TEST(CPDFTextOperatorsTest, TranslateMatchesTheGeneralProductBitForBit) {
     for (const auto& c : kTranslateCases) {
         SCOPED_TRACE(c.name);

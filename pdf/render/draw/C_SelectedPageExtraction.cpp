@@ -132,8 +132,16 @@ void C_SelectedPageExtraction::DrawForConversion(std::int32_t pageNumber,
     if (context == nullptr) {
         return;
     }
-    draw.DrawPage(pageNumber, 1, context.get(), draw.xScale, zoom, height, width, 1.0, 0, 0, 0, 1,
-                  0, static_cast<std::uint8_t>(passThrough != 0));
+    draw.DrawPage({.pageNumber = pageNumber,
+                   .mode = 1,
+                   .deviceContext = context.get(),
+                   .xScale = draw.xScale,
+                   .zoom = zoom,
+                   .height = height,
+                   .width = width,
+                   .resolutionFactor = 1.0,
+                   .modeFlag2 = 1,
+                   .modeFlag3 = static_cast<std::uint8_t>(passThrough != 0)});
 }
 
 } // namespace Vantrel::QST

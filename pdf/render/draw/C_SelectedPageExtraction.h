@@ -37,7 +37,7 @@ class C_SelectedPageExtraction {
     void SetContextFactory(ContextFactory factory) { makeContext = std::move(factory); }
 
     // `regions` null: nothing is visited and pictureOnlySelection is cleared. `single` limits
-    // the work to the regions of that page; `passThrough` reaches DrawPage as its last flag.
+    // the work to the regions of that page; `passThrough` reaches DrawPage as modeFlag3.
     void Run(const ISelectedRegions* regions,
              S_Minimal_4_Conversion_Page* single,
              std::int32_t passThrough,

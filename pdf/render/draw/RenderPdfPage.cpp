@@ -44,8 +44,14 @@ RenderPdfPage(C_PDF_Draw& draw, std::int32_t pageNumber, double dpi) {
     }
     auto context = std::make_unique<DeviceContext>(std::move(*pixels));
     const double resolutionFactor = dpi / 72.0 / kDrawingUnitsPerPoint;
-    draw.DrawPage(pageNumber, 0, context.get(), dpi, 1.0, heightPt * kDrawingUnitsPerPoint,
-                  widthPt * kDrawingUnitsPerPoint, resolutionFactor, 0, 0, 0, 0, 0, 0);
+    draw.DrawPage({.pageNumber = pageNumber,
+                   .mode = 0,
+                   .deviceContext = context.get(),
+                   .xScale = dpi,
+                   .zoom = 1.0,
+                   .height = heightPt * kDrawingUnitsPerPoint,
+                   .width = widthPt * kDrawingUnitsPerPoint,
+                   .resolutionFactor = resolutionFactor});
     return context;
 }
 

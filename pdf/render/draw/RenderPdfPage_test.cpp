@@ -68,7 +68,7 @@ constexpr PeerCase kPeerCases[] = {
      "0 0.6 0 rg 0 0 192 144 re f Q "
      "q 30 30 m 60 60 l 30 90 l h W n 1 0 0 rg 0 0 192 144 re f Q",
      kBox, "", 24, 0.01},
-    // The product's CMYK formula is the plain subtractive one; the peer uses a press model,
+    // Our CMYK formula is the plain subtractive one; the peer uses a press model,
     // (black k 1 comes out as about 35/31/32 there), so channels may differ by 40.
     {"DeviceCmyk",
      "0 0 0 1 k 10 10 50 50 re f 0 0 0 0 k 70 10 50 50 re f "

@@ -69,6 +69,8 @@ S_PDF_GraphicsState::CopyForSave(const Platform::Gfx::Region& currentClip) const
     copy->lineJoin = lineJoin;
     copy->miterLimit = miterLimit;
     copy->strokeSpace = strokeSpace;
+    copy->fillPattern = fillPattern;
+    copy->patternComponents = patternComponents;
     copy->fillSpace = fillSpace;
     copy->fillAlpha = fillAlpha;
     copy->strokeAlpha = strokeAlpha;

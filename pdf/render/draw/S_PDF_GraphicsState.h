@@ -14,6 +14,7 @@ namespace Vantrel::QST {
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 struct S_FixedPosSize_Font;
 
+class C_PDF_Pattern;
 struct S_PDF_ColorSpaceEntry;
 
 // What a page's initial transform is made from: device pixels per drawing unit, the page's
@@ -73,11 +74,19 @@ struct S_PDF_GraphicsState {
     double miterLimit = 10.0;
     double fillAlpha = 1.0;
     double strokeAlpha = 1.0;
+    // The pattern that fills instead of fillColour (borrowed from the pattern cache), and the
+    // components given with it for an uncoloured tiling pattern.
+    C_PDF_Pattern* fillPattern = nullptr;
+    std::array<double, 4> patternComponents{-1.0, -1.0, -1.0, -1.0};
     Platform::Gfx::ImageAttributes imageAttributes;
 };
 
 // The colour with its alpha byte replaced by trunc(alpha x 255), alpha clamped to [0, 1].
 [[nodiscard]] Platform::Gfx::Argb WithAlpha(Platform::Gfx::Argb colour, double alpha);
+// The same in place: alpha 0.5 gives the alpha byte 127.
+inline void SetColorAlpha(Platform::Gfx::Argb& colour, double alpha) {
+    colour = WithAlpha(colour, alpha);
+}
 
 // The initial transform of a page frame (see S_PDF_GraphicsState).
 [[nodiscard]] Platform::Gfx::Matrix InitialPageMatrix(const S_PDF_PageFrame& frame);

@@ -30,8 +30,9 @@ void C_PDF_FontEnum::Fill(std::span<const Platform::Fonts::InstalledFace> faces,
     for (const auto& face : faces) {
         const auto fullName = Platform::Fonts::BoundFaceName(face.fullName);
         arialUnicodeInstalled = arialUnicodeInstalled || fullName == u"Arial Unicode MS";
-        // Only outline faces the renderer can open by name; the product's Symbol face is the
-        // one exception it kept whatever its format.
+        // Only outline faces the renderer can open by name; a face named Symbol is the one
+        // exception, kept whatever its format, since the symbol fonts are drawn and decoded by that
+        // name.
         if ((!face.IsSfnt() && fullName != u"Symbol") || fullName.empty() ||
             entries.size() >= kMaxEntries) {
             continue;

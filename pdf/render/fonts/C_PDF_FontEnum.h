@@ -21,13 +21,14 @@ struct C_PDF_FontNameElement {
 };
 
 // The installed-font table: every TrueType or OpenType face of an injected face list (the
-// fontconfig catalog in the product, a fixed list in tests), deduplicated by full name. Built
+// fontconfig catalog in the programs, a fixed list in tests), deduplicated by full name. Built
 // once, from a list at construction or from a catalog when first asked for; afterwards only
 // DisableFace changes it. One thread; throws nothing but bad_alloc, and what the catalog's
 // Faces throws.
 class C_PDF_FontEnum {
   public:
-    // The product's table held at most this many faces; later ones are ignored.
+    // The table holds at most this many faces, a bound on a machine's font list; later ones are
+    // ignored.
     static constexpr std::size_t kMaxEntries = 10000;
     static constexpr std::size_t kMaxWords = 32;
     static constexpr std::u16string_view kDisabledFullName = u"xxxTTCfontDoNOTmatchWithAnythinGxxx";

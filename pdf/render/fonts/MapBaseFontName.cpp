@@ -23,7 +23,8 @@ std::u16string StyledFamily(std::u16string_view family, bool bold, bool italic) 
     return name;
 }
 
-// Rules 2 to 7: the standard fourteen and the symbol families.
+// Fixed mappings, tried before any installed face: the standard fourteen and the symbol
+// families.
 std::optional<std::u16string> FixedRule(std::u16string_view base) {
     if (Contains(base, u"ZapfDingbats")) {
         return u"QST/ZapfDingbats";
@@ -128,7 +129,7 @@ BestWordMatch(const C_PDF_FontEnum& installed, std::u16string_view base, Score& 
     return best;
 }
 
-// Rule 10: families that no installed face matched but whose metrics are known.
+// Tried when no installed face matched by words: families whose metrics are known.
 std::optional<std::u16string> UnmatchedFamilyRule(std::u16string_view base) {
     if (Contains(base, u"FuturaMdCnBT") || Contains(base, u"EGEGBF+MyriadMM_700_600_") ||
         Contains(base, u"EGEPGJ+MyriadMM_830_600_")) {

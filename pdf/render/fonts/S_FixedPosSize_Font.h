@@ -22,7 +22,7 @@
 
 namespace Vantrel::QST {
 
-// Font kinds from the Subtype name; the values are the ones the product stores.
+// Font kinds from the Subtype name; the values are fixed, as the page model stores them.
 enum class FontKind : std::int32_t {
     None = 0, // missing or unknown Subtype: no glyphs, widths or text
     Type0 = 1,

@@ -1,11 +1,12 @@
-// Appending a glyph to the current item: blanks for a word gap, the character itself, the
-// item's box, and the runs of raised and lowered characters.
+#include "convert/model/C_SinkAppend.h"
 
-#include "convert/model/C_GlyphSink.h"
+#include "convert/model/C_SinkGlyphFacts.h"
+#include "convert/model/C_SinkStyleRuns.h"
 #include "convert/model/ConversionOptions.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/GlyphCodes.h"
 #include "convert/model/NumberRecognition.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
 
 #include <algorithm>
 #include <array>
@@ -40,41 +41,47 @@ void ShiftMarkupFrom(S_FixedPosSize_TextItem& item, std::int32_t index) {
 
 } // namespace
 
-void C_GlyphSink::AppendToCurrent() {
+C_SinkAppend::C_SinkAppend(S_FixedPosSize_PageContent& content, const C_SinkGlyphFacts& facts)
+    : content(content), facts(facts) {}
+
+void C_SinkAppend::AppendToCurrent(float blankMultiplier, S_FixedPosSize_TextItem* under) {
+    const S_SinkGlyph& glyph = facts.Glyph();
     S_FixedPosSize_TextItem& item = *content.current;
-    if (item.length <= kMaxRaisedLeadLength) {
-        MarkRaisedLead(item); // tested here too: most items are longer, and a call costs more
+    // The length is tested here too: most items are longer, and a call costs more.
+    if (item.length <= C_SinkStyleRuns::kMaxRaisedLeadLength) {
+        C_SinkStyleRuns(facts).MarkRaisedLead(item);
     }
-    const StyleRunPlan plan = PlanStyleRun(item);
-    if (options.bForceSpaces && IsUpright() && glyph.ocrWord == 0) {
+    const C_SinkStyleRuns::Plan plan = C_SinkStyleRuns(facts).PlanFor(item);
+    const bool upright = facts.IsUpright();
+    if (facts.Options().bForceSpaces && upright && glyph.ocrWord == 0) {
         const float referenceWidth = ReferenceWidth(item);
         const float gap = std::max(0.0F, glyph.x - item.advanceEnd);
         if ((item.length <= 2 && gap < 0.01F) ||
             (content.firstGap > -0.01F && content.firstGap < 0.01F)) {
             blankMultiplier /= 2.0F; // letters set tight: a smaller gap already parts words
         }
-        TrackFirstGap(item, gap, referenceWidth);
-        InsertBlanks(item, gap, referenceWidth);
+        TrackFirstGap(item, gap, referenceWidth, blankMultiplier);
+        InsertBlanks(item, gap, referenceWidth, blankMultiplier);
     }
-    const bool blank = IsBlankGlyph();
+    const bool blank = facts.IsBlankGlyph();
     const float x =
-        !IsUpright() && item.length > 0 ? PositionAt(item, item.length - 1) + glyph.width : glyph.x;
+        !upright && item.length > 0 ? PositionAt(item, item.length - 1) + glyph.width : glyph.x;
     const std::int32_t index =
-        StoreCharacter(item, glyph.code, fontId, x, glyph.width, glyph.height, !blank);
+        StoreCharacter(item, glyph.code, facts.FontId(), x, glyph.width, glyph.height, !blank);
     if (index < 0) {
         return;
     }
-    ApplyStyleRun(item, plan, index);
-    if (!blank && g_bDetectLinks && IsUpright()) {
+    C_SinkStyleRuns(facts).Apply(item, plan, index);
+    if (!blank && g_bDetectLinks && upright) {
         content.TrackLinkAnnotation(glyph.x + glyph.width / 2.0F, glyph.y - glyph.height / 2.0F);
     }
     item.advanceEnd = std::max(x + glyph.width, item.inkEnd);
     if (!blank) {
         item.inkEnd = item.advanceEnd;
     }
-    if (IsUpright()) {
+    if (upright) {
         item.left = std::min(item.left, glyph.x);
-        if (plan.action == StyleRunPlan::Action::kNone) {
+        if (plan.action == C_SinkStyleRuns::Plan::Action::kNone) {
             item.baseline = std::max(item.baseline, glyph.y);
         }
         item.top = std::min(item.top, glyph.y - glyph.height);
@@ -85,10 +92,10 @@ void C_GlyphSink::AppendToCurrent() {
     }
 }
 
-float C_GlyphSink::ReferenceWidth(const S_FixedPosSize_TextItem& item) const {
+float C_SinkAppend::ReferenceWidth(const S_FixedPosSize_TextItem& item) const {
     const float mean = item.meanGlyphWidth;
     float width = mean;
-    const auto previousSize = static_cast<float>(SizeOfCharacter(item, item.length - 1));
+    const auto previousSize = static_cast<float>(facts.SizeOfCharacter(item, item.length - 1));
     if (previousSize > 0.8F * mean && previousSize < 5.0F * mean) {
         width = 0.6F * previousSize;
     }
@@ -101,7 +108,11 @@ float C_GlyphSink::ReferenceWidth(const S_FixedPosSize_TextItem& item) const {
     return width;
 }
 
-void C_GlyphSink::TrackFirstGap(S_FixedPosSize_TextItem& item, float gap, float referenceWidth) {
+void C_SinkAppend::TrackFirstGap(S_FixedPosSize_TextItem& item,
+                                 float gap,
+                                 float referenceWidth,
+                                 float blankMultiplier) {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const float firstGap = content.firstGap;
     if (content.firstGapValid != 0 && gap < firstGap) {
         // The gap after the first letter was much wider than the letters' spacing: a word gap.
@@ -132,7 +143,11 @@ void C_GlyphSink::TrackFirstGap(S_FixedPosSize_TextItem& item, float gap, float 
     }
 }
 
-void C_GlyphSink::InsertBlanks(S_FixedPosSize_TextItem& item, float gap, float referenceWidth) {
+void C_SinkAppend::InsertBlanks(S_FixedPosSize_TextItem& item,
+                                float gap,
+                                float referenceWidth,
+                                float blankMultiplier) {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const float w0 = referenceWidth;
     const float m = blankMultiplier;
     const float advanceEnd = item.advanceEnd;
@@ -145,14 +160,14 @@ void C_GlyphSink::InsertBlanks(S_FixedPosSize_TextItem& item, float gap, float r
         return;
     }
     // Digit groups of one number are often set apart; they are not words.
-    if (!options.bForceSpacesForNumbers && x <= advanceEnd + 0.8F * w0 &&
-        ReadsAsDigit(glyph.code) && ReadsAsNumber(item, true)) {
+    if (!facts.Options().bForceSpacesForNumbers && x <= advanceEnd + 0.8F * w0 &&
+        ReadsAsDigit(glyph.code) && facts.ReadsAsNumber(item, true)) {
         return;
     }
     const bool endsInBlank = IsBlankLike(CharacterAt(item, item.length - 1));
     double count = endsInBlank && x <= std::max(advanceEnd + 0.6F * w0, threshold) ? 0.0 : 1.0;
     if (w0 > 1.0F) {
-        const double perBlank = IsMonospaceFace(faceName) ? 1.0 : 1.25;
+        const double perBlank = IsMonospaceFace(facts.FaceName()) ? 1.0 : 1.25;
         count += std::floor((x - threshold) * perBlank / w0);
     }
     const auto n = static_cast<std::int32_t>(std::clamp(count, 0.0, 1.0e6));
@@ -162,78 +177,8 @@ void C_GlyphSink::InsertBlanks(S_FixedPosSize_TextItem& item, float gap, float r
             break;
         }
         const float blankX = advanceEnd + gap * static_cast<float>(k - 1) / static_cast<float>(n);
-        StoreCharacter(item, u' ', fontId, blankX, 0.0F, item.lastGlyphHeight, false);
+        StoreCharacter(item, u' ', facts.FontId(), blankX, 0.0F, item.lastGlyphHeight, false);
     }
-}
-
-C_GlyphSink::StyleRunPlan C_GlyphSink::PlanStyleRun(const S_FixedPosSize_TextItem& item) const {
-    if (!MayMarkStyleRuns(item)) {
-        return {};
-    }
-    const std::int32_t n = item.length;
-    const float itemHeight = item.baseline - item.top;
-    if (!(static_cast<float>(fontSize) < 0.93F * itemHeight)) {
-        return {}; // not smaller than the item's text
-    }
-    const std::int32_t previousSize = SizeOfCharacter(item, n - 1);
-    const bool offset = glyph.y > item.baseline + 1.0F ||
-                        glyph.y < item.baseline - 0.25F * static_cast<float>(previousSize);
-    if (!offset) {
-        return {};
-    }
-    const std::int32_t runs = item.styleRunCount;
-    if (runs > 0 && item.styleRuns[static_cast<std::size_t>(runs - 1)].last == n - 1) {
-        if (fontSize == previousSize) {
-            return {StyleRunPlan::Action::kExtend, 0};
-        }
-        return {};
-    }
-    return {StyleRunPlan::Action::kOpen, glyph.y <= item.baseline + 1.0F ? 1 : -1};
-}
-
-bool C_GlyphSink::MayMarkStyleRuns(const S_FixedPosSize_TextItem& item) const {
-    if (!IsUpright() || item.empty != 0 || fonts == nullptr || fontSize < 1 ||
-        item.styleRunCount < 0 || item.styleRunCount >= item.kMaxStyleRuns) {
-        return false;
-    }
-    if (item.length >= 2) {
-        return true;
-    }
-    return item.length == 1 && !IsDigitCode(glyph.code) && glyph.x >= item.inkEnd - 0.05F &&
-           glyph.x < item.inkEnd + 0.5F * glyph.width;
-}
-
-void C_GlyphSink::ApplyStyleRun(S_FixedPosSize_TextItem& item,
-                                const StyleRunPlan& plan,
-                                std::int32_t index) const {
-    const std::int32_t runs = item.styleRunCount;
-    if (plan.action == StyleRunPlan::Action::kExtend && runs > 0 && runs <= item.kMaxStyleRuns) {
-        item.styleRuns[static_cast<std::size_t>(runs - 1)].last = index;
-    } else if (plan.action == StyleRunPlan::Action::kOpen && runs >= 0 &&
-               runs < item.kMaxStyleRuns) {
-        item.styleRuns[static_cast<std::size_t>(runs)] = {index, index, plan.kind};
-        item.styleRunCount = runs + 1;
-    }
-}
-
-void C_GlyphSink::MarkRaisedLead(S_FixedPosSize_TextItem& item) const {
-    // The length first: a short raised run has at most four characters, and most items have more.
-    if (item.length > kMaxRaisedLeadLength || item.styleRunCount != 0 || !MayMarkStyleRuns(item) ||
-        !IsShortRaisedRun(item)) {
-        return;
-    }
-    const std::int32_t n = item.length;
-    const std::int32_t lastSize = SizeOfCharacter(item, n - 1);
-    if (fontSize <= lastSize) {
-        return;
-    }
-    // A footnote mark or raised initial before larger text: its characters form a raised run.
-    std::int32_t first = n - 1;
-    while (first > 0 && SizeOfCharacter(item, first - 1) == lastSize) {
-        --first;
-    }
-    item.styleRuns[0] = {first, n - 1, 1};
-    item.styleRunCount = 1;
 }
 
 } // namespace Vantrel::QST

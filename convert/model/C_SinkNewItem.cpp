@@ -1,16 +1,16 @@
-// Starting items: pictures, the first item of a page, and a new item after the current one is
-// finished, with the two repairs made on the item just finished (two numbers run together, a
-// run that a slightly overlapping one had hidden).
+#include "convert/model/C_SinkNewItem.h"
 
 #include "convert/model/C_FixedPosSize_Document.h"
-#include "convert/model/C_GlyphSink.h"
+#include "convert/model/C_SinkGlyphFacts.h"
+#include "convert/model/C_SinkWalks.h"
 #include "convert/model/ConversionOptions.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/FinishTextItem.h"
-#include "convert/model/GlyphCodes.h"
 #include "convert/model/MergeTextItems.h"
 #include "convert/model/NumberRecognition.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/SplitTextItemAt.h"
+#include "convert/model/TextItemArrays.h"
 #include "convert/model/UnlinkTextItem.h"
 
 #include <algorithm>
@@ -71,7 +71,14 @@ void ShiftRight(S_FixedPosSize_TextItem& item, float by) {
 
 } // namespace
 
-void C_GlyphSink::AddPicture() {
+C_SinkNewItem::C_SinkNewItem(S_FixedPosSize_PageContent& content,
+                             const C_SinkGlyphFacts& facts,
+                             S_FixedPosSize_TextItem* under,
+                             bool currentFinished)
+    : content(content), facts(facts), under(under), currentFinished(currentFinished) {}
+
+void C_SinkNewItem::AddPicture() {
+    const S_SinkGlyph& glyph = facts.Glyph();
     S_FixedPosSize_TextItem* const item =
         content.NewItem(glyph.x, glyph.y, glyph.x + glyph.width, glyph.y - glyph.height);
     if (item == nullptr) {
@@ -85,7 +92,7 @@ void C_GlyphSink::AddPicture() {
     if (glyph.crop != nullptr && IsPlausibleCrop(*glyph.crop)) {
         item->crop = *glyph.crop;
     }
-    if (IsUpright() && item->right < item->left) {
+    if (facts.IsUpright() && item->right < item->left) {
         std::swap(item->left, item->right);
         item->inkEnd = item->advanceEnd = item->right;
     }
@@ -113,7 +120,7 @@ void C_GlyphSink::AddPicture() {
     }
 }
 
-bool C_GlyphSink::GivePictureTextSuccessor() {
+bool C_SinkNewItem::GivePictureTextSuccessor() {
     S_FixedPosSize_TextItem* const item = NewItemForGlyph();
     if (item == nullptr) {
         return false;
@@ -123,7 +130,8 @@ bool C_GlyphSink::GivePictureTextSuccessor() {
     return true;
 }
 
-void C_GlyphSink::StartNewItem() {
+void C_SinkNewItem::StartNewItem() {
+    const S_SinkGlyph& glyph = facts.Glyph();
     S_FixedPosSize_TextItem* const current = content.current;
     if (current == nullptr) {
         S_FixedPosSize_TextItem* const item = NewItemForGlyph();
@@ -147,7 +155,7 @@ void C_GlyphSink::StartNewItem() {
     }
     S_FixedPosSize_TextItem* const item = NewItemForGlyph();
     if (item == nullptr) {
-        return; // at the item limit the glyph is dropped and the current item stays open
+        return;
     }
     S_FixedPosSize_TextItem* const finished = FinishAndLink(*item);
     if (finished != nullptr && finished->angle == 0 && finished->isGraphic == 0) {
@@ -158,7 +166,7 @@ void C_GlyphSink::StartNewItem() {
     PlaceFirstGlyph(*item);
 }
 
-S_FixedPosSize_TextItem* C_GlyphSink::FinishAndLink(S_FixedPosSize_TextItem& item) {
+S_FixedPosSize_TextItem* C_SinkNewItem::FinishAndLink(S_FixedPosSize_TextItem& item) {
     S_FixedPosSize_TextItem* const finished = content.current;
     S_FixedPosSize_TextItem* const before = finished->prev;
     if (!currentFinished) {
@@ -181,13 +189,14 @@ S_FixedPosSize_TextItem* C_GlyphSink::FinishAndLink(S_FixedPosSize_TextItem& ite
     return finished;
 }
 
-void C_GlyphSink::SplitNumberPair(S_FixedPosSize_TextItem& finished) {
+void C_SinkNewItem::SplitNumberPair(S_FixedPosSize_TextItem& finished) {
     const std::int32_t n = finished.length;
     // Both amounts and the blanks between them are made of number characters only.
-    if (n < 5 || n > kMaxNumberTextLength || !ArraysHoldLength(finished) ||
+    if (n < 5 || n > C_SinkGlyphFacts::kMaxNumberTextLength || !ArraysHoldLength(finished) ||
         !HasOnlyNumberCharacters(finished.Text())) {
         return;
     }
+    const ConversionOptions& options = facts.Options();
     const NumberConventions conventions = NumberConventionsOf(options);
     const bool trailingMinus = options.bTrailMinusesExcel;
     std::u16string text(finished.Text());
@@ -213,7 +222,7 @@ void C_GlyphSink::SplitNumberPair(S_FixedPosSize_TextItem& finished) {
     }
 }
 
-void C_GlyphSink::RejoinHiddenPredecessor() {
+void C_SinkNewItem::RejoinHiddenPredecessor() {
     S_FixedPosSize_TextItem* const finished = content.lastFinished;
     S_FixedPosSize_TextItem* const hidden = finished != nullptr ? finished->lookBack : nullptr;
     if (hidden == nullptr || hidden->angle != 0 || finished->angle != 0 || hidden->isGraphic != 0 ||
@@ -239,11 +248,11 @@ void C_GlyphSink::RejoinHiddenPredecessor() {
     RemoveItem(*hidden);
 }
 
-void C_GlyphSink::RemoveItem(S_FixedPosSize_TextItem& item) {
+void C_SinkNewItem::RemoveItem(S_FixedPosSize_TextItem& item) {
     // The items made since this one may still name it.
     std::int32_t visited = 0;
-    for (S_FixedPosSize_TextItem* later = item.next; later != nullptr && visited < kMaxWalkItems;
-         later = later->next, ++visited) {
+    for (S_FixedPosSize_TextItem* later = item.next;
+         later != nullptr && visited < C_SinkWalks::kMaxWalkItems; later = later->next, ++visited) {
         if (later->lookBack == &item) {
             later->lookBack = item.lookBack;
         }
@@ -258,13 +267,14 @@ void C_GlyphSink::RemoveItem(S_FixedPosSize_TextItem& item) {
     RemoveTextItem(content, item);
 }
 
-void C_GlyphSink::PlaceFirstGlyph(S_FixedPosSize_TextItem& item) {
-    const bool blank = IsBlankGlyph();
+void C_SinkNewItem::PlaceFirstGlyph(S_FixedPosSize_TextItem& item) {
+    const S_SinkGlyph& glyph = facts.Glyph();
+    const bool blank = facts.IsBlankGlyph();
     if (!blank) {
         content.AppendGlyph(glyph.code, glyph.x, glyph.y, glyph.width, glyph.height,
                             glyph.textColour, glyph.font, glyph.angle, glyph.zStamp,
                             glyph.pictureIndex);
-        if (g_bDetectLinks && IsUpright()) {
+        if (g_bDetectLinks && facts.IsUpright()) {
             content.TrackLinkAnnotation(glyph.x + glyph.width / 2.0F,
                                         glyph.y - glyph.height / 2.0F);
         }
@@ -275,6 +285,19 @@ void C_GlyphSink::PlaceFirstGlyph(S_FixedPosSize_TextItem& item) {
         item.overlays = 1;
         item.overlaid = under;
     }
+}
+
+S_FixedPosSize_TextItem* C_SinkNewItem::NewItemForGlyph() {
+    const S_SinkGlyph& glyph = facts.Glyph();
+    S_FixedPosSize_TextItem* item =
+        content.NewItem(glyph.x, glyph.y, glyph.x + glyph.width, glyph.y - glyph.height);
+    if (item == nullptr) {
+        return nullptr;
+    }
+    item->zStamp = glyph.zStamp;
+    item->angle = glyph.angle;
+    item->lookBack = content.lastFinished;
+    return item;
 }
 
 } // namespace Vantrel::QST

@@ -1,15 +1,17 @@
-// The join decision of the glyph sink: whether a glyph continues the current item or starts a
-// new one (gaps, leaders, rules, other items, size and baseline changes, rotation).
+#include "convert/model/C_SinkJoinDecision.h"
 
 #include "common/TextHelpers.h"
-#include "convert/model/C_GlyphSink.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
+#include "convert/model/C_SinkGlyphFacts.h"
+#include "convert/model/C_SinkItemUnderGlyph.h"
+#include "convert/model/C_SinkStyleRuns.h"
 #include "convert/model/ConversionOptions.h"
 #include "convert/model/GlyphCodes.h"
 #include "convert/model/NumberRecognition.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/S_SinkCaches.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 
 namespace Vantrel::QST {
@@ -62,7 +64,7 @@ void CutText(S_FixedPosSize_TextItem& item, std::int32_t length) {
 }
 
 bool AllUnderscores(const S_FixedPosSize_TextItem& item) {
-    if (item.length >= C_GlyphSink::kMaxOverstruckLength) {
+    if (item.length >= C_SinkItemUnderGlyph::kMaxOverstruckLength) {
         return false;
     }
     for (std::int32_t i = 0; i < item.length; ++i) {
@@ -87,48 +89,58 @@ TurnedPoint TurnedCentre(double x0, double y0, double w, double h, double angle)
 
 } // namespace
 
-bool C_GlyphSink::ItemInTheWay() {
-    const S_FixedPosSize_TextItem& item = *content.current;
-    const std::vector<const S_FixedPosSize_TextItem*>& band = ItemsInTheBand();
-    const bool inTheWay = std::any_of(band.begin(), band.end(), [&](const auto* other) {
-        return IsBetween(other->left, glyph.x, item.left);
-    });
-    assert(inTheWay == ItemInTheWayByWalk());
-    return inTheWay;
-}
+C_SinkJoinDecision::C_SinkJoinDecision(S_FixedPosSize_PageContent& content,
+                                       S_SinkCaches& caches,
+                                       const C_SinkGlyphFacts& facts)
+    : content(content), caches(caches), facts(facts) {}
 
-C_GlyphSink::Verdict C_GlyphSink::DecideJoin() {
+S_SinkJoin C_SinkJoinDecision::Decide() {
+    const S_SinkGlyph& glyph = facts.Glyph();
     S_FixedPosSize_TextItem& item = *content.current;
+    if (facts.IsUpright() && caches.walks.ItemInTheWay(item, glyph.x)) {
+        return {SinkVerdict::kStartNew};
+    }
+    if (item.length >= item.capacity - 5) [[unlikely]] {
+        item.Grow(); // room for the glyph and the blanks before it
+    }
     if (AnglesDiffer(item.angle, glyph.angle)) {
-        return Verdict::kStartNew;
+        return {SinkVerdict::kStartNew};
     }
-    SetGapFactors(item);
-    if (StartsByKind(item)) {
-        return Verdict::kStartNew;
+    const GapFactors factors = GapFactorsFor(item);
+    const float gap = factors.gap;
+    const auto decided = [&](SinkVerdict verdict) {
+        return S_SinkJoin{verdict, factors.blankMultiplier, false};
+    };
+    if (const KindStart start = StartsByKind(item); start != KindStart::kNone) {
+        return {SinkVerdict::kStartNew, factors.blankMultiplier,
+                start == KindStart::kNewAfterRaisedLead};
     }
-    if (const Verdict verdict = JoinByLeaders(item); verdict != Verdict::kGoOn) {
-        return verdict;
+    if (const SinkVerdict verdict = JoinByLeaders(item, gap); verdict != SinkVerdict::kGoOn) {
+        return decided(verdict);
     }
-    if (IsUpright() && glyph.followsGap != 0 && !IsShortRaisedRun(item)) {
-        return Verdict::kStartNew; // a gutter between two columns lies before the glyph
+    const bool upright = facts.IsUpright();
+    if (upright && glyph.followsGap != 0 && !C_SinkStyleRuns::IsShortRaisedRun(glyph, item)) {
+        return decided(SinkVerdict::kStartNew); // a gutter between two columns lies before it
     }
-    if (IsUpright() && IsRightOfRule(item)) {
-        return Verdict::kStartNew;
+    if (upright && IsRightOfRule(item)) {
+        return decided(SinkVerdict::kStartNew);
     }
-    const bool fits = glyph.angle > 0 ? FitsTurnedBaseline(item) : FitsWindow(item);
+    const bool fits = glyph.angle > 0 ? FitsTurnedBaseline(item, gap) : FitsWindow(item, gap);
     if (!fits) {
-        return Verdict::kStartNew;
+        return decided(SinkVerdict::kStartNew);
     }
     // An underline laid on other text takes nothing but more underline.
     if (item.overlays != 0 && (glyph.code != u'_' || !AllUnderscores(item))) {
-        return Verdict::kStartNew;
+        return decided(SinkVerdict::kStartNew);
     }
-    return Verdict::kGoOn;
+    return decided(SinkVerdict::kGoOn);
 }
 
-void C_GlyphSink::SetGapFactors(const S_FixedPosSize_TextItem& item) {
-    S_SinkGapBase& base = content.sinkGapBase;
-    const std::int32_t factorDx = options.DEFAULT_CONVERSION_FACTOR_DX;
+C_SinkJoinDecision::GapFactors
+C_SinkJoinDecision::GapFactorsFor(const S_FixedPosSize_TextItem& item) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
+    S_SinkGapBase& base = caches.gapBase;
+    const std::int32_t factorDx = facts.Options().DEFAULT_CONVERSION_FACTOR_DX;
     const double scale = content.scale[0];
     if (!base.valid || factorDx != base.factorDx || scale != base.scale) {
         const double factor = factorDx * scale / 100.0;
@@ -138,31 +150,32 @@ void C_GlyphSink::SetGapFactors(const S_FixedPosSize_TextItem& item) {
         base.scale = scale;
         base.valid = true;
     }
-    gapFactor = base.gapFactor;
-    blankMultiplier = 3.5F;
+    GapFactors factors{base.gapFactor, 3.5F};
     const char16_t last = CharacterAt(item, item.length - 1);
     const char16_t code = glyph.code;
     const bool wordLike =
         IsLetterCode(code) || code == u'&' || code == u'"' || code == u'\'' || IsBlankLike(code) ||
         (code == u'.' && (glyph.nextCode == u'.' || IsBlankLike(glyph.nextCode) || last == u'.'));
     if (IsDigitCode(last) || !wordLike) {
-        return;
+        return factors;
     }
     // Between words the gap is wider than between the digits of a table's columns.
-    if (!symbolFont) {
-        gapFactor *= 2.8F;
+    if (!facts.IsSymbolFont()) {
+        factors.gap *= 2.8F;
     }
-    if (ReadsAsNumber(item, true)) {
-        gapFactor *= 0.8F;
-        blankMultiplier = 2.8F;
+    if (facts.ReadsAsNumber(item, true)) {
+        factors.gap *= 0.8F;
+        factors.blankMultiplier = 2.8F;
     }
+    return factors;
 }
 
-float C_GlyphSink::MinX(const S_FixedPosSize_TextItem& item) const {
+float C_SinkJoinDecision::MinX(const S_FixedPosSize_TextItem& item, float gapFactor) const {
     return item.left + 0.1F * gapFactor * item.meanGlyphWidth;
 }
 
-float C_GlyphSink::LimitX(const S_FixedPosSize_TextItem& item) const {
+float C_SinkJoinDecision::LimitX(const S_FixedPosSize_TextItem& item, float gapFactor) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const float gap = gapFactor * item.meanGlyphWidth;
     if (glyph.code != u'.' || item.advanceEnd <= item.inkEnd) {
         return item.inkEnd + gap;
@@ -172,12 +185,14 @@ float C_GlyphSink::LimitX(const S_FixedPosSize_TextItem& item) const {
     return end < glyph.x ? end + gap : glyph.x + gap;
 }
 
-bool C_GlyphSink::StartsByKind(const S_FixedPosSize_TextItem& item) {
+C_SinkJoinDecision::KindStart
+C_SinkJoinDecision::StartsByKind(const S_FixedPosSize_TextItem& item) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const std::int32_t n = item.length;
     const char16_t last = CharacterAt(item, n - 1);
-    if (glyph.code == u'(' && (IsDigitCode(last) || last == u')') && ReadsAsNumber(item, true)) {
-        startAfterStyleRuns = IsUpright();
-        return true;
+    if (glyph.code == u'(' && (IsDigitCode(last) || last == u')') &&
+        facts.ReadsAsNumber(item, true)) {
+        return facts.IsUpright() ? KindStart::kNewAfterRaisedLead : KindStart::kNew;
     }
     if (CurrencySymbolKind(glyph.code) > 0) {
         std::int32_t i = n - 1;
@@ -187,21 +202,26 @@ bool C_GlyphSink::StartsByKind(const S_FixedPosSize_TextItem& item) {
         }
         const char16_t before = CharacterAt(item, i);
         if (i >= 0 && (IsDigitCode(before) || before == u')')) {
-            return true;
+            return KindStart::kNew;
         }
     }
     // A much smaller glyph after large text (a caption under a heading) starts its own run.
+    const std::int32_t fontSize = facts.FontSize();
     const float size = static_cast<float>(fontSize);
     const float factor = fontSize > 9 ? 2.0F : fontSize > 7 ? 2.5F : fontSize > 3 ? 3.0F : 0.0F;
     return factor > 0.0F && n > 0 &&
-           static_cast<float>(SizeOfCharacter(item, n - 1)) > factor * size;
+                   static_cast<float>(facts.SizeOfCharacter(item, n - 1)) > factor * size
+               ? KindStart::kNew
+               : KindStart::kNone;
 }
 
-C_GlyphSink::Verdict C_GlyphSink::JoinByLeaders(S_FixedPosSize_TextItem& item) {
+SinkVerdict C_SinkJoinDecision::JoinByLeaders(S_FixedPosSize_TextItem& item,
+                                              float gapFactor) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     if (glyph.code == u'.') {
         const std::int32_t start = TrailingRunStart(item, u'.');
-        if (start >= 0 && !IsUpright()) {
-            return Verdict::kStartNew;
+        if (start >= 0 && !facts.IsUpright()) {
+            return SinkVerdict::kStartNew;
         }
         if (start >= 0 && item.leaderEnd <= 0.0F) {
             // The dots so far were a leader: cut them and remember where they ended.
@@ -212,31 +232,34 @@ C_GlyphSink::Verdict C_GlyphSink::JoinByLeaders(S_FixedPosSize_TextItem& item) {
         }
     }
     if (glyph.code == u'*' && TrailingRunStart(item, u'*') >= 0) {
-        return Verdict::kStartNew;
+        return SinkVerdict::kStartNew;
     }
     if (item.leaderEnd > 0.0F) {
-        return JoinAfterLeader(item);
+        return JoinAfterLeader(item, gapFactor);
     }
-    return Verdict::kGoOn;
+    return SinkVerdict::kGoOn;
 }
 
-C_GlyphSink::Verdict C_GlyphSink::JoinAfterLeader(const S_FixedPosSize_TextItem& item) const {
+SinkVerdict C_SinkJoinDecision::JoinAfterLeader(const S_FixedPosSize_TextItem& item,
+                                                float gapFactor) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const float mid = glyph.y - glyph.height / 4.0F;
-    const bool dotOrBlank = glyph.code == u'.' || IsBlankGlyph();
+    const bool dotOrBlank = glyph.code == u'.' || facts.IsBlankGlyph();
     if (!dotOrBlank) {
         const float reach = item.leaderEnd + gapFactor * item.meanGlyphWidth;
-        const bool onLeader =
-            glyph.x > MinX(item) && glyph.x < reach && mid > item.top && mid < item.baseline;
-        return onLeader ? Verdict::kDone : Verdict::kStartNew;
+        const bool onLeader = glyph.x > MinX(item, gapFactor) && glyph.x < reach &&
+                              mid > item.top && mid < item.baseline;
+        return onLeader ? SinkVerdict::kDone : SinkVerdict::kStartNew;
     }
     const bool continues = std::fabs(glyph.y - item.baseline) <= 1.0F &&
                            glyph.x - item.inkEnd < 0.99999F * item.meanGlyphWidth &&
                            !IsLetterCode(glyph.code) &&
                            !IsLetterCode(CharacterAt(item, item.length - 1));
-    return continues ? Verdict::kGoOn : Verdict::kStartNew;
+    return continues ? SinkVerdict::kGoOn : SinkVerdict::kStartNew;
 }
 
-bool C_GlyphSink::IsRightOfRule(const S_FixedPosSize_TextItem& item) const {
+bool C_SinkJoinDecision::IsRightOfRule(const S_FixedPosSize_TextItem& item) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const C_Minimal_4_Conversion_PageTreeNode_or_Page* page = content.page;
     const S_CapturedRuleTables* rules = page != nullptr ? page->RuleTables() : nullptr;
     if (rules == nullptr) {
@@ -265,21 +288,16 @@ bool C_GlyphSink::IsRightOfRule(const S_FixedPosSize_TextItem& item) const {
     return false;
 }
 
-bool C_GlyphSink::IsShortRaisedRun(const S_FixedPosSize_TextItem& item) const {
-    const float itemHeight = item.baseline - item.top;
-    return item.length <= kMaxRaisedLeadLength && glyph.y > item.baseline + 0.3F * itemHeight &&
-           glyph.height * 0.87F > itemHeight && glyph.y - glyph.height < item.baseline;
-}
-
-bool C_GlyphSink::FitsWindow(const S_FixedPosSize_TextItem& item) const {
+bool C_SinkJoinDecision::FitsWindow(const S_FixedPosSize_TextItem& item, float gapFactor) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const float x = glyph.x;
     const float width = glyph.width;
     const float height = glyph.height;
     const float itemHeight = item.baseline - item.top;
     const float mid = glyph.y - height / 4.0F;
-    const float minX = MinX(item);
-    const bool raisedRun = IsShortRaisedRun(item);
-    if (x > minX && x < LimitX(item)) {
+    const float minX = MinX(item, gapFactor);
+    const bool raisedRun = C_SinkStyleRuns::IsShortRaisedRun(glyph, item);
+    if (x > minX && x < LimitX(item, gapFactor)) {
         if (mid > item.top && mid < item.baseline) {
             return true;
         }
@@ -298,9 +316,12 @@ bool C_GlyphSink::FitsWindow(const S_FixedPosSize_TextItem& item) const {
            x < reach;
 }
 
-bool C_GlyphSink::FitsTurnedBaseline(const S_FixedPosSize_TextItem& item) const {
+bool C_SinkJoinDecision::FitsTurnedBaseline(const S_FixedPosSize_TextItem& item,
+                                            float gapFactor) const {
+    const S_SinkGlyph& glyph = facts.Glyph();
     const double distance = std::hypot(glyph.x - item.left, glyph.y - item.baseline);
-    if (!(distance > MinX(item) - item.left && distance < LimitX(item) - item.left)) {
+    if (!(distance > MinX(item, gapFactor) - item.left &&
+          distance < LimitX(item, gapFactor) - item.left)) {
         return false;
     }
     const double angle = glyph.angle * 3.14159265 / 180.0;

@@ -1,0 +1,210 @@
+#include "pdf/render/draw/C_PDF_PatternPainter.h"
+
+#include "pdf/render/draw/RenderPdfPage.h"
+#include "pdf/render/draw/testing/DrawTestDocument.h"
+#include "tests/fixtures/ImageCompare.h"
+#include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/TempDir.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <set>
+
+namespace Vantrel::QST {
+namespace {
+
+using Platform::Gfx::Argb;
+using Testing::DrawTestDocument;
+using Testing::PdfBuilder;
+
+constexpr Argb kWhite = 0xFFFFFFFF;
+constexpr Argb kRed = 0xFFFF0000;
+constexpr Argb kBlue = 0xFF0000FF;
+
+// A 100 x 100 page with the resources and content; `objects` become objects 5 on, streams
+// as "dictionary entries|data" (a dictionary alone without the bar).
+PdfBuilder Page(const std::string& resources,
+                const std::string& content,
+                const std::vector<std::string>& objects) {
+    PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources " + resources +
+                  " /Contents 4 0 R >>");
+    pdf.AddStream("", content);
+    for (const std::string& body : objects) {
+        const std::size_t bar = body.find('|');
+        if (bar == std::string::npos) {
+            pdf.AddObject(body);
+        } else {
+            pdf.AddStream(body.substr(0, bar), body.substr(bar + 1)); // entries without << >>
+        }
+    }
+    pdf.SetTrailer("/Root 1 0 R");
+    return pdf;
+}
+
+int Distance(Argb a, Argb b) {
+    int most = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                       static_cast<int>((b >> shift) & 0xFF)));
+    }
+    return most;
+}
+
+const std::string kBlend =
+    "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>";
+
+TEST(CPDFPatternPainterTest, AxialShadingExtendsOnlyWhereItSays) {
+    DrawTestDocument doc(Page("<< /Shading << /S 5 0 R >> >>", "/S sh",
+                              {"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [25 0 75 0] "
+                               "/Extend [true false] " +
+                               kBlend + " >>"}));
+    const auto dc = RenderPdfPage(*doc.draw, 1, 72);
+    EXPECT_EQ(dc->GetPixel(10, 50), kRed) << "before the start: extended";
+    EXPECT_EQ(dc->GetPixel(90, 50), kWhite) << "after the end: not extended";
+    EXPECT_LE(Distance(dc->GetPixel(50, 50), 0xFF800080), 8);
+}
+
+TEST(CPDFPatternPainterTest, ShadingPatternFillsThePathThroughItsMatrix) {
+    // The pattern Matrix moves the axis 0..50 onto 50..100 of the page.
+    DrawTestDocument doc(Page("<< /Pattern << /P 5 0 R >> >>",
+                              "/Pattern cs /P scn 0 0 100 50 re f 0 g 0 50 100 50 re f",
+                              {"<< /PatternType 2 /Matrix [1 0 0 1 50 0] /Shading << "
+                               "/ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 50 0] "
+                               "/Extend [true true] " +
+                               kBlend + " >> >>"}));
+    const auto dc = RenderPdfPage(*doc.draw, 1, 72);
+    EXPECT_EQ(dc->GetPixel(20, 80), kRed);
+    EXPECT_LE(Distance(dc->GetPixel(98, 80), kBlue), 12);
+    EXPECT_EQ(dc->GetPixel(50, 20), 0xFF000000u) << "\"g\" ends the pattern fill";
+}
+
+TEST(CPDFPatternPainterTest, TilingCellsRepeatAndUncolouredCellsTakeTheGivenColour) {
+    struct Case {
+        const char* name;
+        std::string fill;
+        int paintType;
+        Argb tile; // the cell's lower-left quarter
+    };
+    const Case cases[] = {
+        {"Coloured", "/Pattern cs /P scn", 1, kRed},
+        {"Uncoloured", "[/Pattern /DeviceRGB] cs 0 0 1 /P scn", 2, kBlue},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cell = "/PatternType 1 /PaintType " + std::to_string(c.paintType) +
+                                 " /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                                 "/Resources << >>|1 0 0 rg 0 0 10 10 re f";
+        DrawTestDocument doc(
+            Page("<< /Pattern << /P 5 0 R >> >>", c.fill + " 0 0 100 100 re f", {cell}));
+        const auto dc = RenderPdfPage(*doc.draw, 1, 72);
+        // Device y runs down: page y 0..10 is device rows 90..99.
+        for (const int x : {5, 45, 85}) {
+            EXPECT_EQ(dc->GetPixel(x, 95), c.tile) << x;
+            EXPECT_EQ(dc->GetPixel(x + 10, 95), kWhite) << x;
+        }
+        EXPECT_EQ(dc->GetPixel(45, 35), c.tile);
+    }
+}
+
+TEST(CPDFPatternPainterTest, PatternsThatFillWithThemselvesOrNeedTooManyCellsStop) {
+    DrawTestDocument self(Page("<< /Pattern << /P 5 0 R >> >>",
+                               "/Pattern cs /P scn 0 0 100 100 re f",
+                               {"/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                                "/XStep 10 /YStep 10 /Resources << /Pattern << /P 5 0 R >> >>"
+                                "|/Pattern cs /P scn 0 0 10 10 re f 1 0 0 rg 0 0 5 5 re f"}));
+    const auto dc = RenderPdfPage(*self.draw, 1, 72);
+    EXPECT_EQ(dc->GetPixel(2, 97), kRed);
+
+    DrawTestDocument tiny(Page("<< /Pattern << /P 5 0 R >> >>",
+                               "/Pattern cs /P scn 0 0 100 100 re f",
+                               {"/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1 1] "
+                                "/XStep 0.001 /YStep 0.001 /Resources << >>|0 0 1 1 re f"}));
+    const auto blank = RenderPdfPage(*tiny.draw, 1, 72);
+    EXPECT_EQ(blank->GetPixel(50, 50), kWhite);
+}
+
+Testing::RgbaImage Whole(const Platform::Gfx::DeviceContext& dc) {
+    Testing::RgbaImage image{dc.Width(), dc.Height(), {}};
+    for (int y = 0; y < dc.Height(); ++y) {
+        for (int x = 0; x < dc.Width(); ++x) {
+            const Argb p = dc.GetPixel(x, y);
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<std::uint8_t>(p >> 16),
+                               static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
+                               static_cast<std::uint8_t>(p >> 24)});
+        }
+    }
+    return image;
+}
+
+// Page 1 of a corpus file with axial or radial shadings or tiling patterns against pdftoppm
+// at 72 dpi, with the same budget as the picture pages.
+constexpr double kCorpusPageBudget = 0.05;
+
+// Pages left out, with their reasons: shadings of types 1 and 4 to 7 (read, not painted);
+// text and a stencil mask filled with patterns (glyphs and masks paint in the fill colour);
+// a stitched ramp of sampled functions, which are evaluated without interpolation.
+const std::set<std::string>& CorpusPageExceptions() {
+    static const std::set<std::string> names{
+        "pdfium-gen__shade.pdf",  "pdfium-gen__shade-tensor.pdf",
+        "pdfjs__issue6231_1.pdf", "pdfjs__pattern_text_embedded_font.pdf",
+        "pdfjs__issue13372.pdf",  "pdfium__bug_42271010.pdf"};
+    return names;
+}
+
+// Whether the file's bytes hold one of the words (uncompressed dictionaries only).
+bool Mentions(const std::filesystem::path& file, std::initializer_list<std::string_view> words) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return std::any_of(words.begin(), words.end(),
+                       [&](std::string_view w) { return bytes.find(w) != std::string::npos; });
+}
+
+TEST(CPDFPatternPainterTest, CorpusPagesWithShadingsAndPatternsMatchPdftoppm) {
+    const auto corpus = Testing::CorpusFolder();
+    if (!corpus || !Testing::PeerAvailable("pdftoppm")) {
+        GTEST_SKIP() << "the corpus or poppler-utils are absent";
+    }
+    int compared = 0;
+    {
+        for (const auto& item : std::filesystem::recursive_directory_iterator(*corpus)) {
+            const std::string name = item.path().filename().string();
+            if (item.path().extension() != ".pdf" || CorpusPageExceptions().contains(name) ||
+                !Mentions(item.path(), {"/Shading", "/Pattern"})) {
+                continue;
+            }
+            SCOPED_TRACE(name);
+            Testing::TempDir dir;
+            if (Testing::RunProgram({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png",
+                                     "-singlefile", item.path().string(), (dir / "peer").string()})
+                    .exitCode != 0) {
+                continue;
+            }
+            C_PDF_Document document(C_PDF_Global_Resources::Factory());
+            ASSERT_TRUE(document.Open(item.path(), u"", 1));
+            C_PDF_Creator creator(document);
+            C_PDF_Draw draw(document, creator, nullptr);
+            const auto dc = RenderPdfPage(draw, 1, 72);
+            const auto peer = Testing::ReadPng(dir / "peer.png");
+            ASSERT_TRUE(peer.has_value());
+            if (peer->width != dc->Width() || peer->height != dc->Height()) {
+                continue;
+            }
+            const Testing::ImageCompareResult r = Testing::CompareImages(Whole(*dc), *peer);
+            ASSERT_TRUE(r.comparable) << r.error;
+            EXPECT_LE(r.differingShare, kCorpusPageBudget);
+            RecordProperty(name, std::to_string(r.differingShare));
+            ++compared;
+        }
+    }
+    std::cout << compared << " pages compared\n";
+}
+
+} // namespace
+} // namespace Vantrel::QST
