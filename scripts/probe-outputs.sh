@@ -6,8 +6,9 @@
 #   scripts/probe-outputs.sh PROBE OUTDIR [PDF_FOLDER]
 #
 # For each file it writes OUTDIR/<relative path>.<verb> for `items --all`, `layout --flow`,
-# `info` and `walk` (stdout, then stderr, then the exit code) and the SHA-256 of `render` of
-# page 1 at 72 dpi. A verb that fails still leaves its messages and exit code to compare.
+# `info` and `walk` (stdout, then stderr, then the exit code) and the SHA-256 of the pixels of
+# `render` of page 1 at 72 dpi (scripts/png-pixels-digest.py: the picture, not how the PNG
+# encoder packed it). A verb that fails still leaves its messages and exit code to compare.
 set -uo pipefail
 probe=$1
 out=$2
@@ -41,7 +42,7 @@ while IFS= read -r -d '' pdf; do
     rm -f "$tmp/page.png"
     record "$base.render" "$probe" render "$pdf" 1 72 "$tmp/page.png"
     if [ -f "$tmp/page.png" ]; then
-        sha256sum <"$tmp/page.png" | cut -d' ' -f1 >>"$base.render"
+        python3 "$here/png-pixels-digest.py" "$tmp/page.png" >>"$base.render"
     fi
     count=$((count + 1))
 done < <(find "$corpus" -type f -iname '*.pdf' -print0 | sort -z)

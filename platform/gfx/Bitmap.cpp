@@ -2,6 +2,8 @@
 
 #include "platform/gfx/ImageAttributes.h"
 
+#include <algorithm>
+
 namespace Vantrel::Platform::Gfx {
 
 namespace {
@@ -99,6 +101,18 @@ Status Bitmap::RotateFlip(RotateFlipType type) {
     stride = newW;
     pixels = std::move(out);
     return Status::Ok;
+}
+
+bool Bitmap::IsOpaque() const {
+    for (int y = 0; y < height; ++y) {
+        const std::span<const Argb> row = std::span(pixels).subspan(
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(stride),
+            static_cast<std::size_t>(width));
+        if (!std::all_of(row.begin(), row.end(), [](Argb p) { return p >= 0xFF000000U; })) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::vector<std::uint32_t> Bitmap::Premultiplied(const ImageAttributes* attributes) const {

@@ -33,6 +33,8 @@ class Bitmap {
     Status GetPixel(int x, int y, Argb& out) const;
     Status SetPixel(int x, int y, Argb colour);
     Status RotateFlip(RotateFlipType type);
+    // True when every pixel has alpha 255 (one pass over the pixels).
+    [[nodiscard]] bool IsOpaque() const;
     // Tightly packed premultiplied pixels (stride = width) after the attributes' colour matrix.
     [[nodiscard]] std::vector<std::uint32_t> Premultiplied(const ImageAttributes* attributes) const;
 

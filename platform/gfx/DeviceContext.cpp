@@ -1,10 +1,9 @@
 #include "platform/gfx/DeviceContext.h"
 
-#include "platform/gfx/CairoHandles.h"
-
-#include <cairo.h>
+#include "platform/gfx/PngEncoder.h"
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <stdlib.h>
 #include <system_error>
@@ -87,12 +86,15 @@ Status DeviceContext::WritePng(const std::filesystem::path& file) const {
         return Status::GenericError;
     }
     close(fd);
-    // cairo reads the buffer only; the cast drops const for its signature.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(pixels.data()));
-    Surface surface(
-        cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, width * 4));
     std::error_code ec;
-    if (cairo_surface_write_to_png(surface.get(), temp.c_str()) != CAIRO_STATUS_SUCCESS) {
+    bool written = false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        written = out && WritePremultipliedPng(pixels, width, height, out);
+        out.close();
+        written = written && !out.fail();
+    }
+    if (!written) {
         std::filesystem::remove(temp, ec);
         return Status::GenericError;
     }

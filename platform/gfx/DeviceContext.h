@@ -46,7 +46,8 @@ class DeviceContext {
     // clip of any Graphics does not apply. Capture-only: nothing happens.
     Status PatBlt(int x, int y, int w, int h, RasterOp op);
     Status InvertRect(Rect r) { return PatBlt(r.x, r.y, r.width, r.height, RasterOp::DstInvert); }
-    // Writes the pixels as an RGBA PNG through a temporary file beside the target.
+    // Writes the pixels as a PNG (PngEncoder: RGB when opaque, else RGBA) through a temporary
+    // file beside the target.
     // WrongState for a capture-only context, GenericError when writing fails.
     [[nodiscard]] Status WritePng(const std::filesystem::path& file) const;
 

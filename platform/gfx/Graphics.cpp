@@ -514,10 +514,21 @@ Status Graphics::DrawImage(const Bitmap& bitmap,
     if (!impl->Begin()) {
         return Status::Ok;
     }
-    std::vector<std::uint32_t> pixels = bitmap.Premultiplied(attributes);
-    Surface image(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, bitmap.GetWidth(),
-        bitmap.GetHeight(), bitmap.GetWidth() * 4));
+    // Opaque pixels are their own premultiplied form: without a colour matrix the bitmap's
+    // buffer is handed to cairo as it is (cairo only reads a source surface), so a large
+    // picture is not copied for every drawing of it.
+    std::vector<std::uint32_t> pixels;
+    const bool asStored =
+        (attributes == nullptr || !attributes->HasColorMatrix()) && bitmap.IsOpaque();
+    if (!asStored) {
+        pixels = bitmap.Premultiplied(attributes);
+    }
+    auto* data = asStored
+                     ? reinterpret_cast<unsigned char*>(const_cast<Argb*>(bitmap.Pixels().data()))
+                     : reinterpret_cast<unsigned char*>(pixels.data());
+    const int rowBytes = (asStored ? bitmap.GetStride() : bitmap.GetWidth()) * 4;
+    Surface image(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.GetWidth(),
+                                                      bitmap.GetHeight(), rowBytes));
     cairo_transform(cr, &toWorld);
     cairo_set_source_surface(cr, image.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), FilterFor(impl->interpolation));

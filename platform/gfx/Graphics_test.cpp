@@ -312,16 +312,18 @@ TEST(GraphicsTest, BitmapsUploadStraightAlphaAndHonourAttributes) {
 }
 
 TEST(GraphicsTest, ImagesFollowTheDestinationParallelogram) {
-    Bitmap bitmap(2, 1);
-    bitmap.SetPixel(0, 0, kBlack);
-    bitmap.SetPixel(1, 0, 0xFFFF0000);
-    Canvas canvas(40, 40);
-    canvas.g.SetInterpolationMode(InterpolationMode::NearestNeighbor);
-    const PointF turned[3] = {{30, 0}, {30, 20}, {10, 0}}; // a quarter turn clockwise
-    canvas.g.DrawImage(bitmap, std::span<const PointF, 3>(turned), RectF{0, 0, 2, 1});
-    EXPECT_EQ(canvas.dc.GetPixel(20, 5), kBlack);
-    EXPECT_EQ(canvas.dc.GetPixel(20, 15), 0xFFFF0000);
-    EXPECT_EQ(canvas.dc.GetPixel(35, 5), kWhite);
+    // Opaque bitmaps reach cairo as they are stored: rows padded past the width as well.
+    const Bitmap packed(2, 2, 2, {kBlack, 0xFFFF0000, kBlack, 0xFFFF0000});
+    const Bitmap padded(2, 2, 3, {kBlack, 0xFFFF0000, 0xFF00FF00, kBlack, 0xFFFF0000, 0xFF00FF00});
+    for (const Bitmap* bitmap : {&packed, &padded}) {
+        Canvas canvas(40, 40);
+        canvas.g.SetInterpolationMode(InterpolationMode::NearestNeighbor);
+        const PointF turned[3] = {{30, 0}, {30, 20}, {10, 0}}; // a quarter turn clockwise
+        canvas.g.DrawImage(*bitmap, std::span<const PointF, 3>(turned), RectF{0, 0, 2, 2});
+        EXPECT_EQ(canvas.dc.GetPixel(20, 5), kBlack);
+        EXPECT_EQ(canvas.dc.GetPixel(20, 15), 0xFFFF0000);
+        EXPECT_EQ(canvas.dc.GetPixel(35, 5), kWhite);
+    }
 }
 
 TEST(GraphicsTest, GradientBrushesRunBetweenTheirColours) {

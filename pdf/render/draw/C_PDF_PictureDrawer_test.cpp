@@ -294,8 +294,9 @@ TEST(CPDFPictureDrawerTest, ConversionDrawingDecodesNothing) {
 constexpr double kCorpusPageBudget = 0.05;
 
 // Pages left out: a stencil mask filled with a shading pattern (patterns are drawn by the
-// shading work), and the 4 x 4 JPEG 2000 test images enlarged eightfold, which draw their
-// samples differently from the peer (issue to be filed with the integrator's report).
+// shading work), and the JPEG 2000 images that carry their opacity in their data, which
+// pdftoppm draws with the alpha samples read as colours (that page is checked against its
+// reference render below).
 const std::set<std::string>& CorpusPageExceptions() {
     static const std::set<std::string> names{"pdfjs__issue13372.pdf", "pdfium-gen__jpxdecode.pdf"};
     return names;
@@ -338,6 +339,62 @@ TEST(CPDFPictureDrawerTest, CorpusPagesWithPicturesMatchPdftoppm) {
         EXPECT_LE(r.differingShare, kCorpusPageBudget);
         RecordProperty(item.path().filename().string(), std::to_string(r.differingShare));
     }
+}
+
+// The top row of the page: a 4 x 4 gray JPEG 2000 image, once opaque and once with an alpha
+// channel in its data (SMaskInData 1) that lets the page's gray through in the middle. The rows
+// below are left out: the reference blends the RGB image's alpha into its red channel only, and
+// DeviceCMYK is converted there through a profile and here without one.
+constexpr int kJpxGrayRows = 44;
+
+Testing::RgbaImage TopRows(const Testing::RgbaImage& image, int rows) {
+    Testing::RgbaImage out{image.width, std::min(rows, image.height), {}};
+    out.rgba.assign(image.rgba.begin(),
+                    image.rgba.begin() + static_cast<std::ptrdiff_t>(out.width) * out.height * 4);
+    return out;
+}
+
+TEST(CPDFPictureDrawerTest, JpxAlphaInDataMatchesTheReferenceRender) {
+    const auto corpus = Testing::CorpusFolder();
+    const auto file = corpus ? *corpus / "jpx" / "pdfium-gen__jpxdecode.pdf" : "";
+    const auto reference = corpus ? *corpus / "jpx" / "pdfium__jpxdecode_expected.pdf.0.png" : "";
+    if (!corpus || !std::filesystem::exists(file) || !std::filesystem::exists(reference)) {
+        GTEST_SKIP() << "the corpus is absent";
+    }
+    C_PDF_Document document(C_PDF_Global_Resources::Factory());
+    ASSERT_TRUE(document.Open(file, u"", 1));
+    C_PDF_Creator creator(document);
+    C_PDF_Draw draw(document, creator, nullptr);
+    const auto dc = RenderPdfPage(draw, 1, 72);
+    const auto expected = Testing::ReadPng(reference);
+    ASSERT_TRUE(expected.has_value());
+    const Testing::ImageCompareResult r = Testing::CompareImages(
+        TopRows(Whole(*dc), kJpxGrayRows), TopRows(*expected, kJpxGrayRows), {8, 0});
+    ASSERT_TRUE(r.comparable) << r.error;
+    EXPECT_EQ(r.differingShare, 0.0);
+
+    // The same RGB image with its alpha but without a ColorSpace entry: the colours come from
+    // the decoded data's three components, not from the codestream's four.
+    const std::unique_ptr<S_PDF_Object> rgba = document.Resolver().FetchObject(8, 0);
+    ASSERT_TRUE(rgba && rgba->Is(PdfType::Stream));
+    const std::span<const std::uint8_t> jpx = rgba->Payload();
+    Testing::PdfBuilder pdf = DrawTestDocument::OnePage(
+        "0.5 g 0 0 32 32 re f q 32 0 0 32 0 0 cm /Im Do Q",
+        "/MediaBox [0 0 32 32] /Resources << /XObject << /Im 5 0 R >> >>");
+    pdf.AddStream("/Type /XObject /Subtype /Image /Width 4 /Height 4 /BitsPerComponent 8 "
+                  "/Filter /JPXDecode /SMaskInData 1",
+                  std::string(jpx.begin(), jpx.end()));
+    DrawTestDocument doc(pdf);
+    const auto small = RenderPdfPage(*doc.draw, 1, 72);
+    for (const auto& [x, y, colour] : {std::tuple{4, 4, 0xFFFF0000U},
+                                       {28, 4, 0xFF00FF00U},
+                                       {28, 28, 0xFF0000FFU},
+                                       {4, 28, 0xFF00FF00U}}) {
+        EXPECT_EQ(small->GetPixel(x, y), colour) << x << "," << y;
+    }
+    const Platform::Gfx::Argb middle = small->GetPixel(12, 12); // half opaque red over gray
+    EXPECT_NEAR(Platform::Gfx::RedOf(middle), 0xC0, 8);
+    EXPECT_NEAR(Platform::Gfx::GreenOf(middle), 0x40, 8);
 }
 
 } // namespace

@@ -63,6 +63,10 @@ C_PDF_ImagePixelConverter::C_PDF_ImagePixelConverter(S_PDF_XObject& record,
         paintSample = static_cast<std::uint16_t>(inverted ? (1U << bits) - 1U : 0U);
         painted = maskColour | 0xFF000000U;
         unpainted = opaqueBackground ? 0xFFFFFFFFU : 0x00FFFFFFU;
+        maskTable.assign(std::size_t{1} << (bits >= 8 ? 8 : bits), unpainted);
+        if (bits <= 8) {
+            maskTable[paintSample] = painted;
+        }
         valid = true;
         return;
     }
@@ -195,10 +199,41 @@ Argb C_PDF_ImagePixelConverter::ConvertMany(const std::array<std::uint16_t, kMax
     return lastPixel;
 }
 
+void C_PDF_ImagePixelConverter::ConvertOneComponentRow(std::span<const std::uint8_t> row,
+                                                       std::span<Argb> out) const {
+    const std::span<const Argb> pixelOf =
+        path == Path::Mask ? std::span<const Argb>(maskTable) : std::span<const Argb>(table);
+    if (bits >= 8) {
+        // 16-bit samples by their high byte, the first of the pair.
+        const std::size_t step = bits == 16 ? 2 : 1;
+        const std::size_t whole = std::min(out.size(), row.size() / step);
+        for (std::size_t x = 0; x < whole; ++x) {
+            out[x] = pixelOf[row[x * step]];
+        }
+        std::fill(out.begin() + static_cast<std::ptrdiff_t>(whole), out.end(), pixelOf[0]);
+        return;
+    }
+    const auto width = static_cast<unsigned>(bits);
+    const unsigned perByte = 8U / width;
+    const unsigned valueMask = (1U << width) - 1U;
+    std::size_t x = 0;
+    for (std::size_t at = 0; at < row.size() && x < out.size(); ++at) {
+        const unsigned byte = row[at];
+        for (unsigned k = 1; k <= perByte && x < out.size(); ++k, ++x) {
+            out[x] = pixelOf[(byte >> (8U - width * k)) & valueMask];
+        }
+    }
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(x), out.end(), pixelOf[0]);
+}
+
 void C_PDF_ImagePixelConverter::ConvertRow(std::span<const std::uint8_t> row, std::span<Argb> out) {
     std::array<std::uint16_t, kMaxComponents> raw{};
     const auto n = static_cast<std::uint64_t>(components);
     const bool keyed = !colourKey.empty();
+    if ((path == Path::Table || (path == Path::Mask && bits <= 8)) && !keyed) {
+        ConvertOneComponentRow(row, out);
+        return;
+    }
     if (bits == 8 && path == Path::Rgb && !keyed) {
         for (std::size_t x = 0; x < out.size(); ++x) {
             const std::size_t at = 3 * x;

@@ -44,6 +44,9 @@ class C_PDF_ImagePixelConverter {
 
   private:
     void MakeTables(S_PDF_XObject& record);
+    // One-component rows without a colour key: each sample looked up in its table.
+    void ConvertOneComponentRow(std::span<const std::uint8_t> row,
+                                std::span<Platform::Gfx::Argb> out) const;
     [[nodiscard]] std::uint16_t Sample(std::span<const std::uint8_t> row,
                                        std::uint64_t index) const;
     [[nodiscard]] Platform::Gfx::Argb Convert(const std::array<std::uint16_t, kMaxComponents>& raw);
@@ -64,6 +67,7 @@ class C_PDF_ImagePixelConverter {
     std::uint16_t paintSample = 0;                   // the mask sample that paints
     std::vector<std::array<std::uint8_t, 256>> luts; // per component: sample to 8-bit value
     std::vector<Platform::Gfx::Argb> table;          // one-component spaces: sample to pixel
+    std::vector<Platform::Gfx::Argb> maskTable;      // image masks: sample to paint or background
     std::vector<std::int32_t> colourKey;
     std::vector<double> many; // scratch of the DeviceN path
     std::array<std::uint16_t, kMaxComponents> lastRaw{};

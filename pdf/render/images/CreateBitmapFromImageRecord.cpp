@@ -6,6 +6,7 @@
 #include "pdf/render/images/C_PDF_ImagePixelConverter.h"
 #include "pdf/render/images/DecodeJpegImage.h"
 #include "pdf/render/images/ImageSampleLayout.h"
+#include "pdf/render/images/ReadJpxAlpha.h"
 
 #include <algorithm>
 #include <bit>
@@ -107,6 +108,20 @@ std::int32_t DeviceSpaceFor(int components) {
     }
 }
 
+// The colour components of decoded JPEG 2000 samples: the codestream's count includes an alpha
+// channel, which the decoder leaves out, so whole pixels of the data tell how many there are.
+int JpxColourComponents(const S_PDF_XObject& image, int bits, int fromHeader) {
+    const auto pixelBytes = static_cast<std::uint64_t>(image.width) *
+                            static_cast<std::uint64_t>(image.height) *
+                            static_cast<std::uint64_t>(bits / 8);
+    if (pixelBytes == 0 || image.decoded.size() % pixelBytes != 0) {
+        return fromHeader;
+    }
+    const std::uint64_t components = image.decoded.size() / pixelBytes;
+    return components == 1 || components == 3 || components == 4 ? static_cast<int>(components)
+                                                                 : fromHeader;
+}
+
 ImageBitmapFailure
 ReadSamples(S_PDF_XObject& image, const S_Grid& grid, const S_PDF_Limits& limits, S_Samples& out) {
     const S_ImageSampleLayout layout = ImageSampleLayout(image);
@@ -116,9 +131,10 @@ ReadSamples(S_PDF_XObject& image, const S_Grid& grid, const S_PDF_Limits& limits
     out.width = image.width;
     out.height = image.height;
     if (layout.fromJpx) {
-        out.ownSpace = S_PDF_ColorSpaceEntry::MakeDevice(DeviceSpaceFor(layout.components));
-        out.space = out.ownSpace.get();
         out.bits = layout.bits > 8 ? 16 : 8; // the decoder gives whole bytes per sample
+        out.components = JpxColourComponents(image, out.bits, layout.components);
+        out.ownSpace = S_PDF_ColorSpaceEntry::MakeDevice(DeviceSpaceFor(out.components));
+        out.space = out.ownSpace.get();
     }
     if (image.encoding != S_PDF_XObject::Encoding::Jpeg) {
         out.data = image.decoded;
@@ -195,11 +211,17 @@ class PlaneMaker {
                 SpanOf(std::int64_t(c) + grid.startColumn, grid.reducedWidth, samples.width);
             single = single && columns[c].last == columns[c].first + 1;
         }
+        // Every column its own source column: rows are converted straight into the plane.
+        const bool direct = single && grid.startColumn == 0 && grid.width == samples.width;
         std::vector<S_Sums> sums;
         for (std::int32_t r = 0; r < grid.height; ++r) {
             const S_Span rows = SpanOf(r + grid.startRow, grid.reducedHeight, samples.height);
             const std::span<Argb> target =
                 std::span(out).subspan(static_cast<std::size_t>(r) * width, width);
+            if (direct && rows.last == rows.first + 1) {
+                ConvertInto(rows.first, target);
+                continue;
+            }
             if (single && rows.last == rows.first + 1) {
                 const std::span<const Argb> source = Row(rows.first);
                 for (std::size_t c = 0; c < width; ++c) {
@@ -225,21 +247,40 @@ class PlaneMaker {
     }
 
   private:
-    // Source row y converted; rows past the data repeat the last complete one.
+    // The source row that row y reads: rows past the data repeat the last complete one.
+    [[nodiscard]] std::uint64_t SourceIndex(std::int64_t y) const {
+        return completeRows == 0 ? 0 : std::min<std::uint64_t>(std::uint64_t(y), completeRows - 1);
+    }
+
+    [[nodiscard]] std::span<const std::uint8_t> SourceBytes(std::uint64_t index) const {
+        const std::uint64_t start = index * rowBytes;
+        return start < samples.data.size()
+                   ? samples.data.subspan(
+                         start, std::min<std::uint64_t>(rowBytes, samples.data.size() - start))
+                   : std::span<const std::uint8_t>();
+    }
+
+    // Source row y converted.
     std::span<const Argb> Row(std::int64_t y) {
-        const std::uint64_t index =
-            completeRows == 0 ? 0 : std::min<std::uint64_t>(std::uint64_t(y), completeRows - 1);
+        const std::uint64_t index = SourceIndex(y);
         if (index != converted) {
-            const std::uint64_t start = index * rowBytes;
-            const std::span<const std::uint8_t> bytes =
-                start < samples.data.size()
-                    ? samples.data.subspan(
-                          start, std::min<std::uint64_t>(rowBytes, samples.data.size() - start))
-                    : std::span<const std::uint8_t>();
-            converter.ConvertRow(bytes, row);
+            converter.ConvertRow(SourceBytes(index), row);
             converted = index;
         }
         return row;
+    }
+
+    // Source row y converted into `target` (a row of the plane as wide as the source); a row
+    // that repeats the one before is copied from it.
+    void ConvertInto(std::int64_t y, std::span<Argb> target) {
+        const std::uint64_t index = SourceIndex(y);
+        if (index == directIndex && !directRow.empty()) {
+            std::copy(directRow.begin(), directRow.end(), target.begin());
+        } else {
+            converter.ConvertRow(SourceBytes(index), target);
+        }
+        directIndex = index;
+        directRow = target;
     }
 
     const S_Samples& samples;
@@ -249,6 +290,8 @@ class PlaneMaker {
     std::uint64_t completeRows;
     std::vector<Argb> row;
     std::uint64_t converted = ~std::uint64_t{0};
+    std::span<const Argb> directRow;
+    std::uint64_t directIndex = ~std::uint64_t{0};
 };
 
 std::optional<std::vector<Argb>> MakePlane(S_PDF_XObject& image,
@@ -277,17 +320,34 @@ std::optional<std::vector<Argb>> MakePlane(S_PDF_XObject& image,
     return PlaneMaker(samples, converter, grid).Make();
 }
 
-// The soft mask's gray, or where the stencil mask paints, becomes the pixels' alpha.
+// The soft mask's gray, where the stencil mask paints, or the alpha channel of the image's own
+// JPEG 2000 data becomes the pixels' alpha.
 void ApplyMasks(S_PDF_XObject& record,
                 const S_Grid& grid,
                 const S_PDF_Limits& limits,
                 std::vector<Argb>& pixels) {
     ImageBitmapFailure ignored = ImageBitmapFailure::None;
     S_PDF_XObject* mask = record.softMask ? record.softMask.get() : record.stencilMask.get();
+    std::unique_ptr<S_PDF_ColorSpaceEntry> grayForAlpha;
+    S_PDF_XObject alphaInData;
     if (mask == nullptr) {
-        return;
+        std::optional<std::vector<std::uint8_t>> alpha = ReadJpxAlpha(
+            record,
+            static_cast<std::size_t>(std::max<std::int64_t>(0, limits.maxDecodedBytesPerStream)));
+        if (!alpha) {
+            return;
+        }
+        alphaInData.kind = S_PDF_XObject::Kind::Image;
+        alphaInData.width = record.width;
+        alphaInData.height = record.height;
+        alphaInData.bitsPerComponent = 8;
+        alphaInData.decoded = std::move(*alpha);
+        alphaInData.length = static_cast<std::int64_t>(alphaInData.decoded.size());
+        grayForAlpha = S_PDF_ColorSpaceEntry::MakeDevice(S_PDF_ColorSpace::kDeviceGray);
+        alphaInData.colorSpace = grayForAlpha.get();
+        mask = &alphaInData;
     }
-    const bool soft = mask == record.softMask.get();
+    const bool soft = mask != record.stencilMask.get();
     const std::optional<std::vector<Argb>> plane =
         MakePlane(*mask, grid, 0xFFFFFFFFU, false, limits, ignored);
     if (!plane || plane->size() != pixels.size()) {

@@ -146,6 +146,27 @@ const std::vector<BitmapCase>& Cases() {
          false,
          {},
          {kBlack, kWhite, kBlack, kWhite}},
+        // Less than one row of data: the samples past its end read as 0.
+        {"PartRowReadsZeroPastTheData",
+         Space::Gray,
+         10,
+         1,
+         1,
+         {0xFF},
+         {},
+         false,
+         {},
+         {kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kWhite, kBlack, kBlack}},
+        {"MaskPartRowPaintsPastTheData",
+         Space::Gray,
+         10,
+         1,
+         1,
+         {0xFF},
+         {},
+         true,
+         {},
+         {kClear, kClear, kClear, kClear, kClear, kClear, kClear, kClear, kRed, kRed}},
     };
     return cases;
 }
