@@ -46,6 +46,14 @@ class C_PDF_Function {
     // (input outside a stitching Domain, a calculator error). Missing inputs read as 0.
     [[nodiscard]] virtual int Evaluate(std::span<const double> inputs) = 0;
 
+    // As Evaluate, but a one-input sampled function (also inside a stitching function) blends
+    // linearly between the two grid points around the input instead of taking the one below.
+    // For sampling a function into a continuous ramp, such as a gradient's stops, where the
+    // steps between grid points would show as bands.
+    [[nodiscard]] virtual int EvaluateSmooth(std::span<const double> inputs) {
+        return Evaluate(inputs);
+    }
+
     [[nodiscard]] std::span<const double> Outputs() const { return outputs; }
     [[nodiscard]] int InputCount() const { return m; }
     [[nodiscard]] int OutputCount() const { return n; }

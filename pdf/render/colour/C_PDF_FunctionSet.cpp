@@ -76,16 +76,27 @@ void C_PDF_FunctionSet::PassThrough(std::span<const double> inputs) {
 int C_PDF_FunctionSet::Evaluate(std::int32_t generation,
                                 std::int32_t objectNumber,
                                 std::span<const double> inputs) {
+    return EvaluateFound(generation == -1 && objectNumber == -1
+                             ? functions.begin()
+                             : functions.find(FunctionKey(generation, objectNumber)),
+                         inputs, false);
+}
+
+int C_PDF_FunctionSet::EvaluateSmooth(std::span<const double> inputs) {
+    return EvaluateFound(functions.begin(), inputs, true);
+}
+
+int C_PDF_FunctionSet::EvaluateFound(
+    std::map<std::string, std::unique_ptr<C_PDF_Function>>::iterator found,
+    std::span<const double> inputs,
+    bool smooth) {
     outputs.clear();
-    auto found = generation == -1 && objectNumber == -1
-                     ? functions.begin()
-                     : functions.find(FunctionKey(generation, objectNumber));
     if (found == functions.end()) {
         PassThrough(inputs);
         return static_cast<int>(outputs.size());
     }
     C_PDF_Function& function = *found->second;
-    const int given = function.Evaluate(inputs);
+    const int given = smooth ? function.EvaluateSmooth(inputs) : function.Evaluate(inputs);
     if (given <= 0) {
         return 0;
     }

@@ -40,6 +40,10 @@ class C_PDF_FunctionSet {
     // pass-through when there is none) on the tints. Gives the output count.
     int EvaluateTint(std::span<const double> inputs) { return Evaluate(-1, -1, inputs); }
 
+    // The first function evaluated smoothly (sampled functions blend between grid points), for
+    // sampling it into a continuous ramp; as Evaluate(-1, -1, inputs) otherwise.
+    int EvaluateSmooth(std::span<const double> inputs);
+
     // Generation and object number of the first key; empty for an empty set.
     [[nodiscard]] std::optional<std::pair<std::int32_t, std::int32_t>> GetFirstKey() const;
 
@@ -50,6 +54,9 @@ class C_PDF_FunctionSet {
   private:
     [[nodiscard]] bool Keep(const S_PDF_Object& resolved);
     void PassThrough(std::span<const double> inputs);
+    int EvaluateFound(std::map<std::string, std::unique_ptr<C_PDF_Function>>::iterator found,
+                      std::span<const double> inputs,
+                      bool smooth);
 
     S_PDF_FunctionContext context;
     std::unique_ptr<S_PDF_Object> alternate;

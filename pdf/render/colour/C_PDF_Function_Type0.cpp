@@ -159,13 +159,36 @@ int C_PDF_Function_Type0::Evaluate(std::span<const double> inputs) {
         point += static_cast<std::uint64_t>(e) * stride;
         stride *= static_cast<std::uint64_t>(grid.size[k]);
     }
-    const double maxSample = std::ldexp(1.0, grid.bitsPerSample) - 1.0;
     std::vector<double>& out = ResetOutputs();
     for (int i = 0; i < n; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        const auto s = static_cast<double>(Sample(point * static_cast<std::uint64_t>(n) + k));
-        const double r = Interpolate(s, 0.0, maxSample, grid.decode[2 * k], grid.decode[2 * k + 1]);
-        out[k] = ClipToRange(r, i);
+        out[k] = ClipToRange(Decoded(point, k), i);
+    }
+    return n;
+}
+
+double C_PDF_Function_Type0::Decoded(std::uint64_t point, std::size_t k) const {
+    const double maxSample = std::ldexp(1.0, grid.bitsPerSample) - 1.0;
+    const auto s = static_cast<double>(Sample(point * static_cast<std::uint64_t>(n) + k));
+    return Interpolate(s, 0.0, maxSample, grid.decode[2 * k], grid.decode[2 * k + 1]);
+}
+
+int C_PDF_Function_Type0::EvaluateSmooth(std::span<const double> inputs) {
+    if (m != 1) {
+        return Evaluate(inputs);
+    }
+    double e = Interpolate(Input(inputs, 0), domain[0], domain[1], grid.encode[0], grid.encode[1]);
+    const auto last = static_cast<double>(grid.size[0] - 1);
+    e = std::isnan(e) ? 0.0 : std::min(std::max(e, 0.0), last);
+    const double below = std::floor(e);
+    const double f = e - below;
+    const auto p0 = static_cast<std::uint64_t>(below);
+    const std::uint64_t p1 = below < last ? p0 + 1 : p0;
+    std::vector<double>& out = ResetOutputs();
+    for (int i = 0; i < n; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const double a = Decoded(p0, k);
+        out[k] = ClipToRange(f > 0.0 ? a + (Decoded(p1, k) - a) * f : a, i);
     }
     return n;
 }

@@ -17,6 +17,9 @@ class C_PDF_Function_Type0 final : public C_PDF_Function {
     Make(const S_PDF_Object& stream, const S_PDF_FunctionContext& context);
 
     [[nodiscard]] int Evaluate(std::span<const double> inputs) override;
+    // Blends between the grid points on each side of the input when there is one input; the
+    // grid point below it, as Evaluate, for more inputs.
+    [[nodiscard]] int EvaluateSmooth(std::span<const double> inputs) override;
 
     struct S_Grid {
         std::vector<std::int64_t> size;
@@ -37,6 +40,8 @@ class C_PDF_Function_Type0 final : public C_PDF_Function {
 
   private:
     [[nodiscard]] std::uint64_t Sample(std::uint64_t valueIndex) const;
+    // Output k of grid point `point`, decoded (not yet clipped to the Range).
+    [[nodiscard]] double Decoded(std::uint64_t point, std::size_t k) const;
 
     S_Grid grid;
     std::vector<std::uint8_t> table;

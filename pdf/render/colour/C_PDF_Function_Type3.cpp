@@ -123,6 +123,14 @@ int C_PDF_Function_Type3::SegmentOf(double x) const {
 }
 
 int C_PDF_Function_Type3::Evaluate(std::span<const double> inputs) {
+    return EvaluateSegment(inputs, false);
+}
+
+int C_PDF_Function_Type3::EvaluateSmooth(std::span<const double> inputs) {
+    return EvaluateSegment(inputs, true);
+}
+
+int C_PDF_Function_Type3::EvaluateSegment(std::span<const double> inputs, bool smooth) {
     const double x = inputs.empty() ? 0.0 : inputs.front();
     const int segment = SegmentOf(x);
     if (segment < 0) {
@@ -133,7 +141,8 @@ int C_PDF_Function_Type3::Evaluate(std::span<const double> inputs) {
     const double hi = i + 1 == functions.size() ? domain[1] : bounds[i];
     const double encoded = Interpolate(x, lo, hi, encode[2 * i], encode[2 * i + 1]);
     C_PDF_Function& sub = *functions[i];
-    const int given = sub.Evaluate(std::span<const double>(&encoded, 1));
+    const std::span<const double> subInputs(&encoded, 1);
+    const int given = smooth ? sub.EvaluateSmooth(subInputs) : sub.Evaluate(subInputs);
     if (given < 0) {
         return -1;
     }

@@ -18,6 +18,8 @@ class C_PDF_Function_Type3 final : public C_PDF_Function {
          std::vector<std::int32_t>& chain);
 
     [[nodiscard]] int Evaluate(std::span<const double> inputs) override;
+    // Evaluates the segment's sub-function smoothly.
+    [[nodiscard]] int EvaluateSmooth(std::span<const double> inputs) override;
 
   private:
     struct MadeTag {};
@@ -32,6 +34,7 @@ class C_PDF_Function_Type3 final : public C_PDF_Function {
 
   private:
     [[nodiscard]] int SegmentOf(double x) const;
+    [[nodiscard]] int EvaluateSegment(std::span<const double> inputs, bool smooth);
 
     std::vector<double> bounds;
     std::vector<double> encode;

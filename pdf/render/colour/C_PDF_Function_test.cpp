@@ -140,6 +140,41 @@ TEST(CPDFFunctionTest, EvaluatesKnownValues) {
     }
 }
 
+TEST(CPDFFunctionTest, SmoothEvaluationBlendsBetweenSampledGridPoints) {
+    const std::string stitched = "/FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] "
+                                 "/Functions [";
+    const EvalCase cases[] = {
+        {"Type0Midway", {kType0 + "8 /Size [2]", Bytes({0x00, 0xFF})}, {0.25}, {0.25}},
+        {"Type0LastPointAsItStands", {kType0 + "8 /Size [2]", Bytes({0x00, 0xFF})}, {1}, {1}},
+        {"Type0DecodeAndEncode",
+         {kType0 + "8 /Size [3] /Encode [2 0] /Decode [1 0]", Bytes({0x00, 0xFF, 0x00})},
+         {0.25},
+         {0.5}},
+        {"Type0TwoInputsTakeTheGridPoint",
+         {"/FunctionType 0 /Domain [0 1 0 1] /Range [0 1] /BitsPerSample 8 /Size [2 2]",
+          Bytes({0x00, 0x40, 0x80, 0xFF})},
+         {0.5, 0.5},
+         {0}},
+        {"InsideAStitchingFunction",
+         {stitched + "<< /FunctionType 2 /Domain [0 1] /N 1 >> 3 0 R]", ""},
+         {0.75},
+         {0.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourTestDocument doc;
+        // Object 3, the sampled half of the stitching case: falling from 1 to 0.
+        ASSERT_EQ(doc.Builder().AddStream(kType0 + "8 /Size [2]", Bytes({0xFF, 0x00})), 3);
+        const int number = AddFunction(doc, c.source);
+        doc.Open();
+        C_PDF_FunctionSet set(doc.Context());
+        const auto reference = doc.Parse(std::to_string(number) + " 0 R");
+        ASSERT_TRUE(set.LoadValue(reference.get()));
+        const int count = set.EvaluateSmooth(c.inputs);
+        ExpectOutputs({set.Outputs().begin(), set.Outputs().begin() + count}, c.expected);
+    }
+}
+
 TEST(CPDFFunctionTest, CalculatorOperators) {
     struct OpCase {
         const char* program;

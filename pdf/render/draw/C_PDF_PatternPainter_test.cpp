@@ -147,14 +147,14 @@ Testing::RgbaImage Whole(const Platform::Gfx::DeviceContext& dc) {
 // at 72 dpi, with the same budget as the picture pages.
 constexpr double kCorpusPageBudget = 0.05;
 
-// Pages left out, with their reasons: shadings of types 1 and 4 to 7 (read, not painted);
-// text and a stencil mask filled with patterns (glyphs and masks paint in the fill colour);
-// a stitched ramp of sampled functions, which are evaluated without interpolation.
+// Pages left out, with their reasons: shadings of types 1 and 4 to 7 (read, not painted), and
+// beside them Lab shadings whose saturated ends go through our fixed XYZ-to-RGB path, which
+// clips Lab 100 127 127 to red where a colour-managed reader gives orange-red; text and a
+// stencil mask filled with patterns (glyphs and masks paint in the fill colour).
 const std::set<std::string>& CorpusPageExceptions() {
     static const std::set<std::string> names{
-        "pdfium-gen__shade.pdf",  "pdfium-gen__shade-tensor.pdf",
-        "pdfjs__issue6231_1.pdf", "pdfjs__pattern_text_embedded_font.pdf",
-        "pdfjs__issue13372.pdf",  "pdfium__bug_42271010.pdf"};
+        "pdfium-gen__shade.pdf", "pdfium-gen__shade-tensor.pdf", "pdfjs__issue6231_1.pdf",
+        "pdfjs__pattern_text_embedded_font.pdf", "pdfjs__issue13372.pdf"};
     return names;
 }
 

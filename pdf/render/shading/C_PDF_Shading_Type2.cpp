@@ -147,7 +147,7 @@ bool C_PDF_Shading_Type2::Evaluate(double t, std::array<double, 4>& out) {
     out.fill(-1.0);
     const double inputs[] = {t};
     if (functionSet != nullptr) {
-        const int count = functionSet->Evaluate(-1, -1, inputs);
+        const int count = functionSet->EvaluateSmooth(inputs);
         const std::span<const double> given = functionSet->Outputs();
         for (std::size_t i = 0; i < out.size() && i < static_cast<std::size_t>(count); ++i) {
             out[i] = given[i];
@@ -155,7 +155,7 @@ bool C_PDF_Shading_Type2::Evaluate(double t, std::array<double, 4>& out) {
         return count > 0;
     }
     for (std::size_t i = 0; i < componentFunctions.size(); ++i) {
-        if (componentFunctions[i]->Evaluate(-1, -1, inputs) <= 0) {
+        if (componentFunctions[i]->EvaluateSmooth(inputs) <= 0) {
             return false;
         }
         out[i] = componentFunctions[i]->Outputs()[0];

@@ -18,9 +18,10 @@ namespace Vantrel::QST {
 // across it, with the end colours going on beyond an end that extends. The colour function
 // (one function, or an array of one function per colour component) is evaluated once when it
 // is set, into the end colours and gradient stops that the drawing paints with, and then let
-// go, so a shading holds no sample table. A function that cannot be loaded or evaluated
-// leaves opaque black to opaque white. Also the base of the radial shading, which reads six
-// Coords. Owned by the shading cache. One thread.
+// go, so a shading holds no sample table. Sampled functions blend between their grid points
+// here, so a ramp built from a few samples is smooth rather than banded. A function that cannot be
+// loaded or evaluated leaves opaque black to opaque white. Also the base of the radial shading,
+// which reads six Coords. Owned by the shading cache. One thread.
 class C_PDF_Shading_Type2 : public C_PDF_Shading {
   public:
     static constexpr Platform::Gfx::Argb kBlack = 0xFF000000;

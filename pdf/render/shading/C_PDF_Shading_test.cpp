@@ -44,6 +44,12 @@ bool Holds(const Region& region, float x, float y) {
 
 const std::string kBlend = "/FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1";
 
+// Object 3 of the stops cases: a sampled function of two points, red then blue.
+const std::string kRedToBlueSamples =
+    "<< /FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1] /BitsPerSample 8 /Size [2] /Length 6 "
+    ">>\nstream\n\xFF" +
+    std::string(4, '\0') + "\xFF\nendstream";
+
 TEST(CPDFShadingTest, AxialEndColoursAndStopsFollowTheFunction) {
     struct Case {
         const char* name;
@@ -63,6 +69,7 @@ TEST(CPDFShadingTest, AxialEndColoursAndStopsFollowTheFunction) {
          "[<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> << /FunctionType 2 /Domain "
          "[0 1] /C0 [0] /C1 [0] /N 1 >> << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]",
          0xFFFF0000, 0xFF0000FF, 2, 2},
+        {"SampledFunctionBlendsBetweenItsPoints", "3 0 R", 0xFFFF0000, 0xFF0000FF, 2, 2},
         {"CurveHasMoreStops", "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 1 1] /N 3 >>",
          0xFF000000, 0xFFFFFFFF, 5, 64},
     };
@@ -70,7 +77,8 @@ TEST(CPDFShadingTest, AxialEndColoursAndStopsFollowTheFunction) {
         SCOPED_TRACE(c.name);
         ShadingFixture f("<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
                          "/Function " +
-                         c.function + " >>");
+                             c.function + " >>",
+                         {kRedToBlueSamples});
         const C_PDF_Shading_Type2& axial = f.Axial();
         EXPECT_EQ(axial.startColour, c.start);
         EXPECT_EQ(axial.endColour, c.end);
