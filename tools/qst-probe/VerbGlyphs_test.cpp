@@ -205,23 +205,14 @@ TEST_F(VerbGlyphsTest, EmbeddedTextRendersLikePdftoppm) {
 }
 
 TEST_F(VerbGlyphsTest, CorpusGlyphsLieInPdftotextWords) {
-    bool any = false;
     // The CID files need the predefined CMaps, which are not installed yet (see the report of
     // issue 7); they join this list with them.
-    for (const char* sub : {"type1", "truetype", "cff"}) {
-        const auto folder = Testing::CorpusFolder(sub);
-        if (!folder) {
-            continue;
-        }
-        for (const auto& entry : fs::directory_iterator(*folder)) {
-            if (entry.path().extension() == ".pdf") {
-                any = true;
-                ExpectGlyphsInWords(entry.path());
-            }
-        }
-    }
-    if (!any) {
+    const std::vector<fs::path> files = Testing::CorpusPdfFiles({"type1", "truetype", "cff"});
+    if (files.empty()) {
         GTEST_SKIP() << "the shared corpus is absent";
+    }
+    for (const fs::path& file : files) {
+        ExpectGlyphsInWords(file);
     }
 }
 

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Test support for the probe's document verbs: runs the built probe and peer readers without a
@@ -50,6 +52,20 @@ inline std::vector<std::filesystem::path> PdfFiles(const std::filesystem::path& 
         }
     }
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The PDF files of these folders of the shared corpus, each folder's in name order; empty when
+// the corpus is absent.
+inline std::vector<std::filesystem::path>
+CorpusPdfFiles(std::initializer_list<std::string_view> folders) {
+    std::vector<std::filesystem::path> files;
+    for (const std::string_view sub : folders) {
+        if (const auto folder = CorpusFolder(sub)) {
+            const auto found = PdfFiles(*folder);
+            files.insert(files.end(), found.begin(), found.end());
+        }
+    }
     return files;
 }
 
