@@ -3,6 +3,7 @@
 #include "tests/fixtures/RunProgram.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -67,6 +68,22 @@ CorpusPdfFiles(std::initializer_list<std::string_view> folders) {
         }
     }
     return files;
+}
+
+// 2 x the longest common subsequence over the total word count: 1 when equal, 0 when no word
+// is shared. Quadratic; meant for a few thousand words.
+inline double WordSimilarity(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.empty() && b.empty()) {
+        return 1.0;
+    }
+    std::vector<std::size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
+    for (const std::string& word : a) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            current[j + 1] = word == b[j] ? previous[j] + 1 : std::max(previous[j + 1], current[j]);
+        }
+        std::swap(previous, current);
+    }
+    return 2.0 * static_cast<double>(previous[b.size()]) / static_cast<double>(a.size() + b.size());
 }
 
 // A wrong call of a verb: its arguments and the exit code it must end with (2 bad usage,
