@@ -26,7 +26,7 @@ test: build-asan
 		ctest --output-on-failure -j $(JOBS) --timeout 900
 
 run: build-release
-	./scripts/run-main.sh $(RELEASE_DIR)
+	./scripts/run-main.sh $(RELEASE_DIR) "$(FILE)"
 
 format:
 	./scripts/format.sh

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# The main job until the viewer exists: build a sample PDF and run the diagnostic probe on it:
-# its pages, cross-reference, fonts and operators, and a rendering of page 1.
+# The main job until the viewer exists: convert a document to Word (RTF) and to plain text with
+# the command-line converter and say where the results are. Without a file it converts a sample
+# document that the build makes (two pages in two columns, a heading, bold and italic runs and a
+# link); `make run FILE=some.pdf` converts that file instead, the results beside it in the build
+# folder.
+#
+#   scripts/run-main.sh BUILD_DIR [FILE]
 set -euo pipefail
 build=${1:-build/release}
-out="$build/sample"
-mkdir -p "$out"
-"$build/bin/make-sample-pdf" "$out/sample.pdf"
+file=${2:-}
 probe="$build/bin/qst-probe"
-echo "sample: $out/sample.pdf ($(stat -c %s "$out/sample.pdf") bytes)"
-"$probe" info "$out/sample.pdf"
-"$probe" xref "$out/sample.pdf"
-"$probe" fonts "$out/sample.pdf"
-"$probe" ops "$out/sample.pdf" 1
-"$probe" render "$out/sample.pdf" 1 72 "$out/sample-page1.png"
-echo "rendered: $out/sample-page1.png"
-"$probe" msg 50 "$out/sample.pdf"
+out="$build/converted"
+mkdir -p "$out"
+if [ -z "$file" ]; then
+    file="$out/sample.pdf"
+    "$build/bin/make-sample-pdf" "$file"
+    echo "sample: $file ($(stat -c %s "$file") bytes)"
+fi
+if [ ! -f "$file" ]; then
+    echo "run-main: no file $file" >&2
+    exit 2
+fi
+stem=$(basename "${file%.*}")
+"$probe" info "$file"
+"$probe" convert "$file" "$out/$stem.rtf"
+echo "Word (RTF): $out/$stem.rtf"
+"$probe" text "$file" "$out/$stem.txt"
+echo "text: $out/$stem.txt"

@@ -40,6 +40,12 @@ constexpr ProbeVerb kVerbs[] = {
      "SECTION<TAB>COLUMN<TAB>\"TEXT\" per item in reading order; --grid: one line per row, "
      "cells separated by tabs)",
      RunLayoutVerb},
+    {"text", "text FILE OUT.txt [--pages RANGE]  (the pages' reading grids as UTF-8 text)",
+     RunTextVerb},
+    {"convert",
+     "convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text]  (the layout "
+     "writer's document; exit 3 failed, 4 cancelled)",
+     RunConvertVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},
     {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},

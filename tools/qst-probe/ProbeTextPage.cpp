@@ -4,6 +4,7 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/S_PDF_PageEx.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/draw/ConversionPageDrawing.h"
 #include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
@@ -17,9 +18,8 @@ namespace Vantrel::Probe {
 namespace {
 
 constexpr double kDrawingUnitsPerPoint = 20.0;
-// Mode 1 is the drawing of a page extracted for conversion; 0 a drawing for the view.
+// Mode 0 is a drawing for the view.
 constexpr std::uint8_t kViewMode = 0;
-constexpr std::uint8_t kConversionMode = 1;
 
 // The page's extent in points as it is shown (a quarter-turned page swaps its sides).
 struct PageFrame {
@@ -87,13 +87,8 @@ std::vector<QST::S_FixedPosSize_Glyph> ProbeTextDocument::DrawnGlyphs(std::int32
 }
 
 QST::S_FixedPosSize_PageContent* ProbeTextDocument::DrawnItems(std::int32_t pageNumber) {
-    const PageFrame frame = FrameOf(document, pageNumber);
-    auto context = CaptureContext(frame);
-    draw->DrawPageOn(context, pageNumber, kConversionMode, 72.0, 1.0,
-                     frame.heightPt * kDrawingUnitsPerPoint, frame.widthPt * kDrawingUnitsPerPoint,
-                     1.0 / kDrawingUnitsPerPoint);
-    QST::S_PDF_PageEx* parsed = creator->GetPdfPage(pageNumber);
-    return parsed != nullptr ? parsed->pageContent.get() : nullptr;
+    static_cast<void>(FrameOf(document, pageNumber)); // throws for a page that does not exist
+    return QST::DrawPageForConversion(*draw, *creator, document, pageNumber);
 }
 
 void ProbeTextDocument::ReleasePage(std::int32_t pageNumber) {

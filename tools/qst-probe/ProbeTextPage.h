@@ -31,6 +31,8 @@ class ProbeTextDocument {
     ProbeTextDocument& operator=(const ProbeTextDocument&) = delete;
 
     [[nodiscard]] QST::C_PDF_Document& Document() { return document; }
+    [[nodiscard]] QST::C_PDF_Creator& Creator() { return *creator; }
+    [[nodiscard]] QST::C_PDF_Draw& Draw() { return *draw; }
     [[nodiscard]] std::int32_t PageCount() const { return document.pageCount; }
     // Whether the page tree holds a readable page of that number.
     [[nodiscard]] bool HasPage(std::int32_t pageNumber) {

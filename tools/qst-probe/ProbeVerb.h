@@ -40,9 +40,11 @@ int RunRenderVerb(std::span<const std::string> args);
 int RunPicturesVerb(std::span<const std::string> args);
 int RunGlyphsVerb(std::span<const std::string> args);
 int RunLayoutVerb(std::span<const std::string> args);
+int RunTextVerb(std::span<const std::string> args);
 int RunItemsVerb(std::span<const std::string> args);
 int RunOutlineVerb(std::span<const std::string> args);
 int RunLinksVerb(std::span<const std::string> args);
 int RunFieldsVerb(std::span<const std::string> args);
+int RunConvertVerb(std::span<const std::string> args);
 
 } // namespace Vantrel::Probe

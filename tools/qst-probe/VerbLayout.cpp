@@ -2,6 +2,7 @@
 #include "convert/layout/BuildFlowLayout.h"
 #include "convert/layout/BuildReadingGrid.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/SelectWholePage.h"
 #include "tools/qst-probe/ProbeLayoutLines.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeTextPage.h"
@@ -49,22 +50,12 @@ LayoutArgs ParseLayoutArgs(std::span<const std::string> args) {
     return parsed;
 }
 
-// The whole page is selected, as an unattended conversion selects it.
-void SelectEveryItem(QST::S_FixedPosSize_PageContent& content) {
-    std::size_t budget = content.ItemCount();
-    for (QST::S_FixedPosSize_TextItem* item = content.items; item != nullptr && budget > 0;
-         item = item->next, --budget) {
-        item->selected = 1;
-    }
-    content.wholePage = 1;
-}
-
 std::string PageLayoutLines(ProbeTextDocument& probe, std::int32_t pageNumber, LayoutKind kind) {
     QST::S_FixedPosSize_PageContent* content = probe.DrawnItems(pageNumber);
     if (content == nullptr) {
         return {};
     }
-    SelectEveryItem(*content);
+    QST::SelectWholePage(*content);
     QST::C_PDF_Document& document = probe.Document();
     QST::AnalysePage(*content, pageNumber, &document);
     if (kind == LayoutKind::Flow) {

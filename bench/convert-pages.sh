@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Times the conversion of a two-column document to a word-processor file against the peers on
+# the same file in one run: `qst-probe convert` to RTF (Standard method), LibreOffice's PDF
+# import saved as DOCX, and mutool's conversion (this mutool writes no DOCX, so its HTML
+# output, the nearest document it makes, stands in). Prints each one's time and peak memory
+# (GNU time's maximum resident set size) and checks the goals: at least 50 times faster than
+# LibreOffice, no slower than twice mutool, and less peak memory than mutool.
+# usage: bench/convert-pages.sh [PAGES]   (QST_PROBE=path uses an existing release probe)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+pages="${1:-100}"
+work="$root/build/bench-convert"
+mkdir -p "$work"
+
+source "$root/bench/common.sh"
+probe="$(bench_probe "$root")"
+
+python3 "$root/bench/make-render-pdf.py" columns "$work/columns.pdf" "$pages"
+file="$work/columns.pdf"
+profile="$(mktemp -d)"
+trap 'rm -rf "$profile"' EXIT
+echo "== columns.pdf ($(stat -c%s "$file") bytes, $pages pages, two columns)"
+
+ours=("$probe" convert "$file" "$work/columns.rtf")
+mutool_cmd=(mutool convert -F html -o "$work/columns.html" "$file")
+office=(soffice "-env:UserInstallation=file://$profile/user" --headless
+        --infilter=writer_pdf_import --convert-to docx --outdir "$work" "$file")
+
+# Median seconds and peak kilobytes of RUNS runs of a command.
+measure() {
+    local runs="$1"
+    shift
+    local times=() peaks=()
+    for ((k = 0; k < runs; ++k)); do
+        /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>&1
+        read -r t m <"$work/time.txt"
+        times+=("$t")
+        peaks+=("$m")
+    done
+    printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+    printf '%s\n' "${peaks[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+}
+
+# LibreOffice starts once to make its profile, so the timed runs do not pay for that.
+"${office[@]}" >/dev/null 2>&1 || true
+mapfile -t o < <(measure 5 "${ours[@]}")
+mapfile -t u < <(measure 5 "${mutool_cmd[@]}")
+mapfile -t l < <(measure 1 "${office[@]}")
+python3 - "${o[@]}" "${u[@]}" "${l[@]}" <<'PY'
+import sys
+ot, om, mt, mm, lt, lm = map(float, sys.argv[1:])
+print(f"  qst-probe convert (RTF)      {ot:8.2f} s  {om / 1024:8.1f} MB")
+print(f"  mutool convert -F html       {mt:8.2f} s  {mm / 1024:8.1f} MB")
+print(f"  soffice pdf import to docx   {lt:8.2f} s  {lm / 1024:8.1f} MB")
+ot = max(ot, 0.01)
+print(f"  LibreOffice / ours {lt / ot:7.1f}  (goal at least 50: {'met' if lt / ot >= 50 else 'NOT met'})")
+print(f"  ours / mutool      {ot / max(mt, 0.01):7.2f}  (goal at most 2: {'met' if ot <= 2 * mt else 'NOT met'})")
+print(f"  peak memory ours / mutool {om / mm:5.2f}  (goal below 1: {'met' if om < mm else 'NOT met'})")
+PY

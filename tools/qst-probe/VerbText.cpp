@@ -1,0 +1,81 @@
+#include "convert/model/IProgressSink.h"
+#include "tools/qst-probe/ProbePageRange.h"
+#include "tools/qst-probe/ProbeTextPage.h"
+#include "tools/qst-probe/ProbeVerb.h"
+#include "writers/sheet/ExportPagesAsText.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace Vantrel::Probe {
+
+namespace {
+
+struct TextArgs {
+    std::string file;
+    std::string out;
+    std::optional<std::string> pages;
+};
+
+TextArgs ParseTextArgs(std::span<const std::string> args) {
+    TextArgs parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--pages" && i + 1 < args.size() && !parsed.pages) {
+            parsed.pages = args[++i];
+        } else if (!arg.starts_with("--") && parsed.file.empty()) {
+            parsed.file = arg;
+        } else if (!arg.starts_with("--") && parsed.out.empty()) {
+            parsed.out = arg;
+        } else {
+            throw UsageError("unexpected argument '" + arg + "'");
+        }
+    }
+    if (parsed.file.empty() || parsed.out.empty()) {
+        throw UsageError("expected FILE and OUT.txt");
+    }
+    return parsed;
+}
+
+// A line per page on a terminal's standard error.
+class PageProgress final : public QST::IProgressSink {
+  public:
+    void SetRange(std::int32_t /*low*/, std::int32_t high) override { pages = high; }
+    void SetPosition(std::int32_t position) override {
+        std::cerr << "page " << position << " of " << pages << '\n';
+    }
+    void SetText(std::u16string_view /*text*/) override {}
+    void Show() override {}
+
+  private:
+    std::int32_t pages = 0;
+};
+
+} // namespace
+
+// `text FILE OUT.txt [--pages RANGE]`: the pages (all without a range) written as the plain text
+// export writes them; exit 0 done, 3 when the document or the file failed (one "error:" line).
+int RunTextVerb(std::span<const std::string> args) {
+    const TextArgs parsed = ParseTextArgs(args);
+    ProbeTextDocument probe(parsed.file);
+    std::vector<std::int32_t> pages;
+    if (parsed.pages) {
+        pages = ParsePageRange(*parsed.pages, probe.PageCount());
+    }
+    PageProgress terminal;
+    QST::NullProgressSink silent;
+    QST::IProgressSink& progress =
+        ::isatty(STDERR_FILENO) != 0 ? static_cast<QST::IProgressSink&>(terminal) : silent;
+    const QST::C_TextExportBuffer buffer = QST::ExportPagesAsText(
+        parsed.out, probe.Creator(), probe.Document(), probe.Draw(), progress, pages);
+    if (!buffer.fileWritten) {
+        std::cerr << "error: " << buffer.message << '\n';
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+} // namespace Vantrel::Probe

@@ -1,0 +1,268 @@
+#include "writers/document/C_LayoutDocumentWriter.h"
+
+#include "common/MessageCatalogue.h"
+#include "common/TempFolder.h"
+#include "convert/layout/AnalysePage.h"
+#include "convert/layout/BuildFlowLayout.h"
+#include "convert/layout/ComputeTableBounds.h"
+#include "convert/layout/ShouldRunOcr.h"
+#include "convert/model/ConversionSwitches.h"
+#include "convert/model/IProgressSink.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/ScopedSwitch.h"
+#include "convert/model/SelectWholePage.h"
+#include "pdf/reader/C_PDF_Document.h"
+#include "pdf/render/C_PDF_Creator.h"
+#include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/draw/ConversionPageDrawing.h"
+#include "platform/fonts/FontconfigCatalog.h"
+#include "platform/text/Utf.h"
+#include "writers/document/C_RtfDocumentFile.h"
+#include "writers/document/C_RtfOutput.h"
+#include "writers/document/C_RunFormatter.h"
+#include "writers/document/C_TextMeasure.h"
+#include "writers/document/OverlapTest.h"
+#include "writers/document/RtfDocumentFrame.h"
+#include "writers/document/S_EmitterContext.h"
+#include "writers/document/TextItemFields.h"
+#include "writers/document/WriteFlowTextBlock.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Vantrel::QST {
+
+namespace {
+
+// The run's position, for the failure message: before the pages, at a page, after them.
+constexpr std::int32_t kAfterPages = 1000000;
+// Progress steps per page.
+constexpr std::int32_t kStepsPerPage = 4;
+// The band below the top margin that a header takes.
+constexpr double kHeaderBandPt = 12.0;
+
+std::string MessageText(std::uint32_t number) {
+    return Platform::Utf16ToUtf8(Common::GetMessageText(number));
+}
+
+std::string FailureText(std::int32_t stage, const std::string& cause) {
+    std::string text;
+    if (stage == 0) {
+        text = MessageText(119);
+    } else if (stage > kAfterPages) {
+        text = MessageText(120);
+    } else {
+        text = MessageText(118) + std::to_string(stage);
+    }
+    return cause.empty() ? text : text + ": " + cause;
+}
+
+} // namespace
+
+// The state of one run: the output, the run formatter and the measurer that live for the
+// document, and the walk over the pages.
+class C_LayoutDocumentWriter::C_Run {
+  public:
+    C_Run(C_PDF_Document& document,
+          C_PDF_Creator& creator,
+          C_PDF_Draw& draw,
+          const S_LayoutWriterRequest& request,
+          S_LayoutWriterResult& result)
+        : document(document), creator(creator), draw(draw), request(request), result(result),
+          catalog(request.fontCatalog), runs(*document.fontTable, rtf),
+          measure(*document.fontTable, Catalog()) {}
+
+    void Execute();
+    [[nodiscard]] std::int32_t Stage() const { return stage; }
+
+  private:
+    const Platform::Fonts::FontCatalog& Catalog() {
+        if (catalog == nullptr) {
+            ownCatalog = std::make_unique<Platform::Fonts::FontconfigCatalog>();
+            catalog = ownCatalog.get();
+        }
+        return *catalog;
+    }
+    [[nodiscard]] std::vector<std::int32_t> PageList() const;
+    void WritePage(std::int32_t pageNumber);
+    void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
+    void Progress(std::int32_t position) {
+        if (request.progress != nullptr) {
+            request.progress->SetPosition(position);
+        }
+    }
+
+    C_PDF_Document& document;
+    C_PDF_Creator& creator;
+    C_PDF_Draw& draw;
+    const S_LayoutWriterRequest& request;
+    S_LayoutWriterResult& result;
+    const Platform::Fonts::FontCatalog* catalog;
+    std::unique_ptr<Platform::Fonts::FontCatalog> ownCatalog;
+    C_RtfOutput rtf;
+    C_RunFormatter runs;
+    C_TextMeasure measure;
+    std::unique_ptr<C_RtfDocumentFile> file;
+    std::int32_t stage = 0;
+};
+
+std::vector<std::int32_t> C_LayoutDocumentWriter::C_Run::PageList() const {
+    std::vector<std::int32_t> pages;
+    for (const std::int32_t page : request.pages) {
+        if (page >= 1 && page <= document.pageCount && (pages.empty() || page > pages.back())) {
+            pages.push_back(page);
+        }
+    }
+    if (request.pages.empty()) {
+        for (std::int32_t page = 1; page <= document.pageCount; ++page) {
+            pages.push_back(page);
+        }
+    }
+    return pages;
+}
+
+void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
+                                                  S_FixedPosSize_TextItem* first) {
+    if (first == nullptr) {
+        rtf.Append("\\pard\\sb0\\sl-240");
+        WriteRtfPageBookmark(rtf, context.currentPageNumber);
+        return;
+    }
+    std::size_t budget = context.pageContent.ItemCount() + 1;
+    for (S_FixedPosSize_TextItem* v = first; v != nullptr && budget > 0; --budget) {
+        if (v->selected == 0 || v->isGraphic != 0 || v->empty != 0) {
+            v = v->next;
+            continue;
+        }
+        if (context.bookmarkItem == nullptr) {
+            WriteRtfPageBookmark(rtf, context.currentPageNumber);
+            context.bookmarkItem = v;
+        }
+        ComputeTableBounds(context.pageContent, *v);
+        context.blockLine = FlowBlock(*v);
+        S_FixedPosSize_TextItem* last = WriteFlowTextBlock(context, *v);
+        v = last != nullptr ? last->next : nullptr;
+    }
+}
+
+void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
+    S_FixedPosSize_PageContent* content =
+        DrawPageForConversion(draw, creator, document, pageNumber);
+    const C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
+    const S_PageExtent extent = PageExtentOf(pageObject);
+    S_FixedPosSize_PageContent empty(1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr);
+    S_FixedPosSize_PageContent& pageContent = content != nullptr ? *content : empty;
+    runs.currentRunFont = 0;
+    runs.inHyperlink = false;
+    if (content != nullptr) {
+        SelectWholePage(*content);
+        AnalysePage(*content, pageNumber, &document);
+    }
+    const ConversionOptions& options = document.options;
+    S_EmitterContext context(rtf, runs, measure, *document.fontTable, options, pageContent);
+    context.ocrPage = content != nullptr && ShouldRunOcr(document, *content);
+    context.currentPageNumber = pageNumber;
+    context.pageWidth = extent.widthPt;
+    context.pageHeight = extent.heightPt;
+    context.pageTop = options.WordPageMargins[2] +
+                      (options.bHeader && options.iHeader >= 1 ? kHeaderBandPt : 0.0);
+    WriteRtfLandscape(rtf, extent.widthPt, extent.heightPt);
+    S_FixedPosSize_TextItem* first =
+        content != nullptr ? BuildFlowLayout(*content, pageObject, true) : nullptr;
+    WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, true, options);
+    if (CountOverlappingPairs(first, pageContent.ItemCount() + 1) >= request.limits.overlapPairs) {
+        result.warnings.push_back("page " + std::to_string(pageNumber) +
+                                  ": text left out, its items lie on top of each other");
+    } else {
+        WritePageText(context, first);
+    }
+    EndRtfPage(rtf, false);
+}
+
+void C_LayoutDocumentWriter::C_Run::Execute() {
+    const std::vector<std::int32_t> pages = PageList();
+    file = std::make_unique<C_RtfDocumentFile>(static_cast<std::int64_t>(pages.size()) >=
+                                               request.limits.largeDocumentPages);
+    if (request.progress != nullptr) {
+        request.progress->SetRange(0, static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
+        request.progress->Show();
+    }
+    WriteRtfPreamble(rtf, document.options);
+    bool cancelled = false;
+    for (std::size_t i = 0; i < pages.size() && !cancelled; ++i) {
+        stage = pages[i];
+        const auto base = static_cast<std::int32_t>(i) * kStepsPerPage;
+        Progress(base);
+        WritePage(pages[i]);
+        Progress(base + 3);
+        ++result.pagesWritten;
+        cancelled = request.cancelRequested && request.cancelRequested();
+        if (file->LargeDocument()) {
+            file->AppendBody(rtf.Text());
+            rtf.Clear();
+        }
+        measure.ForgetItems();
+        creator.ReleasePage(pages[i]);
+    }
+    stage = kAfterPages + (pages.empty() ? 0 : pages.back());
+    rtf.Append(kRtfDocumentEnd);
+    const std::string header = BuildRtfHeader(*document.fontTable, runs.UsedFontIds());
+    result.rtfPath = request.useTempRtf ? Common::MakeTempFile("rtf") : request.outputPath;
+    try {
+        file->Write(result.rtfPath, header, rtf.Text());
+    } catch (...) {
+        if (request.useTempRtf) {
+            std::error_code ignored;
+            std::filesystem::remove(result.rtfPath, ignored);
+        }
+        throw;
+    }
+    Progress(static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
+    result.status = cancelled ? S_LayoutWriterResult::Status::Cancelled
+                              : S_LayoutWriterResult::Status::Succeeded;
+}
+
+C_LayoutDocumentWriter::C_LayoutDocumentWriter(C_PDF_Document& document,
+                                               C_PDF_Creator& creator,
+                                               C_PDF_Draw& draw,
+                                               const S_LayoutWriterRequest& request) {
+    const char* unavailable = nullptr;
+    if (request.dxfKind != 0 || request.odtOutput) {
+        unavailable = "DXF and OpenDocument text output are not available yet";
+    } else if (request.publisherMode != 0 || request.powerPointMode != 0) {
+        unavailable = "presentation and publication output are not available yet";
+    } else if (request.framesMode) {
+        unavailable = "the Frames method is not available yet";
+    } else if (!request.rtfOnly) {
+        unavailable = "saving through Word (DOC, DOCX) is not available yet";
+    } else if (!document.fontTable) {
+        unavailable = "the document has no font table";
+    }
+    if (unavailable != nullptr) {
+        result.message = unavailable;
+        return;
+    }
+    // The analysis works as for a document, never with the spreadsheet's line gaps.
+    const ScopedSwitch<std::uint8_t> documentWriter(g_bDocumentWriterConversion, 1);
+    const ScopedSwitch<std::uint8_t> spreadsheet(g_bSpreadsheetConversion, 0);
+    std::int32_t stage = 0;
+    try {
+        C_Run run(document, creator, draw, request, result);
+        try {
+            run.Execute();
+        } catch (...) {
+            stage = run.Stage();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        result = S_LayoutWriterResult{};
+        result.message = FailureText(stage, e.what());
+    } catch (...) {
+        result = S_LayoutWriterResult{};
+        result.message = FailureText(stage, "");
+    }
+}
+
+C_LayoutDocumentWriter::~C_LayoutDocumentWriter() = default;
+
+} // namespace Vantrel::QST

@@ -1,0 +1,306 @@
+#include "writers/document/C_LayoutDocumentWriter.h"
+
+#include "convert/model/IFontTable.h"
+#include "convert/model/S_FixedPosSize_FontTableEntry.h"
+#include "convert/model/S_FixedPosSize_TextItem.h"
+#include "pdf/reader/C_PDF_Document.h"
+#include "pdf/render/C_PDF_Creator.h"
+#include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
+#include "tests/fixtures/LibreOffice.h"
+#include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/TempDir.h"
+#include "writers/document/C_RtfOutput.h"
+#include "writers/document/C_RunFormatter.h"
+#include "writers/document/RtfDocumentFrame.h"
+#include "writers/document/testing/FakeFonts.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <locale>
+#include <map>
+#include <sstream>
+
+namespace Vantrel::Testing {
+
+namespace {
+
+using QST::S_LayoutWriterRequest;
+using QST::S_LayoutWriterResult;
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::string SourceDir() {
+    const char* dir = std::getenv("QST_SOURCE_DIR");
+    return dir != nullptr ? dir : ".";
+}
+
+// A PostScript page list made into a PDF by Ghostscript, with its real base-14 faces.
+void MakePdf(const std::filesystem::path& pdf, const std::string& postScript) {
+    const std::filesystem::path ps = pdf.string() + ".ps";
+    WriteFile(ps, postScript);
+    const ProgramRun run =
+        RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+                    "-sOutputFile=" + pdf.string(), ps.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+}
+
+// A heading, a paragraph with a bold and an italic run and a web address, and a closing line.
+constexpr const char* kOneColumnPs = R"(%!PS
+/Helvetica-Bold findfont 18 scalefont setfont 72 720 moveto (Quarterly Harvest Report) show
+/Times-Roman findfont 11 scalefont setfont
+72 690 moveto (The orchard gave more apples than any year before, and the pears) show
+72 676 moveto (followed close behind; the growers sold most of them at the market) show
+72 662 moveto (in town, where prices stayed high until the first frost of autumn.) show
+/Times-Bold findfont 11 scalefont setfont 72 630 moveto (Bold words stand out here.) show
+/Times-Italic findfont 11 scalefont setfont 72 610 moveto (Italic words lean over there.) show
+/Times-Roman findfont 11 scalefont setfont 72 590 moveto (Read more at www.example.org/harvest today.) show
+showpage
+)";
+
+constexpr const char* kOneColumnWords =
+    "Quarterly Harvest Report The orchard gave more apples than any year before, and the pears "
+    "followed close behind; the growers sold most of them at the market in town, where prices "
+    "stayed high until the first frost of autumn. Bold words stand out here. Italic words lean "
+    "over there. Read more at www.example.org/harvest today.";
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// 2 x (longest common subsequence) / (sum of lengths): 1 when the words agree in order.
+double WordSimilarity(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.empty() && b.empty()) {
+        return 1.0;
+    }
+    std::vector<std::size_t> row(b.size() + 1, 0);
+    for (const std::string& wa : a) {
+        std::size_t diagonal = 0;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t up = row[j];
+            row[j] = wa == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
+            diagonal = up;
+        }
+    }
+    return 2.0 * static_cast<double>(row[b.size()]) / static_cast<double>(a.size() + b.size());
+}
+
+// An opened PDF with what a conversion needs.
+struct OpenedPdf {
+    explicit OpenedPdf(const std::filesystem::path& file)
+        : document(QST::C_PDF_Global_Resources::Factory()) {
+        if (!document.Open(file.string(), u"", 1)) {
+            throw std::runtime_error("cannot open " + file.string());
+        }
+        if (!document.fontTable) {
+            document.fontTable = std::make_unique<QST::S_FixedPosSize_FontTable>();
+        }
+        creator = std::make_unique<QST::C_PDF_Creator>(document);
+        draw = std::make_unique<QST::C_PDF_Draw>(document, *creator, nullptr);
+    }
+    QST::C_PDF_Document document;
+    std::unique_ptr<QST::C_PDF_Creator> creator;
+    std::unique_ptr<QST::C_PDF_Draw> draw;
+};
+
+S_LayoutWriterResult Convert(const std::filesystem::path& pdf,
+                             const std::filesystem::path& rtf,
+                             S_LayoutWriterRequest request = {}) {
+    OpenedPdf opened(pdf);
+    request.outputPath = rtf;
+    const QST::C_LayoutDocumentWriter writer(opened.document, *opened.creator, *opened.draw,
+                                             request);
+    return writer.Result();
+}
+
+constexpr std::u16string_view kHostileFace = u"A&B {X}; \\Y";
+// Every kind of character the RTF must carry: markup characters of RTF and XML, a NUL in the
+// middle, controls, Latin-1's top, the euro, an emoji (a surrogate pair), Hebrew and CJK.
+const std::u16string kHostileText = std::u16string(u"&<>\"'{}\\|; before") + char16_t{0} +
+                                    u"after\tTAB\nLF \u20AC\u00FF \U0001F600 \u05E9\u05DC\u05D5"
+                                    u"\u05DD \u6F22\u5B57 end";
+constexpr std::u16string_view kHostileLink = u"http://example.com/a\"b";
+
+// An RTF document of one paragraph in the hostile face, written by the run formatter and the
+// frame, with a link over its last word.
+std::string HostileDocument() {
+    FakeFonts fonts;
+    fonts.Add(1, std::u16string(kHostileFace), 12.0);
+    QST::C_RtfOutput body;
+    QST::C_RunFormatter runs(fonts, body);
+    QST::S_FixedPosSize_TextItem item(72.0F, 100.0F, 400.0F, 88.0F, 0);
+    for (const char16_t c : kHostileText) {
+        item.AppendCharacter(c, 1, 0.0F);
+    }
+    item.empty = 0;
+    item.linkCount = 1;
+    item.links[0] = {static_cast<std::int32_t>(kHostileText.size()) - 2, 0,
+                     std::u16string(kHostileLink)};
+    body.Append("\\pard ");
+    runs.WriteItemText(item, false);
+    body.Append("\\par}\n");
+    return QST::BuildRtfHeader(fonts, runs.UsedFontIds()) + std::string(body.Text());
+}
+
+// A decimal comma and a thousands group, as a German locale formats numbers.
+struct CommaNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+struct ScopedGlobalLocale {
+    explicit ScopedGlobalLocale(const std::locale& locale) : saved(std::locale::global(locale)) {}
+    ~ScopedGlobalLocale() { std::locale::global(saved); }
+    std::locale saved;
+};
+
+// Everything the writer makes is converted by one LibreOffice run; the tests read the ODTs.
+class CLayoutDocumentWriterTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        dir = std::make_unique<TempDir>();
+        MakePdf(*dir / "one.pdf", kOneColumnPs);
+        const ProgramRun columns =
+            RunProgram({"python3", SourceDir() + "/tests/fixtures/make-layout-pdf.py", "columns2",
+                        (*dir / "two.pdf").string()});
+        ASSERT_EQ(columns.exitCode, 0) << columns.err;
+        results["one"] = Convert(*dir / "one.pdf", *dir / "one.rtf");
+        results["two"] = Convert(*dir / "two.pdf", *dir / "two.rtf");
+        WriteFile(*dir / "hostile.rtf", HostileDocument());
+        if (!LibreOfficeAvailable()) {
+            return;
+        }
+        const LibreOfficeRun run =
+            ConvertWithLibreOffice({*dir / "one.rtf", *dir / "two.rtf", *dir / "hostile.rtf"},
+                                   "odt", dir->Path(), std::chrono::seconds(180));
+        ASSERT_TRUE(run.finished) << run.log;
+    }
+    static void TearDownTestSuite() { dir.reset(); }
+
+    // The summary lines of a converted document (see odt-summary.py).
+    static std::vector<std::string> Summary(const std::string& name) {
+        const ProgramRun run =
+            RunProgram({"python3", SourceDir() + "/tests/fixtures/odt-summary.py",
+                        (*dir / (name + ".odt")).string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> lines;
+        std::istringstream in(run.out);
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    static std::string ParagraphText(const std::vector<std::string>& summary) {
+        std::string text;
+        for (const std::string& line : summary) {
+            if (line.starts_with("para\t")) {
+                text += line.substr(5) + "\n";
+            }
+        }
+        return text;
+    }
+    static bool HasLine(const std::vector<std::string>& summary, const std::string& line) {
+        return std::find(summary.begin(), summary.end(), line) != summary.end();
+    }
+
+    static std::unique_ptr<TempDir> dir;
+    static std::map<std::string, S_LayoutWriterResult> results;
+};
+
+std::unique_ptr<TempDir> CLayoutDocumentWriterTest::dir;
+std::map<std::string, S_LayoutWriterResult> CLayoutDocumentWriterTest::results;
+
+TEST_F(CLayoutDocumentWriterTest, LibreOfficeReadsTheWordsInOrder) {
+    ASSERT_TRUE(LibreOfficeAvailable());
+    struct Case {
+        const char* name;
+        std::string expected;
+    };
+    const Case cases[] = {{"one", kOneColumnWords}, {"two", ReadFile(*dir / "two.txt")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(results[c.name].Succeeded()) << results[c.name].message;
+        const std::string text = ParagraphText(Summary(c.name));
+        EXPECT_GE(WordSimilarity(Words(c.expected), Words(text)), 0.99) << text;
+    }
+}
+
+TEST_F(CLayoutDocumentWriterTest, LibreOfficeKeepsBoldItalicSizesAndTheLink) {
+    ASSERT_TRUE(LibreOfficeAvailable());
+    const std::vector<std::string> summary = Summary("one");
+    EXPECT_TRUE(HasLine(summary, "run\t1\t0\t18\tQuarterly Harvest Report "))
+        << ParagraphText(summary);
+    EXPECT_TRUE(HasLine(summary, "run\t1\t0\t11\tBold words stand out here. "));
+    EXPECT_TRUE(HasLine(summary, "run\t0\t1\t11\tItalic words lean over there. "));
+    // DetectHyperlink completes a bare address with a closing slash.
+    EXPECT_TRUE(HasLine(summary, "link\thttp://www.example.org/harvest/\twww.example.org/harvest"));
+}
+
+TEST_F(CLayoutDocumentWriterTest, EveryCharacterOfTheTextFaceAndLinkSurvives) {
+    ASSERT_TRUE(LibreOfficeAvailable());
+    const std::vector<std::string> summary = Summary("hostile");
+    const std::string text = ParagraphText(summary);
+    for (const char* piece : {"&<>\"'{}\\|; before", "after", "TAB", "LF \u20AC\u00FF",
+                              "\U0001F600", "\u05E9\u05DC\u05D5\u05DD", "\u6F22\u5B57 end"}) {
+        EXPECT_NE(text.find(piece), std::string::npos) << piece << " in " << text;
+    }
+    // LibreOffice reads ";" inside a face name as its separator of alternative families and
+    // stores the name as the list "'A&B {X}', \Y": the name arrived whole.
+    EXPECT_TRUE(HasLine(summary, "font\tA&B {X}', \\Y"));
+    EXPECT_TRUE(HasLine(summary, "link\thttp://example.com/a%22b\tend"));
+}
+
+TEST_F(CLayoutDocumentWriterTest, LargeDocumentModeAndLocaleChangeNoByte) {
+    const std::string memory = ReadFile(*dir / "one.rtf");
+    S_LayoutWriterRequest large;
+    large.limits.largeDocumentPages = 1;
+    ASSERT_TRUE(Convert(*dir / "one.pdf", *dir / "large.rtf", large).Succeeded());
+    EXPECT_EQ(ReadFile(*dir / "large.rtf"), memory);
+    {
+        const ScopedGlobalLocale german(std::locale(std::locale::classic(), new CommaNumbers));
+        ASSERT_TRUE(Convert(*dir / "one.pdf", *dir / "german.rtf").Succeeded());
+    }
+    EXPECT_EQ(ReadFile(*dir / "german.rtf"), memory);
+}
+
+TEST_F(CLayoutDocumentWriterTest, AFailureLeavesNoOutputAndTheUsersFileWhole) {
+    const S_LayoutWriterResult missing =
+        Convert(*dir / "one.pdf", *dir / "no-such-folder" / "out.rtf");
+    EXPECT_FALSE(missing.Succeeded());
+    EXPECT_NE(missing.message.find("Conversion error"), std::string::npos) << missing.message;
+    EXPECT_FALSE(std::filesystem::exists(*dir / "no-such-folder"));
+
+    const TempDir folder;
+    WriteFile(folder / "mine.rtf", "the user's earlier file");
+    S_LayoutWriterRequest frames;
+    frames.framesMode = true;
+    const S_LayoutWriterResult refused = Convert(*dir / "one.pdf", folder / "mine.rtf", frames);
+    EXPECT_FALSE(refused.Succeeded());
+    EXPECT_NE(refused.message.find("not available"), std::string::npos);
+    EXPECT_EQ(ReadFile(folder / "mine.rtf"), "the user's earlier file");
+
+    ASSERT_TRUE(Convert(*dir / "one.pdf", folder / "mine.rtf").Succeeded());
+    EXPECT_TRUE(ReadFile(folder / "mine.rtf").starts_with("{\\rtf1"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+} // namespace
+
+} // namespace Vantrel::Testing

@@ -1,0 +1,42 @@
+#include "writers/document/C_RtfOutput.h"
+
+#include <array>
+#include <charconv>
+
+namespace Vantrel::QST {
+
+void C_RtfOutput::AppendNumber(std::int64_t value) {
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    body.append(digits.data(), result.ptr);
+}
+
+void C_RtfOutput::AppendControl(std::string_view word, std::int64_t value) {
+    body.append(word);
+    AppendNumber(value);
+}
+
+void C_RtfOutput::InsertAt(std::size_t position, std::string_view text) {
+    body.insert(std::min(position, body.size()), text);
+}
+
+void C_RtfOutput::Truncate(std::size_t length) {
+    if (length < body.size()) {
+        body.resize(length);
+    }
+}
+
+bool C_RtfOutput::LineBreakAt(std::int64_t position) const {
+    if (position <= 0 || static_cast<std::uint64_t>(position) > body.size()) {
+        return false;
+    }
+    return std::string_view(body).substr(static_cast<std::size_t>(position)).starts_with("\\line");
+}
+
+std::string C_RtfOutput::Take() {
+    std::string text = std::move(body);
+    body.clear();
+    return text;
+}
+
+} // namespace Vantrel::QST

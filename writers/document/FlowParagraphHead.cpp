@@ -1,0 +1,257 @@
+#include "writers/document/FlowParagraphHead.h"
+
+#include "convert/model/ConversionOptions.h"
+#include "convert/model/NumberRecognition.h"
+#include "convert/model/S_FixedPosSize_BoundsTable.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "writers/document/C_RtfOutput.h"
+#include "writers/document/FlowBlockScan.h"
+#include "writers/document/S_EmitterContext.h"
+#include "writers/document/TextItemFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Vantrel::QST {
+
+namespace {
+
+constexpr std::int32_t kMaxPositionTwips = 31680;
+// Empty lines written to reach a paragraph's height; a page is far shorter.
+constexpr int kMaxFillLines = 2000;
+// The line height is split 19/23 above the baseline and 4/23 below.
+constexpr double kAscent = 19.0 / 23.0;
+constexpr double kDescent = 4.0 / 23.0;
+
+std::int32_t Trunc(double value) {
+    return static_cast<std::int32_t>(std::clamp(value, -2.0e9, 2.0e9));
+}
+
+std::int32_t Position(double twips) {
+    return std::min(Trunc(twips), kMaxPositionTwips);
+}
+
+void WriteAlignment(C_RtfOutput& rtf, const S_FlowBlockMeasures& m, bool blank) {
+    const char* word = "\\ql";
+    if (m.rightAligned) {
+        word = "\\qr";
+    } else if (m.justified && m.leftAligned) {
+        word = "\\qj";
+    }
+    rtf.Append(word);
+    if (blank) {
+        rtf.Append(' ');
+    }
+}
+
+bool SingleNumber(const S_FixedPosSize_TextItem& item,
+                  const S_FlowBlockMeasures& m,
+                  const ConversionOptions& options) {
+    if (m.itemCount != 1) {
+        return false;
+    }
+    std::u16string text(ItemText(item));
+    return ClassifyNumberText(0, std::span<char16_t>(text.data(), text.size()),
+                              static_cast<std::int32_t>(text.size()), false,
+                              NumberConventionsOf(options)) == 1;
+}
+
+void ComputeLineSpacing(S_EmitterContext& context,
+                        const S_FixedPosSize_TextItem& f,
+                        const S_FlowBlockMeasures& m,
+                        S_FlowParagraph& p) {
+    S_FlowPosition& pos = context.position;
+    p.minSl = SingleNumber(f, m, context.options) ? Trunc(m.robustHP * 8.5) : m.robustHP * 9;
+    p.sl = m.underscorePresent ? m.robustHP * 12 : Trunc(m.robustHP * 11.5);
+    const double firstBase = LineBaseline(f);
+    if (m.lineCount >= 2) {
+        p.sl = Trunc(20.0 * (m.maxLineBaseline - firstBase) / (m.lineCount - 1));
+        if (f.next != nullptr) {
+            const double b2 = LineBaseline(*f.next);
+            if (firstBase < b2 && b2 < firstBase + 6.0) {
+                const std::int32_t s2 = Trunc(20.0 * (m.maxLineBaseline - b2) / (m.lineCount - 1));
+                if (s2 > p.minSl) {
+                    p.sl = s2;
+                }
+            }
+        }
+    } else {
+        if (m.itemCount > 1 && p.baseTw < pos.lineBottomY) {
+            p.baseTw = pos.lineBottomY;
+        }
+        const std::int32_t d = p.baseTw - pos.flowY;
+        if (d < p.sl) {
+            p.sl = std::max(Trunc(m.robustHP * 5.0),
+                            Trunc(d + pos.pendingSpaceBefore - m.robustHP * 2.0));
+        }
+    }
+    if (p.sl < p.minSl) {
+        if (&f != context.bookmarkItem && m.lineCount != 1) {
+            pos.flowY += p.minSl - p.sl;
+        }
+        p.sl = p.minSl;
+    }
+}
+
+void WriteVerticalFill(S_EmitterContext& context,
+                       const S_FlowBlockMeasures& m,
+                       const S_FlowParagraph& p,
+                       double leftPt) {
+    S_FlowPosition& pos = context.position;
+    for (int k = 0; k < kMaxFillLines && p.sl > 0 &&
+                    p.sl < p.baseTw - Trunc(p.sl * kAscent + pos.pendingSpaceBefore) - pos.flowY;
+         ++k) {
+        context.rtf.AppendControl("\\li", Position(leftPt * 20.0));
+        context.rtf.AppendControl("\\sb0\\sl-", p.sl);
+        context.rtf.Append("\\slmult0 \\par\\pard");
+        WriteAlignment(context.rtf, m, false);
+        pos.previousFlowY = pos.flowY;
+        pos.flowY += p.sl;
+    }
+}
+
+// The space before the paragraph, after it is squeezed or pushed down to stay on the page.
+std::int32_t
+SpaceBefore(S_EmitterContext& context, const S_FlowBlockMeasures& m, S_FlowParagraph& p) {
+    S_FlowPosition& pos = context.position;
+    const std::int32_t ov =
+        std::max(0, Trunc(p.baseTw + p.sl * kDescent + 300 -
+                          (context.pageHeight - context.BottomMargin()) * 20.0));
+    auto remaining = [&] {
+        return p.baseTw - Trunc(p.sl * kAscent + pos.pendingSpaceBefore) - ov - pos.flowY;
+    };
+    std::int32_t rem = remaining();
+    if (rem < 0 && p.sl > p.minSl && m.lineCount == 1) {
+        p.sl =
+            std::min(p.sl, Trunc((p.baseTw - ov - pos.flowY - pos.pendingSpaceBefore) / kAscent));
+        p.sl = std::min(p.sl, Trunc((p.baseTw - pos.flowY - pos.pendingSpaceBefore) / kAscent));
+        p.sl = std::max(p.sl, p.minSl);
+        rem = remaining();
+    }
+    if (rem < 0) {
+        p.baseTw -= rem;
+        pos.lineBottomY -= rem;
+    }
+    context.previousLineY = pos.pendingSpaceBefore;
+    pos.pendingSpaceBefore = p.sl * kDescent;
+    return std::max(rem, 0);
+}
+
+} // namespace
+
+S_FlowParagraph MeasureFlowParagraph(S_EmitterContext& context,
+                                     const S_FixedPosSize_TextItem& first,
+                                     S_FlowBlockMeasures& m) {
+    const std::int32_t n = std::max(m.itemCount, 1);
+    m.avgHP = Trunc(static_cast<double>(m.sumHP) / n + 0.5);
+    m.robustHP = std::max(m.robustHP, m.avgHP);
+    m.lineCount = std::max(m.lineCount, 1);
+    const std::int32_t lines = std::min(m.lineCount, S_FlowBlockMeasures::kRecordedLines);
+    for (std::int32_t k = 1; k < lines; ++k) {
+        if (m.lineMaxRight[static_cast<std::size_t>(k)] < m.maxRight - 10.0) {
+            m.justified = false;
+        }
+    }
+    if ((!m.leftAligned && m.lastLineMaxRight < m.maxRight - 10.0) || m.lineCount == 1 ||
+        (m.lineCount == 2 && m.avgHP > 39 && m.leftAligned)) {
+        m.justified = false;
+    }
+    S_FlowParagraph p;
+    const std::int32_t w0 = Trunc(std::fabs((m.maxRight - m.minLeft) * 20.0));
+    p.leftTw = m.minLeft * 20.0;
+    p.slackPt = std::max(w0 + p.leftTw, 0.0) < context.pageWidth * 20.0 * 0.9 ? 3.0 : 8.0;
+    const double ext = std::min(std::max(-m.minExcess, 0.0), p.slackPt);
+    p.blockW = Trunc(std::fabs(ext * 20.0) + w0);
+    if (m.minExcess < -1.0 && m.maxRight - m.lastLineMaxRight < 100.0) {
+        p.blockW = Trunc(std::fabs((ext + 3.0 + m.maxRight - m.minLeft) * 20.0));
+    }
+    p.rightExtTw = Trunc(std::fabs((ext + m.maxRight - m.minLeft) * 20.0));
+    if (!context.ocrPage && std::max(p.blockW + p.leftTw, 0.0) < context.pageWidth * 20.0 / 2.0 &&
+        m.lineCount > 5) {
+        p.rightExtTw = Trunc((context.pageWidth - m.minLeft - context.RightMargin()) * 20.0);
+        m.justified = false;
+        m.narrowColumn = true;
+    }
+    const S_FixedPosSize_BoundsTable* bounds = context.pageContent.BoundsIfMade();
+    const double top = bounds != nullptr ? bounds->tableTop : first.top;
+    p.topTw = std::max(1, Trunc((top - context.pageTop) * 20.0));
+    p.baseTw = std::max(1, Trunc((LineBaseline(first) - context.pageTop) * 20.0));
+    context.position.lineBottomY = std::max(context.position.lineBottomY, p.topTw);
+    return p;
+}
+
+std::int64_t WriteFlowParagraphHead(S_EmitterContext& context,
+                                    const S_FixedPosSize_TextItem& f,
+                                    S_FlowBlockMeasures& m,
+                                    S_FlowParagraph& p) {
+    S_FlowPosition& pos = context.position;
+    C_RtfOutput& rtf = context.rtf;
+    if (&f == context.bookmarkItem && p.topTw < pos.flowY) {
+        pos.flowY = 0;
+    } else {
+        rtf.Append("\\par\\pard");
+        if (&f == context.bookmarkItem) {
+            pos.pendingSpaceBefore = 41.0;
+        }
+    }
+    const S_FixedPosSize_TextItem* before = f.prev;
+    for (int k = 0; before != nullptr && before->isGraphic != 0 && k < 100000; ++k) {
+        before = before->prev;
+    }
+    if (before != nullptr && before->section > 0 && before->flowMark >= 3) {
+        rtf.Append("\\sect\\sectd\\sbknone ");
+    }
+    pos.previousFlowY = pos.flowY;
+    if (m.justified && !m.leftAligned && m.avgHP > 40) {
+        m.rightAligned = true;
+    }
+    if (!m.justified || (!m.leftAligned && m.avgHP < 41)) {
+        rtf.Append("\\ql ");
+    } else {
+        rtf.Append(m.leftAligned ? "\\qj " : "\\qr ");
+    }
+    const double lm = context.LeftMargin();
+    const double rm = context.RightMargin();
+    const double leftPt = m.minLeft - lm;
+    ComputeLineSpacing(context, f, m, p);
+    WriteVerticalFill(context, m, p, leftPt);
+    const std::int32_t sb = SpaceBefore(context, m, p);
+    if (m.lineCount == 1) {
+        double li = f.left - lm;
+        if (m.rightAligned && m.minLeft - lm >= 0.0) {
+            li = std::max(0.0, m.minLeft - lm - m.avgHP);
+        }
+        rtf.AppendControl("\\li", Position(li * 20.0));
+        rtf.AppendControl("\\sb", sb);
+        rtf.AppendControl("\\sl-", p.sl);
+        rtf.Append("\\slmult0");
+        pos.previousFlowY = pos.flowY;
+        pos.flowY = p.baseTw;
+    } else {
+        std::int32_t ri = Trunc((context.pageWidth - rm) * 20.0) - 8 * m.avgHP -
+                          Trunc(m.minLeft * 20.0) - p.rightExtTw;
+        ri = std::max({ri, 0, Trunc(0.5 * 20.0 * (context.pageWidth - rm - lm - m.maxRight))});
+        double li = leftPt;
+        if (m.rightAligned) {
+            ri = std::max(0, Trunc(20.0 * (context.pageWidth - rm - lm - m.maxRight)));
+            li = m.minLeft - lm >= 0.0 ? std::max(0.0, m.minLeft - lm - m.avgHP) : m.minLeft - lm;
+        }
+        rtf.AppendControl("\\li", Position(li * 20.0));
+        rtf.AppendControl("\\ri", ri);
+        rtf.AppendControl("\\sb", sb);
+        rtf.AppendControl("\\sl-", p.sl);
+        rtf.Append("\\slmult0");
+        if (f.left > m.minLeft) {
+            rtf.AppendControl("\\fi", Trunc((f.left - m.minLeft) * 20.0));
+        }
+        pos.previousFlowY = pos.flowY;
+        pos.flowY = pos.lineBottomY;
+    }
+    if (!rtf.EndsWith(" ")) {
+        rtf.Append(' ');
+    }
+    return static_cast<std::int64_t>(rtf.Length()) - 1;
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vantrel::Platform::Fonts {
+class FontCatalog;
+}
+
+namespace Vantrel::QST {
+
+class IProgressSink;
+
+// Bounds of a layout writer run that do not come from the document. Each default says where
+// its number came from; tests lower them to reach the other side cheaply.
+struct S_LayoutWriterLimits {
+    // From this many pages on, each page's RTF goes to a temporary file as soon as the page is
+    // written, so a long document never holds more than one page's text in memory.
+    std::int32_t largeDocumentPages = 501;
+    // Consecutive items whose boxes hold each other's centres; from this many on, a page is
+    // taken as overprinted garbage and its text is left out (with a warning naming the page).
+    std::int32_t overlapPairs = 201;
+};
+
+// What one run of the layout writer is to do: the output and its kind, the pages, and where
+// progress goes and cancellation comes from. The output kinds other than RTF in the Standard
+// method are refused with a "not available" failure until their writers exist. A plain value.
+struct S_LayoutWriterRequest {
+    std::filesystem::path outputPath;
+    bool rtfOnly = true;     // false: the Word application saves DOC/DOCX from the RTF
+    bool useTempRtf = false; // the RTF goes to a private temporary file (the Word route)
+    bool framesMode = false; // the Frames method
+    std::int32_t dxfKind = 0;
+    std::int32_t publisherMode = 0;
+    std::int32_t powerPointMode = 0;
+    bool odtOutput = false;
+    // Pages to write, ascending, from 1; empty writes every page in order.
+    std::vector<std::int32_t> pages;
+    // Borrowed for the run; null shows nothing.
+    IProgressSink* progress = nullptr;
+    // Polled once per page after the page is written; true ends the run there (Esc).
+    std::function<bool()> cancelRequested;
+    S_LayoutWriterLimits limits;
+    // The installed fonts that measuring uses; null takes the system's (fontconfig).
+    const Platform::Fonts::FontCatalog* fontCatalog = nullptr;
+};
+
+// How a run ended. A failure leaves no partial output and the user's existing file as it was.
+struct S_LayoutWriterResult {
+    enum class Status { Succeeded, Failed, Cancelled };
+    Status status = Status::Failed;
+    std::string message;               // the failure, empty on success
+    std::vector<std::string> warnings; // pages whose text was left out, and such
+    std::filesystem::path rtfPath;     // the RTF written (the temporary one with useTempRtf)
+    std::int32_t pagesWritten = 0;
+
+    [[nodiscard]] bool Succeeded() const { return status != Status::Failed; }
+};
+
+} // namespace Vantrel::QST

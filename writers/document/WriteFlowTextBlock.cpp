@@ -1,0 +1,125 @@
+#include "writers/document/WriteFlowTextBlock.h"
+
+#include "convert/model/ConversionOptions.h"
+#include "convert/model/IFontTable.h"
+#include "convert/model/NumberRecognition.h"
+#include "convert/model/S_FixedPosSize_FontTableEntry.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "writers/document/C_RtfOutput.h"
+#include "writers/document/C_RunFormatter.h"
+#include "writers/document/C_TextMeasure.h"
+#include "writers/document/CharFit.h"
+#include "writers/document/FlowBlockScan.h"
+#include "writers/document/FlowParagraphHead.h"
+#include "writers/document/RtfDocumentFrame.h"
+#include "writers/document/S_EmitterContext.h"
+#include "writers/document/TextItemFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Vantrel::QST {
+
+namespace {
+
+// Word keeps 64 tab stops per paragraph; more would only grow the paragraph head.
+constexpr std::int32_t kMaxTabStops = 64;
+constexpr std::int32_t kMaxPositionTwips = 31680;
+
+std::int32_t Trunc(double value) {
+    return static_cast<std::int32_t>(std::clamp(value, -2.0e9, 2.0e9));
+}
+
+bool IsNumberItem(const S_FixedPosSize_TextItem& item, const ConversionOptions& options) {
+    std::u16string text(ItemText(item));
+    return ClassifyNumberText(0, std::span<char16_t>(text.data(), text.size()),
+                              static_cast<std::int32_t>(text.size()), false,
+                              NumberConventionsOf(options)) == 1;
+}
+
+// The percentage of the item's box that its text needs at its nominal size (100 when the
+// measure is too small to divide by).
+double FitPercentage(S_EmitterContext& context, const S_FixedPosSize_TextItem& item) {
+    const double measured = context.measure.MeasureItemWidth(item);
+    if (measured <= 5.0) {
+        return 100.0;
+    }
+    return (std::min<double>(item.right, context.pageWidth) - item.left) * 100.0 / measured;
+}
+
+void WriteFit(S_EmitterContext& context,
+              const S_FixedPosSize_TextItem& item,
+              double percentage,
+              std::int32_t avgHP) {
+    const auto count = static_cast<std::int32_t>(ItemText(item).size());
+    context.rtf.AppendControl("\\expndtw", Trunc(ComputeCharSpacing(percentage, avgHP, count)));
+    context.rtf.AppendControl(
+        "\\charscalex",
+        ComputeCharScale(percentage, IsNumberItem(item, context.options), avgHP, count));
+}
+
+// A lone line at the foot of the page, apart from the item before it.
+bool IsBottomFrame(const S_EmitterContext& context,
+                   const S_FixedPosSize_TextItem& f,
+                   const S_FlowBlockMeasures& m) {
+    if (context.pageFramed) {
+        return true;
+    }
+    const S_FixedPosSize_TextItem* p = f.prev;
+    if (f.baseline <= context.pageHeight - 20.0 || m.itemCount != 1 || m.lineCount != 1 ||
+        p == nullptr) {
+        return false;
+    }
+    const double avg = m.avgHP;
+    return f.baseline - p->baseline > avg || f.right + avg / 2.0 < p->left ||
+           p->right + avg / 2.0 < f.left;
+}
+
+} // namespace
+
+void InsertTabStop(S_EmitterContext& context,
+                   std::int64_t& head,
+                   std::int32_t& tabStops,
+                   std::int32_t positionTwips,
+                   bool dotted) {
+    if (head < 1) {
+        return;
+    }
+    if (tabStops < kMaxTabStops) {
+        C_RtfOutput stop;
+        stop.AppendControl(dotted ? "\\tldot\\tx" : "\\tx", positionTwips);
+        context.rtf.InsertAt(static_cast<std::size_t>(head), stop.Text());
+        head += static_cast<std::int64_t>(stop.Length());
+        ++tabStops;
+    }
+    if (context.runs.RunUnderlined()) {
+        context.rtf.Append("\\ul0");
+        context.runs.currentRunFont = 0;
+    }
+    context.rtf.Append(dotted ? "\\expndtw0\\charscalex100\\tab " : "\\tab ");
+}
+
+S_FixedPosSize_TextItem* WriteFlowTextBlock(S_EmitterContext& context,
+                                            S_FixedPosSize_TextItem& first) {
+    S_FlowBlockMeasures m = ScanFlowBlock(context, first);
+    S_FlowParagraph paragraph = MeasureFlowParagraph(context, first, m);
+    if (IsBottomFrame(context, first, m)) {
+        context.rtf.Append("\\par\\pard\\qj\\pvpg\\phpg");
+        context.rtf.AppendControl("\\posx", std::min(Trunc(paragraph.leftTw), kMaxPositionTwips));
+        context.rtf.AppendControl("\\posy", std::min(paragraph.topTw, kMaxPositionTwips));
+        context.rtf.AppendControl("\\absw", paragraph.blockW + 100);
+        context.rtf.Append(' ');
+        WriteFit(context, first, FitPercentage(context, first), m.avgHP);
+        context.rtf.Append(' ');
+        context.runs.WriteItemText(first, false);
+        context.position.pendingSpaceBefore = 0.0;
+        context.pageFramed = true;
+        return &first;
+    }
+    std::int64_t head = WriteFlowParagraphHead(context, first, m, paragraph);
+    return WriteFlowItems(context, first, m, paragraph, head);
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,138 @@
+#include "writers/sheet/ExportPagesAsText.h"
+
+#include "common/MessageCatalogue.h"
+#include "common/TextHelpers.h"
+#include "convert/layout/AnalysePage.h"
+#include "convert/layout/BuildReadingGrid.h"
+#include "convert/model/ConversionSwitches.h"
+#include "convert/model/IProgressSink.h"
+#include "convert/model/S_FixedPosSize_BoundsTable.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/S_FixedPosSize_TextItem.h"
+#include "convert/model/ScopedSwitch.h"
+#include "convert/model/SelectWholePage.h"
+#include "pdf/reader/C_PDF_Document.h"
+#include "pdf/render/C_PDF_Creator.h"
+#include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/draw/ConversionPageDrawing.h"
+#include "platform/files/ReplaceFileContents.h"
+#include "platform/text/Utf.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Vantrel::QST {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::int32_t kColumnGap = 3;
+// Message 10: the converted document could not be saved.
+constexpr std::uint32_t kCannotSaveMessage = 10;
+
+// Where the item's column starts on its line: the widest texts of the columns before it, each
+// followed by the gap, less the last gap. A column of 0 or less starts at -kColumnGap, which
+// never asks for blanks.
+std::int64_t ColumnStart(const S_FixedPosSize_BoundsTable* bounds, std::int32_t column) {
+    std::int64_t start = 0;
+    const std::int32_t last = std::min(column, S_FixedPosSize_BoundsTable::kColumns);
+    for (std::int32_t c = 0; c < last; ++c) {
+        start += (bounds != nullptr ? bounds->ColumnTextLength(c) : 0) + kColumnGap;
+    }
+    return start - kColumnGap;
+}
+
+// Draws and analyses one page into its reading grid; null when it cannot be read.
+const S_FixedPosSize_PageContent* AnalysedPage(C_PDF_Creator& creator,
+                                               C_PDF_Document& document,
+                                               C_PDF_Draw& draw,
+                                               std::int32_t pageNumber) {
+    S_FixedPosSize_PageContent* content =
+        DrawPageForConversion(draw, creator, document, pageNumber);
+    if (content == nullptr) {
+        return nullptr;
+    }
+    SelectWholePage(*content);
+    // The analysis may put another item list in place (a page read by OCR); the page keeps
+    // its own list for the next use.
+    S_FixedPosSize_TextItem* ownItems = content->items;
+    AnalysePage(*content, pageNumber, &document);
+    static_cast<void>(BuildReadingGrid(*content, &document));
+    content->items = ownItems;
+    return content;
+}
+
+} // namespace
+
+std::string PageGridText(const S_FixedPosSize_PageContent& content, std::string_view lineEnd) {
+    std::string text;
+    const S_FixedPosSize_BoundsTable* bounds = content.BoundsIfMade();
+    std::int32_t previousRow = -1;
+    std::int64_t linePosition = 0; // UTF-16 units written on the current line
+    std::size_t budget = content.ItemCount();
+    for (const S_FixedPosSize_TextItem* item = content.result; item != nullptr && budget > 0;
+         item = item->next, --budget) {
+        if (item->selected == 0 || item->isGraphic != 0 || item->empty != 0) {
+            continue;
+        }
+        if (previousRow != -1 && previousRow != item->row) {
+            text += lineEnd;
+            linePosition = 0;
+        }
+        const std::int64_t blanks = ColumnStart(bounds, item->column) - linePosition;
+        if (blanks >= 1) {
+            text.append(static_cast<std::size_t>(blanks), ' ');
+            linePosition += blanks;
+        }
+        const std::u16string_view units = item->Text();
+        text += Common::Utf16ToUtf8WithIndex(units).bytes;
+        linePosition += static_cast<std::int64_t>(units.size());
+        previousRow = item->row;
+    }
+    return text;
+}
+
+C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>& file,
+                                     C_PDF_Creator& creator,
+                                     C_PDF_Document& document,
+                                     C_PDF_Draw& draw,
+                                     IProgressSink& progress,
+                                     std::span<const std::int32_t> pages) {
+    // Rows are found as for a document, not a spreadsheet.
+    const ScopedSwitch<std::uint8_t> documentRows(g_bSpreadsheetConversion, 0);
+    const std::string_view lineEnd = file ? "\n" : "\r\n";
+    C_TextExportBuffer buffer;
+    buffer.text = kByteOrderMark;
+    const std::int32_t pageCount = document.pageCount;
+    progress.SetRange(0, pageCount);
+    progress.Show();
+    // Every page of the document: one that cannot be read is passed over, the rest still come.
+    for (std::int32_t pageNumber = 1; pageNumber <= pageCount; ++pageNumber) {
+        progress.SetPosition(pageNumber);
+        if (!pages.empty() && !std::binary_search(pages.begin(), pages.end(), pageNumber)) {
+            continue;
+        }
+        const S_FixedPosSize_PageContent* content =
+            AnalysedPage(creator, document, draw, pageNumber);
+        const std::string page =
+            content != nullptr ? PageGridText(*content, lineEnd) : std::string();
+        creator.ReleasePage(pageNumber);
+        if (page.empty()) {
+            continue;
+        }
+        buffer.text += page;
+        for (int i = 0; i < 5; ++i) {
+            buffer.text += lineEnd;
+        }
+    }
+    buffer.text += lineEnd;
+    if (file) {
+        buffer.fileWritten = !Platform::Files::ReplaceFileContents(*file, buffer.text);
+        if (!buffer.fileWritten) {
+            buffer.message = Platform::Utf16ToUtf8(Common::GetMessageText(kCannotSaveMessage));
+        }
+    }
+    return buffer;
+}
+
+} // namespace Vantrel::QST

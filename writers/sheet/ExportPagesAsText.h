@@ -1,0 +1,42 @@
+#pragma once
+
+#include "writers/sheet/C_TextExportBuffer.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Vantrel::QST {
+
+class C_PDF_Creator;
+class C_PDF_Document;
+class C_PDF_Draw;
+class IProgressSink;
+class S_FixedPosSize_PageContent;
+
+// The plain text export: every page with selected text, drawn for conversion and analysed into
+// its reading grid (AnalysePage, BuildReadingGrid), as UTF-8 lines, one a grid row, each column
+// starting at the character position that the widest texts of the columns before it give
+// (three blanks apart). Pages end with five line ends and the text with one more. With a file,
+// lines end "\n" and the file is written (the user's existing file is replaced only by a
+// complete one); without one (the clipboard), lines end "\r\n". Pages are whole pages, as an
+// unattended conversion selects them: those of `pages` (ascending, from 1), every page when it
+// is empty. Returns the buffer: `fileWritten` false and `message` set
+// when the file could not be written (message 10). The reader's and the drawing's exceptions
+// pass through; a page that cannot be read is skipped. One thread.
+[[nodiscard]] C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>& file,
+                                                   C_PDF_Creator& creator,
+                                                   C_PDF_Document& document,
+                                                   C_PDF_Draw& draw,
+                                                   IProgressSink& progress,
+                                                   std::span<const std::int32_t> pages = {});
+
+// One page's text as the export writes it (after AnalysePage and BuildReadingGrid), without
+// the page end; empty when the page has no selected text. `lineEnd` is "\n" or "\r\n".
+[[nodiscard]] std::string PageGridText(const S_FixedPosSize_PageContent& content,
+                                       std::string_view lineEnd);
+
+} // namespace Vantrel::QST

@@ -1,0 +1,159 @@
+#include "writers/sheet/ExportPagesAsText.h"
+
+#include "convert/model/IProgressSink.h"
+#include "pdf/reader/C_PDF_Document.h"
+#include "pdf/render/C_PDF_Creator.h"
+#include "pdf/render/C_PDF_Global_Resources.h"
+#include "pdf/render/draw/C_PDF_Draw.h"
+#include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/TempDir.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Vantrel::QST {
+namespace {
+
+using Testing::PdfBuilder;
+
+// Two pages: a small table of three columns (one cell with an accented letter, two bytes in
+// UTF-8), and a page without text.
+PdfBuilder TableDocument() {
+    PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>");
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
+                  "/Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                  "/Encoding /WinAnsiEncoding >>");
+    std::string content = "BT /F1 12 Tf ";
+    const char* rows[][3] = {{"Fruit", "Count", "Price"},
+                             {"Apple", "5", "1.20"},
+                             {"Caf\\351 au lait", "12", "3.50"},
+                             {"Cherries", "7", "10.00"}};
+    int y = 700;
+    for (const auto& row : rows) {
+        const int x[3] = {72, 272, 422};
+        for (int c = 0; c < 3; ++c) {
+            content += "1 0 0 1 " + std::to_string(x[c]) + " " + std::to_string(y) + " Tm (" +
+                       row[c] + ") Tj ";
+        }
+        y -= 20;
+    }
+    content += "ET";
+    pdf.AddStream("", content);
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 7 0 R >>");
+    pdf.AddStream("", "0 0 m 10 10 l S");
+    pdf.SetTrailer("/Root 1 0 R");
+    return pdf;
+}
+
+struct ExportRun {
+    std::filesystem::path pdfPath;
+    C_PDF_Document document{C_PDF_Global_Resources::Factory()};
+    std::unique_ptr<C_PDF_Creator> creator;
+    std::unique_ptr<C_PDF_Draw> draw;
+    NullProgressSink progress;
+
+    explicit ExportRun(const std::filesystem::path& path) : pdfPath(path) {
+        TableDocument().WriteTo(path);
+        EXPECT_TRUE(document.Open(path, u"", 1));
+        creator = std::make_unique<C_PDF_Creator>(document);
+        draw = std::make_unique<C_PDF_Draw>(document, *creator, nullptr);
+    }
+    C_TextExportBuffer Export(const std::optional<std::filesystem::path>& file,
+                              std::vector<std::int32_t> pages = {}) {
+        return ExportPagesAsText(file, *creator, document, *draw, progress, pages);
+    }
+};
+
+std::vector<std::string> Lines(std::string_view text, std::string_view lineEnd) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(lineEnd, start)) != std::string_view::npos;
+         start = end + lineEnd.size()) {
+        lines.emplace_back(text.substr(start, end - start));
+    }
+    lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+// Where a word starts on its line, counted in characters (an accented letter is one).
+std::size_t CharacterColumn(const std::string& line, std::string_view word) {
+    const std::size_t byte = line.find(word);
+    EXPECT_NE(byte, std::string::npos) << line;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < byte; ++i) {
+        characters += (static_cast<unsigned char>(line[i]) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return characters;
+}
+
+TEST(ExportPagesAsTextTest, RowsBecomeLinesWithColumnsAtFixedCharacterPositions) {
+    Testing::TempDir dir;
+    ExportRun run(dir / "table.pdf");
+    const C_TextExportBuffer buffer = run.Export(dir / "table.txt");
+    ASSERT_TRUE(buffer.fileWritten) << buffer.message;
+    ASSERT_TRUE(buffer.text.starts_with("\xEF\xBB\xBF"));
+    // The table's page ends with five line ends and the export with one more; the page
+    // without text writes nothing.
+    ASSERT_TRUE(buffer.text.ends_with("10.00\n\n\n\n\n\n")) << buffer.text;
+    const std::vector<std::string> lines = Lines(buffer.text.substr(3), "\n");
+    ASSERT_GE(lines.size(), 4U);
+    EXPECT_EQ(lines[0].find("Fruit"), 0U);
+    EXPECT_NE(lines[2].find("Caf\xC3\xA9 au lait"), std::string::npos);
+    // Columns start three blanks after the widest text before them, the same on every row
+    // whatever bytes the text before them takes.
+    const std::size_t second = CharacterColumn(lines[0], "Count");
+    const std::size_t third = CharacterColumn(lines[0], "Price");
+    EXPECT_EQ(second, std::string("Caf\xC3\xA9 au lait").size() - 1 + 3);
+    EXPECT_EQ(third, second + std::string("Count").size() + 3);
+    const char* const rows[][3] = {
+        {"Apple", "5", "1.20"}, {"Caf\xC3\xA9", "12", "3.50"}, {"Cherries", "7", "10.00"}};
+    for (std::size_t r = 0; r < 3; ++r) {
+        SCOPED_TRACE(lines[r + 1]);
+        EXPECT_EQ(CharacterColumn(lines[r + 1], rows[r][0]), 0U);
+        EXPECT_EQ(CharacterColumn(lines[r + 1], rows[r][1]), second);
+        EXPECT_EQ(CharacterColumn(lines[r + 1], rows[r][2]), third);
+    }
+    std::ifstream in(dir / "table.txt", std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    EXPECT_EQ(written.str(), buffer.text);
+}
+
+TEST(ExportPagesAsTextTest, ClipboardTextEndsLinesWithCarriageReturns) {
+    Testing::TempDir dir;
+    ExportRun run(dir / "table.pdf");
+    const std::string toFile = run.Export(dir / "a.txt").text;
+    const C_TextExportBuffer clip = run.Export(std::nullopt);
+    EXPECT_FALSE(clip.fileWritten);
+    std::string expected;
+    for (const char c : toFile) {
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    EXPECT_EQ(clip.text, expected);
+}
+
+TEST(ExportPagesAsTextTest, PagesOutsideTheListWriteNothing) {
+    Testing::TempDir dir;
+    ExportRun run(dir / "table.pdf");
+    EXPECT_EQ(run.Export(dir / "b.txt", {2}).text, "\xEF\xBB\xBF\n");
+    EXPECT_NE(run.Export(dir / "c.txt", {1}).text.find("Cherries"), std::string::npos);
+}
+
+TEST(ExportPagesAsTextTest, AFileThatCannotBeWrittenKeepsTheTextAndTheUsersFile) {
+    Testing::TempDir dir;
+    ExportRun run(dir / "table.pdf");
+    const C_TextExportBuffer missing = run.Export(dir / "no-such-folder" / "x.txt");
+    EXPECT_FALSE(missing.fileWritten);
+    EXPECT_NE(missing.message.find("Could Not be Saved"), std::string::npos) << missing.message;
+    EXPECT_NE(missing.text.find("Cherries"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
+}
+
+} // namespace
+} // namespace Vantrel::QST
