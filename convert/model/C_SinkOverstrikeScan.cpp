@@ -35,6 +35,21 @@ void SetCharacter(S_FixedPosSize_TextItem& item,
     item.fontIds[static_cast<std::size_t>(index)] = fontId;
 }
 
+// The character a glyph lands on, as the overstrike tests read it.
+struct CandidateCharacter {
+    char16_t character;
+    float here;                 // its position
+    std::int32_t characterSize; // its font size
+    bool isLast;                // the item's last character
+};
+
+inline CandidateCharacter CandidateAt(const C_SinkGlyphFacts& facts,
+                                      const S_FixedPosSize_TextItem& item,
+                                      std::int32_t index) {
+    return {CharacterAt(item, index), PositionAt(item, index), facts.SizeOfCharacter(item, index),
+            index == item.length - 1};
+}
+
 void Hide(S_FixedPosSize_TextItem& item) {
     item.closed = 1;
     item.empty = 1;
@@ -178,11 +193,8 @@ std::int32_t C_SinkOverstrikeScan::FindCandidate(const S_FixedPosSize_TextItem& 
 std::optional<SinkVerdict> C_SinkOverstrikeScan::OnCandidate(S_FixedPosSize_TextItem& item,
                                                              std::int32_t index) {
     const S_SinkGlyph& glyph = facts.Glyph();
-    const char16_t character = CharacterAt(item, index);
-    const float here = PositionAt(item, index);
     const std::int32_t fontSize = facts.FontSize();
-    const std::int32_t characterSize = facts.SizeOfCharacter(item, index);
-    const bool isLast = index == item.length - 1;
+    const auto [character, here, characterSize, isLast] = CandidateAt(facts, item, index);
     // A small dot raised after a final full stop (a footnote or ordinal mark) is text of its own.
     if (isLast && character == u'.' && glyph.x >= here &&
         static_cast<float>(fontSize) < 0.7F * static_cast<float>(characterSize) &&
@@ -215,11 +227,8 @@ std::optional<SinkVerdict> C_SinkOverstrikeScan::OnCandidate(S_FixedPosSize_Text
 SinkVerdict C_SinkOverstrikeScan::ReplaceCharacter(S_FixedPosSize_TextItem& item,
                                                    std::int32_t index) {
     const S_SinkGlyph& glyph = facts.Glyph();
-    const char16_t character = CharacterAt(item, index);
-    const float here = PositionAt(item, index);
     const std::int32_t fontSize = facts.FontSize();
-    const std::int32_t characterSize = facts.SizeOfCharacter(item, index);
-    const bool isLast = index == item.length - 1;
+    const auto [character, here, characterSize, isLast] = CandidateAt(facts, item, index);
     if (isLast && IsBlankLike(character) && std::abs(fontSize - characterSize) >= 3 &&
         here - glyph.x <= 0.1F * glyph.width) {
         // A blank of another size that the glyph starts on: the blank goes, the glyph follows.

@@ -11,9 +11,10 @@
 #include "platform/gfx/RadialGradientBrush.h"
 #include "platform/gfx/Region.h"
 #include "platform/gfx/SolidBrush.h"
+#include "platform/gfx/testing/DeviceImage.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/PdfBuilder.h"
-#include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/PdftoppmPage.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <cmath>
@@ -394,9 +395,8 @@ TEST(GraphicsTest, VectorPageMatchesPdftoppm) {
                       "0 g 50 50 m 90 50 l 70 90 l h f\n");
     pdf.SetTrailer("/Root 1 0 R");
     pdf.WriteTo(dir / "page.pdf");
-    if (Testing::RunProgram({"pdftoppm", "-r", "72", "-png", "-singlefile",
-                             (dir / "page.pdf").string(), (dir / "peer").string()})
-            .exitCode != 0) {
+    const auto peer = Testing::PdftoppmPage(dir / "page.pdf", 1, 72);
+    if (!peer) {
         GTEST_SKIP() << "pdftoppm is not available";
     }
 
@@ -408,9 +408,8 @@ TEST(GraphicsTest, VectorPageMatchesPdftoppm) {
     pen.SetLineCap(LineCap::Round);
     canvas.g.DrawPath(pen, Polyline({{20, 80}, {90, 60}}, false));
     canvas.g.FillPath(SolidBrush(kBlack), Polyline({{50, 50}, {90, 50}, {70, 90}}, true));
-    ASSERT_EQ(canvas.dc.WritePng(dir / "ours.png"), Status::Ok);
 
-    Testing::ImageCompareResult r = Testing::CompareImages(dir / "ours.png", dir / "peer.png");
+    Testing::ImageCompareResult r = Testing::CompareImages(Testing::DeviceImage(canvas.dc), *peer);
     ASSERT_TRUE(r.comparable) << r.error;
     EXPECT_LT(r.differingShare, 0.005);
 }

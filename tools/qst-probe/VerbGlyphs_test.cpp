@@ -1,5 +1,6 @@
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/PdftoppmPage.h"
 #include "tests/fixtures/TempDir.h"
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 
@@ -189,36 +190,29 @@ TEST_F(VerbGlyphsTest, EmbeddedTextRendersLikePdftoppm) {
     }
     const fs::path file = dir.Path() / "embedded.pdf";
     EmbeddedPage().WriteTo(file);
-    if (!Testing::RunLines({"pdftoppm", "-r", "150", "-png", "-singlefile", file.string(),
-                            (dir.Path() / "peer").string()})) {
+    const auto peer = Testing::PdftoppmPage(file, 1, 150);
+    if (!peer) {
         GTEST_SKIP() << "pdftoppm is not available";
     }
     ASSERT_TRUE(Testing::RunProbeLines(
         {"render", file.string(), "1", "150", (dir.Path() / "ours.png").string()}));
-    const auto r = Testing::CompareImages(dir.Path() / "ours.png", dir.Path() / "peer.png");
+    const auto ours = Testing::ReadPng(dir.Path() / "ours.png");
+    ASSERT_TRUE(ours.has_value());
+    const auto r = Testing::CompareImages(*ours, *peer);
     ASSERT_TRUE(r.comparable) << r.error;
     // Glyph edges land a pixel apart where the two rasterisers hint differently.
     EXPECT_LE(r.differingShare, 0.01);
 }
 
 TEST_F(VerbGlyphsTest, CorpusGlyphsLieInPdftotextWords) {
-    bool any = false;
     // The CID files need the predefined CMaps, which are not installed yet (see the report of
     // issue 7); they join this list with them.
-    for (const char* sub : {"type1", "truetype", "cff"}) {
-        const auto folder = Testing::CorpusFolder(sub);
-        if (!folder) {
-            continue;
-        }
-        for (const auto& entry : fs::directory_iterator(*folder)) {
-            if (entry.path().extension() == ".pdf") {
-                any = true;
-                ExpectGlyphsInWords(entry.path());
-            }
-        }
-    }
-    if (!any) {
+    const std::vector<fs::path> files = Testing::CorpusPdfFiles({"type1", "truetype", "cff"});
+    if (files.empty()) {
         GTEST_SKIP() << "the shared corpus is absent";
+    }
+    for (const fs::path& file : files) {
+        ExpectGlyphsInWords(file);
     }
 }
 

@@ -33,13 +33,8 @@ const std::map<std::string, Testing::ItemOrder>& OrderExceptions() {
 // forms (the peer reads field values from widget appearances, which drawing a page for
 // conversion does not draw), scanned and image folders (no text).
 TEST_F(VerbItemsCorpusTest, WordsMatchPdftotext) {
-    std::vector<fs::path> files;
-    for (const char* sub : {"type1", "truetype", "cff", "links", "annotations", "outlines"}) {
-        if (const auto folder = Testing::CorpusFolder(sub)) {
-            const auto found = Testing::PdfFiles(*folder);
-            files.insert(files.end(), found.begin(), found.end());
-        }
-    }
+    const std::vector<fs::path> files =
+        Testing::CorpusPdfFiles({"type1", "truetype", "cff", "links", "annotations", "outlines"});
     if (files.empty()) {
         GTEST_SKIP() << "the shared corpus is absent";
     }
@@ -128,13 +123,7 @@ bool Overlaps(const Testing::ItemRow& item, const UriLink& link) {
 // For each URI link annotation over text, an item under its rectangle carries a span with the
 // annotation's target.
 TEST_F(VerbItemsCorpusTest, UriLinkAnnotationsBecomeSpans) {
-    std::vector<fs::path> files;
-    for (const char* sub : {"links", "annotations"}) {
-        if (const auto folder = Testing::CorpusFolder(sub)) {
-            const auto found = Testing::PdfFiles(*folder);
-            files.insert(files.end(), found.begin(), found.end());
-        }
-    }
+    const std::vector<fs::path> files = Testing::CorpusPdfFiles({"links", "annotations"});
     if (files.empty() || !Testing::PeerAvailable("qpdf")) {
         GTEST_SKIP() << "corpus or qpdf absent";
     }

@@ -67,6 +67,19 @@ Lines Sorted(Lines words) {
     return words;
 }
 
+// The words pdftotext finds in `pdf`, in its order; none when it fails.
+Lines PeerWords(const std::string& pdf) {
+    Lines words;
+    const auto peer = Testing::RunLines({"pdftotext", pdf, "-"});
+    for (const std::string& line : peer.value_or(Lines{})) {
+        std::istringstream text(line);
+        for (std::string word; text >> word;) {
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
 TEST_F(VerbLayoutTest, TablesComeOutRowByRowInTheirColumns) {
     for (const std::string kind : {"table-unruled", "table-ruled"}) {
         SCOPED_TRACE(kind);
@@ -119,47 +132,26 @@ TEST_F(VerbLayoutTest, NewspaperColumnsAreReadColumnByColumn) {
         }));
 
         // pdftotext finds the same words.
-        const auto peer = Testing::RunLines({"pdftotext", Pdf(kind), "-"});
-        if (!peer) {
-            continue;
+        if (Testing::PeerAvailable("pdftotext")) {
+            EXPECT_EQ(Sorted(PeerWords(Pdf(kind))), Sorted(words));
         }
-        Lines peerWords;
-        for (const std::string& line : *peer) {
-            std::istringstream text(line);
-            for (std::string word; text >> word;) {
-                peerWords.push_back(word);
-            }
-        }
-        EXPECT_EQ(Sorted(peerWords), Sorted(words));
     }
 }
 
-// Word-sequence similarity of two texts, 2 × (longest common subsequence) / (both lengths): 1
-// for the same order, falling as words come out elsewhere.
-double WordOrderSimilarity(const Lines& a, const Lines& b) {
-    if (a.empty() && b.empty()) {
-        return 1.0;
+// The layout verb's flow lines for `pdf`, once their words have been checked: in the expected
+// order but for a word in a hundred, and the words pdftotext finds. Empty when the probe fails.
+Lines ExpectFlowInOrder(const std::string& pdf, const Lines& expected) {
+    const auto lines = Testing::RunProbeLines({"layout", pdf, "--flow"});
+    if (!lines) {
+        ADD_FAILURE() << "layout --flow failed";
+        return {};
     }
-    std::vector<std::size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
-    for (const std::string& word : a) {
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            current[j + 1] = word == b[j] ? previous[j] + 1 : std::max(previous[j + 1], current[j]);
-        }
-        std::swap(previous, current);
+    const Lines words = FlowWords(*lines);
+    EXPECT_GE(Testing::WordSimilarity(words, expected), 0.99);
+    if (Testing::PeerAvailable("pdftotext")) {
+        EXPECT_EQ(Sorted(PeerWords(pdf)), Sorted(words));
     }
-    return 2.0 * static_cast<double>(previous.back()) / static_cast<double>(a.size() + b.size());
-}
-
-Lines PeerWords(const std::string& pdf) {
-    Lines words;
-    const auto peer = Testing::RunLines({"pdftotext", pdf, "-"});
-    for (const std::string& line : peer.value_or(Lines{})) {
-        std::istringstream text(line);
-        for (std::string word; text >> word;) {
-            words.push_back(word);
-        }
-    }
-    return words;
+    return *lines;
 }
 
 // Pages of three and four newspaper columns, justified (wide word gaps) and ragged, with gaps of
@@ -177,16 +169,10 @@ TEST_F(VerbLayoutTest, PagesOfThreeAndFourColumnsAreReadColumnByColumn) {
         if (!expected) {
             GTEST_SKIP() << "python3 or Ghostscript is not available";
         }
-        const auto lines = Testing::RunProbeLines({"layout", Pdf(kind), "--flow"});
-        ASSERT_TRUE(lines.has_value());
-        const Lines words = FlowWords(*lines);
-        EXPECT_GE(WordOrderSimilarity(words, *expected), 0.99);
-        EXPECT_TRUE(std::any_of(lines->begin(), lines->end(), [](const std::string& line) {
+        const Lines lines = ExpectFlowInOrder(Pdf(kind), *expected);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
             return line.rfind("1\t3\t", 0) == 0;
         })) << "a section of three columns or more";
-        if (Testing::PeerAvailable("pdftotext")) {
-            EXPECT_EQ(Sorted(PeerWords(Pdf(kind))), Sorted(words));
-        }
     }
 }
 
@@ -230,13 +216,7 @@ TEST_F(VerbLayoutTest, LibreOfficeReportsInColumnsAreReadColumnByColumn) {
         for (std::string word; in >> word;) {
             expected.push_back(word);
         }
-        const auto lines = Testing::RunProbeLines({"layout", Pdf(kind), "--flow"});
-        ASSERT_TRUE(lines.has_value());
-        const Lines words = FlowWords(*lines);
-        EXPECT_GE(WordOrderSimilarity(words, expected), 0.99);
-        if (Testing::PeerAvailable("pdftotext")) {
-            EXPECT_EQ(Sorted(PeerWords(Pdf(kind))), Sorted(words));
-        }
+        ExpectFlowInOrder(Pdf(kind), expected);
     }
 }
 

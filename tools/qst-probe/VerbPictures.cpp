@@ -3,9 +3,9 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
 #include "tools/qst-probe/ProbeFixed2.h"
+#include "tools/qst-probe/ProbeTextPage.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
@@ -17,15 +17,6 @@ namespace {
 
 constexpr double kDrawingUnitsPerPoint = 20.0;
 
-std::int32_t ParsePage(const std::string& text) {
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 1) {
-        throw UsageError("bad page '" + text + "'");
-    }
-    return value;
-}
-
 } // namespace
 
 // Draws page PAGE of FILE on a capture-only context at 72 dpi (so no picture is decoded) and
@@ -35,7 +26,7 @@ int RunPicturesVerb(std::span<const std::string> args) {
     if (args.size() != 2) {
         throw UsageError("expected FILE PAGE");
     }
-    const std::int32_t pageNumber = ParsePage(args[1]);
+    const std::int32_t pageNumber = ParsePageNumber(args[1]);
     QST::C_PDF_Document document(QST::C_PDF_Global_Resources::Factory());
     if (!document.Open(args[0], u"", 1)) {
         throw std::runtime_error("cannot open " + args[0]);

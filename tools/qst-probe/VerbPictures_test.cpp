@@ -55,13 +55,8 @@ TEST(VerbPicturesTest, CorpusImagesMatchPdfimagesList) {
     if (!Testing::PeerAvailable("pdfimages")) {
         GTEST_SKIP() << "pdfimages is not available";
     }
-    std::vector<fs::path> files;
-    for (const char* sub : {"dct", "jpx", "jbig2", "ccitt", "images", "scanned"}) {
-        if (const auto folder = Testing::CorpusFolder(sub)) {
-            const auto found = Testing::PdfFiles(*folder);
-            files.insert(files.end(), found.begin(), found.end());
-        }
-    }
+    const std::vector<fs::path> files =
+        Testing::CorpusPdfFiles({"dct", "jpx", "jbig2", "ccitt", "images", "scanned"});
     if (files.empty()) {
         GTEST_SKIP() << "the shared corpus is absent";
     }

@@ -7,6 +7,7 @@
 #include "pdf/render/draw/C_PDF_Draw.h"
 #include "pdf/render/shading/C_PDF_Shading_Type3.h"
 #include "pdf/render/shading/C_PDF_TilingPattern.h"
+#include "platform/gfx/Brush.h"
 #include "platform/gfx/GraphicsPath.h"
 #include "platform/gfx/GraphicsStateGuard.h"
 #include "platform/gfx/LinearGradientBrush.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Vantrel::QST {
 
@@ -33,18 +35,31 @@ Matrix PatternToDevice(const C_PDF_Pattern& pattern, const std::array<float, 6>&
     return m;
 }
 
-// The stops with the fill's constant alpha.
-void StopsWithAlpha(const std::vector<GradientStop>& stops,
-                    double alpha,
-                    std::vector<Argb>& colours,
-                    std::vector<float>& positions) {
+// A gradient brush's stops: colours with the fill's constant alpha, and their positions.
+struct BrushStops {
+    std::vector<Argb> colours;
+    std::vector<float> positions;
+};
+
+BrushStops StopsWithAlpha(const std::vector<GradientStop>& stops, double alpha) {
+    BrushStops out;
     for (const GradientStop& stop : stops) {
         Argb colour = stop.colour;
         if (alpha < 1.0) {
             SetColorAlpha(colour, alpha);
         }
-        colours.push_back(colour);
-        positions.push_back(stop.position);
+        out.colours.push_back(colour);
+        out.positions.push_back(stop.position);
+    }
+    return out;
+}
+
+// Narrows the clip to the shading's BBox, when it has one.
+void ClipToShadingBox(Graphics& graphics, const C_PDF_Shading& shading) {
+    Region box;
+    shading.ClipToBBox(box);
+    if (!box.IsInfinite()) {
+        graphics.SetClip(box, CombineMode::Intersect);
     }
 }
 
@@ -56,6 +71,18 @@ RectF AreaOf(const Graphics& graphics, const GraphicsPath* path) {
     }
     graphics.GetClipBounds(area);
     return area;
+}
+
+// Fills the path with the brush, or without a path (the sh operator) the area.
+void FillPathOrArea(Graphics& graphics,
+                    const Brush& brush,
+                    const GraphicsPath* path,
+                    const RectF& area) {
+    if (path != nullptr) {
+        graphics.FillPath(brush, *path);
+    } else {
+        graphics.FillRectangle(brush, area);
+    }
 }
 
 } // namespace
@@ -133,11 +160,7 @@ void C_PDF_PatternPainter::FillAxialShading(C_PDF_Shading_Type2& shading,
                                             const GraphicsPath* path) {
     Graphics& graphics = *draw.graphics;
     const GraphicsStateGuard guard(graphics);
-    Region box;
-    shading.ClipToBBox(box);
-    if (!box.IsInfinite()) {
-        graphics.SetClip(box, CombineMode::Intersect);
-    }
+    ClipToShadingBox(graphics, shading);
     const RectF area = AreaOf(graphics, path);
     Region main(area);
     Region before;
@@ -150,40 +173,24 @@ void C_PDF_PatternPainter::FillAxialShading(C_PDF_Shading_Type2& shading,
             graphics.SetClip(after, CombineMode::Exclude);
         }
     }
-    std::vector<Argb> colours;
-    std::vector<float> positions;
-    StopsWithAlpha(shading.Stops(), draw.state->fillAlpha, colours, positions);
-    LinearGradientBrush brush({shading.x0, shading.y0}, {shading.x1, shading.y1}, colours.front(),
-                              colours.back());
-    brush.SetInterpolationColors(colours, positions);
+    const BrushStops stops = StopsWithAlpha(shading.Stops(), draw.state->fillAlpha);
+    LinearGradientBrush brush({shading.x0, shading.y0}, {shading.x1, shading.y1},
+                              stops.colours.front(), stops.colours.back());
+    brush.SetInterpolationColors(stops.colours, stops.positions);
     brush.SetWrapMode(WrapMode::Clamp);
-    if (path != nullptr) {
-        graphics.FillPath(brush, *path);
-    } else {
-        graphics.FillRectangle(brush, area);
-    }
+    FillPathOrArea(graphics, brush, path, area);
 }
 
 void C_PDF_PatternPainter::FillRadialShading(C_PDF_Shading_Type3& shading,
                                              const GraphicsPath* path) {
     Graphics& graphics = *draw.graphics;
     const GraphicsStateGuard guard(graphics);
-    Region box;
-    shading.ClipToBBox(box);
-    if (!box.IsInfinite()) {
-        graphics.SetClip(box, CombineMode::Intersect);
-    }
-    std::vector<Argb> colours;
-    std::vector<float> positions;
-    StopsWithAlpha(shading.Stops(), draw.state->fillAlpha, colours, positions);
+    ClipToShadingBox(graphics, shading);
+    const BrushStops stops = StopsWithAlpha(shading.Stops(), draw.state->fillAlpha);
     RadialGradientBrush brush({shading.x0, shading.y0}, shading.r0, {shading.x1, shading.y1},
-                              shading.r1, colours, positions);
+                              shading.r1, stops.colours, stops.positions);
     brush.SetExtend(shading.extendStart != 0, shading.extendEnd != 0);
-    if (path != nullptr) {
-        graphics.FillPath(brush, *path);
-    } else {
-        graphics.FillRectangle(brush, AreaOf(graphics, nullptr));
-    }
+    FillPathOrArea(graphics, brush, path, AreaOf(graphics, path));
 }
 
 void C_PDF_PatternPainter::FillTilingPattern(C_PDF_TilingPattern& pattern,

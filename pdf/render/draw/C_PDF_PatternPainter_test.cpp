@@ -2,9 +2,9 @@
 
 #include "pdf/render/draw/RenderPdfPage.h"
 #include "pdf/render/draw/testing/DrawTestDocument.h"
+#include "pdf/render/draw/testing/PageAgainstPdftoppm.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/RunProgram.h"
-#include "tests/fixtures/TempDir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -129,20 +129,6 @@ TEST(CPDFPatternPainterTest, PatternsThatFillWithThemselvesOrNeedTooManyCellsSto
     EXPECT_EQ(blank->GetPixel(50, 50), kWhite);
 }
 
-Testing::RgbaImage Whole(const Platform::Gfx::DeviceContext& dc) {
-    Testing::RgbaImage image{dc.Width(), dc.Height(), {}};
-    for (int y = 0; y < dc.Height(); ++y) {
-        for (int x = 0; x < dc.Width(); ++x) {
-            const Argb p = dc.GetPixel(x, y);
-            image.rgba.insert(image.rgba.end(),
-                              {static_cast<std::uint8_t>(p >> 16),
-                               static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p),
-                               static_cast<std::uint8_t>(p >> 24)});
-        }
-    }
-    return image;
-}
-
 // Page 1 of a corpus file with axial or radial shadings or tiling patterns against pdftoppm
 // at 72 dpi, with the same budget as the picture pages.
 constexpr double kCorpusPageBudget = 0.05;
@@ -180,23 +166,11 @@ TEST(CPDFPatternPainterTest, CorpusPagesWithShadingsAndPatternsMatchPdftoppm) {
                 continue;
             }
             SCOPED_TRACE(name);
-            Testing::TempDir dir;
-            if (Testing::RunProgram({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png",
-                                     "-singlefile", item.path().string(), (dir / "peer").string()})
-                    .exitCode != 0) {
+            const auto pages = Testing::DrawBothWays(item.path(), 1, 72);
+            if (!pages) {
                 continue;
             }
-            C_PDF_Document document(C_PDF_Global_Resources::Factory());
-            ASSERT_TRUE(document.Open(item.path(), u"", 1));
-            C_PDF_Creator creator(document);
-            C_PDF_Draw draw(document, creator, nullptr);
-            const auto dc = RenderPdfPage(draw, 1, 72);
-            const auto peer = Testing::ReadPng(dir / "peer.png");
-            ASSERT_TRUE(peer.has_value());
-            if (peer->width != dc->Width() || peer->height != dc->Height()) {
-                continue;
-            }
-            const Testing::ImageCompareResult r = Testing::CompareImages(Whole(*dc), *peer);
+            const Testing::ImageCompareResult r = Testing::CompareImages(pages->ours, pages->peer);
             ASSERT_TRUE(r.comparable) << r.error;
             EXPECT_LE(r.differingShare, kCorpusPageBudget);
             RecordProperty(name, std::to_string(r.differingShare));

@@ -4,6 +4,7 @@
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "pdf/render/draw/RenderPdfPage.h"
 #include "pdf/render/draw/testing/DrawTestDocument.h"
+#include "pdf/render/draw/testing/PageAgainstPdftoppm.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
@@ -174,18 +175,6 @@ void ExpectPageLikePdftoppm(const Testing::RgbaImage& ours,
     EXPECT_LE(r.differingShare, 0.01) << "largest difference " << r.maxDifference;
 }
 
-Testing::RgbaImage Whole(const Platform::Gfx::DeviceContext& dc) {
-    Testing::RgbaImage out{dc.Width(), dc.Height(), {}};
-    for (int y = 0; y < dc.Height(); ++y) {
-        for (int x = 0; x < dc.Width(); ++x) {
-            const Platform::Gfx::Argb p = dc.GetPixel(x, y);
-            out.rgba.insert(out.rgba.end(), {Platform::Gfx::RedOf(p), Platform::Gfx::GreenOf(p),
-                                             Platform::Gfx::BlueOf(p), 255});
-        }
-    }
-    return out;
-}
-
 TEST(CPDFPictureDrawerTest, ImagesMatchPdfimagesAndPdftoppm) {
     if (!Testing::PeerAvailable("pdfimages") || !Testing::PeerAvailable("pdftoppm")) {
         GTEST_SKIP() << "poppler-utils are not available";
@@ -197,12 +186,9 @@ TEST(CPDFPictureDrawerTest, ImagesMatchPdfimagesAndPdftoppm) {
         pdf.WriteTo(dir / "image.pdf");
         DrawTestDocument doc(pdf);
         const auto dc = RenderPdfPage(*doc.draw, 1, 72);
-        ASSERT_TRUE(Testing::RunProgram({"pdftoppm", "-r", "72", "-png", "-singlefile",
-                                         (dir / "image.pdf").string(), (dir / "page").string()})
-                        .exitCode == 0);
-        const auto page = Testing::ReadPng(dir / "page.png");
+        const auto page = Testing::PdftoppmPage(dir / "image.pdf", 1, 72);
         ASSERT_TRUE(page.has_value());
-        ExpectPageLikePdftoppm(Whole(*dc), *page, c.tolerance);
+        ExpectPageLikePdftoppm(Testing::DeviceImage(*dc), *page, c.tolerance);
         if (!c.comparePdfimages) {
             continue;
         }
@@ -318,23 +304,11 @@ TEST(CPDFPictureDrawerTest, CorpusPagesWithPicturesMatchPdftoppm) {
             continue; // no picture on page 1
         }
         SCOPED_TRACE(item.path().filename().string());
-        Testing::TempDir dir;
-        if (Testing::RunProgram({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png",
-                                 "-singlefile", item.path().string(), (dir / "peer").string()})
-                .exitCode != 0) {
-            continue;
+        const auto pages = Testing::DrawBothWays(item.path(), 1, 72);
+        if (!pages) {
+            continue; // pdftoppm fails on it or rounds its box to another size
         }
-        C_PDF_Document document(C_PDF_Global_Resources::Factory());
-        ASSERT_TRUE(document.Open(item.path(), u"", 1));
-        C_PDF_Creator creator(document);
-        C_PDF_Draw draw(document, creator, nullptr);
-        const auto dc = RenderPdfPage(draw, 1, 72);
-        const auto peer = Testing::ReadPng(dir / "peer.png");
-        ASSERT_TRUE(peer.has_value());
-        if (peer->width != dc->Width() || peer->height != dc->Height()) {
-            continue; // the peer rounds this page's box to another size: nothing to compare
-        }
-        const Testing::ImageCompareResult r = Testing::CompareImages(Whole(*dc), *peer);
+        const Testing::ImageCompareResult r = Testing::CompareImages(pages->ours, pages->peer);
         ASSERT_TRUE(r.comparable) << r.error;
         EXPECT_LE(r.differingShare, kCorpusPageBudget);
         RecordProperty(item.path().filename().string(), std::to_string(r.differingShare));

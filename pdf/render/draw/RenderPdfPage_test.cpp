@@ -2,38 +2,20 @@
 
 #include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "platform/color/IccProfile.h"
+#include "platform/gfx/testing/DeviceImage.h"
 #include "tests/fixtures/ImageCompare.h"
+#include "tests/fixtures/PdftoppmPage.h"
 #include "tests/fixtures/TempDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace Vantrel::QST {
 namespace {
 
 using Testing::DrawTestDocument;
-
-bool RunProgram(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& a : args) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        return false;
-    }
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 struct PeerCase {
     const char* name;
@@ -94,16 +76,15 @@ PeerOutcome ExpectMatchesPdftoppm(const Testing::PdfBuilder& ours,
                                   double differingShare) {
     Testing::TempDir dir;
     peer.WriteTo(dir / "peer.pdf");
-    if (!RunProgram({"pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile",
-                     (dir / "peer.pdf").string(), (dir / "peer").string()})) {
+    const auto peerImage = Testing::PdftoppmPage(dir / "peer.pdf", 1, dpi);
+    if (!peerImage) {
         return PeerOutcome::NoPeer;
     }
     DrawTestDocument doc(ours);
     const auto dc = RenderPdfPage(*doc.draw, 1, dpi);
-    EXPECT_EQ(dc->WritePng(dir / "ours.png"), Platform::Gfx::Status::Ok);
     Testing::ImageCompareOptions options;
     options.tolerance = tolerance;
-    const auto r = Testing::CompareImages(dir / "ours.png", dir / "peer.png", options);
+    const auto r = Testing::CompareImages(Testing::DeviceImage(*dc), *peerImage, options);
     EXPECT_TRUE(r.comparable) << r.error;
     EXPECT_LE(r.differingShare, differingShare);
     return PeerOutcome::Compared;

@@ -199,22 +199,6 @@ inline std::vector<std::string> ItemWords(const std::filesystem::path& file,
     return words;
 }
 
-// 2 x the longest common subsequence over the total word count: 1 when equal, 0 when no word
-// is shared. Quadratic; meant for a few thousand words.
-inline double WordSimilarity(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.empty() && b.empty()) {
-        return 1.0;
-    }
-    std::vector<std::size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
-    for (const std::string& word : a) {
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            current[j + 1] = word == b[j] ? previous[j] + 1 : std::max(previous[j + 1], current[j]);
-        }
-        std::swap(previous, current);
-    }
-    return 2.0 * static_cast<double>(previous[b.size()]) / static_cast<double>(a.size() + b.size());
-}
-
 // Where two word sequences first part, with a few words of each around it, for a failure
 // message that points at the fault.
 inline std::string FirstDifference(const std::vector<std::string>& expected,

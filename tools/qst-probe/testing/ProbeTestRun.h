@@ -3,12 +3,15 @@
 #include "tests/fixtures/RunProgram.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Test support for the probe's document verbs: runs the built probe and peer readers without a
@@ -51,6 +54,36 @@ inline std::vector<std::filesystem::path> PdfFiles(const std::filesystem::path& 
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// The PDF files of these folders of the shared corpus, each folder's in name order; empty when
+// the corpus is absent.
+inline std::vector<std::filesystem::path>
+CorpusPdfFiles(std::initializer_list<std::string_view> folders) {
+    std::vector<std::filesystem::path> files;
+    for (const std::string_view sub : folders) {
+        if (const auto folder = CorpusFolder(sub)) {
+            const auto found = PdfFiles(*folder);
+            files.insert(files.end(), found.begin(), found.end());
+        }
+    }
+    return files;
+}
+
+// 2 x the longest common subsequence over the total word count: 1 when equal, 0 when no word
+// is shared. Quadratic; meant for a few thousand words.
+inline double WordSimilarity(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    if (a.empty() && b.empty()) {
+        return 1.0;
+    }
+    std::vector<std::size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
+    for (const std::string& word : a) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            current[j + 1] = word == b[j] ? previous[j] + 1 : std::max(previous[j + 1], current[j]);
+        }
+        std::swap(previous, current);
+    }
+    return 2.0 * static_cast<double>(previous[b.size()]) / static_cast<double>(a.size() + b.size());
 }
 
 // A wrong call of a verb: its arguments and the exit code it must end with (2 bad usage,
