@@ -5,6 +5,7 @@
 #include "pdf/render/draw/RenderPdfPage.h"
 #include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "pdf/render/draw/testing/PageAgainstPdftoppm.h"
+#include "platform/gfx/testing/DeviceImage.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
@@ -343,7 +344,7 @@ TEST(CPDFPictureDrawerTest, JpxAlphaInDataMatchesTheReferenceRender) {
     const auto expected = Testing::ReadPng(reference);
     ASSERT_TRUE(expected.has_value());
     const Testing::ImageCompareResult r = Testing::CompareImages(
-        TopRows(Whole(*dc), kJpxGrayRows), TopRows(*expected, kJpxGrayRows), {8, 0});
+        TopRows(Testing::DeviceImage(*dc), kJpxGrayRows), TopRows(*expected, kJpxGrayRows), {8, 0});
     ASSERT_TRUE(r.comparable) << r.error;
     EXPECT_EQ(r.differingShare, 0.0);
 
