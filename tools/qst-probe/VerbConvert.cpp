@@ -6,6 +6,7 @@
 #include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
+#include "tools/qst-probe/TerminalPageProgress.h"
 #include "writers/document/C_LayoutDocumentWriter.h"
 
 #include <csignal>
@@ -91,22 +92,6 @@ void OnInterrupt(int /*signal*/) {
     g_interrupted = 1;
 }
 
-// One line per page on a terminal's standard error.
-class TerminalProgress final : public QST::IProgressSink {
-  public:
-    void SetRange(std::int32_t /*low*/, std::int32_t high) override { pages = high / 4; }
-    void SetPosition(std::int32_t position) override {
-        if (position % 4 == 3) {
-            std::cerr << "page " << position / 4 + 1 << " of " << pages << '\n';
-        }
-    }
-    void SetText(std::u16string_view /*text*/) override {}
-    void Show() override {}
-
-  private:
-    std::int32_t pages = 0;
-};
-
 } // namespace
 
 // `convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text]`: the document (or the
@@ -133,7 +118,7 @@ int RunConvertVerb(std::span<const std::string> args) {
     if (parsed.pages) {
         request.pages = ParsePageRange(*parsed.pages, document.pageCount);
     }
-    TerminalProgress progress;
+    TerminalPageProgress progress(4);
     if (::isatty(STDERR_FILENO) != 0) {
         request.progress = &progress;
     }

@@ -2,6 +2,7 @@
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeTextPage.h"
 #include "tools/qst-probe/ProbeVerb.h"
+#include "tools/qst-probe/TerminalPageProgress.h"
 #include "writers/sheet/ExportPagesAsText.h"
 
 #include <iostream>
@@ -40,20 +41,6 @@ TextArgs ParseTextArgs(std::span<const std::string> args) {
     return parsed;
 }
 
-// A line per page on a terminal's standard error.
-class PageProgress final : public QST::IProgressSink {
-  public:
-    void SetRange(std::int32_t /*low*/, std::int32_t high) override { pages = high; }
-    void SetPosition(std::int32_t position) override {
-        std::cerr << "page " << position << " of " << pages << '\n';
-    }
-    void SetText(std::u16string_view /*text*/) override {}
-    void Show() override {}
-
-  private:
-    std::int32_t pages = 0;
-};
-
 } // namespace
 
 // `text FILE OUT.txt [--pages RANGE]`: the pages (all without a range) written as the plain text
@@ -65,7 +52,7 @@ int RunTextVerb(std::span<const std::string> args) {
     if (parsed.pages) {
         pages = ParsePageRange(*parsed.pages, probe.PageCount());
     }
-    PageProgress terminal;
+    TerminalPageProgress terminal(1);
     QST::NullProgressSink silent;
     QST::IProgressSink& progress =
         ::isatty(STDERR_FILENO) != 0 ? static_cast<QST::IProgressSink&>(terminal) : silent;

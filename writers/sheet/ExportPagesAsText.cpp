@@ -108,7 +108,7 @@ C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>&
     progress.Show();
     // Every page of the document: one that cannot be read is passed over, the rest still come.
     for (std::int32_t pageNumber = 1; pageNumber <= pageCount; ++pageNumber) {
-        progress.SetPosition(pageNumber);
+        progress.SetPosition(pageNumber - 1); // the pages done before this one
         if (!pages.empty() && !std::binary_search(pages.begin(), pages.end(), pageNumber)) {
             continue;
         }
