@@ -197,6 +197,9 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
         Progress(base + 3);
         ++result.pagesWritten;
         cancelled = request.cancelRequested && request.cancelRequested();
+        if (!file->LargeDocument() && rtf.Text().size() >= request.limits.bodyMemoryBytes) {
+            file->StartBodyFile();
+        }
         if (file->LargeDocument()) {
             file->AppendBody(rtf.Text());
             rtf.Clear();

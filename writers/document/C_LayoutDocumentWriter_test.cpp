@@ -278,6 +278,28 @@ TEST_F(CLayoutDocumentWriterTest, LargeDocumentModeAndLocaleChangeNoByte) {
     EXPECT_EQ(ReadFile(*dir / "german.rtf"), memory);
 }
 
+// The text in memory moves to the temporary file after the first page, after a later one, or
+// never: the document is the same byte for byte.
+TEST_F(CLayoutDocumentWriterTest, BodyMovedToTheTemporaryFileMidDocumentNoByte) {
+    const std::string pages(
+        std::string_view(kOneColumnPs).substr(std::string_view("%!PS\n").size()));
+    MakePdf(*dir / "three.pdf", "%!PS\n" + pages + pages + pages);
+    ASSERT_TRUE(Convert(*dir / "three.pdf", *dir / "three.rtf").Succeeded());
+    const std::string memory = ReadFile(*dir / "three.rtf");
+    std::size_t sections = 0;
+    for (std::size_t at = memory.find("\\sect\\sectd"); at != std::string::npos;
+         at = memory.find("\\sect\\sectd", at + 1)) {
+        ++sections;
+    }
+    ASSERT_EQ(sections, 3U) << memory;
+    for (const std::size_t bytes : {std::size_t{1}, memory.size() / 2}) {
+        S_LayoutWriterRequest spill;
+        spill.limits.bodyMemoryBytes = bytes;
+        ASSERT_TRUE(Convert(*dir / "three.pdf", *dir / "spill.rtf", spill).Succeeded());
+        EXPECT_EQ(ReadFile(*dir / "spill.rtf"), memory) << bytes;
+    }
+}
+
 TEST_F(CLayoutDocumentWriterTest, AFailureLeavesNoOutputAndTheUsersFileWhole) {
     const S_LayoutWriterResult missing =
         Convert(*dir / "one.pdf", *dir / "no-such-folder" / "out.rtf");

@@ -95,9 +95,16 @@ constexpr std::size_t kCopyBytes = 1 << 16;
 } // namespace
 
 C_RtfDocumentFile::C_RtfDocumentFile(bool largeDocument) {
-    if (!largeDocument) {
+    if (largeDocument) {
+        StartBodyFile();
+    }
+}
+
+void C_RtfDocumentFile::StartBodyFile() {
+    if (bodyFileTried) {
         return;
     }
+    bodyFileTried = true;
     try {
         std::filesystem::path file = Common::MakeTempFile("buf");
         bodyFd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);

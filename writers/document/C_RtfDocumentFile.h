@@ -25,6 +25,11 @@ class C_RtfDocumentFile {
 
     [[nodiscard]] bool LargeDocument() const { return bodyFile.has_value(); }
 
+    // Switches to the large-document mode from here on (the caller then appends the text it
+    // held so far). Tries to make the temporary file only once; LargeDocument() tells whether
+    // it was made.
+    void StartBodyFile();
+
     // Appends a page's text to the body file (large-document mode only).
     void AppendBody(std::string_view text);
 
@@ -36,6 +41,7 @@ class C_RtfDocumentFile {
   private:
     std::optional<std::filesystem::path> bodyFile;
     int bodyFd = -1;
+    bool bodyFileTried = false;
 };
 
 } // namespace Vantrel::QST

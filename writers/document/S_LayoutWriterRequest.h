@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,11 @@ struct S_LayoutWriterLimits {
     // From this many pages on, each page's RTF goes to a temporary file as soon as the page is
     // written, so a long document never holds more than one page's text in memory.
     std::int32_t largeDocumentPages = 501;
+    // A shorter document's RTF moves to that temporary file too once its text in memory reaches
+    // this many bytes (checked after each page), so the text held stays near this size whatever
+    // the pages hold; 256 KiB is some twenty pages of two-column prose, enough that a short
+    // document is written without a temporary file.
+    std::size_t bodyMemoryBytes = 256 * 1024;
     // Consecutive items whose boxes hold each other's centres; from this many on, a page is
     // taken as overprinted garbage and its text is left out (with a warning naming the page).
     std::int32_t overlapPairs = 201;
