@@ -40,6 +40,12 @@ void C_PDF_PageTreeNode_or_Page::LoadContents(C_PDF_ObjectResolver& resolver,
     }
 }
 
+void C_PDF_PageTreeNode_or_Page::DropContents() {
+    std::vector<std::uint8_t>().swap(contents);
+    contentsAbsent = true;
+    contentsLoaded = false;
+}
+
 void C_PDF_PageTreeNode_or_Page::AppendPart(C_PDF_ObjectResolver& resolver,
                                             const S_PDF_Object& part,
                                             std::int64_t maxBytes) {

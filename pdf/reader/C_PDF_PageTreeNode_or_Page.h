@@ -39,6 +39,9 @@ class C_PDF_PageTreeNode_or_Page : public C_FixedPosSize_PageTreeNode_or_Page {
     void LoadContents(C_PDF_ObjectResolver& resolver, std::int64_t maxBytes);
     [[nodiscard]] bool ContentsAbsent() const { return contentsAbsent; }
     [[nodiscard]] std::span<const std::uint8_t> Contents() const { return contents; }
+    // Frees the decoded contents once they are parsed (a parsed page keeps its operators, not
+    // the bytes); a later LoadContents decodes them again.
+    void DropContents();
 
     // Whether the page has an Annots entry, and that entry resolved (an empty record when the
     // page has none or it cannot be read). An array written in the page object is read again

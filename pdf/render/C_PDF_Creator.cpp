@@ -44,6 +44,7 @@ C_PDF_Creator::ParsePage(C_PDF_PageTreeNode_or_Page& page) {
         pdfDocument.Limits(), &pdfDocument.Resolver(), caches, page.Resources(),
         "P" + std::to_string(page.objectNumber) + "." + std::to_string(page.generation));
     parsed->operators = parser.Parse(page.Contents());
+    page.DropContents();
     return parsed;
 }
 

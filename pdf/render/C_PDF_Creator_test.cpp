@@ -47,6 +47,21 @@ TEST(CPDFCreatorTest, ParsesEachPageOnce) {
     EXPECT_EQ(creator.GetPdfPage(0), nullptr);
 }
 
+// The decoded bytes are dropped once a page is parsed; a page released and asked for again is
+// decoded and parsed anew, not left empty.
+TEST(CPDFCreatorTest, ReleasedPageParsesAgainWithItsOperators) {
+    C_PDF_Document document(C_PDF_Global_Resources::Factory());
+    document.OpenMemory(Document(3), u"", true);
+    C_PDF_Creator creator(document);
+    ASSERT_NE(creator.GetPdfPage(3), nullptr);
+    EXPECT_TRUE(document.GetPage(3, 0)->Contents().empty());
+    creator.ReleasePage(3);
+    const S_PDF_PageEx* again = creator.GetPdfPage(3);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(again->operators.size(), 1U);
+    EXPECT_EQ(again->operators[0].numbers[0], 3.0);
+}
+
 TEST(CPDFCreatorTest, RebuiltTreeRebindsParsedPages) {
     C_PDF_Document document(C_PDF_Global_Resources::Factory());
     document.OpenMemory(Document(3), u"", false);
