@@ -4,6 +4,7 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
 #include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
+#include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
@@ -25,42 +26,30 @@ constexpr int kExitCancelled = 4;
 enum class Method { Standard, Frames, Text };
 
 struct ConvertArgs {
-    std::string file;
-    std::string out;
-    std::optional<std::string> pages;
+    S_FileOutArgs common;
     Method method = Method::Standard;
 };
 
 ConvertArgs ParseConvertArgs(std::span<const std::string> args) {
     ConvertArgs parsed;
     bool methodGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--pages" && i + 1 < args.size() && !parsed.pages) {
-            parsed.pages = args[++i];
-        } else if (arg == "--method" && i + 1 < args.size() && !methodGiven) {
-            const std::string& name = args[++i];
-            methodGiven = true;
-            if (name == "standard") {
-                parsed.method = Method::Standard;
-            } else if (name == "frames") {
-                parsed.method = Method::Frames;
-            } else if (name == "text") {
-                parsed.method = Method::Text;
-            } else {
-                throw UsageError("unknown method '" + name + "'");
-            }
-        } else if (!arg.starts_with("--") && parsed.file.empty()) {
-            parsed.file = arg;
-        } else if (!arg.starts_with("--") && parsed.out.empty()) {
-            parsed.out = arg;
-        } else {
-            throw UsageError("unexpected argument '" + arg + "'");
+    parsed.common = ParseFileOutArgs(args, [&](std::span<const std::string> all, std::size_t& i) {
+        if (all[i] != "--method" || i + 1 >= all.size() || methodGiven) {
+            return false;
         }
-    }
-    if (parsed.file.empty() || parsed.out.empty()) {
-        throw UsageError("expected FILE and OUT");
-    }
+        const std::string& name = all[++i];
+        methodGiven = true;
+        if (name == "standard") {
+            parsed.method = Method::Standard;
+        } else if (name == "frames") {
+            parsed.method = Method::Frames;
+        } else if (name == "text") {
+            parsed.method = Method::Text;
+        } else {
+            throw UsageError("unknown method '" + name + "'");
+        }
+        return true;
+    });
     return parsed;
 }
 
@@ -99,13 +88,13 @@ void OnInterrupt(int /*signal*/) {
 // cancelled by an interrupt (the output then holds the pages finished).
 int RunConvertVerb(std::span<const std::string> args) {
     const ConvertArgs parsed = ParseConvertArgs(args);
-    if (const auto unavailable = UnavailableTarget(parsed.out, parsed.method)) {
+    if (const auto unavailable = UnavailableTarget(parsed.common.out, parsed.method)) {
         std::cerr << "error: " << *unavailable << '\n';
         return kExitFailed;
     }
     QST::C_PDF_Document document(QST::C_PDF_Global_Resources::Factory());
-    if (!document.Open(parsed.file, u"", 1)) {
-        std::cerr << "error: cannot open " << parsed.file << '\n';
+    if (!document.Open(parsed.common.file, u"", 1)) {
+        std::cerr << "error: cannot open " << parsed.common.file << '\n';
         return kExitFailed;
     }
     if (!document.fontTable) {
@@ -114,9 +103,9 @@ int RunConvertVerb(std::span<const std::string> args) {
     QST::C_PDF_Creator creator(document);
     QST::C_PDF_Draw draw(document, creator, nullptr);
     QST::S_LayoutWriterRequest request;
-    request.outputPath = parsed.out;
-    if (parsed.pages) {
-        request.pages = ParsePageRange(*parsed.pages, document.pageCount);
+    request.outputPath = parsed.common.out;
+    if (parsed.common.pages) {
+        request.pages = ParsePageRange(*parsed.common.pages, document.pageCount);
     }
     TerminalPageProgress progress(4);
     if (::isatty(STDERR_FILENO) != 0) {

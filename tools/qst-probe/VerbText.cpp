@@ -1,4 +1,5 @@
 #include "convert/model/IProgressSink.h"
+#include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeTextPage.h"
 #include "tools/qst-probe/ProbeVerb.h"
@@ -13,40 +14,10 @@
 
 namespace Vantrel::Probe {
 
-namespace {
-
-struct TextArgs {
-    std::string file;
-    std::string out;
-    std::optional<std::string> pages;
-};
-
-TextArgs ParseTextArgs(std::span<const std::string> args) {
-    TextArgs parsed;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--pages" && i + 1 < args.size() && !parsed.pages) {
-            parsed.pages = args[++i];
-        } else if (!arg.starts_with("--") && parsed.file.empty()) {
-            parsed.file = arg;
-        } else if (!arg.starts_with("--") && parsed.out.empty()) {
-            parsed.out = arg;
-        } else {
-            throw UsageError("unexpected argument '" + arg + "'");
-        }
-    }
-    if (parsed.file.empty() || parsed.out.empty()) {
-        throw UsageError("expected FILE and OUT.txt");
-    }
-    return parsed;
-}
-
-} // namespace
-
 // `text FILE OUT.txt [--pages RANGE]`: the pages (all without a range) written as the plain text
 // export writes them; exit 0 done, 3 when the document or the file failed (one "error:" line).
 int RunTextVerb(std::span<const std::string> args) {
-    const TextArgs parsed = ParseTextArgs(args);
+    const S_FileOutArgs parsed = ParseFileOutArgs(args);
     ProbeTextDocument probe(parsed.file);
     std::vector<std::int32_t> pages;
     if (parsed.pages) {
