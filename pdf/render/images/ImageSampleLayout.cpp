@@ -8,7 +8,7 @@ namespace Vantrel::QST {
 namespace {
 
 // How far into the data the SIZ marker is looked for: JP2 headers put their boxes (signature,
-// file type, header with colour specification, possibly an ICC profile) before the codestream;
+// file type, a header that names the colour space, possibly an ICC profile) before the codestream;
 // a few hundred kilobytes covers the largest profiles.
 constexpr std::size_t kJpxHeaderScan = std::size_t{1} << 19;
 
