@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace Vantrel::QST {
 
@@ -30,16 +32,27 @@ constexpr std::int32_t kColumnGap = 3;
 // Message 10: the converted document could not be saved.
 constexpr std::uint32_t kCannotSaveMessage = 10;
 
-// Where the item's column starts on its line: the widest texts of the columns before it, each
-// followed by the gap, less the last gap. A column of 0 or less starts at -kColumnGap, which
-// never asks for blanks.
-std::int64_t ColumnStart(const S_FixedPosSize_BoundsTable* bounds, std::int32_t column) {
-    std::int64_t start = 0;
-    const std::int32_t last = std::min(column, S_FixedPosSize_BoundsTable::kColumns);
-    for (std::int32_t c = 0; c < last; ++c) {
-        start += (bounds != nullptr ? bounds->ColumnTextLength(c) : 0) + kColumnGap;
+// Where each column starts on its line: the widest texts of the columns before it, each followed
+// by the gap, less the last gap. Worked out once per page, not for every item; a column of 0 or
+// less starts at -kColumnGap, which never asks for blanks, and a column past the table's last
+// starts where that one ends.
+std::vector<std::int64_t> ColumnStarts(const S_FixedPosSize_BoundsTable* bounds) {
+    constexpr std::int32_t columns = S_FixedPosSize_BoundsTable::kColumns;
+    std::vector<std::int64_t> starts(static_cast<std::size_t>(columns) + 1);
+    starts[0] = -kColumnGap;
+    for (std::int32_t c = 0; c < columns; ++c) {
+        const std::int32_t width = bounds != nullptr ? bounds->ColumnTextLength(c) : 0;
+        starts[static_cast<std::size_t>(c) + 1] =
+            starts[static_cast<std::size_t>(c)] + width + kColumnGap;
     }
-    return start - kColumnGap;
+    return starts;
+}
+
+std::int64_t ColumnStart(std::span<const std::int64_t> starts, std::int32_t column) {
+    if (column <= 0) {
+        return -kColumnGap;
+    }
+    return starts[std::min(static_cast<std::size_t>(column), starts.size() - 1)];
 }
 
 // Draws and analyses one page into its reading grid; null when it cannot be read.
@@ -66,7 +79,7 @@ const S_FixedPosSize_PageContent* AnalysedPage(C_PDF_Creator& creator,
 
 std::string PageGridText(const S_FixedPosSize_PageContent& content, std::string_view lineEnd) {
     std::string text;
-    const S_FixedPosSize_BoundsTable* bounds = content.BoundsIfMade();
+    const std::vector<std::int64_t> starts = ColumnStarts(content.BoundsIfMade());
     std::int32_t previousRow = -1;
     std::int64_t linePosition = 0; // UTF-16 units written on the current line
     std::size_t budget = content.ItemCount();
@@ -79,7 +92,7 @@ std::string PageGridText(const S_FixedPosSize_PageContent& content, std::string_
             text += lineEnd;
             linePosition = 0;
         }
-        const std::int64_t blanks = ColumnStart(bounds, item->column) - linePosition;
+        const std::int64_t blanks = ColumnStart(starts, item->column) - linePosition;
         if (blanks >= 1) {
             text.append(static_cast<std::size_t>(blanks), ' ');
             linePosition += blanks;
