@@ -32,12 +32,8 @@ PageFrame FrameOf(QST::C_PDF_Document& document, std::int32_t pageNumber) {
     if (page == nullptr) {
         throw std::runtime_error("page " + std::to_string(pageNumber) + " does not exist");
     }
-    PageFrame frame{static_cast<double>(page->width), static_cast<double>(page->height)};
-    const std::int32_t rotation = ((page->rotation % 360) + 360) % 360;
-    if (rotation == 90 || rotation == 270) {
-        std::swap(frame.widthPt, frame.heightPt);
-    }
-    return frame;
+    const QST::S_PageExtent extent = QST::PageExtentOf(page);
+    return {static_cast<double>(extent.widthPt), static_cast<double>(extent.heightPt)};
 }
 
 // One device pixel per point; a capture-only context holds no pixels, so only the coordinate
