@@ -1,11 +1,12 @@
 #include "tools/qst-probe/ProbeTextPage.h"
 
+#include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/PageExtent.h"
 #include "pdf/render/C_PDF_Creator.h"
-#include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/S_PDF_PageEx.h"
+#include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
-#include "pdf/render/draw/ConversionPageDrawing.h"
-#include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
+#include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ struct PageFrame {
     double heightPt = 0;
 };
 
-PageFrame FrameOf(QST::C_PDF_Document& document, std::int32_t pageNumber) {
+PageFrame FrameOf(QST::C_FixedPosSize_Document& document, std::int32_t pageNumber) {
     const auto* page = document.GetPage(pageNumber, 0);
     if (page == nullptr) {
         throw std::runtime_error("page " + std::to_string(pageNumber) + " does not exist");
@@ -49,46 +50,38 @@ Platform::Gfx::DeviceContext CaptureContext(const PageFrame& frame) {
 } // namespace
 
 ProbeTextDocument::ProbeTextDocument(const std::string& path)
-    : document(QST::C_PDF_Global_Resources::Factory()) {
-    if (!document.Open(path, u"", 1)) {
-        throw std::runtime_error("cannot open " + path);
-    }
-    if (!document.fontTable) {
-        document.fontTable = std::make_unique<QST::S_FixedPosSize_FontTable>();
-    }
-    creator = std::make_unique<QST::C_PDF_Creator>(document);
-    draw = std::make_unique<QST::C_PDF_Draw>(document, *creator, nullptr);
-}
+    : source(OpenConversionSource(path)) {}
 
 ProbeTextDocument::~ProbeTextDocument() = default;
 
 std::vector<QST::S_FixedPosSize_Glyph> ProbeTextDocument::DrawnGlyphs(std::int32_t pageNumber) {
-    const PageFrame frame = FrameOf(document, pageNumber);
+    auto* pdf = dynamic_cast<QST::C_PDF_ConversionSource*>(source.get());
+    if (pdf == nullptr) {
+        throw std::runtime_error("glyph records are read from PDF files only");
+    }
+    const PageFrame frame = FrameOf(pdf->Document(), pageNumber);
     auto context = CaptureContext(frame);
-    draw->BeginPage(pageNumber, kViewMode, context, 72.0, 1.0,
-                    frame.heightPt * kDrawingUnitsPerPoint, frame.widthPt * kDrawingUnitsPerPoint,
-                    1.0 / kDrawingUnitsPerPoint);
-    draw->opStamp = 0;
-    if (const QST::S_PDF_PageEx* parsed = creator->GetPdfPage(pageNumber)) {
+    QST::C_PDF_Draw& draw = pdf->Draw();
+    draw.BeginPage(pageNumber, kViewMode, context, 72.0, 1.0,
+                   frame.heightPt * kDrawingUnitsPerPoint, frame.widthPt * kDrawingUnitsPerPoint,
+                   1.0 / kDrawingUnitsPerPoint);
+    draw.opStamp = 0;
+    if (const QST::S_PDF_PageEx* parsed = pdf->Creator().GetPdfPage(pageNumber)) {
         for (const QST::S_PDF_Operator& op : parsed->operators) {
-            draw->ExecuteOperator(op);
+            draw.ExecuteOperator(op);
         }
     }
     std::vector<QST::S_FixedPosSize_Glyph> glyphs;
-    if (draw->glyphs != nullptr) {
-        glyphs.assign(draw->glyphs->glyphs.begin(), draw->glyphs->glyphs.end());
+    if (draw.glyphs != nullptr) {
+        glyphs.assign(draw.glyphs->glyphs.begin(), draw.glyphs->glyphs.end());
     }
-    draw->FinishPage();
+    draw.FinishPage();
     return glyphs;
 }
 
 QST::S_FixedPosSize_PageContent* ProbeTextDocument::DrawnItems(std::int32_t pageNumber) {
-    static_cast<void>(FrameOf(document, pageNumber)); // throws for a page that does not exist
-    return QST::DrawPageForConversion(*draw, *creator, document, pageNumber);
-}
-
-void ProbeTextDocument::ReleasePage(std::int32_t pageNumber) {
-    creator->ReleasePage(pageNumber);
+    static_cast<void>(FrameOf(Document(), pageNumber)); // throws for a page that does not exist
+    return source->DrawPageForConversion(pageNumber);
 }
 
 std::int32_t ParsePageNumber(const std::string& text) {

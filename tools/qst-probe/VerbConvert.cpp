@@ -1,9 +1,5 @@
 #include "convert/model/IProgressSink.h"
-#include "pdf/reader/C_PDF_Document.h"
-#include "pdf/render/C_PDF_Creator.h"
-#include "pdf/render/C_PDF_Global_Resources.h"
-#include "pdf/render/draw/C_PDF_Draw.h"
-#include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
+#include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
@@ -92,20 +88,17 @@ int RunConvertVerb(std::span<const std::string> args) {
         std::cerr << "error: " << *unavailable << '\n';
         return kExitFailed;
     }
-    QST::C_PDF_Document document(QST::C_PDF_Global_Resources::Factory());
-    if (!document.Open(parsed.common.file, u"", 1)) {
-        std::cerr << "error: cannot open " << parsed.common.file << '\n';
+    std::unique_ptr<QST::IConversionSource> source;
+    try {
+        source = OpenConversionSource(parsed.common.file);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "error: " << e.what() << '\n';
         return kExitFailed;
     }
-    if (!document.fontTable) {
-        document.fontTable = std::make_unique<QST::S_FixedPosSize_FontTable>();
-    }
-    QST::C_PDF_Creator creator(document);
-    QST::C_PDF_Draw draw(document, creator, nullptr);
     QST::S_LayoutWriterRequest request;
     request.outputPath = parsed.common.out;
     if (parsed.common.pages) {
-        request.pages = ParsePageRange(*parsed.common.pages, document.pageCount);
+        request.pages = ParsePageRange(*parsed.common.pages, source->PageCount());
     }
     TerminalPageProgress progress(4);
     if (::isatty(STDERR_FILENO) != 0) {
@@ -113,7 +106,7 @@ int RunConvertVerb(std::span<const std::string> args) {
     }
     const auto previous = std::signal(SIGINT, OnInterrupt);
     request.cancelRequested = [] { return g_interrupted != 0; };
-    const QST::C_LayoutDocumentWriter writer(document, creator, draw, request);
+    const QST::C_LayoutDocumentWriter writer(*source, request);
     std::signal(SIGINT, previous);
     const QST::S_LayoutWriterResult& result = writer.Result();
     for (const std::string& warning : result.warnings) {

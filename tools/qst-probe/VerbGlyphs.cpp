@@ -1,4 +1,4 @@
-#include "convert/model/C_Minimal_4_Conversion_Document.h"
+#include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/S_FixedPosSize_Glyph.h"
 #include "tools/qst-probe/ProbeFixed2.h"
 #include "tools/qst-probe/ProbeTextPage.h"

@@ -1,6 +1,7 @@
 #include "convert/layout/AnalysePage.h"
 #include "convert/layout/BuildFlowLayout.h"
 #include "convert/layout/BuildReadingGrid.h"
+#include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/SelectWholePage.h"
 #include "tools/qst-probe/ProbeLayoutLines.h"
@@ -56,7 +57,7 @@ std::string PageLayoutLines(ProbeTextDocument& probe, std::int32_t pageNumber, L
         return {};
     }
     QST::SelectWholePage(*content);
-    QST::C_PDF_Document& document = probe.Document();
+    QST::C_FixedPosSize_Document& document = probe.Document();
     QST::AnalysePage(*content, pageNumber, &document);
     if (kind == LayoutKind::Flow) {
         static_cast<void>(BuildFlowLayout(*content, document.GetPage(pageNumber, 0), false));

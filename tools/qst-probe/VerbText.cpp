@@ -27,8 +27,8 @@ int RunTextVerb(std::span<const std::string> args) {
     QST::NullProgressSink silent;
     QST::IProgressSink& progress =
         ::isatty(STDERR_FILENO) != 0 ? static_cast<QST::IProgressSink&>(terminal) : silent;
-    const QST::C_TextExportBuffer buffer = QST::ExportPagesAsText(
-        parsed.out, probe.Creator(), probe.Document(), probe.Draw(), progress, pages);
+    const QST::C_TextExportBuffer buffer =
+        QST::ExportPagesAsText(parsed.out, probe.Source(), progress, pages);
     if (!buffer.fileWritten) {
         std::cerr << "error: " << buffer.message << '\n';
         return kExitFailed;

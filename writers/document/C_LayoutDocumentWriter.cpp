@@ -6,15 +6,14 @@
 #include "convert/layout/BuildFlowLayout.h"
 #include "convert/layout/ComputeTableBounds.h"
 #include "convert/layout/ShouldRunOcr.h"
+#include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/ConversionSwitches.h"
+#include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
+#include "convert/model/PageExtent.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
-#include "pdf/reader/C_PDF_Document.h"
-#include "pdf/render/C_PDF_Creator.h"
-#include "pdf/render/draw/C_PDF_Draw.h"
-#include "pdf/render/draw/ConversionPageDrawing.h"
 #include "platform/fonts/FontconfigCatalog.h"
 #include "platform/text/Utf.h"
 #include "writers/document/C_RtfDocumentFile.h"
@@ -63,12 +62,10 @@ std::string FailureText(std::int32_t stage, const std::string& cause) {
 // document, and the walk over the pages.
 class C_LayoutDocumentWriter::C_Run {
   public:
-    C_Run(C_PDF_Document& document,
-          C_PDF_Creator& creator,
-          C_PDF_Draw& draw,
+    C_Run(IConversionSource& source,
           const S_LayoutWriterRequest& request,
           S_LayoutWriterResult& result)
-        : document(document), creator(creator), draw(draw), request(request), result(result),
+        : source(source), document(source.Document()), request(request), result(result),
           catalog(request.fontCatalog), runs(*document.fontTable, rtf),
           measure(*document.fontTable, Catalog()) {}
 
@@ -92,9 +89,8 @@ class C_LayoutDocumentWriter::C_Run {
         }
     }
 
-    C_PDF_Document& document;
-    C_PDF_Creator& creator;
-    C_PDF_Draw& draw;
+    IConversionSource& source;
+    C_FixedPosSize_Document& document;
     const S_LayoutWriterRequest& request;
     S_LayoutWriterResult& result;
     const Platform::Fonts::FontCatalog* catalog;
@@ -146,8 +142,7 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
 }
 
 void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
-    S_FixedPosSize_PageContent* content =
-        DrawPageForConversion(draw, creator, document, pageNumber);
+    S_FixedPosSize_PageContent* content = source.DrawPageForConversion(pageNumber);
     const C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
     const S_PageExtent extent = PageExtentOf(pageObject);
     S_FixedPosSize_PageContent empty(1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr);
@@ -205,7 +200,7 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
             rtf.Clear();
         }
         measure.ForgetItems();
-        creator.ReleasePage(pages[i]);
+        source.ReleasePage(pages[i]);
     }
     stage = kAfterPages + (pages.empty() ? 0 : pages.back());
     rtf.Append(kRtfDocumentEnd);
@@ -225,9 +220,7 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
                               : S_LayoutWriterResult::Status::Succeeded;
 }
 
-C_LayoutDocumentWriter::C_LayoutDocumentWriter(C_PDF_Document& document,
-                                               C_PDF_Creator& creator,
-                                               C_PDF_Draw& draw,
+C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
                                                const S_LayoutWriterRequest& request) {
     const char* unavailable = nullptr;
     if (request.dxfKind != 0 || request.odtOutput) {
@@ -238,7 +231,7 @@ C_LayoutDocumentWriter::C_LayoutDocumentWriter(C_PDF_Document& document,
         unavailable = "the Frames method is not available yet";
     } else if (!request.rtfOnly) {
         unavailable = "saving through Word (DOC, DOCX) is not available yet";
-    } else if (!document.fontTable) {
+    } else if (!source.Document().fontTable) {
         unavailable = "the document has no font table";
     }
     if (unavailable != nullptr) {
@@ -250,7 +243,7 @@ C_LayoutDocumentWriter::C_LayoutDocumentWriter(C_PDF_Document& document,
     const ScopedSwitch<std::uint8_t> spreadsheet(g_bSpreadsheetConversion, 0);
     std::int32_t stage = 0;
     try {
-        C_Run run(document, creator, draw, request, result);
+        C_Run run(source, request, result);
         try {
             run.Execute();
         } catch (...) {

@@ -7,9 +7,7 @@
 
 namespace Vantrel::QST {
 
-class C_PDF_Creator;
-class C_PDF_Document;
-class C_PDF_Draw;
+class IConversionSource;
 
 // Turns pages of an open document into one RTF document that keeps their layout, in the Word
 // Standard method: every page is drawn for conversion, analysed (AnalysePage, BuildFlowLayout)
@@ -19,14 +17,11 @@ class C_PDF_Draw;
 // kind (an unreadable page, a full disk, memory) ends this conversion with its message: the
 // process goes on, no partial output is left and an existing target is replaced only by a
 // complete file. Documents of `limits.largeDocumentPages` pages and more keep only one page's
-// text in memory. The document, creator and draw are borrowed for the run; progress goes to
+// text in memory. The source is borrowed for the run; progress goes to
 // the request's sink, and the request's cancel poll is asked once per page. One thread.
 class C_LayoutDocumentWriter {
   public:
-    C_LayoutDocumentWriter(C_PDF_Document& document,
-                           C_PDF_Creator& creator,
-                           C_PDF_Draw& draw,
-                           const S_LayoutWriterRequest& request);
+    C_LayoutDocumentWriter(IConversionSource& source, const S_LayoutWriterRequest& request);
     ~C_LayoutDocumentWriter();
     C_LayoutDocumentWriter(const C_LayoutDocumentWriter&) = delete;
     C_LayoutDocumentWriter& operator=(const C_LayoutDocumentWriter&) = delete;

@@ -3,11 +3,7 @@
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
-#include "pdf/reader/C_PDF_Document.h"
-#include "pdf/render/C_PDF_Creator.h"
-#include "pdf/render/C_PDF_Global_Resources.h"
-#include "pdf/render/draw/C_PDF_Draw.h"
-#include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
+#include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
@@ -99,31 +95,12 @@ double WordSimilarity(const std::vector<std::string>& a, const std::vector<std::
     return 2.0 * static_cast<double>(row[b.size()]) / static_cast<double>(a.size() + b.size());
 }
 
-// An opened PDF with what a conversion needs.
-struct OpenedPdf {
-    explicit OpenedPdf(const std::filesystem::path& file)
-        : document(QST::C_PDF_Global_Resources::Factory()) {
-        if (!document.Open(file.string(), u"", 1)) {
-            throw std::runtime_error("cannot open " + file.string());
-        }
-        if (!document.fontTable) {
-            document.fontTable = std::make_unique<QST::S_FixedPosSize_FontTable>();
-        }
-        creator = std::make_unique<QST::C_PDF_Creator>(document);
-        draw = std::make_unique<QST::C_PDF_Draw>(document, *creator, nullptr);
-    }
-    QST::C_PDF_Document document;
-    std::unique_ptr<QST::C_PDF_Creator> creator;
-    std::unique_ptr<QST::C_PDF_Draw> draw;
-};
-
 S_LayoutWriterResult Convert(const std::filesystem::path& pdf,
                              const std::filesystem::path& rtf,
                              S_LayoutWriterRequest request = {}) {
-    OpenedPdf opened(pdf);
+    QST::C_PDF_ConversionSource source(pdf);
     request.outputPath = rtf;
-    const QST::C_LayoutDocumentWriter writer(opened.document, *opened.creator, *opened.draw,
-                                             request);
+    const QST::C_LayoutDocumentWriter writer(source, request);
     return writer.Result();
 }
 

@@ -4,17 +4,15 @@
 #include "common/TextHelpers.h"
 #include "convert/layout/AnalysePage.h"
 #include "convert/layout/BuildReadingGrid.h"
+#include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/ConversionSwitches.h"
+#include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/S_FixedPosSize_BoundsTable.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
-#include "pdf/reader/C_PDF_Document.h"
-#include "pdf/render/C_PDF_Creator.h"
-#include "pdf/render/draw/C_PDF_Draw.h"
-#include "pdf/render/draw/ConversionPageDrawing.h"
 #include "platform/files/ReplaceFileContents.h"
 #include "platform/text/Utf.h"
 
@@ -56,12 +54,8 @@ std::int64_t ColumnStart(std::span<const std::int64_t> starts, std::int32_t colu
 }
 
 // Draws and analyses one page into its reading grid; null when it cannot be read.
-const S_FixedPosSize_PageContent* AnalysedPage(C_PDF_Creator& creator,
-                                               C_PDF_Document& document,
-                                               C_PDF_Draw& draw,
-                                               std::int32_t pageNumber) {
-    S_FixedPosSize_PageContent* content =
-        DrawPageForConversion(draw, creator, document, pageNumber);
+const S_FixedPosSize_PageContent* AnalysedPage(IConversionSource& source, std::int32_t pageNumber) {
+    S_FixedPosSize_PageContent* content = source.DrawPageForConversion(pageNumber);
     if (content == nullptr) {
         return nullptr;
     }
@@ -69,8 +63,8 @@ const S_FixedPosSize_PageContent* AnalysedPage(C_PDF_Creator& creator,
     // The analysis may put another item list in place (a page read by OCR); the page keeps
     // its own list for the next use.
     S_FixedPosSize_TextItem* ownItems = content->items;
-    AnalysePage(*content, pageNumber, &document);
-    static_cast<void>(BuildReadingGrid(*content, &document));
+    AnalysePage(*content, pageNumber, &source.Document());
+    static_cast<void>(BuildReadingGrid(*content, &source.Document()));
     content->items = ownItems;
     return content;
 }
@@ -106,9 +100,7 @@ std::string PageGridText(const S_FixedPosSize_PageContent& content, std::string_
 }
 
 C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>& file,
-                                     C_PDF_Creator& creator,
-                                     C_PDF_Document& document,
-                                     C_PDF_Draw& draw,
+                                     IConversionSource& source,
                                      IProgressSink& progress,
                                      std::span<const std::int32_t> pages) {
     // Rows are found as for a document, not a spreadsheet.
@@ -116,7 +108,7 @@ C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>&
     const std::string_view lineEnd = file ? "\n" : "\r\n";
     C_TextExportBuffer buffer;
     buffer.text = kByteOrderMark;
-    const std::int32_t pageCount = document.pageCount;
+    const std::int32_t pageCount = source.PageCount();
     progress.SetRange(0, pageCount);
     progress.Show();
     // Every page of the document: one that cannot be read is passed over, the rest still come.
@@ -125,11 +117,10 @@ C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>&
         if (!pages.empty() && !std::binary_search(pages.begin(), pages.end(), pageNumber)) {
             continue;
         }
-        const S_FixedPosSize_PageContent* content =
-            AnalysedPage(creator, document, draw, pageNumber);
+        const S_FixedPosSize_PageContent* content = AnalysedPage(source, pageNumber);
         const std::string page =
             content != nullptr ? PageGridText(*content, lineEnd) : std::string();
-        creator.ReleasePage(pageNumber);
+        source.ReleasePage(pageNumber);
         if (page.empty()) {
             continue;
         }

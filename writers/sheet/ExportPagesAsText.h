@@ -11,9 +11,7 @@
 
 namespace Vantrel::QST {
 
-class C_PDF_Creator;
-class C_PDF_Document;
-class C_PDF_Draw;
+class IConversionSource;
 class IProgressSink;
 class S_FixedPosSize_PageContent;
 
@@ -28,9 +26,7 @@ class S_FixedPosSize_PageContent;
 // when the file could not be written (message 10). The reader's and the drawing's exceptions
 // pass through; a page that cannot be read is skipped. One thread.
 [[nodiscard]] C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>& file,
-                                                   C_PDF_Creator& creator,
-                                                   C_PDF_Document& document,
-                                                   C_PDF_Draw& draw,
+                                                   IConversionSource& source,
                                                    IProgressSink& progress,
                                                    std::span<const std::int32_t> pages = {});
 

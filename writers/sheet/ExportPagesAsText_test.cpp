@@ -1,10 +1,7 @@
 #include "writers/sheet/ExportPagesAsText.h"
 
 #include "convert/model/IProgressSink.h"
-#include "pdf/reader/C_PDF_Document.h"
-#include "pdf/render/C_PDF_Creator.h"
-#include "pdf/render/C_PDF_Global_Resources.h"
-#include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -53,20 +50,16 @@ PdfBuilder TableDocument() {
 
 struct ExportRun {
     std::filesystem::path pdfPath;
-    C_PDF_Document document{C_PDF_Global_Resources::Factory()};
-    std::unique_ptr<C_PDF_Creator> creator;
-    std::unique_ptr<C_PDF_Draw> draw;
+    std::unique_ptr<C_PDF_ConversionSource> source;
     NullProgressSink progress;
 
     explicit ExportRun(const std::filesystem::path& path) : pdfPath(path) {
         TableDocument().WriteTo(path);
-        EXPECT_TRUE(document.Open(path, u"", 1));
-        creator = std::make_unique<C_PDF_Creator>(document);
-        draw = std::make_unique<C_PDF_Draw>(document, *creator, nullptr);
+        source = std::make_unique<C_PDF_ConversionSource>(path);
     }
     C_TextExportBuffer Export(const std::optional<std::filesystem::path>& file,
                               std::vector<std::int32_t> pages = {}) {
-        return ExportPagesAsText(file, *creator, document, *draw, progress, pages);
+        return ExportPagesAsText(file, *source, progress, pages);
     }
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "convert/model/C_FixedPosSize_Draw.h"
+#include "convert/model/DeviceContext.h"
 #include "pdf/render/draw/C_PDF_ColourOperators.h"
 #include "pdf/render/draw/C_PDF_PathPainter.h"
 #include "pdf/render/draw/C_PDF_PatternPainter.h"
 #include "pdf/render/draw/C_PDF_PictureDrawer.h"
 #include "pdf/render/draw/C_PDF_StateStack.h"
 #include "pdf/render/draw/C_PDF_TextOperators.h"
-#include "pdf/render/draw/DeviceContext.h"
 #include "pdf/render/draw/S_PDF_GraphicsState.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/GraphicsPath.h"

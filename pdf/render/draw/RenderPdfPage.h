@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pdf/render/draw/DeviceContext.h"
+#include "convert/model/DeviceContext.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,15 @@
+#include "convert/model/IConversionSource.h"
+
+#include "convert/model/C_FixedPosSize_Document.h"
+
+namespace Vantrel::QST {
+
+std::int32_t IConversionSource::PageCount() {
+    return Document().pageCount;
+}
+
+bool IConversionSource::HasPage(std::int32_t pageNumber) {
+    return Document().GetPage(pageNumber, 0) != nullptr;
+}
+
+} // namespace Vantrel::QST

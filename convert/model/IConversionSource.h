@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace Vantrel::QST {
+
+class C_FixedPosSize_Document;
+class DeviceContext;
+class S_FixedPosSize_PageContent;
+
+// One open source document as the writers read it, whatever its file kind (PDF, XPS, a raster
+// image): the document with its options and font table, each page drawn for conversion into its
+// page content, and each page drawn on pixels for page pictures and page images. The source owns
+// the document, its creator and its draw. One thread.
+class IConversionSource {
+  public:
+    virtual ~IConversionSource() = default;
+
+    [[nodiscard]] virtual C_FixedPosSize_Document& Document() = 0;
+    [[nodiscard]] std::int32_t PageCount();
+    // Whether the document holds a readable page of that number (from 1).
+    [[nodiscard]] bool HasPage(std::int32_t pageNumber);
+
+    // Draws a page as a conversion draws it (a capture-only context, page units: points with y
+    // down from the page's top-left corner); the first drawing fills the page's content. Null
+    // when the page does not exist or its content cannot be read. The source's exceptions pass
+    // through.
+    [[nodiscard]] virtual S_FixedPosSize_PageContent*
+    DrawPageForConversion(std::int32_t pageNumber) = 0;
+    // Frees a drawn page's content (a long document need not keep every page).
+    virtual void ReleasePage(std::int32_t pageNumber) = 0;
+    // Draws a page for viewing on a new pixel context at `dpi`. Throws std::runtime_error when
+    // the page does not exist or its pixels would pass the context's bounds.
+    [[nodiscard]] virtual std::unique_ptr<DeviceContext> RenderPage(std::int32_t pageNumber,
+                                                                    double dpi) = 0;
+
+  protected:
+    IConversionSource() = default;
+    IConversionSource(const IConversionSource&) = default;
+    IConversionSource& operator=(const IConversionSource&) = default;
+};
+
+} // namespace Vantrel::QST
