@@ -25,6 +25,8 @@ packages=(
     libjpeg62-turbo-dev libturbojpeg0-dev
     # ICC layer: Little CMS 2, profiles read from memory
     liblcms2-dev
+    # ZIP layer: minizip (XPS documents read, OpenDocument packages written)
+    libminizip-dev
     # XML layer: pugixml (templates); xmllint checks what it writes in tests
     libpugixml-dev libxml2-utils
     # fuzzing (tests/fuzz/run-fuzz.sh): clang with its libFuzzer runtime, which clang only
