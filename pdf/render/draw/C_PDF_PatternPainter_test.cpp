@@ -200,7 +200,13 @@ TEST(CPDFPatternPainterTest, CorpusPagesWithShadingsAndPatternsMatchPdftoppm) {
     {
         for (const auto& item : std::filesystem::recursive_directory_iterator(*corpus)) {
             const std::string name = item.path().filename().string();
-            if (item.path().extension() != ".pdf" || CorpusPageExceptions().contains(name) ||
+            if (item.path().extension() != ".pdf" || CorpusPageExceptions().contains(name)) {
+                continue;
+            }
+            // The shading and pattern folders hold their files for that feature, compressed
+            // dictionaries and all; elsewhere a file counts when its bytes name one.
+            const std::string folder = item.path().parent_path().filename().string();
+            if (folder != "shading" && folder != "pattern" &&
                 !Mentions(item.path(), {"/Shading", "/Pattern"})) {
                 continue;
             }
