@@ -172,14 +172,10 @@ constexpr double kCorpusPageBudget = 0.05;
 
 // Pages left out, with their reasons: shadings of types 1 and 4 to 7 (read, not painted), and
 // beside them Lab shadings whose saturated ends go through our fixed XYZ-to-RGB path, which
-// clips Lab 100 127 127 to red where a colour-managed reader gives orange-red; a halftone
-// stencil (646 x 761 samples) under a shading pattern drawn at two thirds of its size, whose
-// dots' coverage after resampling differs pixel by pixel from pdftoppm's box filter (5.3 % of
-// the pixels; the pattern's colours agree where both cover fully).
+// clips Lab 100 127 127 to red where a colour-managed reader gives orange-red.
 const std::set<std::string>& CorpusPageExceptions() {
-    static const std::set<std::string> names{"pdfium-gen__shade.pdf",
-                                             "pdfium-gen__shade-tensor.pdf",
-                                             "pdfjs__issue6231_1.pdf", "pdfjs__issue13372.pdf"};
+    static const std::set<std::string> names{
+        "pdfium-gen__shade.pdf", "pdfium-gen__shade-tensor.pdf", "pdfjs__issue6231_1.pdf"};
     return names;
 }
 

@@ -306,6 +306,11 @@ void C_PDF_PictureDrawer::Paint(const Bitmap& bitmap,
     const InterpolationMode saved = graphics.GetInterpolationMode();
     if (record.interpolate == 0 && std::min(across, down) >= kBlockyScale) {
         graphics.SetInterpolationMode(InterpolationMode::NearestNeighbor);
+    } else if (record.imageMask != 0 && std::max(across, down) < 1.0) {
+        // A stencil drawn smaller than its samples is sampled, not averaged over each pixel's
+        // area: averaging spreads a halftone's dots into partial coverage everywhere, where
+        // other readers keep the dots' edges.
+        graphics.SetInterpolationMode(InterpolationMode::Bilinear);
     }
     // The bitmap's first row goes to the top of the unit square.
     const PointF corners[3] = {{0.0F, 1.0F}, {1.0F, 1.0F}, {0.0F, 0.0F}};
