@@ -3,6 +3,8 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
 #include "pdf/render/draw/RenderPdfPage.h"
+#include "sources/xps/C_XPS_ConversionSource.h"
+#include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
 #include <charconv>
@@ -32,6 +34,14 @@ int RunRenderVerb(std::span<const std::string> args) {
     const auto dpi = ParseArgument<double>(args[2], "resolution");
     if (pageNumber < 1 || !(dpi > 0)) {
         throw UsageError("page and resolution must be positive");
+    }
+    if (QST::IsXpsPackage(args[0])) {
+        const auto source = OpenConversionSource(args[0]);
+        const auto context = source->RenderPage(pageNumber, dpi);
+        if (context->WritePng(args[3]) != Platform::Gfx::Status::Ok) {
+            throw std::runtime_error("cannot write " + args[3]);
+        }
+        return kExitOk;
     }
     QST::C_PDF_Document document(QST::C_PDF_Global_Resources::Factory());
     // Page 1 is drawn from the quick page tree that holds it alone, as a document is first shown:
