@@ -4,12 +4,14 @@
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_Minimal_4_Conversion_Page.h"
 #include "platform/gfx/Graphics.h"
+#include "platform/image/ImageFile.h"
 #include "sources/xps/C_XPS_Creator.h"
 #include "sources/xps/C_XPS_Document.h"
 #include "sources/xps/C_XPS_PageRenderer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace Vantrel::QST {
 
@@ -81,6 +83,24 @@ void C_XPS_Draw::DrawPage(const S_DrawPageParameters& parameters) {
                parameters.mode == 1);
 }
 
+std::optional<C_XPS_PageRenderer::S_Picture> C_XPS_Draw::LoadPicture(const std::string& part) {
+    const std::string bytes =
+        xpsDocument.Package().ReadPart(part, xpsDocument.Limits().maxEntryBytes);
+    Platform::Image::ImageFile file;
+    if (!file.OpenBytes(std::as_bytes(std::span(bytes.data(), bytes.size()))) ||
+        file.FrameCount() < 1) {
+        return std::nullopt;
+    }
+    C_XPS_PageRenderer::S_Picture picture{Platform::Gfx::Bitmap(1, 1)};
+    if (!file.DecodeFrame(0, picture.bitmap)) {
+        return std::nullopt;
+    }
+    const Platform::Image::ImageFrameInfo& frame = file.Frame(0);
+    picture.dpiX = frame.dpiX > 1 ? frame.dpiX : 96.0;
+    picture.dpiY = frame.dpiY > 1 ? frame.dpiY : 96.0;
+    return picture;
+}
+
 void C_XPS_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
                             std::int32_t pageNumber,
                             double dpi,
@@ -106,6 +126,7 @@ void C_XPS_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
     Platform::Gfx::Graphics graphics(target);
     C_XPS_PageRenderer renderer(xpsDocument.Package(), xpsDocument.Fonts(), xpsDocument.Limits(),
                                 page->partName, graphics, collect ? glyphs.get() : nullptr);
+    renderer.SetImageLoader([this](const std::string& part) { return LoadPicture(part); });
     const auto s = static_cast<float>(scale);
     renderer.Render(xml.DocumentElement(), Platform::Gfx::Matrix(s, 0, 0, s, 0, 0), dpi / 72.0);
     if (!renderer.SawGlyphs()) {

@@ -2,8 +2,11 @@
 
 #include "convert/model/C_FixedPosSize_Draw.h"
 #include "platform/gfx/DeviceContext.h"
+#include "sources/xps/C_XPS_PageRenderer.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace Vantrel::QST {
 
@@ -35,6 +38,10 @@ class C_XPS_Draw final : public C_FixedPosSize_Draw {
                     bool convert);
 
   private:
+    // The decoded picture of an image part (PNG, JPEG, TIFF and the other formats the image
+    // layer reads), or nullopt when it cannot be decoded; a part that cannot be read throws.
+    [[nodiscard]] std::optional<C_XPS_PageRenderer::S_Picture> LoadPicture(const std::string& part);
+
     C_XPS_Document& xpsDocument;
     C_XPS_Creator& xpsCreator;
 };

@@ -286,19 +286,21 @@ void C_XPS_PageRenderer::FillImage(const GraphicsPath& path,
     if (!graphics.Paints() || !imageLoader) {
         return;
     }
-    const std::optional<Bitmap> bitmap = imageLoader(brush.imagePart);
-    if (!bitmap || bitmap->GetWidth() <= 0 || bitmap->GetHeight() <= 0) {
+    const std::optional<S_Picture> picture = imageLoader(brush.imagePart);
+    if (!picture || picture->bitmap.GetWidth() <= 0 || picture->bitmap.GetHeight() <= 0) {
         return;
     }
+    const Bitmap* bitmap = &picture->bitmap;
     const GraphicsStateGuard guard(graphics);
     graphics.SetClip(path, CombineMode::Intersect);
     graphics.MultiplyTransform(brush.transform, MatrixOrder::Prepend);
     (void)opacity;
     const RectF& box = brush.viewbox;
     const RectF& port = brush.viewport;
-    // The Viewbox is in 1/96 inch of the picture; the source rectangle is in its pixels, which
-    // the loader gives at 96 per inch.
-    const RectF source{box.x, box.y, box.width, box.height};
+    // The Viewbox is in 1/96 inch of the picture; the source rectangle is in its pixels.
+    const auto sx = static_cast<float>(picture->dpiX / 96.0);
+    const auto sy = static_cast<float>(picture->dpiY / 96.0);
+    const RectF source{box.x * sx, box.y * sy, box.width * sx, box.height * sy};
     if (brush.tileMode == "None") {
         graphics.DrawImage(*bitmap, port, source);
         return;

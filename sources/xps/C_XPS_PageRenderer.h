@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/GraphicsPath.h"
 #include "platform/gfx/Matrix.h"
@@ -11,10 +12,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-namespace Vantrel::Platform::Gfx {
-class Bitmap;
-}
 
 namespace Vantrel::QST {
 
@@ -32,9 +29,14 @@ struct S_XPS_Brush;
 // open, a run or geometry past the limits).
 class C_XPS_PageRenderer {
   public:
+    // A decoded picture with its resolution (dots per inch; the Viewbox counts 96 per inch).
+    struct S_Picture {
+        Platform::Gfx::Bitmap bitmap;
+        double dpiX = 96;
+        double dpiY = 96;
+    };
     // Gives the decoded picture of an image part, or nullopt when it cannot be decoded.
-    using ImageLoader =
-        std::function<std::optional<Platform::Gfx::Bitmap>(const std::string& partName)>;
+    using ImageLoader = std::function<std::optional<S_Picture>(const std::string& partName)>;
 
     C_XPS_PageRenderer(const C_XPS_Package& package,
                        C_XPS_FontCache& fonts,
