@@ -368,6 +368,7 @@ void C_XPS_PageRenderer::DrawGlyphs(XmlNode element, double opacity) {
         std::lround(std::atan2(-double{world.GetElements()[1]}, double{world.GetElements()[0]}) *
                     180.0 / std::numbers::pi));
     GraphicsPath run(FillMode::Winding);
+    std::vector<S_RunCharacter> characters;
     double x = originX;
     for (const S_XPS_GlyphEntry& entry : entries) {
         const std::uint32_t index =
@@ -388,7 +389,7 @@ void C_XPS_PageRenderer::DrawGlyphs(XmlNode element, double opacity) {
             TransformingSink sink(run, place);
             outline->path.Walk(sink);
         }
-        if (glyphs != nullptr && !glyphListFull && !entry.text.empty()) {
+        if (glyphs != nullptr && !entry.text.empty()) {
             const PointF at = world.Transform({static_cast<float>(gx), static_cast<float>(gy)});
             PointF along{static_cast<float>(std::max(advance, natural)), 0};
             PointF up{0, static_cast<float>(em)};
@@ -397,21 +398,47 @@ void C_XPS_PageRenderer::DrawGlyphs(XmlNode element, double opacity) {
             const double width = Length(along) / devicePerPoint / entry.text.size();
             const double height = Length(up) / devicePerPoint;
             for (std::size_t i = 0; i < entry.text.size(); ++i) {
-                const double dx = width * static_cast<double>(i);
-                if (!AddDrawnGlyph(0, *glyphs, &font, entry.text[i],
-                                   static_cast<float>(at.x / devicePerPoint + dx),
-                                   static_cast<float>(at.y / devicePerPoint),
-                                   static_cast<float>(width), static_cast<float>(height),
-                                   brush ? brush->RepresentativeColour() : 0xFF000000, angle)) {
-                    glyphListFull = true;
-                    break;
-                }
+                characters.push_back({entry.text[i], at.x / devicePerPoint + width * i,
+                                      at.y / devicePerPoint, width, height});
             }
         }
         x += rightToLeft ? -advance : advance;
     }
     if (brush && run.GetPointCount() > 0) {
         Fill(run, *brush, opacity);
+    }
+    RecordCharacters(characters, rightToLeft, font,
+                     brush ? brush->RepresentativeColour() : 0xFF000000, angle);
+}
+
+void C_XPS_PageRenderer::RecordCharacters(std::vector<S_RunCharacter>& characters,
+                                          bool rightToLeft,
+                                          S_XPS_Font& font,
+                                          Argb colour,
+                                          std::int32_t angle) {
+    if (glyphs == nullptr || glyphListFull || characters.empty()) {
+        return;
+    }
+    // A right-to-left run is drawn from its right end; its characters are handed over in
+    // reading order across the run's extent, as the page model reads lines left to right.
+    if (rightToLeft) {
+        double left = characters.front().x;
+        double right = characters.front().x + characters.front().width;
+        for (const S_RunCharacter& c : characters) {
+            left = std::min(left, c.x);
+            right = std::max(right, c.x + c.width);
+        }
+        for (S_RunCharacter& c : characters) {
+            c.x = left + right - (c.x + c.width);
+        }
+    }
+    for (const S_RunCharacter& c : characters) {
+        if (!AddDrawnGlyph(0, *glyphs, &font, c.code, static_cast<float>(c.x),
+                           static_cast<float>(c.y), static_cast<float>(c.width),
+                           static_cast<float>(c.height), colour, angle)) {
+            glyphListFull = true;
+            return;
+        }
     }
 }
 

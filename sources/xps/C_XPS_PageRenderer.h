@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Vantrel::QST {
 
@@ -19,6 +20,7 @@ class C_XPS_FontCache;
 class C_XPS_Package;
 class S_FixedPosSize_GlyphList;
 struct S_XPS_Brush;
+struct S_XPS_Font;
 
 // Draws one FixedPage tree with the graphics layer and, when given a glyph list, records each
 // character of its glyph runs in page points (y down from the top-left corner): canvases with
@@ -66,6 +68,19 @@ class C_XPS_PageRenderer {
     void Fill(const Platform::Gfx::GraphicsPath& path, const S_XPS_Brush& brush, double opacity);
     void
     FillImage(const Platform::Gfx::GraphicsPath& path, const S_XPS_Brush& brush, double opacity);
+    // One character of a glyph run in page points, before it is recorded.
+    struct S_RunCharacter {
+        char16_t code = 0;
+        double x = 0;
+        double y = 0;
+        double width = 0;
+        double height = 0;
+    };
+    void RecordCharacters(std::vector<S_RunCharacter>& characters,
+                          bool rightToLeft,
+                          S_XPS_Font& font,
+                          Platform::Gfx::Argb colour,
+                          std::int32_t angle);
     [[nodiscard]] std::optional<S_XPS_Brush> ElementBrush(Platform::Xml::XmlNode element,
                                                           std::string_view attribute,
                                                           std::string_view property) const;
