@@ -156,9 +156,6 @@ TEST(XmlDocumentTest, AFailedSaveLeavesTheTargetUntouched) {
     EXPECT_FALSE(result.reason.empty());
 }
 
-} // namespace
-} // namespace Vantrel::Platform::Xml
-
 TEST(XmlDocumentTest, AttributesReadInOrderFromUtf8AndUtf16Parts) {
     const std::string utf8 = "<Glyphs x:Key=\"k\" UnicodeString=\"a&amp;b\" OriginX=\"1\"/>";
     std::string utf16 = "\xFF\xFE";
@@ -180,3 +177,6 @@ TEST(XmlDocumentTest, AttributesReadInOrderFromUtf8AndUtf16Parts) {
     EXPECT_EQ(XmlNode().Attribute("a"), std::nullopt);
     EXPECT_TRUE(XmlNode().Attributes().empty());
 }
+
+} // namespace
+} // namespace Vantrel::Platform::Xml
