@@ -137,6 +137,10 @@ class GeometryBuilder {
     bool Run(char command) {
         const bool relative = command >= 'a';
         const char upper = relative ? static_cast<char>(command - 'a' + 'A') : command;
+        // Every figure starts with a move; drawing before the first one reads nothing.
+        if (!moved && upper != 'F' && upper != 'M') {
+            return false;
+        }
         switch (upper) {
         case 'F': {
             const auto rule = in.Number();
@@ -204,6 +208,7 @@ class GeometryBuilder {
         }
         current = Add(relative ? current : PointF{}, *p);
         figureStart = current;
+        moved = true;
         path.StartFigure();
         lastControl.reset();
         if (in.PeekCommand() == '\0' && !in.AtEnd()) {
@@ -285,6 +290,7 @@ class GeometryBuilder {
     GraphicsPath& path;
     PointF current;
     PointF figureStart;
+    bool moved = false;
     std::optional<PointF> lastControl;
 };
 
