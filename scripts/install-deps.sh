@@ -37,6 +37,8 @@ packages=(
     clang libclang-rt-14-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
+    # XPS tests: xpstopng and xpstopdf draw and print the XPS packages we read
+    libgxps-utils
     # LibreOffice prints the column layout fixtures of the layout tests to PDF
     libreoffice-writer-nogui
 )

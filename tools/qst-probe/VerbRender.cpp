@@ -3,6 +3,8 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
 #include "pdf/render/draw/RenderPdfPage.h"
+#include "sources/xps/C_XPS_ConversionSource.h"
+#include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
@@ -29,6 +31,23 @@ std::string PageFileName(const std::string& pattern, std::int32_t pageNumber) {
     return at == std::string::npos ? name : name.replace(at, 2, std::to_string(pageNumber));
 }
 
+// Draws each page with `render` (page number to a pixel context), writes it as a PNG named from
+// OUT and lets it go with `release`.
+template <typename Render, typename Release>
+void WritePagePngs(const std::vector<std::int32_t>& pages,
+                   const std::string& out,
+                   Render render,
+                   Release release) {
+    for (const std::int32_t pageNumber : pages) {
+        const auto context = render(pageNumber);
+        const std::string name = PageFileName(out, pageNumber);
+        if (context->WritePng(name) != Platform::Gfx::Status::Ok) {
+            throw std::runtime_error("cannot write " + name);
+        }
+        release(pageNumber);
+    }
+}
+
 } // namespace
 
 // Draws page PAGE of FILE at DPI and writes it as an RGBA PNG; prints nothing on success.
@@ -49,6 +68,15 @@ int RunRenderVerb(std::span<const std::string> args) {
     if ((!several && firstPage < 1) || !(dpi > 0)) {
         throw UsageError("page and resolution must be positive");
     }
+    if (QST::IsXpsPackage(args[0])) {
+        const auto source = OpenConversionSource(args[0]);
+        const std::vector<std::int32_t> pages =
+            several ? ParsePageRange(args[1], source->PageCount()) : std::vector{firstPage};
+        WritePagePngs(
+            pages, out, [&](std::int32_t page) { return source->RenderPage(page, dpi); },
+            [&](std::int32_t page) { source->ReleasePage(page); });
+        return kExitOk;
+    }
     QST::C_PDF_Document document(QST::C_PDF_Global_Resources::Factory());
     // Page 1 is drawn from the quick page tree that holds it alone, as a document is first shown:
     // the other pages' objects (a page of many thousand links, say) are then never read. Any
@@ -61,14 +89,9 @@ int RunRenderVerb(std::span<const std::string> args) {
         several ? ParsePageRange(args[1], document.pageCount) : std::vector{firstPage};
     QST::C_PDF_Creator creator(document);
     QST::C_PDF_Draw draw(document, creator, nullptr);
-    for (const std::int32_t pageNumber : pages) {
-        const auto context = QST::RenderPdfPage(draw, pageNumber, dpi);
-        const std::string name = PageFileName(out, pageNumber);
-        if (context->WritePng(name) != Platform::Gfx::Status::Ok) {
-            throw std::runtime_error("cannot write " + name);
-        }
-        creator.ReleasePage(pageNumber);
-    }
+    WritePagePngs(
+        pages, out, [&](std::int32_t page) { return QST::RenderPdfPage(draw, page, dpi); },
+        [&](std::int32_t page) { creator.ReleasePage(page); });
     return kExitOk;
 }
 
