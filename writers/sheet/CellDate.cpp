@@ -1,6 +1,8 @@
 #include "writers/sheet/CellDate.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +20,34 @@ std::int64_t DaysFromCivil(std::int64_t year, std::int64_t month, std::int64_t d
     return era * 146097 + dayOfEra - 719468;
 }
 
+// The civil date of a day count from 1 January 1970.
+SimpleDate CivilFromDays(std::int64_t days) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+    const std::int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+    const std::int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    return SimpleDate{.year = static_cast<int>(year),
+                      .month = static_cast<int>(month),
+                      .day = static_cast<int>(day)};
+}
+
 } // namespace
+
+SimpleDate DateFromWorkbookSerial(double serial) {
+    // Day numbers past year 9999 are not dates a text could have given.
+    const double whole = std::floor(std::clamp(serial, 1.0, 2958465.0));
+    auto days = static_cast<std::int64_t>(whole);
+    if (days < 61) {
+        ++days; // before the 29 February 1900 that workbooks count
+    }
+    return CivilFromDays(days + DaysFromCivil(1899, 12, 30));
+}
 
 std::optional<S_CellDate> ReadCellDate(std::u16string_view text) {
     std::uint8_t yearLength = 0;

@@ -22,6 +22,10 @@ struct S_CellDate {
 // that workbooks count (so 1 March 1900 is 61 and 1 January 1900 is 1).
 [[nodiscard]] double WorkbookDaySerial(const SimpleDate& date);
 
+// The date of a workbook day number (the inverse of WorkbookDaySerial; the fraction of a day
+// is dropped). Day numbers below 1 give 1 January 1900.
+[[nodiscard]] SimpleDate DateFromWorkbookSerial(double serial);
+
 // The ISO form "YYYY-MM-DD" of a date.
 [[nodiscard]] std::string IsoDateText(const SimpleDate& date);
 
