@@ -1,6 +1,7 @@
 #include "writers/sheet/SpreadsheetPackageWriter.h"
 
 #include "platform/text/Utf.h"
+#include "platform/zip/OdfPackageWriter.h"
 #include "writers/sheet/CellDate.h"
 #include "writers/sheet/ExcelSheet.h"
 
@@ -345,9 +346,30 @@ std::string BuildOdsContent(const ExcelSheet& sheet) {
 
 namespace Vantrel::QST {
 
-std::string WriteOdsSpreadsheet(const std::filesystem::path& /*file*/,
-                                const ExcelSheet& /*sheet*/) {
-    return "OpenDocument spreadsheet output needs the ZIP package layer";
+namespace {
+
+// The named style that every cell style of the content builds on.
+constexpr std::string_view kStylesXml =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document-styles"
+    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+    " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+    " office:version=\"1.2\">\n"
+    "<office:styles><style:style style:name=\"Default\" style:family=\"table-cell\"/>"
+    "</office:styles>\n</office:document-styles>\n";
+
+} // namespace
+
+std::string WriteOdsSpreadsheet(const std::filesystem::path& file, const ExcelSheet& sheet) {
+    Platform::Zip::OdfPackageWriter package(file, "application/vnd.oasis.opendocument.spreadsheet");
+    if (const auto added = package.AddXml("content.xml", BuildOdsContent(sheet)); !added) {
+        return added.message;
+    }
+    if (const auto added = package.AddXml("styles.xml", kStylesXml); !added) {
+        return added.message;
+    }
+    const auto finished = package.Finish();
+    return finished.message;
 }
 
 } // namespace Vantrel::QST
