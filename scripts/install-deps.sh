@@ -30,6 +30,9 @@ packages=(
     liblcms2-dev
     # ZIP layer: minizip (XPS documents read, OpenDocument packages written)
     libminizip-dev
+    # spreadsheet writers: their tests read the workbooks back with xlrd and the OpenDocument
+    # spreadsheets with odfpy (the system's python3)
+    python3-xlrd python3-odf
     # XML layer: pugixml (templates); xmllint checks what it writes in tests
     libpugixml-dev libxml2-utils
     # fuzzing (tests/fuzz/run-fuzz.sh): clang with its libFuzzer runtime, which clang only

@@ -1,4 +1,5 @@
 #include "convert/model/IProgressSink.h"
+#include "tools/qst-probe/ConvertToSpreadsheet.h"
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbePageRange.h"
@@ -84,6 +85,9 @@ void OnInterrupt(int /*signal*/) {
 // cancelled by an interrupt (the output then holds the pages finished).
 int RunConvertVerb(std::span<const std::string> args) {
     const ConvertArgs parsed = ParseConvertArgs(args);
+    if (const auto sheet = ConvertToSpreadsheet(parsed.common)) {
+        return *sheet;
+    }
     if (const auto unavailable = UnavailableTarget(parsed.common.out, parsed.method)) {
         std::cerr << "error: " << *unavailable << '\n';
         return kExitFailed;
