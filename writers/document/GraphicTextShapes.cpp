@@ -1,5 +1,7 @@
 #include "writers/document/GraphicTextShapes.h"
 
+#include "convert/model/IFontTable.h"
+#include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "writers/document/EmitterNumbers.h"
 #include "writers/document/HeaderFooterBands.h"
 #include "writers/document/RtfTextShapes.h"
@@ -30,12 +32,33 @@ S_ShapeBox UprightBox(const S_FixedPosSize_TextItem& item, double scale) {
     return box;
 }
 
-S_ShapeBox QuarterTurnBox(const S_FixedPosSize_TextItem& item, double scale) {
-    const double h = item.baseline - item.top;
-    const double w = item.right - item.left;
+// A run turned by a quarter: the page model keeps each glyph's advance as its size and the
+// font's height as its width, so the run's height is the mean glyph width and its length the
+// sum of its characters' sizes.
+struct S_TurnedRun {
+    double sizePt = 0.0;
+    double lengthPt = 0.0;
+};
+
+S_TurnedRun TurnedRunOf(const S_EmitterContext& context, const S_FixedPosSize_TextItem& item) {
+    S_TurnedRun run;
+    run.sizePt = item.meanGlyphWidth > 0.0F ? item.meanGlyphWidth : FontSize(item);
+    const std::size_t count = std::min(ItemText(item).size(), item.fontIds.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const S_FixedPosSize_FontTableEntry* entry = context.fonts.Find(item.fontIds[i]);
+        run.lengthPt += entry != nullptr ? entry->size : 0.0;
+    }
+    if (!(run.lengthPt > 0.0)) {
+        run.lengthPt = std::fabs(item.right - item.left);
+    }
+    return run;
+}
+
+S_ShapeBox QuarterTurnBox(const S_FixedPosSize_TextItem& item, const S_TurnedRun& run) {
+    const double h = run.sizePt;
     S_ShapeBox box;
     box.left = CappedTwips(20.0 * (item.left - h));
-    box.top = CappedTwips(20.0 * (item.baseline - w * scale / 100.0 - 5.0 * FontSize(item)));
+    box.top = std::max(0, CappedTwips(20.0 * (item.baseline - run.lengthPt - 5.0 * run.sizePt)));
     box.right = CappedTwips(20.0 * (item.left + std::max(10.0, 0.1 * h)));
     box.bottom = CappedTwips(20.0 * item.baseline);
     return box;
@@ -93,8 +116,9 @@ std::int32_t WriteGraphicTextShapes(S_EmitterContext& context, S_FixedPosSize_Te
             WriteRtfTextBoxShape(context, UprightBox(*item, scale), kShapeNumber,
                                  TruncTwips(14.8 * FontSize(*item)), scale, true, *item);
         } else if (item->angle == 90) {
-            WriteRtfTextBoxShape(context, QuarterTurnBox(*item, scale), kShapeNumber,
-                                 TruncTwips(20.0 * FontSize(*item)), scale, true, *item);
+            const S_TurnedRun run = TurnedRunOf(context, *item);
+            WriteRtfTextBoxShape(context, QuarterTurnBox(*item, run), kShapeNumber,
+                                 TruncTwips(20.0 * run.sizePt), 100.0, true, *item, run.sizePt);
         } else {
             WriteRtfWordArtShape(context, WordArtBox(*item), *item);
         }

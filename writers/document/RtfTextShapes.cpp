@@ -8,6 +8,7 @@
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Vantrel::QST {
@@ -54,7 +55,8 @@ void WriteRtfTextBoxShape(S_EmitterContext& context,
                           std::int32_t lineSpacingTwips,
                           double widthRatio,
                           bool behindText,
-                          S_FixedPosSize_TextItem& item) {
+                          S_FixedPosSize_TextItem& item,
+                          std::optional<double> textSizePt) {
     C_RtfOutput& rtf = context.rtf;
     rtf.Append("\n\n{\\shp {\\*\\shpinst");
     WritePosition(rtf, box, shapeNumber, shapeNumber);
@@ -81,9 +83,19 @@ void WriteRtfTextBoxShape(S_EmitterContext& context,
     }
     rtf.AppendControl("{\\shptxt\\pard\\plain \\qj\\sl", lineSpacingTwips);
     rtf.Append(" \\li0\\ri0 ");
-    const std::int32_t halfPoints = TruncTwips(FontSize(item) * 2.0);
+    const std::int32_t halfPoints = TruncTwips(textSizePt.value_or(FontSize(item)) * 2.0);
     WriteRunFit(context, item, widthRatio, halfPoints);
-    context.runs.WriteItemText(item, true);
+    if (textSizePt && !item.fontIds.empty()) {
+        context.runs.currentRunFont = 0;
+        context.runs.SwitchRunFont(item.fontIds[0], 0);
+        rtf.AppendControl("\\fs", std::max(halfPoints, 1));
+        rtf.Append(' ');
+        for (const char16_t c : ItemText(item)) {
+            AppendRtfCharacter(rtf, c);
+        }
+    } else {
+        context.runs.WriteItemText(item, true);
+    }
     rtf.Append("{\\par}}}}\n");
     context.runs.currentRunFont = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace Vantrel::QST {
 
@@ -23,13 +24,17 @@ struct S_ShapeBox {
 // A text box without line or fill holding the item's text at line spacing `lineSpacingTwips`,
 // fitted to `widthRatio` percent; `shapeNumber` is both its z-order and its id; a turned item
 // (90 or 270 degrees) flows its text up or down. The next run names its font again.
+// With `textSizePt` the text is written in its first character's face at that size: the page
+// model keeps the advances of turned glyphs as their sizes, so a turned run takes its size
+// from its glyphs' height instead.
 void WriteRtfTextBoxShape(S_EmitterContext& context,
                           const S_ShapeBox& box,
                           std::int32_t shapeNumber,
                           std::int32_t lineSpacingTwips,
                           double widthRatio,
                           bool behindText,
-                          S_FixedPosSize_TextItem& item);
+                          S_FixedPosSize_TextItem& item,
+                          std::optional<double> textSizePt = std::nullopt);
 
 // A WordArt shape of the item's text at the item's rotation, filled in its colour; nothing for
 // an item without characters.
