@@ -155,6 +155,8 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
     }
     std::size_t budget = context.pageContent.ItemCount() + 1;
     for (S_FixedPosSize_TextItem* v = first; v != nullptr && budget > 0; --budget) {
+        // Placed pictures (graphic items) are not text: their step goes here, before the
+        // block that follows them; until then they are passed over.
         if (v->selected == 0 || v->isGraphic != 0 || v->empty != 0) {
             v = v->next;
             continue;
@@ -175,6 +177,7 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
             context.frameBlockNumber = FlowBlock(*v);
             last = WriteFrameBlock(context, *v);
         }
+        // The drawings that the text has reached are flushed here, after every block.
         v = last != nullptr ? last->next : nullptr;
     }
 }
@@ -211,6 +214,7 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
         MarkZoneParagraphs(pageContent, first);
         WritePageText(context, first);
     }
+    // The page's remaining vector paths and pictures belong here, before the turned text.
     // Text the page drew turned is placed as shapes over the page, once its text is written.
     WriteGraphicTextShapes(context, content != nullptr ? content->items : nullptr);
     if (request.framesMode) {
