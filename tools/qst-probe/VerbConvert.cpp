@@ -62,9 +62,6 @@ std::optional<std::string> UnavailableTarget(const std::filesystem::path& out, M
         return "no writer for '" + (extension.empty() ? out.string() : extension) +
                "' output is available yet";
     }
-    if (method == Method::Frames) {
-        return "the Frames method is not available yet";
-    }
     if (method == Method::Text) {
         return "the Text method is not available yet";
     }
@@ -101,6 +98,7 @@ int RunConvertVerb(std::span<const std::string> args) {
     }
     QST::S_LayoutWriterRequest request;
     request.outputPath = parsed.common.out;
+    request.framesMode = parsed.method == Method::Frames;
     if (parsed.common.pages) {
         request.pages = ParsePageRange(*parsed.common.pages, source->PageCount());
     }
