@@ -32,8 +32,11 @@ packages=(
     clang libclang-rt-14-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
-    # LibreOffice prints the column layout fixtures of the layout tests to PDF
-    libreoffice-writer-nogui
+    # LibreOffice prints the column layout fixtures of the layout tests to PDF, and saves the
+    # Word writers' RTF as DOC or DOCX (platform/office); xdg-open shows finished documents
+    libreoffice-writer-nogui xdg-utils
+    # the Word writers' tests read the DOCX files back
+    python3-docx
 )
 
 missing=()

@@ -3,8 +3,9 @@
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
+#include "tools/qst-probe/ProbeWordWriter.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
-#include "writers/document/C_LayoutDocumentWriter.h"
+#include "writers/document/S_LayoutWriterRequest.h"
 
 #include <csignal>
 #include <filesystem>
@@ -57,15 +58,12 @@ std::optional<std::string> UnavailableTarget(const std::filesystem::path& out, M
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    if (extension != ".rtf") {
+    if (extension != ".rtf" && extension != ".doc" && extension != ".docx") {
         return "no writer for '" + (extension.empty() ? out.string() : extension) +
                "' output is available yet";
     }
     if (method == Method::Frames) {
         return "the Frames method is not available yet";
-    }
-    if (method == Method::Text) {
-        return "the Text method is not available yet";
     }
     return std::nullopt;
 }
@@ -79,9 +77,9 @@ void OnInterrupt(int /*signal*/) {
 
 } // namespace
 
-// `convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text]`: the document (or the
-// range) converted by the layout writer; exit 0 done, 3 failed (one "error:" line), 4
-// cancelled by an interrupt (the output then holds the pages finished).
+// `convert FILE OUT.rtf|OUT.doc|OUT.docx [--pages RANGE] [--method standard|frames|text]`: the
+// document (or the range) converted by the layout writer; exit 0 done, 3 failed (one "error:"
+// line), 4 cancelled by an interrupt (the output then holds the pages finished).
 int RunConvertVerb(std::span<const std::string> args) {
     const ConvertArgs parsed = ParseConvertArgs(args);
     if (const auto unavailable = UnavailableTarget(parsed.common.out, parsed.method)) {
@@ -106,9 +104,9 @@ int RunConvertVerb(std::span<const std::string> args) {
     }
     const auto previous = std::signal(SIGINT, OnInterrupt);
     request.cancelRequested = [] { return g_interrupted != 0; };
-    const QST::C_LayoutDocumentWriter writer(*source, request);
+    const QST::S_LayoutWriterResult result =
+        RunWordWriter(*source, request, parsed.method == Method::Text);
     std::signal(SIGINT, previous);
-    const QST::S_LayoutWriterResult& result = writer.Result();
     for (const std::string& warning : result.warnings) {
         std::cerr << "warning: " << warning << '\n';
     }

@@ -31,14 +31,19 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
     const Case cases[] = {
         {"Rtf", {(dir / "out.rtf").string()}, 0},
         {"Frames", {(dir / "f.rtf").string(), "--method", "frames"}, 3},
-        {"Text", {(dir / "t.rtf").string(), "--method", "text"}, 3},
-        {"NotBuiltYet", {(dir / "out.docx").string()}, 3},
+        {"Text", {(dir / "t.rtf").string(), "--method", "text"}, 0},
+        {"NoLibreOffice", {(dir / "out.docx").string()}, 3},
         {"Unknown", {(dir / "out.xyz").string()}, 3},
         {"BadRange", {(dir / "r.rtf").string(), "--pages", "2"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {Testing::ProbeProgram().string(), "convert",
+        // No LibreOffice here: a Word target fails and keeps its RTF.
+        std::vector<std::string> args = {"env",
+                                         "QST_SOFFICE=/nonexistent/soffice",
+                                         "QST_OFFICE_SHOW=0",
+                                         Testing::ProbeProgram().string(),
+                                         "convert",
                                          (dir / "in.pdf").string()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const auto run = Testing::RunProgram(args);
@@ -50,6 +55,7 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
         }
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "out.rtf"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "t.rtf"));
 }
 
 // Every corpus document converts (or is refused as unreadable with exit 3), never crashes or

@@ -22,6 +22,7 @@
 #include "writers/document/C_TextMeasure.h"
 #include "writers/document/OverlapTest.h"
 #include "writers/document/RtfDocumentFrame.h"
+#include "writers/document/RunWordStep.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
 #include "writers/document/WriteFlowTextBlock.h"
@@ -218,6 +219,9 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
     Progress(static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
     result.status = cancelled ? S_LayoutWriterResult::Status::Cancelled
                               : S_LayoutWriterResult::Status::Succeeded;
+    if (!request.rtfOnly) {
+        RunWordStep(request, result);
+    }
 }
 
 C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
@@ -229,8 +233,8 @@ C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
         unavailable = "presentation and publication output are not available yet";
     } else if (request.framesMode) {
         unavailable = "the Frames method is not available yet";
-    } else if (!request.rtfOnly) {
-        unavailable = "saving through Word (DOC, DOCX) is not available yet";
+    } else if (request.rtfOnly && request.useTempRtf) {
+        unavailable = "a temporary RTF is written only for the Word step";
     } else if (!source.Document().fontTable) {
         unavailable = "the document has no font table";
     }
