@@ -112,10 +112,14 @@ S_OfficeResult SaveAsWord(const S_OfficeSettings& settings,
     const std::string kind = docx ? "DOCX" : "DOC";
     try {
         const C_SofficeRun run(settings);
-        // A copy under a plain name, so the output's name is known and LibreOffice reads the
-        // input as RTF whatever our temporary file is called.
+        // A link (or copy) under a plain name, so the output's name is known and LibreOffice
+        // reads the input as RTF whatever our temporary file is called.
         const std::filesystem::path input = run.Folder() / "document.rtf";
-        std::filesystem::copy_file(rtf, input);
+        std::error_code linkError;
+        std::filesystem::create_hard_link(rtf, input, linkError);
+        if (linkError) {
+            std::filesystem::copy_file(rtf, input);
+        }
         const std::filesystem::path outDir = run.Folder() / "out";
         std::filesystem::create_directory(outDir);
         const S_SofficeResult result =

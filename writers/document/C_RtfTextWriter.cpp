@@ -115,8 +115,10 @@ void C_TextRun::WritePage(std::int32_t pageNumber) {
     AnalysePage(*content, pageNumber, &document);
     S_FixedPosSize_TextItem* first = BuildReadingGrid(*content, &document);
     const S_PageExtent extent = PageExtentOf(document.GetPage(pageNumber, 0));
-    WriteRtfLandscape(rtf, extent.widthPt, extent.heightPt);
-    WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, false, document.options);
+    if (extent.widthPt > 0 && extent.heightPt > 0) {
+        WriteRtfLandscape(rtf, extent.widthPt, extent.heightPt);
+        WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, false, document.options);
+    }
     blocks.StartPage(*content);
     WriteItems(*content, first);
     blocks.StartPage(empty);

@@ -61,7 +61,12 @@ void SaveWordDocument(const S_LayoutWriterRequest& request, S_LayoutWriterResult
              NotWritten(request, "a Word document is saved only under a .doc or .docx name"));
         return;
     }
-    const Platform::Office::S_WordProbe probe = Platform::Office::ProbeWord(request.office);
+    // LibreOffice's private folders go into the user's private temporary folder.
+    Platform::Office::S_OfficeSettings office = request.office;
+    if (office.workFolder.empty()) {
+        office.workFolder = Common::GetTempFolder();
+    }
+    const Platform::Office::S_WordProbe probe = Platform::Office::ProbeWord(office);
     if (!probe.present) {
         Fail(request, result,
              "Saving " + request.outputPath.string() +
@@ -71,7 +76,7 @@ void SaveWordDocument(const S_LayoutWriterRequest& request, S_LayoutWriterResult
     }
     result.wordVersion = probe.version;
     const Platform::Office::S_OfficeResult saved =
-        Platform::Office::SaveAsWord(request.office, result.rtfPath, request.outputPath, *format);
+        Platform::Office::SaveAsWord(office, result.rtfPath, request.outputPath, *format);
     if (!saved) {
         Fail(request, result, NotWritten(request, saved.message));
         return;
@@ -79,7 +84,7 @@ void SaveWordDocument(const S_LayoutWriterRequest& request, S_LayoutWriterResult
     std::error_code ignored;
     std::filesystem::remove(result.rtfPath, ignored);
     result.rtfPath.clear();
-    static_cast<void>(Platform::Office::ShowDocument(request.office, request.outputPath));
+    static_cast<void>(Platform::Office::ShowDocument(office, request.outputPath));
 }
 
 } // namespace
