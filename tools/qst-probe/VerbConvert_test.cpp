@@ -58,9 +58,9 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
     EXPECT_TRUE(std::filesystem::exists(dir / "t.rtf"));
 }
 
-// Every corpus document converts (or is refused as unreadable with exit 3), never crashes or
-// hangs, and LibreOffice reads every RTF written, all in one run.
-TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
+// Every corpus document converts (or is refused as unreadable with exit 3) by the method,
+// never crashes or hangs, and LibreOffice reads every RTF written, all in one run.
+void ConvertTheCorpus(const std::string& method) {
     const auto corpus = Testing::CorpusFolder();
     if (!corpus) {
         GTEST_SKIP() << "no corpus beside the source tree";
@@ -81,7 +81,7 @@ TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
         const std::filesystem::path out = dir / ("doc" + std::to_string(k) + ".rtf");
         const auto run =
             Testing::RunProgram({"timeout", kSecondsPerFile, Testing::ProbeProgram().string(),
-                                 "convert", files[k].string(), out.string()});
+                                 "convert", files[k].string(), out.string(), "--method", method});
         EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << ' ' << run.err;
         EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
@@ -100,6 +100,14 @@ TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
             << rtf << '\n'
             << office.log;
     }
+}
+
+TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
+    ConvertTheCorpus("standard");
+}
+
+TEST(VerbConvertTest, EveryCorpusDocumentConvertsByTheTextMethod) {
+    ConvertTheCorpus("text");
 }
 
 } // namespace
