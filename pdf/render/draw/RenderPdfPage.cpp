@@ -17,7 +17,7 @@ constexpr double kDrawingUnitsPerPoint = 20.0;
 } // namespace
 
 std::unique_ptr<DeviceContext>
-RenderPdfPage(C_PDF_Draw& draw, std::int32_t pageNumber, double dpi) {
+RenderPdfPage(C_PDF_Draw& draw, std::int32_t pageNumber, double dpi, PageText text) {
     const C_PDF_PageTreeNode_or_Page* page = draw.pdfDocument.GetPage(pageNumber, 0);
     if (page == nullptr) {
         throw std::runtime_error("page " + std::to_string(pageNumber) + " does not exist");
@@ -51,7 +51,8 @@ RenderPdfPage(C_PDF_Draw& draw, std::int32_t pageNumber, double dpi) {
                    .zoom = 1.0,
                    .height = heightPt * kDrawingUnitsPerPoint,
                    .width = widthPt * kDrawingUnitsPerPoint,
-                   .resolutionFactor = resolutionFactor});
+                   .resolutionFactor = resolutionFactor,
+                   .modeFlag1 = static_cast<std::uint8_t>(text == PageText::Left ? 1 : 0)});
     return context;
 }
 
