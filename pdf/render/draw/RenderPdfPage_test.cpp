@@ -195,8 +195,9 @@ TEST(RenderPdfPageTest, PageTextLeftOutKeepsTheGraphics) {
     EXPECT_EQ(countDark(*withoutText), 0);
     EXPECT_EQ(withoutText->GetPixel(10, 50), withText->GetPixel(10, 50));
     EXPECT_EQ(Platform::Gfx::RedOf(withoutText->GetPixel(10, 50)), 255);
-    // The next drawing shows its text again.
+    // The next drawing shows its text again, and the draw's own flags are as they were.
     EXPECT_EQ(countDark(*RenderPdfPage(*doc.draw, 1, 72)), countDark(*withText));
+    EXPECT_EQ(doc.draw->modeFlag1, 0);
 }
 
 TEST(RenderPdfPageTest, MissingPageIsAnError) {
