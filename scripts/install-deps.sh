@@ -39,6 +39,8 @@ packages=(
     qpdf poppler-utils mupdf-tools ghostscript
     # LibreOffice prints the column layout fixtures of the layout tests to PDF
     libreoffice-writer-nogui
+    # the HTML writer's tests draw its pages with headless Chromium
+    chromium
 )
 
 missing=()

@@ -26,7 +26,7 @@ struct S_ImageExportSettings {
     bool sizeByWidth = true;
     std::int32_t widthPx = 0;
     std::int32_t heightPx = 0;
-    std::int32_t jpegQuality = 85; // 0 to 100
+    std::int32_t jpegQuality = 85; // 1 to 100
     bool blackAndWhite = false;    // 1-bit pictures (JPEG keeps 8-bit grey)
     bool multipage = false;        // GIF: one animated GIF; TIFF: one multi-page TIFF
     std::int32_t gifSecondsPerPage = 1;
