@@ -26,7 +26,7 @@ bench_file() {
     shift 3
     local goals=("$@")
     [ "${#goals[@]}" -eq 0 ] && goals=(faster:pdftoppm within:1.5:mutool)
-    local ours="for p in \$(seq 1 $count); do $probe render $file \$p 150 $work/ours.png; done"
+    local ours="$probe render $file 1-$count 150 $work/ours-%d.png"
     echo "== $label ($(stat -c%s "$file") bytes, $count pages, 150 dpi)"
     hyperfine --warmup 1 --runs 5 --export-json "$work/render.json" \
         -n quillstone "bash -c '$ours'" \

@@ -30,6 +30,9 @@ packages=(
     liblcms2-dev
     # ZIP layer: minizip (XPS documents read, OpenDocument packages written)
     libminizip-dev
+    # spreadsheet writers: their tests read the workbooks back with xlrd and the OpenDocument
+    # spreadsheets with odfpy (the system's python3)
+    python3-xlrd python3-odf
     # XML layer: pugixml (templates); xmllint checks what it writes in tests
     libpugixml-dev libxml2-utils
     # fuzzing (tests/fuzz/run-fuzz.sh): clang with its libFuzzer runtime, which clang only
@@ -37,6 +40,8 @@ packages=(
     clang libclang-rt-14-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
+    # XPS tests: xpstopng and xpstopdf draw and print the XPS packages we read
+    libgxps-utils
     # LibreOffice prints the column layout fixtures of the layout tests to PDF
     libreoffice-writer-nogui
     # the HTML writer's tests draw its pages with headless Chromium

@@ -66,7 +66,7 @@ void S_FixedPosSize_TextItem::Reset(std::uint8_t kind,
     meanGlyphWidth = 0;
     lastGlyphHeight = 0;
     alignKind = paraAlign = section = flowMark = headerFooter = 0;
-    layoutFlag3 = pictureFlag = overlays = 0;
+    layoutFlag3 = pictureFlag = overlays = dollarPrefix = 0;
     crop = {0.0F, 0.0F, 1.0F, 1.0F};
     this->zStamp = zStamp;
     this->angle = angle;

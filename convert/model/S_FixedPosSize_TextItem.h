@@ -143,6 +143,8 @@ class S_FixedPosSize_TextItem {
     std::array<float, 4> crop{}; // x, y, width, height as fractions of the image, y from the top
     std::int32_t pictureIndex = -1;
     std::uint8_t pictureFlag = 0;
+    // A separate "$" stood before this amount and was hidden (spreadsheet conversion).
+    std::uint8_t dollarPrefix = 0;
 
   private:
     // Only Clone can name this, so a copy never happens by accident.

@@ -156,5 +156,27 @@ TEST(XmlDocumentTest, AFailedSaveLeavesTheTargetUntouched) {
     EXPECT_FALSE(result.reason.empty());
 }
 
+TEST(XmlDocumentTest, AttributesReadInOrderFromUtf8AndUtf16Parts) {
+    const std::string utf8 = "<Glyphs x:Key=\"k\" UnicodeString=\"a&amp;b\" OriginX=\"1\"/>";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : utf8) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    for (const std::string& text : {utf8, utf16}) {
+        XmlDocument document;
+        ASSERT_TRUE(document.LoadText(text));
+        const XmlNode root = document.DocumentElement();
+        EXPECT_EQ(root.Attribute("UnicodeString"), "a&b");
+        EXPECT_EQ(root.Attribute("unicodestring"), std::nullopt);
+        const std::vector<XmlAttribute> all = root.Attributes();
+        ASSERT_EQ(all.size(), 3U);
+        EXPECT_EQ(all[0].name, "x:Key");
+        EXPECT_EQ(all[2].value, "1");
+    }
+    EXPECT_EQ(XmlNode().Attribute("a"), std::nullopt);
+    EXPECT_TRUE(XmlNode().Attributes().empty());
+}
+
 } // namespace
 } // namespace Vantrel::Platform::Xml

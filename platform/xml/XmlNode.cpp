@@ -70,6 +70,23 @@ std::string XmlNode::Text() const {
     return text;
 }
 
+std::optional<std::string_view> XmlNode::Attribute(std::string_view name) const {
+    for (const pugi::xml_attribute attribute : Wrap(node).attributes()) {
+        if (name == attribute.name()) {
+            return std::string_view(attribute.value());
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<XmlAttribute> XmlNode::Attributes() const {
+    std::vector<XmlAttribute> list;
+    for (const pugi::xml_attribute attribute : Wrap(node).attributes()) {
+        list.push_back({attribute.name(), attribute.value()});
+    }
+    return list;
+}
+
 XmlNode XmlNode::FirstChildElement() const {
     return Unwrap(ElementFrom(Wrap(node).first_child()));
 }

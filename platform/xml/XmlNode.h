@@ -1,13 +1,22 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pugi {
 struct xml_node_struct;
 }
 
 namespace Vantrel::Platform::Xml {
+
+// One attribute of an element as written (name with its prefix, value with entities replaced),
+// borrowed from the document.
+struct XmlAttribute {
+    std::string_view name;
+    std::string_view value;
+};
 
 // A handle on one node of an XmlDocument, in place of the DOM's node interface: names and texts
 // are UTF-8, element children are walked without any query language, and appending reports
@@ -24,6 +33,12 @@ class XmlNode {
     // The text and CDATA children of the element joined in document order (comments and child
     // elements left out); empty for a null handle.
     [[nodiscard]] std::string Text() const;
+
+    // The value of the element's attribute of exactly that name; nullopt when it has none (and
+    // for a null handle).
+    [[nodiscard]] std::optional<std::string_view> Attribute(std::string_view name) const;
+    // The element's attributes in document order; empty for a null handle.
+    [[nodiscard]] std::vector<XmlAttribute> Attributes() const;
 
     // Element children in document order; null when there is none (more).
     [[nodiscard]] XmlNode FirstChildElement() const;

@@ -24,7 +24,10 @@ constexpr ProbeVerb kVerbs[] = {
      RunFontsVerb},
     {"info", "info [--lazy] FILE [--password PW]", RunInfoVerb},
     {"ops", "ops FILE PAGE [--password PW]", RunOpsVerb},
-    {"render", "render FILE PAGE DPI OUT.png  (the page drawn as an RGBA PNG)", RunRenderVerb},
+    {"render",
+     "render FILE PAGE DPI OUT.png  (the page drawn as an RGBA PNG; PAGE may be a range like 1-3 "
+     "when OUT holds %d for the page number)",
+     RunRenderVerb},
     {"pictures",
      "pictures FILE PAGE  (per picture drawn: WIDTH HEIGHT COMPONENTS BITS LEFT TOP RIGHT "
      "BOTTOM)",

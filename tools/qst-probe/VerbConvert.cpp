@@ -1,5 +1,6 @@
 #include "convert/model/IProgressSink.h"
 #include "tools/qst-probe/ConvertHtmlOrImages.h"
+#include "tools/qst-probe/ConvertToSpreadsheet.h"
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbePageRange.h"
@@ -62,9 +63,6 @@ std::optional<std::string> UnavailableTarget(const std::filesystem::path& out, M
         return "no writer for '" + (extension.empty() ? out.string() : extension) +
                "' output is available yet";
     }
-    if (method == Method::Frames) {
-        return "the Frames method is not available yet";
-    }
     if (method == Method::Text) {
         return "the Text method is not available yet";
     }
@@ -88,6 +86,9 @@ int RunConvertVerb(std::span<const std::string> args) {
         return *exitCode;
     }
     const ConvertArgs parsed = ParseConvertArgs(args);
+    if (const auto sheet = ConvertToSpreadsheet(parsed.common)) {
+        return *sheet;
+    }
     if (const auto unavailable = UnavailableTarget(parsed.common.out, parsed.method)) {
         std::cerr << "error: " << *unavailable << '\n';
         return kExitFailed;
@@ -101,6 +102,7 @@ int RunConvertVerb(std::span<const std::string> args) {
     }
     QST::S_LayoutWriterRequest request;
     request.outputPath = parsed.common.out;
+    request.framesMode = parsed.method == Method::Frames;
     if (parsed.common.pages) {
         request.pages = ParsePageRange(*parsed.common.pages, source->PageCount());
     }

@@ -1,10 +1,12 @@
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/RtfGroups.h"
 #include "tests/fixtures/TempDir.h"
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
     };
     const Case cases[] = {
         {"Rtf", {(dir / "out.rtf").string()}, 0},
-        {"Frames", {(dir / "f.rtf").string(), "--method", "frames"}, 3},
+        {"Frames", {(dir / "f.rtf").string(), "--method", "frames"}, 0},
         {"Text", {(dir / "t.rtf").string(), "--method", "text"}, 3},
         {"NotBuiltYet", {(dir / "out.docx").string()}, 3},
         {"Unknown", {(dir / "out.xyz").string()}, 3},
@@ -52,8 +54,14 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
     EXPECT_TRUE(std::filesystem::exists(dir / "out.rtf"));
 }
 
-// Every corpus document converts (or is refused as unreadable with exit 3), never crashes or
-// hangs, and LibreOffice reads every RTF written, all in one run.
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every corpus document converts in the Standard and the Frames method (or is refused as
+// unreadable with exit 3), never crashes or hangs, writes balanced groups, and LibreOffice
+// reads every RTF written, all in one run.
 TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
     const auto corpus = Testing::CorpusFolder();
     if (!corpus) {
@@ -71,16 +79,20 @@ TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
     const Testing::TempDir dir;
     std::vector<std::filesystem::path> written;
     for (std::size_t k = 0; k < files.size(); ++k) {
-        SCOPED_TRACE(files[k].string());
-        const std::filesystem::path out = dir / ("doc" + std::to_string(k) + ".rtf");
-        const auto run =
-            Testing::RunProgram({"timeout", kSecondsPerFile, Testing::ProbeProgram().string(),
-                                 "convert", files[k].string(), out.string()});
-        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << ' ' << run.err;
-        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
-        if (run.exitCode == 0) {
-            written.push_back(out);
+        for (const char* method : {"standard", "frames"}) {
+            SCOPED_TRACE(files[k].string() + " " + method);
+            const std::filesystem::path out =
+                dir / ("doc" + std::to_string(k) + "-" + method + ".rtf");
+            const auto run = Testing::RunProgram(
+                {"timeout", kSecondsPerFile, Testing::ProbeProgram().string(), "convert",
+                 files[k].string(), out.string(), "--method", method});
+            EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << ' ' << run.err;
+            EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+            if (run.exitCode == 0) {
+                EXPECT_TRUE(Testing::WalkRtfGroups(ReadFile(out)).Balanced());
+                written.push_back(out);
+            }
         }
     }
     ASSERT_FALSE(written.empty());

@@ -20,14 +20,22 @@
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/C_TextMeasure.h"
+#include "writers/document/GraphicTextShapes.h"
+#include "writers/document/HeaderFooterBands.h"
+#include "writers/document/MarkZoneParagraphEnds.h"
 #include "writers/document/OverlapTest.h"
 #include "writers/document/RtfDocumentFrame.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
 #include "writers/document/WriteFlowTextBlock.h"
+#include "writers/document/WriteFrameBlock.h"
+#include "writers/document/WriteZoneTextBlock.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Vantrel::QST {
 
@@ -54,6 +62,22 @@ std::string FailureText(std::int32_t stage, const std::string& cause) {
         text = MessageText(118) + std::to_string(stage);
     }
     return cause.empty() ? text : text + ": " + cause;
+}
+
+// Marks the paragraph ends inside every column of every column zone of the page; each column's
+// items are gathered in one pass over the list.
+void MarkZoneParagraphs(const S_FixedPosSize_PageContent& pageContent,
+                        S_FixedPosSize_TextItem* first) {
+    std::map<std::pair<std::int32_t, std::int32_t>, std::vector<S_FixedPosSize_TextItem*>> columns;
+    std::size_t budget = pageContent.ItemCount() + 1;
+    for (S_FixedPosSize_TextItem* u = first; u != nullptr && budget > 0; u = u->next, --budget) {
+        if (u->section >= 1 && u->section <= pageContent.sectionCount && u->flowColumn >= 1) {
+            columns[{u->section, u->flowColumn}].push_back(u);
+        }
+    }
+    for (const auto& [key, items] : columns) {
+        MarkZoneParagraphEnds(items);
+    }
 }
 
 } // namespace
@@ -83,6 +107,8 @@ class C_LayoutDocumentWriter::C_Run {
     [[nodiscard]] std::vector<std::int32_t> PageList() const;
     void WritePage(std::int32_t pageNumber);
     void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
+    // The Standard method: running text, header and footer bands (not the Frames method).
+    [[nodiscard]] bool FlowMode() const { return !request.framesMode; }
     void Progress(std::int32_t position) {
         if (request.progress != nullptr) {
             request.progress->SetPosition(position);
@@ -124,8 +150,13 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
         WriteRtfPageBookmark(rtf, context.currentPageNumber);
         return;
     }
+    if (FlowMode()) {
+        WriteHeaderFooterBands(context, first);
+    }
     std::size_t budget = context.pageContent.ItemCount() + 1;
     for (S_FixedPosSize_TextItem* v = first; v != nullptr && budget > 0; --budget) {
+        // Placed pictures (graphic items) are not text: their step goes here, before the
+        // block that follows them; until then they are passed over.
         if (v->selected == 0 || v->isGraphic != 0 || v->empty != 0) {
             v = v->next;
             continue;
@@ -135,8 +166,18 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
             context.bookmarkItem = v;
         }
         ComputeTableBounds(context.pageContent, *v);
-        context.blockLine = FlowBlock(*v);
-        S_FixedPosSize_TextItem* last = WriteFlowTextBlock(context, *v);
+        S_FixedPosSize_TextItem* last = nullptr;
+        if (v->section != 0) {
+            context.blockLine = FlowBlock(*v);
+            last = WriteZoneTextBlock(context, *v);
+        } else if (IsRunningTextLine(*v)) {
+            context.blockLine = FlowBlock(*v);
+            last = WriteFlowTextBlock(context, *v);
+        } else {
+            context.frameBlockNumber = FlowBlock(*v);
+            last = WriteFrameBlock(context, *v);
+        }
+        // The drawings that the text has reached are flushed here, after every block.
         v = last != nullptr ? last->next : nullptr;
     }
 }
@@ -159,17 +200,27 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
     context.currentPageNumber = pageNumber;
     context.pageWidth = extent.widthPt;
     context.pageHeight = extent.heightPt;
+    context.framesMode = request.framesMode;
     context.pageTop = options.WordPageMargins[2] +
-                      (options.bHeader && options.iHeader >= 1 ? kHeaderBandPt : 0.0);
+                      (FlowMode() && options.bHeader && options.iHeader >= 1 ? kHeaderBandPt : 0.0);
     WriteRtfLandscape(rtf, extent.widthPt, extent.heightPt);
     S_FixedPosSize_TextItem* first =
-        content != nullptr ? BuildFlowLayout(*content, pageObject, true) : nullptr;
-    WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, true, options);
+        content != nullptr ? BuildFlowLayout(*content, pageObject, FlowMode()) : nullptr;
+    WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, FlowMode(), options);
     if (CountOverlappingPairs(first, pageContent.ItemCount() + 1) >= request.limits.overlapPairs) {
         result.warnings.push_back("page " + std::to_string(pageNumber) +
                                   ": text left out, its items lie on top of each other");
     } else {
+        MarkZoneParagraphs(pageContent, first);
         WritePageText(context, first);
+    }
+    // The page's remaining vector paths and pictures belong here, before the turned text.
+    // Text the page drew turned is placed as shapes over the page, once its text is written.
+    WriteGraphicTextShapes(context, content != nullptr ? content->items : nullptr);
+    if (request.framesMode) {
+        // A paragraph outside every frame: readers anchor the page's frames to the next
+        // such paragraph, which must stand on this page, before the section break.
+        rtf.Append("\\par\\pard");
     }
     EndRtfPage(rtf, false);
 }
@@ -227,8 +278,6 @@ C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
         unavailable = "DXF and OpenDocument text output are not available yet";
     } else if (request.publisherMode != 0 || request.powerPointMode != 0) {
         unavailable = "presentation and publication output are not available yet";
-    } else if (request.framesMode) {
-        unavailable = "the Frames method is not available yet";
     } else if (!request.rtfOnly) {
         unavailable = "saving through Word (DOC, DOCX) is not available yet";
     } else if (!source.Document().fontTable) {

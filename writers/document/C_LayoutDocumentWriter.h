@@ -10,9 +10,11 @@ namespace Vantrel::QST {
 class IConversionSource;
 
 // Turns pages of an open document into one RTF document that keeps their layout, in the Word
-// Standard method: every page is drawn for conversion, analysed (AnalysePage, BuildFlowLayout)
-// and written as a section of its own size, its text blocks as running paragraphs (column
-// zones and positioned frames are written as running text until their emitters exist). The
+// Standard or Frames method: every page is drawn for conversion, analysed (AnalysePage,
+// BuildFlowLayout) and written as a section of its own size: running text as paragraphs,
+// column zones as sections with columns, headings and isolated lines by the frames emitter,
+// header and footer bands (Standard method) and turned text as shapes; in the Frames method
+// every paragraph and line is a frame positioned on the page. The
 // whole run happens in the constructor; Result() then tells how it ended. A failure of any
 // kind (an unreadable page, a full disk, memory) ends this conversion with its message: the
 // process goes on, no partial output is left and an existing target is replaced only by a

@@ -1,5 +1,6 @@
 #include "writers/document/C_RtfOutput.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -37,6 +38,14 @@ std::string C_RtfOutput::Take() {
     std::string text = std::move(body);
     body.clear();
     return text;
+}
+
+void C_RtfOutput::Overwrite(std::size_t position, std::string_view text) {
+    if (position >= body.size()) {
+        return;
+    }
+    const std::size_t count = std::min(text.size(), body.size() - position);
+    body.replace(position, count, text.substr(0, count));
 }
 
 } // namespace Vantrel::QST

@@ -23,6 +23,9 @@ class C_RtfOutput {
 
     // Inserts `text` at `position` (at most the length); what followed moves behind it.
     void InsertAt(std::size_t position, std::string_view text);
+    // Writes `text` over the characters from `position` on, as far as the text reaches (the
+    // length stays).
+    void Overwrite(std::size_t position, std::string_view text);
     // Cuts the text back to `length` (no change when it is shorter already).
     void Truncate(std::size_t length);
 

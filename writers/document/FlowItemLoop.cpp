@@ -153,7 +153,9 @@ void WriteTabsAndBreaks(S_EmitterContext& context,
                         S_ItemLoopState& s) {
     C_RtfOutput& rtf = context.rtf;
     const S_FixedPosSize_TextItem& p = *s.previous;
-    const std::int32_t tabTw = Trunc((u.left - context.LeftMargin()) * 20.0);
+    // A frame's tab stops count from its left edge.
+    const double x = context.framesMode ? u.left - m.minLeft : u.left;
+    const std::int32_t tabTw = Trunc((x - context.LeftMargin()) * 20.0);
     const bool oneLine = LineNumber(u) == LineNumber(p) && LineNumber(u) == LineNumber(f);
     const bool belowBoth = LineNumber(u) > LineNumber(f) && LineNumber(u) > LineNumber(p);
     if (&u != &f && oneLine && m.avgHP * 1.5 < (u.left - s.previousRight) * 20.0) {
@@ -273,7 +275,10 @@ S_FixedPosSize_TextItem* WriteFlowItems(S_EmitterContext& context,
         context.runs.WriteItemText(*u, false);
         if (ExtendedRight(*u) > u->right) {
             InsertTabStop(context, s.head, s.tabStops,
-                          Trunc((ExtendedRight(*u) - context.LeftMargin()) * 20.0), true);
+                          Trunc((ExtendedRight(*u) - context.LeftMargin() -
+                                 (context.framesMode ? m.minLeft : 0.0)) *
+                                20.0),
+                          true);
         }
         if (NeedsTrailingBlank(*u, m)) {
             rtf.Append(' ');

@@ -138,6 +138,22 @@ SpaceBefore(S_EmitterContext& context, const S_FlowBlockMeasures& m, S_FlowParag
     return std::max(rem, 0);
 }
 
+// The Frames method places the paragraph as a frame at its place on the page.
+void WriteFramePosition(S_EmitterContext& context,
+                        const S_FlowBlockMeasures& m,
+                        const S_FlowParagraph& p) {
+    std::int32_t posy = std::min(p.topTw, kMaxPositionTwips);
+    const std::int32_t single = Trunc(m.robustHP * 11.5);
+    if (m.lineCount >= 2 && p.sl > 1 + single) {
+        posy = std::max(0, posy - p.sl + single);
+    }
+    context.rtf.Append("\\pvpg\\phpg");
+    context.rtf.AppendControl("\\posx", Position(p.leftTw));
+    context.rtf.AppendControl("\\posy", posy);
+    context.rtf.AppendControl("\\absw", p.blockW + 100);
+    context.rtf.Append(' ');
+}
+
 } // namespace
 
 S_FlowParagraph MeasureFlowParagraph(S_EmitterContext& context,
@@ -187,22 +203,24 @@ std::int64_t WriteFlowParagraphHead(S_EmitterContext& context,
                                     S_FlowParagraph& p) {
     S_FlowPosition& pos = context.position;
     C_RtfOutput& rtf = context.rtf;
-    if (&f == context.bookmarkItem && p.topTw < pos.flowY) {
-        pos.flowY = 0;
-    } else {
+    if (context.framesMode) {
         rtf.Append("\\par\\pard");
-        if (&f == context.bookmarkItem) {
-            pos.pendingSpaceBefore = 41.0;
+    } else {
+        if (&f == context.bookmarkItem && p.topTw < pos.flowY) {
+            pos.flowY = 0;
+        } else {
+            rtf.Append("\\par\\pard");
+            if (&f == context.bookmarkItem) {
+                pos.pendingSpaceBefore = 41.0;
+            }
         }
+        // Running text after a column zone continues in one column.
+        if (context.zoneSectionOpen) {
+            rtf.Append("\\sect\\sectd\\sbknone ");
+            context.zoneSectionOpen = false;
+        }
+        pos.previousFlowY = pos.flowY;
     }
-    const S_FixedPosSize_TextItem* before = f.prev;
-    for (int k = 0; before != nullptr && before->isGraphic != 0 && k < 100000; ++k) {
-        before = before->prev;
-    }
-    if (before != nullptr && before->section > 0 && before->flowMark >= 3) {
-        rtf.Append("\\sect\\sectd\\sbknone ");
-    }
-    pos.previousFlowY = pos.flowY;
     if (m.justified && !m.leftAligned && m.avgHP > 40) {
         m.rightAligned = true;
     }
@@ -215,9 +233,13 @@ std::int64_t WriteFlowParagraphHead(S_EmitterContext& context,
     const double rm = context.RightMargin();
     const double leftPt = m.minLeft - lm;
     ComputeLineSpacing(context, f, m, p);
-    WriteVerticalFill(context, m, p, leftPt);
+    if (!context.framesMode) {
+        WriteVerticalFill(context, m, p, leftPt);
+    }
     const std::int32_t sb = SpaceBefore(context, m, p);
-    if (m.lineCount == 1) {
+    if (context.framesMode) {
+        WriteFramePosition(context, m, p);
+    } else if (m.lineCount == 1) {
         double li = f.left - lm;
         if (m.rightAligned && m.minLeft - lm >= 0.0) {
             li = std::max(0.0, m.minLeft - lm - m.avgHP);
@@ -247,6 +269,17 @@ std::int64_t WriteFlowParagraphHead(S_EmitterContext& context,
         }
         pos.previousFlowY = pos.flowY;
         pos.flowY = pos.lineBottomY;
+    }
+    if (context.framesMode) {
+        if (m.lineCount >= 2 && f.left > m.minLeft) {
+            rtf.AppendControl("\\fi", Trunc((f.left - m.minLeft) * 20.0));
+        }
+        pos.previousFlowY = pos.flowY;
+        pos.flowY = m.lineCount == 1 ? p.baseTw : pos.lineBottomY;
+        if (m.lineCount >= 2) {
+            rtf.AppendControl("\\sl-", p.sl);
+            rtf.Append("\\slmult0");
+        }
     }
     if (!rtf.EndsWith(" ")) {
         rtf.Append(' ');

@@ -22,6 +22,15 @@ struct S_FlowPosition {
     double pendingSpaceBefore = 0.0;
 };
 
+// Where the column zone being written began and how deep its columns reach (twips below the
+// page's text top), and the space owed at its start: every column starts again at the zone's
+// top, and the zone's end moves the flow below its deepest column. Reset at every page start.
+struct S_ZonePosition {
+    std::int32_t startY = 0;
+    std::int32_t endY = 0;
+    double savedPendingSpace = 0.0;
+};
+
 // What a text emitter works with while it writes one page: the output and the run formatter,
 // the measurer, the document's font table and options, the page and its geometry, and the
 // page's emitter state. Everything is borrowed from the layout writer, which owns it for the
@@ -55,9 +64,21 @@ struct S_EmitterContext {
     const S_FixedPosSize_TextItem* bookmarkItem = nullptr;
     // The line group of the block being written.
     std::int32_t blockLine = -1;
+    // The flow-block number of the block given to the frames emitter.
+    std::int32_t frameBlockNumber = -1;
+    // The Frames method: every paragraph and line is a frame positioned on the page.
+    bool framesMode = false;
     // A block of the page was written as a positioned frame.
     bool pageFramed = false;
+    // The first item of the current run of frames at the page's foot (column zones).
+    const S_FixedPosSize_TextItem* frameRunStart = nullptr;
+    // Where the column-zone emitter wrote its last "\sb" (-1: none); a frame at the foot of the
+    // page takes 60 twips from that space before.
+    std::int64_t emitterMark = -1;
+    // A column section of a zone is open: the next paragraph outside every zone ends it first.
+    bool zoneSectionOpen = false;
     S_FlowPosition position;
+    S_ZonePosition zone;
 
     [[nodiscard]] double LeftMargin() const;
     [[nodiscard]] double RightMargin() const;

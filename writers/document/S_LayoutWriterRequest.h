@@ -33,7 +33,8 @@ struct S_LayoutWriterLimits {
 
 // What one run of the layout writer is to do: the output and its kind, the pages, and where
 // progress goes and cancellation comes from. The output kinds other than RTF in the Standard
-// method are refused with a "not available" failure until their writers exist. A plain value.
+// and Frames methods are refused with a "not available" failure until their writers exist. A
+// plain value.
 struct S_LayoutWriterRequest {
     std::filesystem::path outputPath;
     bool rtfOnly = true;     // false: the Word application saves DOC/DOCX from the RTF

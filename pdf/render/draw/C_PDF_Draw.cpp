@@ -153,6 +153,7 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     lastModeDrawn = mode;
 
     graphics = std::make_unique<Graphics>(target);
+    drawingTarget = &target;
     graphics->SetSmoothingMode(SmoothingMode::HighQuality);
     graphics->SetInterpolationMode(InterpolationMode::HighQuality);
     graphics->SetCompositingMode(CompositingMode::SourceOver);
@@ -210,6 +211,7 @@ void C_PDF_Draw::FinishPage() {
         graphics->ResetTransform();
     }
     graphics.reset();
+    drawingTarget = nullptr;
     path.Reset();
     // Unbalanced "q" of this page do not reach the next one.
     stateStack.Clear();

@@ -105,6 +105,8 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     C_PDF_Global_Resources* globalResources = nullptr;
     std::uint8_t inType3Glyph = 0;
     std::unique_ptr<Platform::Gfx::Graphics> graphics;
+    // The context the page is drawn on (borrowed for the page; null between pages).
+    Platform::Gfx::DeviceContext* drawingTarget = nullptr;
     Platform::Gfx::GraphicsPath path;
     Platform::Gfx::PointF currentPoint;
     std::int32_t imageCacheCount = 0;

@@ -129,18 +129,53 @@ TEST(CPDFPatternPainterTest, PatternsThatFillWithThemselvesOrNeedTooManyCellsSto
     EXPECT_EQ(blank->GetPixel(50, 50), kWhite);
 }
 
+// Glyphs and stencil masks filled with a pattern take the pattern inside their shapes and
+// leave the page white outside: a bold "I" (its stem at x 10..30 for 90 points of Helvetica-
+// Bold at x 5) and a 2 x 2 stencil whose painted samples are the left column.
+TEST(CPDFPatternPainterTest, TextAndStencilMasksTakeTheFillPattern) {
+    const std::string tiling = "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] "
+                               "/XStep 4 /YStep 4 /Resources << >>|1 0 0 rg 0 0 4 4 re f";
+    const std::string shading = "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace "
+                                "/DeviceRGB /Coords [0 0 100 0] /Extend [true true] /Function "
+                                "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [1 0 0] /N 1 "
+                                ">> >> >>";
+    const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>";
+    struct Case {
+        const char* name;
+        std::string pattern;
+        std::string content;
+        std::pair<int, int> inside;
+        std::pair<int, int> outside;
+    };
+    const std::string text = "/Pattern cs /P scn BT /F1 90 Tf 5 20 Td (I) Tj ET";
+    const std::string stencil = "/Pattern cs /P scn q 60 0 0 60 20 20 cm BI /W 2 /H 2 /IM true "
+                                "/BPC 1 /D [1 0] ID \x80\x80 EI Q";
+    const Case cases[] = {
+        {"TextTiling", tiling, text, {20, 50}, {60, 50}},
+        {"TextShading", shading, text, {20, 50}, {60, 50}},
+        {"StencilTiling", tiling, stencil, {35, 50}, {65, 50}},
+        {"StencilShading", shading, stencil, {35, 50}, {65, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawTestDocument doc(Page("<< /Pattern << /P 5 0 R >> /Font << /F1 6 0 R >> >>", c.content,
+                                  {c.pattern, font}));
+        const auto dc = RenderPdfPage(*doc.draw, 1, 72);
+        EXPECT_EQ(dc->GetPixel(c.inside.first, 100 - c.inside.second), kRed);
+        EXPECT_EQ(dc->GetPixel(c.outside.first, 100 - c.outside.second), kWhite);
+    }
+}
+
 // Page 1 of a corpus file with axial or radial shadings or tiling patterns against pdftoppm
 // at 72 dpi, with the same budget as the picture pages.
 constexpr double kCorpusPageBudget = 0.05;
 
 // Pages left out, with their reasons: shadings of types 1 and 4 to 7 (read, not painted), and
 // beside them Lab shadings whose saturated ends go through our fixed XYZ-to-RGB path, which
-// clips Lab 100 127 127 to red where a colour-managed reader gives orange-red; text and a
-// stencil mask filled with patterns (glyphs and masks paint in the fill colour).
+// clips Lab 100 127 127 to red where a colour-managed reader gives orange-red.
 const std::set<std::string>& CorpusPageExceptions() {
     static const std::set<std::string> names{
-        "pdfium-gen__shade.pdf", "pdfium-gen__shade-tensor.pdf", "pdfjs__issue6231_1.pdf",
-        "pdfjs__pattern_text_embedded_font.pdf", "pdfjs__issue13372.pdf"};
+        "pdfium-gen__shade.pdf", "pdfium-gen__shade-tensor.pdf", "pdfjs__issue6231_1.pdf"};
     return names;
 }
 
@@ -161,7 +196,13 @@ TEST(CPDFPatternPainterTest, CorpusPagesWithShadingsAndPatternsMatchPdftoppm) {
     {
         for (const auto& item : std::filesystem::recursive_directory_iterator(*corpus)) {
             const std::string name = item.path().filename().string();
-            if (item.path().extension() != ".pdf" || CorpusPageExceptions().contains(name) ||
+            if (item.path().extension() != ".pdf" || CorpusPageExceptions().contains(name)) {
+                continue;
+            }
+            // The shading and pattern folders hold their files for that feature, compressed
+            // dictionaries and all; elsewhere a file counts when its bytes name one.
+            const std::string folder = item.path().parent_path().filename().string();
+            if (folder != "shading" && folder != "pattern" &&
                 !Mentions(item.path(), {"/Shading", "/Pattern"})) {
                 continue;
             }

@@ -9,6 +9,7 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/S_PDF_XObject.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/draw/PaintThroughCoverage.h"
 #include "pdf/render/images/CreateBitmapFromImageRecord.h"
 #include "pdf/render/images/ImageSampleLayout.h"
 #include "platform/gfx/Bitmap.h"
@@ -113,7 +114,10 @@ void C_PDF_PictureDrawer::Draw(S_PDF_XObject& record, bool force) {
         }
         Record(record, placement, part);
     }
-    if (bitmap != nullptr) {
+    if (bitmap != nullptr && record.imageMask != 0 && draw.state->fillPattern != nullptr &&
+        draw.patternsSwitch != 0) {
+        PaintStencilWithPattern(*bitmap, record, placement);
+    } else if (bitmap != nullptr) {
         Paint(*bitmap, record, placement);
     }
     ++draw.imageCacheCount;
@@ -302,6 +306,11 @@ void C_PDF_PictureDrawer::Paint(const Bitmap& bitmap,
     const InterpolationMode saved = graphics.GetInterpolationMode();
     if (record.interpolate == 0 && std::min(across, down) >= kBlockyScale) {
         graphics.SetInterpolationMode(InterpolationMode::NearestNeighbor);
+    } else if (record.imageMask != 0 && std::max(across, down) < 1.0) {
+        // A stencil drawn smaller than its samples is sampled, not averaged over each pixel's
+        // area: averaging spreads a halftone's dots into partial coverage everywhere, where
+        // other readers keep the dots' edges.
+        graphics.SetInterpolationMode(InterpolationMode::Bilinear);
     }
     // The bitmap's first row goes to the top of the unit square.
     const PointF corners[3] = {{0.0F, 1.0F}, {1.0F, 1.0F}, {0.0F, 0.0F}};
@@ -310,6 +319,17 @@ void C_PDF_PictureDrawer::Paint(const Bitmap& bitmap,
     (void)graphics.DrawImage(bitmap, std::span<const PointF, 3>(corners), source,
                              &draw.state->imageAttributes);
     graphics.SetInterpolationMode(saved);
+}
+
+void C_PDF_PictureDrawer::PaintStencilWithPattern(const Bitmap& stencil,
+                                                  const S_PDF_XObject& record,
+                                                  const S_Placement& placement) {
+    GraphicsPath square;
+    square.AddRectangle({0.0F, 0.0F, 1.0F, 1.0F});
+    const Matrix imageToDevice = draw.graphics->GetTransform();
+    PaintThroughCoverage(
+        draw, square.GetBounds(&imageToDevice), [&] { draw.patterns.FillPath(square); },
+        [&] { Paint(stencil, record, placement); });
 }
 
 } // namespace Vantrel::QST

@@ -75,6 +75,10 @@ class C_PDF_PictureDrawer {
     void Paint(const Platform::Gfx::Bitmap& bitmap,
                const S_PDF_XObject& record,
                const S_Placement& placement);
+    // A stencil mask under a pattern fill: the pattern painted through the stencil's coverage.
+    void PaintStencilWithPattern(const Platform::Gfx::Bitmap& stencil,
+                                 const S_PDF_XObject& record,
+                                 const S_Placement& placement);
 
     C_PDF_Draw& draw;
     std::vector<S_DrawnPicture>* log = nullptr;

@@ -280,12 +280,11 @@ TEST(CPDFPictureDrawerTest, ConversionDrawingDecodesNothing) {
 // spreads an image over a pixel more and smooths enlarged samples), which stays below it.
 constexpr double kCorpusPageBudget = 0.05;
 
-// Pages left out: a stencil mask filled with a shading pattern (patterns are drawn by the
-// shading work), and the JPEG 2000 images that carry their opacity in their data, which
-// pdftoppm draws with the alpha samples read as colours (that page is checked against its
-// reference render below).
+// Pages left out: the JPEG 2000 images that carry their opacity in their data, which pdftoppm
+// draws with the alpha samples read as colours (that page is checked against its reference
+// render below).
 const std::set<std::string>& CorpusPageExceptions() {
-    static const std::set<std::string> names{"pdfjs__issue13372.pdf", "pdfium-gen__jpxdecode.pdf"};
+    static const std::set<std::string> names{"pdfium-gen__jpxdecode.pdf"};
     return names;
 }
 

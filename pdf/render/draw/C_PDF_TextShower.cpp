@@ -7,6 +7,7 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
 #include "pdf/render/draw/DrawGlyph.h"
+#include "pdf/render/draw/GlyphOutline.h"
 #include "pdf/render/fonts/FontGlyphs.h"
 #include "pdf/render/fonts/FontUnicode.h"
 #include "platform/gfx/GraphicsStateGuard.h"
@@ -271,10 +272,36 @@ void C_PDF_TextShower::PaintCode(const S_Run& run,
     }
     // The font manager is asked for the library only once a glyph is drawn: it is made on
     // first use.
-    if (draw.globalResources != nullptr) {
-        DrawGlyph(draw.globalResources->Fonts().FreeType(), *draw.graphics, *run.font, code,
-                  code.size(), glyph.drawMode, run.pixelsPerEm, &draw.state->imageAttributes);
+    if (draw.globalResources == nullptr) {
+        return;
     }
+    S_FreeTypeLibrary& library = draw.globalResources->Fonts().FreeType();
+    if (PaintsWithPattern(glyph.drawMode)) {
+        MeasureGlyph(library, *run.font, code, code.size());
+        if (auto outline = GlyphOutline(library, *run.font, code, code.size(), run.pixelsPerEm)) {
+            // Patterns fill paths of user space (the pattern fill sets its clip under the
+            // CTM), so the outline leaves glyph space through the glyph matrix.
+            const PdfMatrix3& g = text.glyphMatrix;
+            outline->Transform(Matrix(static_cast<float>(g[0]), static_cast<float>(g[1]),
+                                      static_cast<float>(g[3]), static_cast<float>(g[4]),
+                                      static_cast<float>(g[6]), static_cast<float>(g[7])));
+            Platform::Gfx::Graphics& graphics = *draw.graphics;
+            const Matrix glyphToDevice = graphics.GetTransform();
+            graphics.SetTransform(draw.state->CtmMatrix());
+            draw.patterns.FillPath(*outline);
+            graphics.SetTransform(glyphToDevice);
+        }
+        return;
+    }
+    DrawGlyph(library, *draw.graphics, *run.font, code, code.size(), glyph.drawMode,
+              run.pixelsPerEm, &draw.state->imageAttributes);
+}
+
+bool C_PDF_TextShower::PaintsWithPattern(std::int32_t drawMode) const {
+    // Modes 0, 2, 4 and 6 fill the glyphs; the others only stroke or clip them.
+    const bool fills = drawMode >= 0 && drawMode <= 6 && drawMode % 2 == 0;
+    return fills && draw.state->fillPattern != nullptr && draw.patternsSwitch != 0 &&
+           draw.graphics->Paints();
 }
 
 void C_PDF_TextShower::CountOrientation(const S_Run& run) {

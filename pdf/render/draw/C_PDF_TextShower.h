@@ -81,6 +81,9 @@ class C_PDF_TextShower {
     [[nodiscard]] std::size_t CodeLength(const S_Run& run,
                                          std::span<const std::uint8_t> rest) const;
     void PaintCode(const S_Run& run, const S_GlyphState& glyph, std::span<const std::uint8_t> code);
+    // Whether glyphs shown in this render mode are filled with the fill pattern (on a graphics
+    // that paints) rather than in the fill colour.
+    [[nodiscard]] bool PaintsWithPattern(std::int32_t drawMode) const;
     // Counts the glyph in the page's orientation counts; the page must be there.
     void CountOrientation(const S_Run& run);
     // The characters of the replacement text (ActualText) that take the place of the code's

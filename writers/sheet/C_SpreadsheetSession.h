@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Vantrel::QST {
+
+class ExcelSheet;
+class IConversionSource;
+class IProgressSink;
+class S_FixedPosSize_PageContent;
+
+enum class SpreadsheetFileKind { Biff, Ods };
+
+// What one spreadsheet file conversion is asked to do: the target and its kind, the pages
+// (ascending, from 1; empty: every page, as an unattended run converts them), progress, and a
+// test for a stop asked between pages.
+struct S_SpreadsheetRequest {
+    std::filesystem::path outputPath;
+    SpreadsheetFileKind kind = SpreadsheetFileKind::Biff;
+    std::vector<std::int32_t> pages;
+    IProgressSink* progress = nullptr;
+    std::function<bool()> cancelRequested;
+};
+
+struct S_SpreadsheetResult {
+    enum class Status { Done, Cancelled, Failed };
+    Status status = Status::Done;
+    std::string message;               // why it failed
+    std::vector<std::string> warnings; // the row-limit stop
+    [[nodiscard]] bool Succeeded() const { return status != Status::Failed; }
+};
+
+// One spreadsheet conversion run into a file: every page drawn for conversion, analysed into
+// its reading grid (AnalysePage, BuildReadingGrid), cleaned up by the table grid passes
+// (currency signs kept with their amounts, leader rows dropped, split rows merged, overlapping
+// columns re-split) and written item by item as cells of one worksheet model, the pages one
+// under the other with four empty rows between; then the model is written as a BIFF8 workbook
+// or an OpenDocument spreadsheet. Rows stop at the sheet's limit with a note; the run stops
+// after a page that leaves more than 65,000 rows used while pages remain (a warning names the
+// pages left). The target is replaced only by a complete file; a failure leaves it as it was
+// and reports why. The reader's and the drawing's exceptions pass through. One thread.
+class C_SpreadsheetSession {
+  public:
+    explicit C_SpreadsheetSession(IConversionSource& source);
+
+    [[nodiscard]] S_SpreadsheetResult Convert(const S_SpreadsheetRequest& request);
+
+    // The sheet row (from 0) where the page's first grid row (1) goes; grows page by page.
+    [[nodiscard]] std::int32_t RowOffset() const { return rowOffset; }
+
+  private:
+    struct S_PageState;
+
+    void ConvertPage(std::int32_t pageNumber, ExcelSheet& sheet);
+    void WriteItems(S_FixedPosSize_PageContent& content, ExcelSheet& sheet, S_PageState& page);
+    void WriteNote(ExcelSheet& sheet, std::int32_t row, std::u16string text, std::int32_t size);
+
+    IConversionSource& source;
+    std::int32_t pageNumber = 0;
+    std::int32_t rowsUsed = 0;
+    std::int32_t rowOffset = 0;
+    std::int32_t highestColumn = 0;
+    std::vector<std::int32_t> columnWidths; // per grid column c at c - 1, before the factor
+};
+
+} // namespace Vantrel::QST

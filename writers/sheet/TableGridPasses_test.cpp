@@ -1,0 +1,158 @@
+#include "writers/sheet/TableGridPasses.h"
+
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "writers/sheet/CellNumberFormat.h"
+#include "writers/sheet/GridItemList.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantrel::QST {
+namespace {
+
+struct S_GridCell {
+    const char16_t* text;
+    std::int32_t row;
+    std::int32_t column;
+    float left;
+    float right;
+    std::int32_t lineY;
+};
+
+// A result list of selected items in the given order.
+GridItemList MakeGrid(S_FixedPosSize_PageContent& content,
+                      std::initializer_list<S_GridCell> cells) {
+    S_FixedPosSize_TextItem* previous = nullptr;
+    for (const S_GridCell& cell : cells) {
+        S_FixedPosSize_TextItem* item =
+            content.NewItem(cell.left, static_cast<float>(cell.lineY), cell.right,
+                            static_cast<float>(cell.lineY) - 10.0F);
+        for (const char16_t* c = cell.text; *c != 0; ++c) {
+            item->AppendCharacter(*c, 1, cell.left);
+        }
+        item->empty = item->length == 0 ? 1 : 0;
+        item->selected = 1;
+        item->row = cell.row;
+        item->column = cell.column;
+        item->rowKey = cell.lineY;
+        item->meanFontSize = 10.0;
+        item->prev = previous;
+        if (previous != nullptr) {
+            previous->next = item;
+        } else {
+            content.result = item;
+        }
+        previous = item;
+    }
+    return GridItemList(content, content.result);
+}
+
+std::vector<std::tuple<std::u16string, int, int, bool>> Cells(const GridItemList& grid) {
+    std::vector<std::tuple<std::u16string, int, int, bool>> out;
+    for (const S_FixedPosSize_TextItem* item : grid.items) {
+        out.emplace_back(std::u16string(item->Text()), item->row, item->column,
+                         item->selected != 0);
+    }
+    return out;
+}
+
+// A row of leader dots disappears and the rows under it close up; leading dots of an item go.
+TEST(TableGridPassesTest, LeaderRowsAndLeadingDots) {
+    S_FixedPosSize_PageContent content(1, 1, 1, 1, 1, nullptr, 0, nullptr);
+    GridItemList grid = MakeGrid(content, {{u"Name", 1, 1, 10, 40, 100},
+                                           {u"12", 1, 2, 100, 120, 100},
+                                           {u".......", 2, 1, 10, 90, 112},
+                                           {u"___", 2, 2, 100, 120, 112},
+                                           {u"..Total", 3, 1, 10, 40, 124},
+                                           {u"-", 3, 2, 100, 120, 124}});
+    DropLeaderRows(grid);
+    StripLeadingDots(grid);
+    using C = std::tuple<std::u16string, int, int, bool>;
+    EXPECT_EQ(Cells(grid), (std::vector<C>{C{u"Name", 1, 1, true}, C{u"12", 1, 2, true},
+                                           C{u".......", 2, 1, false}, C{u"___", 2, 2, false},
+                                           C{u"Total", 2, 1, true}, C{u"-", 2, 2, true}}));
+}
+
+// Rows whose lines lie 5 apart (font size 10) and do not overlap become one row; 6 apart, or
+// overlapping, they stay apart.
+TEST(TableGridPassesTest, MergeSplitRows) {
+    struct Case {
+        const char* name;
+        std::int32_t secondLine;
+        float secondLeft;
+        bool merged;
+    };
+    constexpr Case kCases[] = {
+        {"Close", 105, 60, true}, {"TooFar", 106, 60, false}, {"Overlapping", 105, 38, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        S_FixedPosSize_PageContent content(1, 1, 1, 1, 1, nullptr, 0, nullptr);
+        GridItemList grid =
+            MakeGrid(content, {{u"Head", 1, 1, 10, 40, 80},
+                               {u"a", 2, 1, 10, 40, 100},
+                               {u"b", 3, 1, c.secondLeft, c.secondLeft + 20, c.secondLine},
+                               {u"c", 4, 1, 10, 40, 130}});
+        MergeSplitRows(grid, false);
+        ASSERT_EQ(grid.items.size(), 4U);
+        EXPECT_EQ(grid.items[2]->row, c.merged ? 2 : 3);
+        EXPECT_EQ(grid.items[2]->column, c.merged ? 2 : 1);
+        EXPECT_EQ(grid.items[3]->row, c.merged ? 3 : 4);
+    }
+}
+
+// A separate "$" before an amount is hidden before the analysis and put back in front after it.
+TEST(TableGridPassesTest, DollarSignsStayWithTheirAmounts) {
+    S_FixedPosSize_PageContent content(1, 1, 1, 1, 1, nullptr, 0, nullptr);
+    GridItemList raw = MakeGrid(content, {{u"$", 1, 1, 10, 16, 100},
+                                          {u"1,234.50", 1, 2, 20, 60, 100},
+                                          {u"Fee $", 2, 1, 10, 40, 120},
+                                          {u"12", 2, 2, 50, 60, 120}});
+    EXPECT_EQ(AttachDollarSigns(raw, true, true, {}), 1);
+    EXPECT_EQ(raw.items[0]->selected, 0);
+    EXPECT_EQ(raw.items[1]->dollarPrefix, 1);
+    EXPECT_EQ(raw.items[2]->selected, 1); // a word before the sign: not a lone sign
+    static_cast<void>(AttachDollarSigns(raw, false, false, {}));
+    EXPECT_EQ(raw.items[1]->Text().front(), u'$');
+}
+
+struct FormatCase {
+    const char* name;
+    std::u16string_view text;
+    std::u16string_view format;
+    std::u16string_view textAfter;
+};
+constexpr FormatCase kFormatCases[] = {
+    {"Decimals", u"12.50", u"0.00", u"12.50"},
+    {"Grouped", u"1,234", u"#,##0", u"1,234"},
+    {"LeadingZeroCode", u"007", u"@", u"007"},
+    {"PartNumber", u"12-345", u"@", u"12-345"},
+    {"ZeroPointFive", u"0.75", u"", u"0.75"},
+    {"Percent", u"15%", u"0%", u"15%"},
+    {"PercentDecimals", u"12.5%", u"0.0%", u"12.5%"},
+    {"Dollars", u"$1,234.50", u"$#,##0.00", u"1,234.50"},
+    {"Pounds", u"\u00a3120", u"\u00a3#,##0", u"120"},
+    {"Euros", u"\u20ac9.99", u"\u20ac#,##0.00", u"9.99"},
+    {"Yen", u"\u00a51,000", u"\u00a5#,##0", u"1,000"},
+    {"Word", u"Total", u"@", u"Total"},
+};
+
+TEST(CellNumberFormatTest, FormatsFollowTheText) {
+    for (const FormatCase& c : kFormatCases) {
+        SCOPED_TRACE(c.name);
+        std::u16string text(c.text);
+        EXPECT_EQ(FileCellNumberFormat(text, u"", {}), c.format);
+        EXPECT_EQ(text, c.textAfter);
+    }
+    std::u16string typed(u"12");
+    EXPECT_EQ(FileCellNumberFormat(typed, u"T", {}), u"@");
+}
+
+TEST(CellNumberFormatTest, PercentFractionsAndValues) {
+    EXPECT_EQ(PercentTextToFraction(u"0.0%", u"12.5%"), u"0.125");
+    EXPECT_EQ(PercentTextToFraction(u"0.0%", u"(3.5%)"), u"-0.035");
+    EXPECT_EQ(PercentTextToFraction(u"0.00000000%", u"1%"), u"0.010000000");
+    EXPECT_EQ(NumberTextValue(u"(1,234)"), -1234.0);
+    EXPECT_EQ(NumberTextValue(u"$ 12"), 12.0);
+}
+
+} // namespace
+} // namespace Vantrel::QST
