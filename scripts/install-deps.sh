@@ -47,6 +47,8 @@ packages=(
     libreoffice-writer-nogui xdg-utils
     # the Word writers' tests read the DOCX files back
     python3-docx
+    # the HTML writer's tests draw its pages with headless Chromium
+    chromium
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "convert/model/IProgressSink.h"
+#include "tools/qst-probe/ConvertHtmlOrImages.h"
 #include "tools/qst-probe/ConvertToSpreadsheet.h"
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
@@ -79,6 +80,9 @@ void OnInterrupt(int /*signal*/) {
 // document (or the range) converted by the layout writer; exit 0 done, 3 failed (one "error:"
 // line), 4 cancelled by an interrupt (the output then holds the pages finished).
 int RunConvertVerb(std::span<const std::string> args) {
+    if (const std::optional<int> exitCode = RunHtmlOrImageConvert(args)) {
+        return *exitCode;
+    }
     const ConvertArgs parsed = ParseConvertArgs(args);
     if (const auto sheet = ConvertToSpreadsheet(parsed.common)) {
         return *sheet;
