@@ -119,6 +119,7 @@ C_PDF_Global_Resource_Font& C_PDF_Global_Resources::Fonts() {
     }
     S_FontSettings settings;
     settings.keepPdfFonts = document.options.bKeepPDFfonts;
+    settings.cmapFolders = CMaps::CMapFolders::FromEnvironment();
     fontManager = std::make_unique<C_PDF_Global_Resource_Font>(resolver, document.Limits(),
                                                                *catalog, *installed, settings);
     return *fontManager;

@@ -107,6 +107,12 @@ struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     std::vector<std::uint8_t> cidToGidMap; // two bytes per CID, big-endian glyph index
     std::unique_ptr<Vantrel::QST::CMaps::ToUnicodeCMap> cidUnicodeCMap;
     std::unique_ptr<S_FixedPosSize_Font> descendant;
+    // Vertical writing (a Type0 font whose encoding CMap has WMode 1): glyphs advance down the
+    // page by verticalAdvance (DW2's second number, thousandths, negative: downwards) and hang
+    // from an origin verticalOriginY above their foot, centred on their horizontal width.
+    bool vertical = false;
+    double verticalOriginY = 880.0;
+    double verticalAdvance = -1000.0;
 
     // Glyph name per code from the base encoding (borrowed from the glyph-name tables, or
     // the constant "bullet"), and from Differences or learnt from the face (owned).
