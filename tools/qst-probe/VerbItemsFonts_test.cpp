@@ -2,6 +2,7 @@
 #include "tests/fixtures/TempDir.h"
 #include "tools/qst-probe/testing/ItemsTestRun.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -123,6 +124,69 @@ TEST(VerbItemsFontsTest, CorpusFilesGiveThePeersCharactersInOrder) {
             ours += ItemCharacters(Testing::ReadingOrder(page));
         }
         EXPECT_EQ(ours, *peer);
+    }
+}
+
+// A Type 3 bitmap font as Ghostscript writes it from a PostScript program (glyph names in its
+// Differences, no ToUnicode map): the text comes from the glyph names.
+constexpr const char* kBitmapFont = R"ps(%!PS
+/BitmapFont 8 dict def
+BitmapFont begin
+/FontType 3 def
+/FontMatrix [0.125 0 0 0.125 0 0] def
+/FontBBox [0 0 8 8] def
+/Encoding 256 array def
+0 1 255 { Encoding exch /.notdef put } for
+Encoding 65 /A put
+Encoding 66 /B put
+Encoding 32 /space put
+/CharProcs 4 dict def
+CharProcs begin
+/.notdef <0000000000000000> def
+/space <0000000000000000> def
+/A <183C66667E666600> def
+/B <7C66667C66667C00> def
+end
+/BuildGlyph {
+  1 index /CharProcs get exch get exch pop
+  8 0 0 0 8 8 setcachedevice
+  8 8 true [1 0 0 -1 0 8] 5 -1 roll imagemask
+} def
+/BuildChar { 1 index /Encoding get exch get 1 index /BuildGlyph get exec } def
+end
+/Bitmap BitmapFont definefont pop
+/Bitmap findfont 24 scalefont setfont
+72 700 moveto (ABBA BAB) show
+72 660 moveto (BA) show
+showpage
+)ps";
+
+TEST(VerbItemsFontsTest, Type3TextMatchesPdftotext) {
+    if (!Testing::PeerAvailable("gs")) {
+        GTEST_SKIP() << "ghostscript is absent";
+    }
+    const Testing::TempDir dir;
+    std::ofstream(dir / "bitmap.ps", std::ios::binary) << kBitmapFont;
+    const auto run = Testing::RunProgram(
+        {"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
+         "-sOutputFile=" + (dir / "bitmap.pdf").string(), (dir / "bitmap.ps").string()});
+    ASSERT_TRUE(run.started && run.exitCode == 0);
+    std::vector<fs::path> files{dir / "bitmap.pdf"};
+    // Left out of the corpus folder: pdfium's Type 3 test shows two of its three glyphs with
+    // skewed text matrices, which the glyph sink sets apart from the text as rotated text; the
+    // Google Docs export replaces each flag glyph by an ActualText of two characters, of which
+    // the glyph sink gives the glyph as many units as its own text has (one character).
+    for (const fs::path& file : Testing::CorpusPdfFiles({"type3"})) {
+        if (file.filename() == "poppler-test__type3.pdf") {
+            files.push_back(file);
+        }
+    }
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const auto theirs = Testing::PdftotextRawWords(file);
+        ASSERT_TRUE(theirs.has_value()) << "pdftotext failed";
+        const auto ours = Testing::ItemWords(file);
+        EXPECT_EQ(ours, *theirs) << Testing::FirstDifference(*theirs, ours);
     }
 }
 

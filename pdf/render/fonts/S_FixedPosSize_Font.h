@@ -10,6 +10,7 @@
 #include "pdf/render/fonts/S_GlyphIndexCache.h"
 #include "pdf/render/fonts/S_NameUnicodeCache.h"
 #include "pdf/render/fonts/S_PDF_FontDescriptor.h"
+#include "pdf/render/fonts/S_PDF_Type3_Font.h"
 #include "pdf/render/fonts/ToUnicodeCMap.h"
 #include "platform/fonts/FontFileBytes.h"
 
@@ -126,6 +127,8 @@ struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     std::optional<Vantrel::QST::S_PDF_FontDescriptor> descriptor;
     std::unique_ptr<Vantrel::QST::C_PDF_Resources> type3Resources;
     std::array<double, 6> fontMatrix{0.001, 0.0, 0.0, 0.001, 0.0, 0.0}; // Type 3
+    // Type 3: the glyph procedures parsed so far, filled by the renderer on first use.
+    std::unique_ptr<Vantrel::QST::S_PDF_Type3_Font> type3Glyphs;
 
     std::u16string faceName;       // face name for the writers, at most 63 units
     std::u16string secondFaceName; // family of the installed face that matched, or empty
