@@ -5,6 +5,7 @@
 #include "pdf/render/draw/C_PDF_PathPainter.h"
 #include "pdf/render/draw/C_PDF_PatternPainter.h"
 #include "pdf/render/draw/C_PDF_PictureDrawer.h"
+#include "pdf/render/draw/C_PDF_RuleCapture.h"
 #include "pdf/render/draw/C_PDF_StateStack.h"
 #include "pdf/render/draw/C_PDF_TextOperators.h"
 #include "pdf/render/draw/C_PDF_Type3GlyphDrawer.h"
@@ -153,6 +154,7 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     std::uint8_t tilingEnabled = 1;
     C_PDF_TextOperators text;
     C_PDF_Type3GlyphDrawer type3Glyphs;
+    C_PDF_RuleCapture shapes;
 
   private:
     using Handler = void (C_PDF_Draw::*)(const S_PDF_Operator&);

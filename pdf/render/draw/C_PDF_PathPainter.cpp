@@ -94,6 +94,8 @@ void C_PDF_PathPainter::Stroke(bool endPath) {
     const Pen pen = MakePen(*draw.state);
     TrimTrailingDots();
     CountPoints();
+    draw.shapes.CaptureHorizontalRules(false);
+    draw.shapes.CaptureVerticalRules(false);
     // With g_bRecordVectorPaths on, the path is recorded instead (shape capture); until that
     // recording exists nothing is painted then.
     if (PaintsThisPath() && !g_bRecordVectorPaths) {
@@ -113,6 +115,9 @@ void C_PDF_PathPainter::Fill(FillMode mode, bool endPath) {
             draw.pageObject->complexGraphics = 1;
         }
     }
+    draw.shapes.RecordOpaqueRegion();
+    draw.shapes.CaptureHorizontalRules(true);
+    draw.shapes.CaptureVerticalRules(true);
     if (PaintsThisPath() && !g_bRecordVectorPaths && state.fillPattern != nullptr &&
         draw.patternsSwitch != 0) {
         draw.patterns.FillPath(draw.path);
