@@ -37,7 +37,7 @@ constexpr ProbeVerb kVerbs[] = {
      RunItemsVerb},
     {"shapes",
      "shapes FILE PAGE  (per captured shape: hrule|shorthrule X1 X2 Y STAMP, vrule|shortvrule "
-     "TOP BOTTOM X, opaque LEFT TOP RIGHT BOTTOM)",
+     "TOP BOTTOM X, path KIND POINTS LEFT TOP RIGHT BOTTOM, opaque LEFT TOP RIGHT BOTTOM)",
      RunShapesVerb},
     {"layout",
      "layout FILE [--pages RANGE] --flow|--grid  (per page \"page N\", then --flow: "

@@ -23,10 +23,19 @@ void WritePage(const fs::path& file, const std::string& content) {
     pdf.WriteTo(file);
 }
 
-std::vector<std::string> Shapes(const fs::path& file) {
+enum class Kinds { Rules, Paths };
+
+// The shapes verb's lines of one kind: rules and opaque regions, or recorded paths.
+std::vector<std::string> Shapes(const fs::path& file, Kinds kinds = Kinds::Rules) {
     const auto lines = Testing::RunProbeLines({"shapes", file.string(), "1"});
     EXPECT_TRUE(lines.has_value());
-    return lines.value_or(std::vector<std::string>{});
+    std::vector<std::string> kept;
+    for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
+        if ((line.rfind("path ", 0) == 0) == (kinds == Kinds::Paths)) {
+            kept.push_back(line);
+        }
+    }
+    return kept;
 }
 
 // Page y runs down from the top: a stroke at PDF y 700 is a rule at 92.
@@ -68,6 +77,7 @@ TEST(VerbShapesTest, RuleCases) {
          "220 700 l 230 700 l 240 700 l 240 701 l h f",
          {}},
         {"SmallFillIsNotOpaque", "1 g 100 100 50 5 re f", {}},
+        {"BigWhiteFillIsOpaque", "1 g 100 100 50 50 re f", {"opaque 100.00 642.00 150.00 692.00"}},
     };
     const Testing::TempDir dir;
     for (const Case& c : cases) {
@@ -75,6 +85,39 @@ TEST(VerbShapesTest, RuleCases) {
         const fs::path file = dir / (std::string(c.name) + ".pdf");
         WritePage(file, c.content);
         EXPECT_EQ(Shapes(file), c.shapes);
+    }
+}
+
+// Paths as a writer that reproduces vector graphics has them recorded.
+TEST(VerbShapesTest, PathCases) {
+    struct Case {
+        const char* name;
+        const char* content;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        // Recorded paths: a stroked triangle is one segment per side, a thin filled bar one
+        // figure widened to 20 units (4 corners and the closing repeat), and a fill that holds
+        // the whole clip records the clip's rectangle.
+        {"StrokedTriangle",
+         "100 100 m 200 100 l 150 200 l h S",
+         {"path segment 2 100.00 692.00 200.00 692.00",
+          "path segment 2 150.00 592.00 200.00 692.00",
+          "path segment 2 100.00 592.00 150.00 692.00"}},
+        {"ThinFilledBarWidened", "50 500 100 2 re f", {"path figure 5 50.00 290.00 150.00 310.00"}},
+        {"FillAroundTheClip",
+         "q 100 100 200 200 re W n -100 -100 m 500 -100 l 500 500 l -100 500 l h f Q",
+         {"path figure 5 100.00 492.00 300.00 692.00"}},
+        {"WhiteFillOverRule",
+         "0 G 50 700 m 350 700 l S 1 g 150 690 100 20 re f",
+         {"path segment 2 50.00 92.00 350.00 92.00", "path figure 5 150.00 82.00 250.00 102.00"}},
+    };
+    const Testing::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / (std::string(c.name) + ".pdf");
+        WritePage(file, c.content);
+        EXPECT_EQ(Shapes(file, Kinds::Paths), c.paths);
     }
 }
 

@@ -59,8 +59,8 @@ C_PDF_Draw::C_PDF_Draw(C_PDF_Document& document,
     : C_FixedPosSize_Draw(&document, &creator, selection), pdfDocument(document),
       pdfCreator(creator),
       globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), patterns(*this),
-      text(*this), type3Glyphs(*this), shapes(*this), painter(*this), colours(*this),
-      pictures(*this) {
+      text(*this), type3Glyphs(*this), shapes(*this), pathRecorder(*this), painter(*this),
+      colours(*this), pictures(*this) {
     text.type3Glyphs = [this](S_FixedPosSize_Font& font, std::uint8_t code) {
         type3Glyphs.Draw(font, code);
     };

@@ -3,6 +3,7 @@
 #include "convert/model/C_FixedPosSize_Draw.h"
 #include "pdf/render/draw/C_PDF_ColourOperators.h"
 #include "pdf/render/draw/C_PDF_PathPainter.h"
+#include "pdf/render/draw/C_PDF_PathRecorder.h"
 #include "pdf/render/draw/C_PDF_PatternPainter.h"
 #include "pdf/render/draw/C_PDF_PictureDrawer.h"
 #include "pdf/render/draw/C_PDF_RuleCapture.h"
@@ -155,6 +156,7 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     C_PDF_TextOperators text;
     C_PDF_Type3GlyphDrawer type3Glyphs;
     C_PDF_RuleCapture shapes;
+    C_PDF_PathRecorder pathRecorder;
 
   private:
     using Handler = void (C_PDF_Draw::*)(const S_PDF_Operator&);

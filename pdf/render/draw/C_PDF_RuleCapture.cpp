@@ -5,7 +5,6 @@
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
-#include "platform/gfx/Region.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +22,7 @@ constexpr float kHMergeLong = 6.0F; // across a long horizontal rule
 constexpr float kMergeOther = 3.0F; // across the other tables
 constexpr float kRemoved = -99.0F;  // marks a rule for compaction
 constexpr std::size_t kMaxFillPoints = 20;
-
-PointF Map(const Platform::Gfx::Matrix& m, PointF p, double o) {
-    const auto e = m.GetElements();
-    return {static_cast<float>((e[0] * p.x + e[2] * p.y + e[4]) / o),
-            static_cast<float>((e[1] * p.x + e[3] * p.y + e[5]) / o)};
-}
+constexpr float kFlatness = 0.3F; // device pixels: curves are never rules, only their chords
 
 template <typename Rule, typename Key> void Compact(Rule* rules, std::int32_t& count, Key key) {
     std::int32_t kept = 0;
@@ -57,11 +51,9 @@ bool C_PDF_RuleCapture::Prepare(bool horizontal,
                                 std::vector<S_Subpath>& subpaths,
                                 Quad& clip) {
     auto* page = draw.pageObject;
-    const auto points = draw.path.GetPathPoints();
-    const auto types = draw.path.GetPathTypes();
     const double o = draw.resolutionFactor * draw.itemScale;
-    if (page == nullptr || page->captured != 0 || draw.inType3Glyph != 0 || points.size() < 2 ||
-        !(o > 0) || draw.graphics == nullptr) {
+    if (page == nullptr || page->captured != 0 || draw.inType3Glyph != 0 ||
+        draw.path.GetPointCount() < 2 || !(o > 0) || draw.graphics == nullptr) {
         return false;
     }
     tables = &page->CaptureRuleTables();
@@ -70,41 +62,12 @@ bool C_PDF_RuleCapture::Prepare(bool horizontal,
         WarnFull();
         return false;
     }
-    const Platform::Gfx::Matrix world = draw.graphics->GetTransform();
-    Platform::Gfx::RectF bounds;
-    if (draw.graphics->GetClipBounds(bounds) != Platform::Gfx::Status::Ok) {
+    const std::optional<Quad> quad = ClipQuadInPageUnits(*draw.graphics, o);
+    if (!quad) {
         return false;
     }
-    clip = {Map(world, {bounds.x, bounds.y}, o), Map(world, {bounds.x + bounds.width, bounds.y}, o),
-            Map(world, {bounds.x + bounds.width, bounds.y + bounds.height}, o),
-            Map(world, {bounds.x, bounds.y + bounds.height}, o)};
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const PointF p = Map(world, points[i], o);
-        const bool start = (types[i] & Platform::Gfx::kPathTypeMask) == Platform::Gfx::kPathStart;
-        bool back = false;
-        if (!start && !subpaths.empty() && subpaths.back().points.size() > 1) {
-            const PointF first = subpaths.back().points.front();
-            back = std::abs(p.x - first.x) < 0.1F && std::abs(p.y - first.y) < 0.1F;
-        }
-        if (start || subpaths.empty()) {
-            subpaths.emplace_back();
-        }
-        S_Subpath& sub = subpaths.back();
-        sub.points.push_back(p);
-        if ((types[i] & Platform::Gfx::kPathClose) != 0 || back) {
-            sub.closed = true;
-        }
-    }
-    for (S_Subpath& sub : subpaths) {
-        const auto [minX, maxX] = std::minmax_element(sub.points.begin(), sub.points.end(),
-                                                      [](PointF a, PointF b) { return a.x < b.x; });
-        const auto [minY, maxY] = std::minmax_element(sub.points.begin(), sub.points.end(),
-                                                      [](PointF a, PointF b) { return a.y < b.y; });
-        sub.minX = minX->x;
-        sub.maxX = maxX->x;
-        sub.minY = minY->y;
-        sub.maxY = maxY->y;
-    }
+    clip = *quad;
+    subpaths = PathInPageUnits(draw.path, draw.graphics->GetTransform(), o, kFlatness);
     return true;
 }
 
@@ -136,9 +99,7 @@ void C_PDF_RuleCapture::Capture(bool horizontal, bool isFill) {
         return;
     }
     if (horizontal && isFill) {
-        Platform::Gfx::Region region;
-        if (draw.graphics->GetClip(region) != Platform::Gfx::Status::Ok ||
-            region.GetRegionScansCount(draw.graphics->GetTransform()) > 1) {
+        if (!ClipIsOneRectangle(*draw.graphics)) {
             return;
         }
         for (S_Subpath& sub : subpaths) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pdf/render/draw/PathGeometry.h"
+#include "pdf/render/draw/PagePath.h"
 
 #include <cstdint>
 #include <vector>
@@ -35,11 +35,7 @@ class C_PDF_RuleCapture {
     void RecordOpaqueRegion();
 
   private:
-    struct S_Subpath {
-        std::vector<Platform::Gfx::PointF> points;
-        bool closed = false;
-        float minX = 0, maxX = 0, minY = 0, maxY = 0;
-    };
+    using S_Subpath = S_PageSubpath;
 
     // The path in page units split into subpaths, and the clip's quad; false when there is
     // nothing to capture (or, for rules, no room left in the long table).

@@ -167,4 +167,52 @@ std::vector<PointF> ClipPolygonToQuad(std::span<const PointF> polygon, const Qua
     return current;
 }
 
+int ClipPathToQuad(const std::vector<std::vector<PointF>>& subpaths,
+                   const Quad& quad,
+                   std::vector<std::vector<PointF>>& out) {
+    out.clear();
+    for (const auto& subpath : subpaths) {
+        const bool anyInside = std::any_of(subpath.begin(), subpath.end(), [&](PointF p) {
+            return PointInPolygon(quad, true, p, 0.01) != 0;
+        });
+        if (!anyInside && subpath.size() >= 3 &&
+            std::all_of(quad.begin(), quad.end(), [&](PointF corner) {
+                return PointInPolygon(subpath, true, corner, 0.01) != 0;
+            })) {
+            out.clear();
+            return 2;
+        }
+        std::vector<PointF> clipped = ClipPolygonToQuad(subpath, quad);
+        if (clipped.size() >= 3) {
+            out.push_back(std::move(clipped));
+        }
+    }
+    return out.empty() ? 0 : 1;
+}
+
+bool GroupRectIntoRuns(std::vector<S_RectRun>& runs,
+                       std::size_t capacity,
+                       const Platform::Gfx::RectF& rect) {
+    for (S_RectRun& run : runs) {
+        const Platform::Gfx::RectF& last = run.rects.back();
+        const float below = rect.y - (last.y + last.height);
+        const float beside = rect.x - (last.x + last.width);
+        const bool xOverlap = rect.x < last.x + last.width && rect.x + rect.width > last.x;
+        const bool yOverlap = rect.y < last.y + last.height && rect.y + rect.height > last.y;
+        const int direction = below >= 0 && below <= 1 && xOverlap     ? 1
+                              : beside >= 0 && beside <= 1 && yOverlap ? 2
+                                                                       : 0;
+        if (direction != 0 && (run.direction == 0 || run.direction == direction)) {
+            run.rects.push_back(rect);
+            run.direction = direction;
+            return true;
+        }
+    }
+    if (runs.size() >= capacity) {
+        return false;
+    }
+    runs.push_back({{rect}, 0});
+    return true;
+}
+
 } // namespace Vantrel::QST

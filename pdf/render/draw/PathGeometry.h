@@ -52,4 +52,26 @@ ClipSegmentToQuad(Platform::Gfx::PointF& p1, Platform::Gfx::PointF& p2, const Qu
 [[nodiscard]] std::vector<Platform::Gfx::PointF>
 ClipPolygonToQuad(std::span<const Platform::Gfx::PointF> polygon, const Quad& quad);
 
+// The parts of closed subpaths inside the convex quad: 1 with `out` holding each subpath that
+// keeps an inside part, 2 when a subpath has no point inside but holds all four corners (the
+// fill covers the clip area: `out` is left empty), 0 when nothing remains.
+[[nodiscard]] int ClipPathToQuad(const std::vector<std::vector<Platform::Gfx::PointF>>& subpaths,
+                                 const Quad& quad,
+                                 std::vector<std::vector<Platform::Gfx::PointF>>& out);
+
+// A run of rectangles that continue one another down (direction 1) or across (direction 2);
+// direction 0 while the run holds one rectangle.
+struct S_RectRun {
+    std::vector<Platform::Gfx::RectF> rects;
+    int direction = 0;
+};
+
+// Adds a rectangle to the first run whose last rectangle it continues (its top 0 to 1 below
+// that one's bottom with overlapping x ranges: down; its left 0 to 1 right of that one's right
+// with overlapping y ranges: across), where a run of two or more keeps its direction; else it
+// starts a run. At most `capacity` runs; false when the rectangle would need one more.
+bool GroupRectIntoRuns(std::vector<S_RectRun>& runs,
+                       std::size_t capacity,
+                       const Platform::Gfx::RectF& rect);
+
 } // namespace Vantrel::QST
