@@ -317,6 +317,14 @@ void C_PDF_RuleCapture::RecordOpaqueRegion() {
     if (page == nullptr || page->captured != 0) {
         return;
     }
+    // A pattern paints only what its cells or its shading cover, and a see-through fill hides
+    // nothing: neither is an opaque region (the plots of a surface in a pattern-filled frame
+    // would hide their own axis labels).
+    const S_PDF_GraphicsState& state = *draw.state;
+    if (state.fillPattern != nullptr ||
+        Platform::Gfx::AlphaOf(WithAlpha(state.fillColour, state.fillAlpha)) < 200) {
+        return;
+    }
     if (!Prepare(true, false, subpaths, clip) || subpaths.empty()) {
         return;
     }
@@ -333,7 +341,10 @@ void C_PDF_RuleCapture::RecordOpaqueRegion() {
     if (!(width > 5 && height > 5 && std::max(width, height) > 12)) {
         return;
     }
+    // The region is the fill's box, so the box's corners must be the fill's too: a round fill
+    // covers more than 64 of the samples and would hide the labels set beside it.
     int hits = 0;
+    int cornerHits = 0;
     for (int i = 1; i <= 9; ++i) {
         for (int k = 1; k <= 9; ++k) {
             const PointF p{minX + width * static_cast<float>(i) / 10.0F,
@@ -344,10 +355,11 @@ void C_PDF_RuleCapture::RecordOpaqueRegion() {
             }
             if (inside % 2 == 1 && PointInPolygon(clip, true, p, 2.0) != 0) {
                 ++hits;
+                cornerHits += (i == 1 || i == 9) && (k == 1 || k == 9) ? 1 : 0;
             }
         }
     }
-    if (hits <= 64) {
+    if (hits <= 64 || cornerHits < 4) {
         return;
     }
     page->opaqueRegions.push_back(

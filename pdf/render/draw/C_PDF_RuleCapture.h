@@ -31,7 +31,8 @@ class C_PDF_RuleCapture {
     void CaptureHorizontalRules(bool isFill);
     void CaptureVerticalRules(bool isFill);
     // A fill about to be painted: when it covers most of its box (81 samples, more than 64
-    // inside the fill and the clip), the box becomes an opaque region with the fill's stamp.
+    // inside the fill and the clip, the four outermost among them), the box becomes an opaque
+    // region with the fill's stamp. Pattern fills and see-through fills make none.
     void RecordOpaqueRegion();
 
   private:
