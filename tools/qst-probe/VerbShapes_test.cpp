@@ -2,6 +2,7 @@
 #include "tests/fixtures/TempDir.h"
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
@@ -13,11 +14,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Vantrel;
 
-void WritePage(const fs::path& file, const std::string& content) {
+void WritePage(const fs::path& file,
+               const std::string& content,
+               const std::string& box = "[0 0 612 792]") {
     Testing::PdfBuilder pdf;
     pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
     pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox " + box + " /Contents 4 0 R >>");
     pdf.AddStream("", content);
     pdf.SetTrailer("/Root 1 0 R");
     pdf.WriteTo(file);
@@ -118,6 +121,25 @@ TEST(VerbShapesTest, PathCases) {
         const fs::path file = dir / (std::string(c.name) + ".pdf");
         WritePage(file, c.content);
         EXPECT_EQ(Shapes(file, Kinds::Paths), c.paths);
+    }
+}
+
+// The long-rule table holds 1000 rules: filled exactly, and with one stroke more, it keeps 1000.
+TEST(VerbShapesTest, FullRuleTableStopsAdding) {
+    const Testing::TempDir dir;
+    for (const int strokes : {1000, 1001}) {
+        SCOPED_TRACE(strokes);
+        std::string content;
+        for (int i = 0; i < strokes; ++i) {
+            const std::string y = std::to_string(10 + 7 * i); // 7 apart: no two merge
+            content += "50 " + y + " m 350 " + y + " l S\n";
+        }
+        const fs::path file = dir / ("rules" + std::to_string(strokes) + ".pdf");
+        WritePage(file, content, "[0 0 612 7100]");
+        const auto shapes = Shapes(file);
+        EXPECT_EQ(std::count_if(shapes.begin(), shapes.end(),
+                                [](const std::string& l) { return l.rfind("hrule ", 0) == 0; }),
+                  1000);
     }
 }
 
