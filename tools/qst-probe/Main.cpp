@@ -38,6 +38,10 @@ constexpr ProbeVerb kVerbs[] = {
      "items FILE PAGE | items --all FILE  (per text item: \"TEXT\" left top right baseline "
      "fonts=IDS [leader] [leader-end=X] [number] [date] [link=START-END:\"TARGET\"]...)",
      RunItemsVerb},
+    {"shapes",
+     "shapes FILE PAGE  (per captured shape: hrule|shorthrule X1 X2 Y STAMP, vrule|shortvrule "
+     "TOP BOTTOM X, path KIND POINTS LEFT TOP RIGHT BOTTOM, opaque LEFT TOP RIGHT BOTTOM)",
+     RunShapesVerb},
     {"layout",
      "layout FILE [--pages RANGE] --flow|--grid  (per page \"page N\", then --flow: "
      "SECTION<TAB>COLUMN<TAB>\"TEXT\" per item in reading order; --grid: one line per row, "
