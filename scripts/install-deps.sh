@@ -32,6 +32,9 @@ packages=(
     clang libclang-rt-14-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
+    # OCR layer: Tesseract 5 with its English data, the command the OCR benchmark compares with,
+    # ImageMagick to make the raster test documents
+    libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr imagemagick
     # LibreOffice prints the column layout fixtures of the layout tests to PDF
     libreoffice-writer-nogui
 )
