@@ -103,6 +103,15 @@ class ResultCollector {
         return characters < OcrEngine::kMaxCharacters;
     }
 
+    // Ends the last word of the page.
+    void Finish() {
+        for (OcrBlock& block : result.blocks) {
+            for (OcrParagraph& paragraph : block.paragraphs) {
+                SpreadCharacters(paragraph);
+            }
+        }
+    }
+
   private:
     void Append(OcrParagraph& paragraph, char16_t unit, const OcrCharacter& geometry) {
         paragraph.text.push_back(unit);
@@ -111,6 +120,7 @@ class ResultCollector {
     }
 
     void StartLine(const tesseract::ResultIterator& it, OcrParagraph& paragraph) {
+        SpreadCharacters(paragraph);
         if (!paragraph.lines.empty()) {
             Append(paragraph, kLineSeparator, OcrCharacter{});
         }
@@ -122,7 +132,27 @@ class ResultCollector {
         wordPending = true;
     }
 
+    // The recogniser's character boxes are rough (its line reader places characters by time
+    // steps, so a double letter may share one box and a neighbour get a sliver); the word boxes
+    // are sound. A finished word's characters are spread evenly over its box instead, left to
+    // right, so no reader takes a letter for a repeat of the one before it.
+    static void SpreadCharacters(OcrParagraph& paragraph) {
+        if (paragraph.words.empty()) {
+            return;
+        }
+        const OcrWord& word = paragraph.words.back();
+        const std::int64_t count = word.characterCount;
+        const std::int64_t width = std::max(word.box.right - word.box.left, 0);
+        for (std::int64_t k = 0; k < count; ++k) {
+            OcrBox& box =
+                paragraph.characters[static_cast<std::size_t>(word.firstCharacter + k)].box;
+            box.left = word.box.left + static_cast<std::int32_t>(width * k / count);
+            box.right = word.box.left + static_cast<std::int32_t>(width * (k + 1) / count);
+        }
+    }
+
     void StartWord(const tesseract::ResultIterator& it, OcrParagraph& paragraph) {
+        SpreadCharacters(paragraph);
         OcrLine& line = paragraph.lines.back();
         OcrWord word;
         word.box = BoxAt(it, tesseract::RIL_WORD);
@@ -249,6 +279,7 @@ OcrOutcome OcrEngine::Recognise(const OcrImage& image,
         ResultCollector collector(result, image.dotsPerInch);
         while (collector.Add(*it) && it->Next(tesseract::RIL_SYMBOL)) {
         }
+        collector.Finish();
     }
     // The page's copy of the image, its thresholded form and the recognition results.
     engine.Clear();

@@ -24,7 +24,8 @@ struct OcrStyle {
 
 // One UTF-16 unit of a paragraph's text with the geometry of the character it belongs to. A
 // space between two words spans the gap between them; a line separator (U+2028) has an empty
-// box. Confidence 0 to 100.
+// box. The characters of a word follow each other left to right without overlapping (the
+// recogniser's own boxes may). Confidence 0 to 100.
 struct OcrCharacter {
     OcrBox box;
     std::int32_t sizeTwips = 0; // the character's font size in twentieths of a point
