@@ -23,8 +23,13 @@ packages=(
     libcairo2-dev libpng-dev
     # image decoding: JPEG through libjpeg-turbo (its TurboJPEG interface reports errors itself)
     libjpeg62-turbo-dev libturbojpeg0-dev
+    # image file layer: GraphicsMagick++ (BMP, JPEG, PNG, GIF, TIFF); its tests read the results
+    # back with python3-pil and ImageMagick's identify and make multi-frame inputs with convert
+    libgraphicsmagick++1-dev python3-pil imagemagick
     # ICC layer: Little CMS 2, profiles read from memory
     liblcms2-dev
+    # ZIP layer: minizip (XPS documents read, OpenDocument packages written)
+    libminizip-dev
     # XML layer: pugixml (templates); xmllint checks what it writes in tests
     libpugixml-dev libxml2-utils
     # fuzzing (tests/fuzz/run-fuzz.sh): clang with its libFuzzer runtime, which clang only

@@ -27,7 +27,10 @@ bool WriteChunk(std::ostream& out, const char (&type)[5], std::span<const std::u
     PutBigEndian(head, static_cast<std::uint32_t>(body.size()));
     head.insert(head.end(), type, type + 4);
     uLong crc = crc32(0L, head.data() + 4, 4);
-    crc = crc32(crc, body.data(), static_cast<uInt>(body.size()));
+    // zlib answers a null buffer with the initial value, which would drop the type's sum.
+    if (!body.empty()) {
+        crc = crc32(crc, body.data(), static_cast<uInt>(body.size()));
+    }
     std::vector<std::uint8_t> tail;
     PutBigEndian(tail, static_cast<std::uint32_t>(crc));
     out.write(reinterpret_cast<const char*>(head.data()),

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
+#include <vector>
+#include <zlib.h>
 
 namespace Vantrel::Platform::Gfx {
 namespace {
@@ -24,6 +27,33 @@ std::vector<std::uint32_t> Pattern(int width, int height, bool translucent) {
     return pixels;
 }
 
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        v = (v << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    }
+    return v;
+}
+
+// The names of the chunks after the signature; empty when a chunk's length runs past the end
+// or its CRC (over type and data) is wrong, which strict readers refuse.
+std::vector<std::string> ChunksWithGoodCrc(const std::string& bytes) {
+    std::vector<std::string> names;
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
+        const std::uint32_t length = BigEndianAt(bytes, at);
+        if (at + 12 + length > bytes.size()) {
+            return {};
+        }
+        const auto* typeAndData = reinterpret_cast<const Bytef*>(bytes.data() + at + 4);
+        if (crc32(0L, typeAndData, length + 4) != BigEndianAt(bytes, at + 8 + length)) {
+            return {};
+        }
+        names.push_back(bytes.substr(at + 4, 4));
+        at += 12 + length;
+    }
+    return names;
+}
+
 TEST(PngEncoderTest, LibpngReadsBackEveryPixel) {
     for (const bool translucent : {false, true}) {
         SCOPED_TRACE(translucent ? "RGBA" : "RGB");
@@ -38,6 +68,10 @@ TEST(PngEncoderTest, LibpngReadsBackEveryPixel) {
         std::string bytes((std::istreambuf_iterator<char>(in)), {});
         ASSERT_GT(bytes.size(), 26U);
         EXPECT_EQ(bytes[25], translucent ? 6 : 2); // the IHDR colour type
+        const std::vector<std::string> chunks = ChunksWithGoodCrc(bytes);
+        ASSERT_GE(chunks.size(), 3U);
+        EXPECT_EQ(chunks.front(), "IHDR");
+        EXPECT_EQ(chunks.back(), "IEND");
         const auto image = Testing::ReadPng(dir / "p.png");
         ASSERT_TRUE(image);
         ASSERT_EQ(image->width, width);
