@@ -43,8 +43,9 @@ constexpr ProbeVerb kVerbs[] = {
     {"text", "text FILE OUT.txt [--pages RANGE]  (the pages' reading grids as UTF-8 text)",
      RunTextVerb},
     {"convert",
-     "convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text]  (the layout "
-     "writer's document; exit 3 failed, 4 cancelled)",
+     "convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text] [--ocr "
+     "1|2|3]  (the layout writer's document, OCR of picture pages: 1 image documents, 2 every "
+     "page, 3 none; exit 3 failed, 4 cancelled)",
      RunConvertVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},

@@ -1,6 +1,7 @@
 #include "convert/model/IProgressSink.h"
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
+#include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
@@ -24,12 +25,16 @@ enum class Method { Standard, Frames, Text };
 struct ConvertArgs {
     S_FileOutArgs common;
     Method method = Method::Standard;
+    std::optional<int> ocrMode;
 };
 
 ConvertArgs ParseConvertArgs(std::span<const std::string> args) {
     ConvertArgs parsed;
     bool methodGiven = false;
     parsed.common = ParseFileOutArgs(args, [&](std::span<const std::string> all, std::size_t& i) {
+        if (ReadOcrOption(all, i, parsed.ocrMode)) {
+            return true;
+        }
         if (all[i] != "--method" || i + 1 >= all.size() || methodGiven) {
             return false;
         }
@@ -79,8 +84,9 @@ void OnInterrupt(int /*signal*/) {
 
 } // namespace
 
-// `convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text]`: the document (or the
-// range) converted by the layout writer; exit 0 done, 3 failed (one "error:" line), 4
+// `convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text] [--ocr MODE]`: the
+// document (or the range) converted by the layout writer, picture pages read by OCR as the mode
+// (default: the options') asks; exit 0 done, 3 failed (one "error:" line), 4
 // cancelled by an interrupt (the output then holds the pages finished).
 int RunConvertVerb(std::span<const std::string> args) {
     const ConvertArgs parsed = ParseConvertArgs(args);
@@ -88,6 +94,7 @@ int RunConvertVerb(std::span<const std::string> args) {
         std::cerr << "error: " << *unavailable << '\n';
         return kExitFailed;
     }
+    const ProbeOcr ocr(parsed.ocrMode, [] { return g_interrupted != 0; });
     std::unique_ptr<QST::IConversionSource> source;
     try {
         source = OpenConversionSource(parsed.common.file);
