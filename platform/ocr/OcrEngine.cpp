@@ -71,6 +71,44 @@ OcrOutcome CheckImage(const OcrImage& image) {
     return {};
 }
 
+struct PixDestroy {
+    void operator()(Pix* pix) const noexcept { pixDestroy(&pix); }
+};
+using PixHandle = std::unique_ptr<Pix, PixDestroy>;
+
+// A page of nothing but black and white (a fax or a thresholded scan) as one bit a pixel, which
+// the engine reads without thresholding it again; null for any other page.
+PixHandle BilevelPix(const OcrImage& image) {
+    const auto height = static_cast<std::size_t>(image.height);
+    const auto width = static_cast<std::size_t>(image.width);
+    const auto stride = static_cast<std::size_t>(image.stride);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = image.pixels.data() + y * stride;
+        for (std::size_t x = 0; x < width; ++x) {
+            if (row[x] != 0 && row[x] != 255) {
+                return nullptr;
+            }
+        }
+    }
+    PixHandle pix(pixCreate(image.width, image.height, 1));
+    if (pix == nullptr) {
+        return nullptr;
+    }
+    pixSetResolution(pix.get(), image.dotsPerInch, image.dotsPerInch);
+    l_uint32* const data = pixGetData(pix.get());
+    const auto wordsPerLine = static_cast<std::size_t>(pixGetWpl(pix.get()));
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = image.pixels.data() + y * stride;
+        l_uint32* const line = data + y * wordsPerLine;
+        for (std::size_t x = 0; x < width; ++x) {
+            if (row[x] == 0) {
+                line[x >> 5U] |= 0x80000000U >> (x & 31U); // Leptonica: 1 is black
+            }
+        }
+    }
+    return pix;
+}
+
 // Gathers the engine's result symbol by symbol into blocks, paragraphs, lines and words, making
 // each paragraph's text and one character record per unit of it.
 class ResultCollector {
@@ -83,20 +121,24 @@ class ResultCollector {
         if (it.Empty(tesseract::RIL_SYMBOL)) {
             return true;
         }
-        if (result.blocks.empty() || it.IsAtBeginningOf(tesseract::RIL_BLOCK)) {
+        // Only a symbol that starts a word can start a line, paragraph or block: the engine's
+        // tests of the higher levels are asked only then (each walks its page structures).
+        const bool startsWord = wordPending || it.IsAtBeginningOf(tesseract::RIL_WORD);
+        if (result.blocks.empty() || (startsWord && it.IsAtBeginningOf(tesseract::RIL_BLOCK))) {
             result.blocks.push_back({BoxAt(it, tesseract::RIL_BLOCK), {}});
         }
         auto& paragraphs = result.blocks.back().paragraphs;
-        if (paragraphs.empty() || it.IsAtBeginningOf(tesseract::RIL_PARA)) {
+        if (paragraphs.empty() || (startsWord && it.IsAtBeginningOf(tesseract::RIL_PARA))) {
             OcrParagraph& paragraph = paragraphs.emplace_back();
             paragraph.box = BoxAt(it, tesseract::RIL_PARA);
             paragraph.confidence = it.Confidence(tesseract::RIL_PARA);
         }
         OcrParagraph& paragraph = paragraphs.back();
-        if (paragraph.lines.empty() || it.IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+        if (paragraph.lines.empty() ||
+            (startsWord && it.IsAtBeginningOf(tesseract::RIL_TEXTLINE))) {
             StartLine(it, paragraph);
         }
-        if (wordPending || it.IsAtBeginningOf(tesseract::RIL_WORD)) {
+        if (startsWord || wordPending) {
             StartWord(it, paragraph);
         }
         AddSymbol(it, paragraph);
@@ -265,7 +307,13 @@ OcrOutcome OcrEngine::Recognise(const OcrImage& image,
         return checked;
     }
     tesseract::TessBaseAPI& engine = api->engine;
-    engine.SetImage(image.pixels.data(), image.width, image.height, 1, image.stride);
+    // Kept until the engine is cleared below: it reads the picture while it recognises.
+    const PixHandle bilevel = BilevelPix(image);
+    if (bilevel != nullptr) {
+        engine.SetImage(bilevel.get());
+    } else {
+        engine.SetImage(image.pixels.data(), image.width, image.height, 1, image.stride);
+    }
     engine.SetSourceResolution(image.dotsPerInch);
     tesseract::ETEXT_DESC monitor;
     if (cancelled) {
