@@ -53,6 +53,9 @@ packages=(
     python3-docx
     # the HTML writer's tests draw its pages with headless Chromium
     chromium
+    # OCR layer: Tesseract 5 with its English data, the command the OCR benchmark compares with,
+    # ImageMagick to make the raster test documents
+    libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr imagemagick
 )
 
 missing=()

@@ -201,6 +201,10 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
 
     S_PDF_PageEx* parsed = pdfCreator.GetPdfPage(pageNumber);
     pageContent = parsed != nullptr ? parsed->pageContent.get() : nullptr;
+    if (pageContent != nullptr) {
+        // OCR draws the page again through the draw that filled its content.
+        pageContent->draw = this;
+    }
     pageOperators = parsed != nullptr ? &parsed->operators : nullptr;
     if (pageContent != nullptr && pageContent->filled == 0) {
         StartGlyphList();
