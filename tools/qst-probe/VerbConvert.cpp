@@ -4,6 +4,7 @@
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
+#include "tools/qst-probe/VerbConvertDxfOdt.h"
 #include "writers/document/C_LayoutDocumentWriter.h"
 
 #include <csignal>
@@ -83,6 +84,9 @@ void OnInterrupt(int /*signal*/) {
 // range) converted by the layout writer; exit 0 done, 3 failed (one "error:" line), 4
 // cancelled by an interrupt (the output then holds the pages finished).
 int RunConvertVerb(std::span<const std::string> args) {
+    if (const std::optional<int> drawingOrOdt = RunConvertDxfOdt(args)) {
+        return *drawingOrOdt;
+    }
     const ConvertArgs parsed = ParseConvertArgs(args);
     if (const auto unavailable = UnavailableTarget(parsed.common.out, parsed.method)) {
         std::cerr << "error: " << *unavailable << '\n';
