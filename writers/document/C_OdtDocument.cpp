@@ -107,6 +107,11 @@ void C_OdtDocument::AddOdtParagraphStyle(std::string_view properties) {
 }
 
 void C_OdtDocument::AppendOdtParagraphProperties(std::string_view properties, bool rememberEnd) {
+    // The tab tail ends in the style tail too ("</style:tab-stops>" closes with ">"), but
+    // properties added there would land inside the tab stops.
+    if (autoStyles.ends_with(kTabTail)) {
+        throw std::runtime_error(Platform::Utf16ToUtf8(Common::GetMessageText(67)));
+    }
     TakeBackTail(autoStyles, kStyleTail, 67);
     if (rememberEnd) {
         lastParagraphPropertiesEnd = static_cast<std::int64_t>(autoStyles.size());
