@@ -39,6 +39,9 @@ packages=(
     qpdf poppler-utils mupdf-tools ghostscript
     # LibreOffice prints the column layout fixtures of the layout tests to PDF
     libreoffice-writer-nogui
+    # DXF and ODT output tests: python3-ezdxf reads and audits the drawings, python3-odf loads
+    # the documents, LibreOffice Draw opens the drawings, unzip reads a package's part
+    python3-ezdxf python3-odf libreoffice-draw-nogui unzip
 )
 
 missing=()
