@@ -20,9 +20,11 @@
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/C_TextMeasure.h"
+#include "writers/document/DxfDocumentRun.h"
 #include "writers/document/GraphicTextShapes.h"
 #include "writers/document/HeaderFooterBands.h"
 #include "writers/document/MarkZoneParagraphEnds.h"
+#include "writers/document/OdtDocumentRun.h"
 #include "writers/document/OverlapTest.h"
 #include "writers/document/RtfDocumentFrame.h"
 #include "writers/document/RunWordStep.h"
@@ -277,10 +279,16 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
 
 C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
                                                const S_LayoutWriterRequest& request) {
+    if (request.dxfKind != 0) {
+        result = WriteDxfDocument(source, request);
+        return;
+    }
+    if (request.odtOutput) {
+        result = WriteOdtDocument(source, request);
+        return;
+    }
     const char* unavailable = nullptr;
-    if (request.dxfKind != 0 || request.odtOutput) {
-        unavailable = "DXF and OpenDocument text output are not available yet";
-    } else if (request.publisherMode != 0 || request.powerPointMode != 0) {
+    if (request.publisherMode != 0 || request.powerPointMode != 0) {
         unavailable = "presentation and publication output are not available yet";
     } else if (request.rtfOnly && request.useTempRtf) {
         unavailable = "a temporary RTF is written only for the Word step";
