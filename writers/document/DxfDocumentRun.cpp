@@ -1,12 +1,15 @@
 #include "writers/document/DxfDocumentRun.h"
 
+#include "common/CheckedMath.h"
 #include "common/MessageCatalogue.h"
 #include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IFontTable.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/S_PathRecord.h"
 #include "convert/model/ScopedSwitch.h"
 #include "platform/files/TemporaryFile.h"
 #include "platform/fonts/FontconfigCatalog.h"
@@ -109,8 +112,32 @@ class C_DxfRun {
     std::int32_t stage = 0;
 };
 
+// The page's recorded vector paths, oldest first, as the DXF writer reads them (page units to
+// twips).
+std::vector<S_VectorPathRecord> PathsOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page* page) {
+    std::vector<S_VectorPathRecord> paths;
+    if (page == nullptr) {
+        return paths;
+    }
+    constexpr std::int32_t kTwipsPerUnit = 20;
+    const auto twips = [](std::int32_t v) {
+        return Common::ClampNarrow<std::int32_t>(static_cast<double>(v) * kTwipsPerUnit);
+    };
+    for (const auto& record : page->paths) {
+        if (const auto* path = dynamic_cast<const S_PathRecord*>(record.get())) {
+            paths.push_back({path->kind, twips(path->x1), twips(path->x2), twips(path->y1),
+                             twips(path->y2), path->lineWidth, path->countOrColour, path->stamp});
+        }
+    }
+    return paths;
+}
+
 void C_DxfRun::WritePage(std::int32_t pageNumber, bool multiPage) {
-    const S_PreparedPage page = PreparePageForWriting(source, pageNumber);
+    // A drawing keeps the page's vector graphics: they are recorded while the page is drawn.
+    const S_PreparedPage page = [&] {
+        const ScopedSwitch<bool> recording(g_bRecordVectorPaths, true);
+        return PreparePageForWriting(source, pageNumber);
+    }();
     if (page.content == nullptr) {
         return;
     }
@@ -121,8 +148,7 @@ void C_DxfRun::WritePage(std::int32_t pageNumber, bool multiPage) {
     if (rgb) {
         WriteDxfBackground(entities, handles, placement, width, height);
     }
-    // The page's vector paths in drawing order, once the renderer records them for writers.
-    const std::vector<S_VectorPathRecord> paths;
+    const std::vector<S_VectorPathRecord> paths = PathsOf(page.pageObject);
     S_DxfPathWalk walk;
     for (const S_FixedPosSize_TextItem* item : DrawnItems(*page.content)) {
         walk.stampLimit = item->zStamp;

@@ -190,6 +190,27 @@ TEST_F(DxfDocumentRunTest, LibreOfficeOpensEveryDrawing) {
     }
 }
 
+// A stroked line and a filled triangle of the page become a polyline and a hatch at their places
+// (millimetres: 72 pt is 25.4 mm, 500 pt up from the bottom is 176.39 mm).
+TEST_F(DxfDocumentRunTest, TheVectorDrawingsOfAPageBecomePolylinesAndHatches) {
+    MakePdfFromPostScript(*dir / "drawing.pdf",
+                          "%!PS\n/Helvetica findfont 12 scalefont setfont 72 720 moveto (Plan) "
+                          "show 2 setlinewidth 72 500 moveto 300 500 lineto stroke 400 100 moveto "
+                          "500 100 lineto 450 200 lineto closepath fill showpage\n");
+    ASSERT_TRUE(ConvertToDxf(*dir / "drawing.pdf", *dir / "drawing.dxf", 1).Succeeded());
+    const std::string out = Check("drawing.dxf");
+    EXPECT_NE(out.find("audit 0 0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("('HATCH', 1)"), std::string::npos) << out;
+    EXPECT_NE(out.find("('LWPOLYLINE', 1)"), std::string::npos) << out;
+    const ProgramRun line = RunPython(R"(
+import sys, ezdxf
+for e in ezdxf.readfile(sys.argv[1]).modelspace().query("LWPOLYLINE"):
+    print(" ".join("%.2f,%.2f" % (x, y) for x, y, *rest in e.get_points()))
+)",
+                                      *dir / "drawing.dxf");
+    EXPECT_EQ(line.out, "25.40,176.39 105.83,176.39\n") << line.err;
+}
+
 TEST_F(DxfDocumentRunTest, APageRangeWithoutTextFindsNoElements) {
     MakePdfFromPostScript(*dir / "blank.pdf", "%!PS\nshowpage\n");
     const QST::S_LayoutWriterResult blank = ConvertToDxf(*dir / "blank.pdf", *dir / "b.dxf", 1);

@@ -16,7 +16,8 @@ class C_DxfHandles;
 // Metric Units (12,700 per point), colours are 0x00BBGGRR. Kinds: a stroked segment (x1, y1)
 // to (x2, y2) with its colour; the header of a filled outline (its box) with the number of
 // vertex records that follow; a vertex (x1, y1) with the fill colour; the outline's last vertex.
-// The renderer's own path records carry the same fields; a caller copies them into this form.
+// The renderer's own path records (S_PathRecord, in page units) carry the same fields; the DXF
+// run copies them into this form.
 struct S_VectorPathRecord {
     enum Kind : std::int32_t { kSegment = 0, kFigureHeader = 1, kFigurePoint = 2, kFigureEnd = 3 };
 
