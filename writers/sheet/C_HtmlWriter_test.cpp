@@ -61,7 +61,9 @@ std::vector<int> PageBoxTops(const std::string& html) {
 }
 
 TEST(CHtmlWriterTest, PagesStackWithoutOverlapAndEachPictureTagNamesAWrittenFile) {
-    HtmlRun run(Testing::ReportDocument(), "my report&co.html");
+    S_HtmlWriterRequest withoutShapes;
+    withoutShapes.pathReader = nullptr;
+    HtmlRun run(Testing::ReportDocument(), "my report&co.html", withoutShapes);
     ASSERT_TRUE(run.result.written) << run.result.message;
     EXPECT_TRUE(run.result.warnings.empty()) << run.result.warnings.front();
     EXPECT_EQ(run.result.pagesWritten, 3);
@@ -129,6 +131,19 @@ Testing::PdfBuilder HostileDocument() {
     });
     return Testing::PagesDocument({{400, 300, content}},
                                   "Evil#7D#3C#2Fstyle#3E#3Cscript#3Ealert#286#29#3C#2Fscript#3E");
+}
+
+// A stroked slanted line of the page reaches the drawing script as a line, not the picture.
+TEST(CHtmlWriterTest, APagesVectorLinesBecomeDrawingScriptCalls) {
+    Testing::PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R >>");
+    pdf.AddStream("", "2 w 10 90 m 110 40 l S");
+    pdf.SetTrailer("/Root 1 0 R");
+    const HtmlRun run(pdf, "lines.html");
+    EXPECT_TRUE(run.result.scriptWritten);
+    EXPECT_NE(run.text.find("jg.drawLine(10,10,110,60)"), std::string::npos) << run.text;
 }
 
 TEST(CHtmlWriterTest, HostileTextCannotInjectMarkupOrScript) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "writers/sheet/HtmlPagePaths.h"
 #include "writers/sheet/HtmlVectorScript.h"
 
 #include <cstddef>
@@ -42,9 +43,10 @@ struct S_HtmlWriterRequest {
     std::optional<std::filesystem::path> libraryFile;
     // Whether each page gets its picture (drawn without its text) as background.
     bool pagePictures = true;
-    // Where a page's vector shapes come from when the option bLinesToRTF is on; while null,
-    // shapes stay in the page picture and no script is written.
-    HtmlPathReader pathReader;
+    // Where a page's vector shapes come from when the option bLinesToRTF is on (the paths the
+    // page recorded while its picture was drawn); while null, shapes stay in the page picture
+    // and no script is written.
+    HtmlPathReader pathReader = TakeHtmlPathRecords;
     S_HtmlWriterLimits limits;
 };
 
