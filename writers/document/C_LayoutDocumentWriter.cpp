@@ -23,6 +23,7 @@
 #include "writers/document/DxfDocumentRun.h"
 #include "writers/document/GraphicTextShapes.h"
 #include "writers/document/HeaderFooterBands.h"
+#include "writers/document/LayoutWriterPages.h"
 #include "writers/document/MarkZoneParagraphEnds.h"
 #include "writers/document/OdtDocumentRun.h"
 #include "writers/document/OverlapTest.h"
@@ -44,28 +45,10 @@ namespace Vantrel::QST {
 
 namespace {
 
-// The run's position, for the failure message: before the pages, at a page, after them.
-constexpr std::int32_t kAfterPages = 1000000;
 // Progress steps per page.
 constexpr std::int32_t kStepsPerPage = 4;
 // The band below the top margin that a header takes.
 constexpr double kHeaderBandPt = 12.0;
-
-std::string MessageText(std::uint32_t number) {
-    return Platform::Utf16ToUtf8(Common::GetMessageText(number));
-}
-
-std::string FailureText(std::int32_t stage, const std::string& cause) {
-    std::string text;
-    if (stage == 0) {
-        text = MessageText(119);
-    } else if (stage > kAfterPages) {
-        text = MessageText(120);
-    } else {
-        text = MessageText(118) + std::to_string(stage);
-    }
-    return cause.empty() ? text : text + ": " + cause;
-}
 
 // Marks the paragraph ends inside every column of every column zone of the page; each column's
 // items are gathered in one pass over the list.
@@ -107,7 +90,6 @@ class C_LayoutDocumentWriter::C_Run {
         }
         return *catalog;
     }
-    [[nodiscard]] std::vector<std::int32_t> PageList() const;
     void WritePage(std::int32_t pageNumber);
     void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
     // The Standard method: running text, header and footer bands (not the Frames method).
@@ -130,21 +112,6 @@ class C_LayoutDocumentWriter::C_Run {
     std::unique_ptr<C_RtfDocumentFile> file;
     std::int32_t stage = 0;
 };
-
-std::vector<std::int32_t> C_LayoutDocumentWriter::C_Run::PageList() const {
-    std::vector<std::int32_t> pages;
-    for (const std::int32_t page : request.pages) {
-        if (page >= 1 && page <= document.pageCount && (pages.empty() || page > pages.back())) {
-            pages.push_back(page);
-        }
-    }
-    if (request.pages.empty()) {
-        for (std::int32_t page = 1; page <= document.pageCount; ++page) {
-            pages.push_back(page);
-        }
-    }
-    return pages;
-}
 
 void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
                                                   S_FixedPosSize_TextItem* first) {
@@ -229,7 +196,7 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
 }
 
 void C_LayoutDocumentWriter::C_Run::Execute() {
-    const std::vector<std::int32_t> pages = PageList();
+    const std::vector<std::int32_t> pages = LayoutWriterPageList(request.pages, document.pageCount);
     file = std::make_unique<C_RtfDocumentFile>(static_cast<std::int64_t>(pages.size()) >=
                                                request.limits.largeDocumentPages);
     if (request.progress != nullptr) {
@@ -256,7 +223,7 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
         measure.ForgetItems();
         source.ReleasePage(pages[i]);
     }
-    stage = kAfterPages + (pages.empty() ? 0 : pages.back());
+    stage = kLayoutRunAfterPages + (pages.empty() ? 0 : pages.back());
     rtf.Append(kRtfDocumentEnd);
     const std::string header = BuildRtfHeader(*document.fontTable, runs.UsedFontIds());
     result.rtfPath = request.useTempRtf ? Common::MakeTempFile("rtf") : request.outputPath;
@@ -302,22 +269,8 @@ C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
     // The analysis works as for a document, never with the spreadsheet's line gaps.
     const ScopedSwitch<std::uint8_t> documentWriter(g_bDocumentWriterConversion, 1);
     const ScopedSwitch<std::uint8_t> spreadsheet(g_bSpreadsheetConversion, 0);
-    std::int32_t stage = 0;
-    try {
-        C_Run run(source, request, result);
-        try {
-            run.Execute();
-        } catch (...) {
-            stage = run.Stage();
-            throw;
-        }
-    } catch (const std::exception& e) {
-        result = S_LayoutWriterResult{};
-        result.message = FailureText(stage, e.what());
-    } catch (...) {
-        result = S_LayoutWriterResult{};
-        result.message = FailureText(stage, "");
-    }
+    ExecuteLayoutRun(
+        result, [&] { return C_Run(source, request, result); }, [](C_Run& run) { run.Execute(); });
 }
 
 C_LayoutDocumentWriter::~C_LayoutDocumentWriter() = default;

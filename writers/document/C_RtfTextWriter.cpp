@@ -17,6 +17,7 @@
 #include "writers/document/C_RtfDocumentFile.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RtfTextBlocks.h"
+#include "writers/document/LayoutWriterPages.h"
 #include "writers/document/RtfDocumentFrame.h"
 #include "writers/document/RunWordStep.h"
 
@@ -24,34 +25,7 @@ namespace Vantrel::QST {
 
 namespace {
 
-// The run's position, for the failure message: before the pages, at a page, after them.
-constexpr std::int32_t kAfterPages = 1000000;
 constexpr std::int32_t kStepsPerPage = 4;
-
-std::string FailureText(std::int32_t stage, const std::string& cause) {
-    const auto text = [](std::uint32_t number) {
-        return Platform::Utf16ToUtf8(Common::GetMessageText(number));
-    };
-    std::string failure = stage == 0            ? text(119)
-                          : stage > kAfterPages ? text(120)
-                                                : text(118) + std::to_string(stage);
-    return cause.empty() ? failure : failure + ": " + cause;
-}
-
-std::vector<std::int32_t> PageList(const S_LayoutWriterRequest& request, std::int32_t pageCount) {
-    std::vector<std::int32_t> pages;
-    for (const std::int32_t page : request.pages) {
-        if (page >= 1 && page <= pageCount && (pages.empty() || page > pages.back())) {
-            pages.push_back(page);
-        }
-    }
-    if (request.pages.empty()) {
-        for (std::int32_t page = 1; page <= pageCount; ++page) {
-            pages.push_back(page);
-        }
-    }
-    return pages;
-}
 
 // One run: the output, the blocks writer that lives for the document and the page walk.
 class C_TextRun {
@@ -126,7 +100,7 @@ void C_TextRun::WritePage(std::int32_t pageNumber) {
 }
 
 void C_TextRun::Execute() {
-    const std::vector<std::int32_t> pages = PageList(request, document.pageCount);
+    const std::vector<std::int32_t> pages = LayoutWriterPageList(request.pages, document.pageCount);
     C_RtfDocumentFile file(static_cast<std::int64_t>(pages.size()) >=
                            request.limits.largeDocumentPages);
     if (request.progress != nullptr) {
@@ -152,7 +126,7 @@ void C_TextRun::Execute() {
         }
         source.ReleasePage(pages[i]);
     }
-    stage = kAfterPages + (pages.empty() ? 0 : pages.back());
+    stage = kLayoutRunAfterPages + (pages.empty() ? 0 : pages.back());
     rtf.Append(kRtfDocumentEnd);
     const std::string header = BuildRtfHeader(*document.fontTable, blocks.UsedFontIds());
     result.rtfPath = request.useTempRtf ? Common::MakeTempFile("rtf") : request.outputPath;
@@ -186,22 +160,9 @@ C_RtfTextWriter::C_RtfTextWriter(IConversionSource& source, const S_LayoutWriter
     }
     // The analysis works as for a document, never with the spreadsheet's line gaps.
     const ScopedSwitch<std::uint8_t> spreadsheet(g_bSpreadsheetConversion, 0);
-    std::int32_t stage = 0;
-    try {
-        C_TextRun run(source, request, result);
-        try {
-            run.Execute();
-        } catch (...) {
-            stage = run.Stage();
-            throw;
-        }
-    } catch (const std::exception& e) {
-        result = S_LayoutWriterResult{};
-        result.message = FailureText(stage, e.what());
-    } catch (...) {
-        result = S_LayoutWriterResult{};
-        result.message = FailureText(stage, "");
-    }
+    ExecuteLayoutRun(
+        result, [&] { return C_TextRun(source, request, result); },
+        [](C_TextRun& run) { run.Execute(); });
 }
 
 } // namespace Vantrel::QST

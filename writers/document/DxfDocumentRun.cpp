@@ -220,30 +220,17 @@ void C_DxfRun::Execute(S_LayoutWriterResult& result) {
 S_LayoutWriterResult WriteDxfDocument(IConversionSource& source,
                                       const S_LayoutWriterRequest& request) noexcept {
     S_LayoutWriterResult result;
-    std::int32_t stage = 0;
-    try {
-        if (!source.Document().fontTable) {
-            result.message = "the document has no font table";
-            return result;
-        }
-        // Tiny glyphs stay and touching items stay apart, as a drawing places every run.
-        const ScopedSwitch<bool> dxf(g_bDxfConversion, true);
-        const ScopedSwitch<std::uint8_t> documentWriter(g_bDocumentWriterConversion, 1);
-        const ScopedSwitch<std::uint8_t> spreadsheet(g_bSpreadsheetConversion, 0);
-        C_DxfRun run(source, request);
-        try {
-            run.Execute(result);
-        } catch (...) {
-            stage = run.Stage();
-            throw;
-        }
-    } catch (const std::exception& e) {
-        result = S_LayoutWriterResult{};
-        result.message = LayoutRunFailureText(stage, e.what());
-    } catch (...) {
-        result = S_LayoutWriterResult{};
-        result.message = LayoutRunFailureText(stage, "");
+    if (!source.Document().fontTable) {
+        result.message = "the document has no font table";
+        return result;
     }
+    // Tiny glyphs stay and touching items stay apart, as a drawing places every run.
+    const ScopedSwitch<bool> dxf(g_bDxfConversion, true);
+    const ScopedSwitch<std::uint8_t> documentWriter(g_bDocumentWriterConversion, 1);
+    const ScopedSwitch<std::uint8_t> spreadsheet(g_bSpreadsheetConversion, 0);
+    ExecuteLayoutRun(
+        result, [&] { return C_DxfRun(source, request); },
+        [&](C_DxfRun& run) { run.Execute(result); });
     return result;
 }
 

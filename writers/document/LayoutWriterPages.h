@@ -1,8 +1,10 @@
 #pragma once
 
 #include "convert/model/PageExtent.h"
+#include "writers/document/S_LayoutWriterRequest.h"
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -38,5 +40,28 @@ inline constexpr std::int32_t kLayoutRunAfterPages = 1000000;
 // "Conversion error before processing pages.", "... at page N", "... after processing pages."
 // with the cause after a colon when there is one.
 [[nodiscard]] std::string LayoutRunFailureText(std::int32_t stage, const std::string& cause);
+
+// Makes a writer's run (`makeRun` returns it) and executes it (`execute(run)`); the run tells
+// where it stands through Stage(). Any exception ends the run as a failure: the result is
+// emptied and its message names the stage and the cause, so nothing half-done is reported.
+template <typename MakeRun, typename Execute>
+void ExecuteLayoutRun(S_LayoutWriterResult& result, MakeRun makeRun, Execute execute) {
+    std::int32_t stage = 0;
+    try {
+        auto run = makeRun();
+        try {
+            execute(run);
+        } catch (...) {
+            stage = run.Stage();
+            throw;
+        }
+    } catch (const std::exception& e) {
+        result = S_LayoutWriterResult{};
+        result.message = LayoutRunFailureText(stage, e.what());
+    } catch (...) {
+        result = S_LayoutWriterResult{};
+        result.message = LayoutRunFailureText(stage, "");
+    }
+}
 
 } // namespace Vantrel::QST

@@ -178,28 +178,15 @@ void C_OdtRun::Execute(S_LayoutWriterResult& result) {
 S_LayoutWriterResult WriteOdtDocument(IConversionSource& source,
                                       const S_LayoutWriterRequest& request) noexcept {
     S_LayoutWriterResult result;
-    std::int32_t stage = 0;
-    try {
-        if (!source.Document().fontTable) {
-            result.message = "the document has no font table";
-            return result;
-        }
-        const ScopedSwitch<std::uint8_t> documentWriter(g_bDocumentWriterConversion, 1);
-        const ScopedSwitch<std::uint8_t> spreadsheet(g_bSpreadsheetConversion, 0);
-        C_OdtRun run(source, request);
-        try {
-            run.Execute(result);
-        } catch (...) {
-            stage = run.Stage();
-            throw;
-        }
-    } catch (const std::exception& e) {
-        result = S_LayoutWriterResult{};
-        result.message = LayoutRunFailureText(stage, e.what());
-    } catch (...) {
-        result = S_LayoutWriterResult{};
-        result.message = LayoutRunFailureText(stage, "");
+    if (!source.Document().fontTable) {
+        result.message = "the document has no font table";
+        return result;
     }
+    const ScopedSwitch<std::uint8_t> documentWriter(g_bDocumentWriterConversion, 1);
+    const ScopedSwitch<std::uint8_t> spreadsheet(g_bSpreadsheetConversion, 0);
+    ExecuteLayoutRun(
+        result, [&] { return C_OdtRun(source, request); },
+        [&](C_OdtRun& run) { run.Execute(result); });
     return result;
 }
 
