@@ -24,6 +24,7 @@ enum class Method { Standard, Frames, Text };
 
 struct ConvertArgs {
     S_FileOutArgs common;
+    S_SpreadsheetArgs sheet;
     Method method = Method::Standard;
 };
 
@@ -32,7 +33,7 @@ ConvertArgs ParseConvertArgs(std::span<const std::string> args) {
     bool methodGiven = false;
     parsed.common = ParseFileOutArgs(args, [&](std::span<const std::string> all, std::size_t& i) {
         if (all[i] != "--method" || i + 1 >= all.size() || methodGiven) {
-            return false;
+            return ReadSpreadsheetOption(all, i, parsed.sheet);
         }
         const std::string& name = all[++i];
         methodGiven = true;
@@ -82,7 +83,7 @@ void OnInterrupt(int /*signal*/) {
 // cancelled by an interrupt (the output then holds the pages finished).
 int RunConvertVerb(std::span<const std::string> args) {
     const ConvertArgs parsed = ParseConvertArgs(args);
-    if (const auto sheet = ConvertToSpreadsheet(parsed.common)) {
+    if (const auto sheet = ConvertToSpreadsheet(parsed.common, parsed.sheet)) {
         return *sheet;
     }
     if (const auto unavailable = UnavailableTarget(parsed.common.out, parsed.method)) {
