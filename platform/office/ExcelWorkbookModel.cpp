@@ -157,6 +157,10 @@ std::optional<TypedValue> ReadNumber(std::u16string_view text) {
     if (grouped && groupDigits != 3) {
         return std::nullopt;
     }
+    // A code such as 007 keeps its zeros: whole numbers do not start with 0.
+    if (digits.size() > 1 && digits[0] == '0') {
+        return std::nullopt;
+    }
     int decimals = 0;
     if (at < text.size() && text[at] == u'.') {
         digits += '.';

@@ -148,7 +148,8 @@ class ExcelWorkbookModel final : public IExcelWorkbook {
 };
 
 // What a typed value reads as: a number (grouping commas, a currency sign, a sign or
-// parentheses, a percent), a day/month/year date (month/day/year when the second field passes
+// parentheses, a percent; not a whole part with a leading zero, so that codes such as 007 stay
+// texts), a day/month/year date (month/day/year when the second field passes
 // 12), or nothing (a text). `format` receives the format the workbook gives a General cell for
 // it ("0%" and the like for a percent, "dd/mm/yyyy" for a date, else "").
 struct TypedValue {

@@ -32,6 +32,8 @@ TEST(ExcelWorkbookModelTest, TypedValuesReadAsAWorkbookReadsThem) {
         {u"+1", ExcelValueKind::Number, 1.0, u""},
         {u"@home", ExcelValueKind::Text, 0.0, u""},
         {u"(12", ExcelValueKind::Text, 0.0, u""},
+        {u"007", ExcelValueKind::Text, 0.0, u""},
+        {u"0.75", ExcelValueKind::Number, 0.75, u""},
     };
     for (const TypedCase& c : cases) {
         SCOPED_TRACE(std::string(c.typed.begin(), c.typed.end()));

@@ -121,7 +121,9 @@ std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args, const S_Sprea
             return kExitFailed;
         }
         document.customExcelMode = 1;
-        if (document.excelParams.KVLines < 0) {
+        // A template read back without lines holds none (its empty line list lowers the count
+        // to 0): it is not measured yet either.
+        if (document.excelParams.KVLines < 1) {
             return ProposeTemplateLines(*source, request);
         }
     }
