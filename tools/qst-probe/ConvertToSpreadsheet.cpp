@@ -114,6 +114,9 @@ std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args, const S_Sprea
     request.excel.startCell = sheet.startCell;
     request.excel.sheetName = Platform::Utf8ToUtf16Replacing(sheet.sheetName);
     request.excel.sheetPerPage = sheet.sheetPerPage;
+    // A workbook is shown when done, as the environment's office settings allow.
+    request.excel.showResult = true;
+    request.excel.office = Platform::Office::OfficeSettingsFromEnvironment();
     if (sheet.templateFile) {
         QST::C_FixedPosSize_Document& document = source->Document();
         if (!QST::LoadExcelParams(*sheet.templateFile, document)) {

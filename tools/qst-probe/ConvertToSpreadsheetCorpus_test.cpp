@@ -1,5 +1,6 @@
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
+#include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@ namespace Vantrel::Probe {
 namespace {
 
 using Testing::CorpusFolder;
-using Testing::RunProbe;
 using Testing::RunProgram;
 using Testing::TempDir;
 
@@ -61,8 +61,10 @@ TEST(ConvertToSpreadsheetCorpusTest, IcdarTablesKeepCellsAdjacent) {
             TempDir dir;
             for (int page = 1; page <= pages; ++page) {
                 const auto out = dir / ("page-" + std::to_string(page) + "." + extension);
-                const auto run = RunProbe(
-                    {"convert", pdf.string(), out.string(), "--pages", std::to_string(page)});
+                // The workbook is not shown to anyone here.
+                const auto run = RunProgram(
+                    {"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(), "convert",
+                     pdf.string(), out.string(), "--pages", std::to_string(page)});
                 ASSERT_EQ(run.exitCode, 0) << run.err;
             }
             const auto score =

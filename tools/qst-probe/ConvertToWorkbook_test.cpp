@@ -84,9 +84,10 @@ TEST(ConvertToWorkbookTest, ExcelSpecialPlacesPagesOnTheirSheets) {
     const Testing::TempDir dir;
     WriteTablePdf(dir / "in.pdf", 2);
     const auto out = dir / "out.xlsx";
-    const auto run = Testing::RunProgram(
-        {Testing::ProbeProgram().string(), "convert", (dir / "in.pdf").string(), out.string(),
-         "--excel-special", "--start-cell", "C10", "--sheet-per-page"});
+    const auto run =
+        Testing::RunProgram({"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(),
+                             "convert", (dir / "in.pdf").string(), out.string(), "--excel-special",
+                             "--start-cell", "C10", "--sheet-per-page"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::set<std::string> lines = Dump(out);
     for (const char* const line :
@@ -102,16 +103,16 @@ TEST(ConvertToWorkbookTest, PlainRunAndOptionsThatNeedAWorkbook) {
     const Testing::TempDir dir;
     WriteTablePdf(dir / "in.pdf", 1);
     const auto out = dir / "plain.xlsx";
-    ASSERT_EQ(Testing::RunProgram({Testing::ProbeProgram().string(), "convert",
-                                   (dir / "in.pdf").string(), out.string()})
+    ASSERT_EQ(Testing::RunProgram({"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(),
+                                   "convert", (dir / "in.pdf").string(), out.string()})
                   .exitCode,
               0);
     const std::set<std::string> lines = Dump(out);
     EXPECT_TRUE(lines.contains("sheet\t0\tSheet1\t1"));
     EXPECT_TRUE(lines.contains("cell\t0\tA2\ttext\tItem\t@"));
-    const auto refused =
-        Testing::RunProgram({Testing::ProbeProgram().string(), "convert", (dir / "in.pdf").string(),
-                             (dir / "x.xls").string(), "--excel-special"});
+    const auto refused = Testing::RunProgram(
+        {"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(), "convert",
+         (dir / "in.pdf").string(), (dir / "x.xls").string(), "--excel-special"});
     EXPECT_EQ(refused.exitCode, 3);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.xls"));
 }
@@ -127,9 +128,10 @@ TEST(ConvertToWorkbookTest, TemplateLearningPassPrintsTheLines) {
            "\t\t<aVLineTypes></aVLineTypes>\n\t\t<iVLinesSplit>0</iVLinesSplit>\n"
            "\t\t<iKSpacesToCutTokens>1</iKSpacesToCutTokens>\n\t</ExcelParams>\n\t<Options>\n"
            "\t</Options>\n</Template>\n";
-    const auto run = Testing::RunProgram({Testing::ProbeProgram().string(), "convert",
-                                          (dir / "in.pdf").string(), (dir / "out.xlsx").string(),
-                                          "--template", (dir / "new.tqst").string()});
+    const auto run =
+        Testing::RunProgram({"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(),
+                             "convert", (dir / "in.pdf").string(), (dir / "out.xlsx").string(),
+                             "--template", (dir / "new.tqst").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "lines 3: 0 188 322\nfrom page 1\n");
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));

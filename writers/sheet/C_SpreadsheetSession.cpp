@@ -14,7 +14,7 @@
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
 #include "platform/office/ExcelWorkbookModel.h"
-#include "platform/office/ShowInCalc.h"
+#include "platform/office/ShowDocument.h"
 #include "platform/office/XlsxWorkbookWriter.h"
 #include "platform/text/Utf.h"
 #include "writers/sheet/AddSpreadsheetCell.h"
@@ -320,9 +320,10 @@ C_SpreadsheetSession::FinishWorkbook(const S_SpreadsheetRequest& request,
         result.message = "cannot write " + request.outputPath.string() + ": " + failure;
         return result;
     }
-    if (request.excel.showResult && Platform::Office::ShowWorkbookInCalc(request.outputPath) < 0) {
-        result.warnings.emplace_back("cannot open " + request.outputPath.string() +
-                                     " in LibreOffice Calc");
+    if (request.excel.showResult &&
+        Platform::Office::ShowDocument(request.excel.office, request.outputPath) ==
+            Platform::Office::ShowOutcome::Failed) {
+        result.warnings.emplace_back("cannot show " + request.outputPath.string());
     }
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/office/S_OfficeSettings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,7 +28,8 @@ enum class SpreadsheetFileKind { Biff, Ods, Xlsx };
 
 // The workbook route (kind Xlsx): cells go through a workbook's operations, into `workbook`
 // when given (nothing is written then), else into a workbook of the run's own that is written
-// as an XLSX file and, with showResult, opened in LibreOffice Calc. excelSpecial places the
+// as an XLSX file and, with showResult, shown to the user as `office` allows (tests switch it
+// off). excelSpecial places the
 // first grid cell of the first page at startCell (empty: A1) on the sheet named sheetName (made
 // when given); sheetPerPage puts each page on a sheet of its own, named after its page.
 struct S_ExcelTarget {
@@ -36,6 +39,7 @@ struct S_ExcelTarget {
     std::u16string sheetName;
     bool sheetPerPage = false;
     bool showResult = false;
+    Platform::Office::S_OfficeSettings office;
 };
 
 // What one spreadsheet file conversion is asked to do: the target and its kind, the pages

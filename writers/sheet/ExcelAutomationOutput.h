@@ -47,9 +47,8 @@ class C_ExcelAutomationOutput {
                             const C_Minimal_4_Conversion_Document* document,
                             const ConversionOptions& options);
 
-    // A new workbook's first sheet; with a target (Excel Special) the sheet named `sheetName`
-    // (added when the workbook has none of that name; empty: the current sheet) and the start
-    // cell typed as `startCell`.
+    // A new workbook's first sheet; with a target (Excel Special) a new sheet after the last one
+    // named `sheetName` (empty: the first sheet) and the start cell typed as `startCell`.
     void Start(bool excelSpecial, std::string_view startCell, std::u16string_view sheetName);
     // The worksheet of the next page, when every page gets one: the sheet index's sheet, or a new
     // one after the last, named "Page N".
