@@ -37,6 +37,8 @@ packages=(
     # spreadsheet writers: their tests read the workbooks back with xlrd and the OpenDocument
     # spreadsheets with odfpy (the system's python3)
     python3-xlrd python3-odf
+    # Excel route: XLSX workbooks written with libxlsxwriter; its tests read them back with openpyxl
+    libxlsxwriter-dev python3-openpyxl
     # XML layer: pugixml (templates); xmllint checks what it writes in tests
     libpugixml-dev libxml2-utils
     # fuzzing (tests/fuzz/run-fuzz.sh): clang with its libFuzzer runtime, which clang only

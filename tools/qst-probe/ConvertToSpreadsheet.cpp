@@ -1,10 +1,15 @@
 #include "tools/qst-probe/ConvertToSpreadsheet.h"
 
+#include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/ExcelTemplateFile.h"
+#include "convert/model/IConversionSource.h"
+#include "platform/text/Utf.h"
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
 #include "writers/sheet/C_SpreadsheetSession.h"
+#include "writers/sheet/ProposeColumnLines.h"
 
 #include <csignal>
 #include <iostream>
@@ -33,12 +38,60 @@ std::optional<QST::SpreadsheetFileKind> KindOf(const std::filesystem::path& out)
     if (extension == ".ods") {
         return QST::SpreadsheetFileKind::Ods;
     }
+    if (extension == ".xlsx") {
+        return QST::SpreadsheetFileKind::Xlsx;
+    }
     return std::nullopt;
+}
+
+// The learning pass of a custom template: the proposed column lines printed as
+// "lines N: X0 X1 ...", or a note that no page gave lines.
+int ProposeTemplateLines(QST::IConversionSource& source, const QST::S_SpreadsheetRequest& request) {
+    const QST::S_ProposedLines proposed = QST::ProposeColumnLines(source, request.pages);
+    const QST::ExcelParams& params = source.Document().excelParams;
+    std::cout << "lines " << params.KVLines << ":";
+    for (std::int32_t i = 0; i < params.KVLines; ++i) {
+        std::cout << ' ' << params.aVLines[static_cast<std::size_t>(i)];
+    }
+    std::cout << '\n';
+    if (proposed.page > 0) {
+        std::cout << "from page " << proposed.page << '\n';
+    } else {
+        std::cout << "no page gave column lines\n";
+    }
+    return kExitOk;
 }
 
 } // namespace
 
-std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args) {
+bool ReadSpreadsheetOption(std::span<const std::string> args,
+                           std::size_t& index,
+                           S_SpreadsheetArgs& out) {
+    const std::string& name = args[index];
+    if (name == "--excel-special") {
+        out.excelSpecial = true;
+        return true;
+    }
+    if (name == "--sheet-per-page") {
+        out.sheetPerPage = true;
+        return true;
+    }
+    if (index + 1 >= args.size()) {
+        return false;
+    }
+    if (name == "--start-cell") {
+        out.startCell = args[++index];
+    } else if (name == "--sheet") {
+        out.sheetName = args[++index];
+    } else if (name == "--template") {
+        out.templateFile = args[++index];
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args, const S_SpreadsheetArgs& sheet) {
     const auto kind = KindOf(args.out);
     if (!kind) {
         return std::nullopt;
@@ -53,6 +106,30 @@ std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args) {
     QST::S_SpreadsheetRequest request;
     request.outputPath = args.out;
     request.kind = *kind;
+    if ((sheet.excelSpecial || sheet.sheetPerPage) && *kind != QST::SpreadsheetFileKind::Xlsx) {
+        std::cerr << "error: the workbook options need an .xlsx output\n";
+        return kExitFailed;
+    }
+    request.excel.excelSpecial = sheet.excelSpecial;
+    request.excel.startCell = sheet.startCell;
+    request.excel.sheetName = Platform::Utf8ToUtf16Replacing(sheet.sheetName);
+    request.excel.sheetPerPage = sheet.sheetPerPage;
+    // A workbook is shown when done, as the environment's office settings allow.
+    request.excel.showResult = true;
+    request.excel.office = Platform::Office::OfficeSettingsFromEnvironment();
+    if (sheet.templateFile) {
+        QST::C_FixedPosSize_Document& document = source->Document();
+        if (!QST::LoadExcelParams(*sheet.templateFile, document)) {
+            std::cerr << "error: cannot read the template " << *sheet.templateFile << '\n';
+            return kExitFailed;
+        }
+        document.customExcelMode = 1;
+        // A template read back without lines holds none (its empty line list lowers the count
+        // to 0): it is not measured yet either.
+        if (document.excelParams.KVLines < 1) {
+            return ProposeTemplateLines(*source, request);
+        }
+    }
     if (args.pages) {
         request.pages = ParsePageRange(*args.pages, source->PageCount());
     }

@@ -1,5 +1,6 @@
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
+#include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@ namespace Vantrel::Probe {
 namespace {
 
 using Testing::CorpusFolder;
-using Testing::RunProbe;
 using Testing::RunProgram;
 using Testing::TempDir;
 
@@ -38,7 +38,8 @@ double Figure(const std::string& report, const std::string& name) {
 // The ICDAR 2013 table documents with their structure files: the share of the structure's
 // horizontally and vertically adjacent cell pairs that stand next to each other in our sheet
 // (each page converted on its own), beside the same share for a split of `pdftotext -layout`
-// lines on runs of two blanks, which the sheet must not fall below.
+// lines on runs of two blanks, which the sheet must not fall below; for the workbook file
+// (BIFF) and for the workbook route (XLSX).
 TEST(ConvertToSpreadsheetCorpusTest, IcdarTablesKeepCellsAdjacent) {
     const auto folder = CorpusFolder("tables");
     if (!folder || !Testing::PeerAvailable("pdftotext")) {
@@ -55,20 +56,24 @@ TEST(ConvertToSpreadsheetCorpusTest, IcdarTablesKeepCellsAdjacent) {
             continue;
         }
         SCOPED_TRACE(name);
-        TempDir dir;
         const int pages = PageCount(pdf);
-        for (int page = 1; page <= pages; ++page) {
-            const auto out = dir / ("page-" + std::to_string(page) + ".xls");
-            const auto run =
-                RunProbe({"convert", pdf.string(), out.string(), "--pages", std::to_string(page)});
-            ASSERT_EQ(run.exitCode, 0) << run.err;
+        for (const std::string extension : {"xls", "xlsx"}) {
+            TempDir dir;
+            for (int page = 1; page <= pages; ++page) {
+                const auto out = dir / ("page-" + std::to_string(page) + "." + extension);
+                // The workbook is not shown to anyone here.
+                const auto run = RunProgram(
+                    {"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(), "convert",
+                     pdf.string(), out.string(), "--pages", std::to_string(page)});
+                ASSERT_EQ(run.exitCode, 0) << run.err;
+            }
+            const auto score =
+                RunProgram({"/usr/bin/python3", SourceDir() + "/tests/fixtures/table-adjacency.py",
+                            entry.path().string(), pdf.string(), dir.Path().string(), extension});
+            ASSERT_EQ(score.exitCode, 0) << score.err;
+            std::cout << name << " " << extension << ": " << score.out;
+            EXPECT_GE(Figure(score.out, "ours"), Figure(score.out, "floor"));
         }
-        const auto score =
-            RunProgram({"/usr/bin/python3", SourceDir() + "/tests/fixtures/table-adjacency.py",
-                        entry.path().string(), pdf.string(), dir.Path().string()});
-        ASSERT_EQ(score.exitCode, 0) << score.err;
-        std::cout << name << ": " << score.out;
-        EXPECT_GE(Figure(score.out, "ours"), Figure(score.out, "floor"));
         ++documents;
     }
     EXPECT_GT(documents, 0);

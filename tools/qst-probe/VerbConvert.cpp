@@ -28,6 +28,7 @@ enum class Method { Standard, Frames, Text };
 
 struct ConvertArgs {
     S_FileOutArgs common;
+    S_SpreadsheetArgs sheet;
     Method method = Method::Standard;
     std::optional<int> ocrMode;
 };
@@ -40,7 +41,7 @@ ConvertArgs ParseConvertArgs(std::span<const std::string> args) {
             return true;
         }
         if (all[i] != "--method" || i + 1 >= all.size() || methodGiven) {
-            return false;
+            return ReadSpreadsheetOption(all, i, parsed.sheet);
         }
         const std::string& name = all[++i];
         methodGiven = true;
@@ -94,7 +95,7 @@ int RunConvertVerb(std::span<const std::string> args) {
         return *drawingOrOdt;
     }
     const ConvertArgs parsed = ParseConvertArgs(args);
-    if (const auto sheet = ConvertToSpreadsheet(parsed.common)) {
+    if (const auto sheet = ConvertToSpreadsheet(parsed.common, parsed.sheet)) {
         return *sheet;
     }
     if (const auto unavailable = UnavailableTarget(parsed.common.out)) {

@@ -13,9 +13,13 @@
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
+#include "platform/office/ExcelWorkbookModel.h"
+#include "platform/office/ShowDocument.h"
+#include "platform/office/XlsxWorkbookWriter.h"
 #include "platform/text/Utf.h"
 #include "writers/sheet/AddSpreadsheetCell.h"
 #include "writers/sheet/CellNumberFormat.h"
+#include "writers/sheet/ExcelAutomationOutput.h"
 #include "writers/sheet/ExcelSheet.h"
 #include "writers/sheet/GridItemList.h"
 #include "writers/sheet/SpreadsheetPackageWriter.h"
@@ -128,6 +132,45 @@ struct C_SpreadsheetSession::S_PageState {
 C_SpreadsheetSession::C_SpreadsheetSession(IConversionSource& source)
     : source(source), columnWidths(kColumns, kStartWidth) {}
 
+C_SpreadsheetSession::~C_SpreadsheetSession() = default;
+
+bool C_SpreadsheetSession::WriteWorkbookCell(const S_FixedPosSize_TextItem& item,
+                                             std::u16string text,
+                                             S_PageState& page) {
+    if (sheetPerPage && !page.written) {
+        excel->UsePageSheet(pageNumber);
+        rowOffset = 1;
+    }
+    if (!sheetPerPage && static_cast<std::int64_t>(item.row) + rowOffset >= ExcelSheet::kMaxRows) {
+        // The item starts the next worksheet on its row 2.
+        excel->NextSheet();
+        rowOffset = 2 - item.row;
+        rowsUsed = 1 - item.row;
+    }
+    std::vector<std::int32_t> ids(item.fontIds.begin(),
+                                  item.fontIds.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                             item.fontIds.size(), text.size())));
+    const NumberConventions conventions = NumberConventionsOf(source.Document().options);
+    if (ClassifySpaceGroupedNumber(text, static_cast<std::int32_t>(text.size()), conventions) ==
+        1) {
+        std::u16string kept;
+        std::vector<std::int32_t> keptIds;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != u' ') {
+                kept += text[i];
+                if (i < ids.size()) {
+                    keptIds.push_back(ids[i]);
+                }
+            }
+        }
+        text = std::move(kept);
+        ids = std::move(keptIds);
+    }
+    excel->WriteCell(rowOffset + item.row, item.column, std::move(text), ids, item.isDate != 0,
+                     u"");
+    return true;
+}
+
 void C_SpreadsheetSession::WriteNote(ExcelSheet& sheet,
                                      std::int32_t row,
                                      std::u16string text,
@@ -155,6 +198,18 @@ void C_SpreadsheetSession::WriteItems(S_FixedPosSize_PageContent& content,
         }
         page.highestRow = std::max(page.highestRow, item.row);
         if (item.column >= kColumns) {
+            continue;
+        }
+        if (excel) {
+            if (WriteWorkbookCell(item, TrimTrailingBlanks(item.Text()), page)) {
+                page.written = true;
+            }
+            const S_FixedPosSize_TextItem* next =
+                k + 1 < grid.items.size() ? grid.items[k + 1] : nullptr;
+            if (next != nullptr && StartsAnotherBlock(item, *next)) {
+                ++rowOffset;
+                ++rowsUsed;
+            }
             continue;
         }
         const std::int64_t sheetRow = static_cast<std::int64_t>(rowOffset) + item.row - 1;
@@ -249,6 +304,30 @@ void C_SpreadsheetSession::ConvertPage(std::int32_t number, ExcelSheet& sheet) {
     }
 }
 
+S_SpreadsheetResult
+C_SpreadsheetSession::FinishWorkbook(const S_SpreadsheetRequest& request,
+                                     const Platform::Office::ExcelWorkbookModel* ownWorkbook,
+                                     S_SpreadsheetResult result) {
+    excel->Finish();
+    excel.reset();
+    if (ownWorkbook == nullptr || request.outputPath.empty()) {
+        return result;
+    }
+    if (const std::string failure =
+            Platform::Office::WriteXlsxWorkbook(*ownWorkbook, request.outputPath);
+        !failure.empty()) {
+        result.status = S_SpreadsheetResult::Status::Failed;
+        result.message = "cannot write " + request.outputPath.string() + ": " + failure;
+        return result;
+    }
+    if (request.excel.showResult &&
+        Platform::Office::ShowDocument(request.excel.office, request.outputPath) ==
+            Platform::Office::ShowOutcome::Failed) {
+        result.warnings.emplace_back("cannot show " + request.outputPath.string());
+    }
+    return result;
+}
+
 S_SpreadsheetResult C_SpreadsheetSession::Convert(const S_SpreadsheetRequest& request) {
     S_SpreadsheetResult result;
     std::error_code error;
@@ -261,6 +340,20 @@ S_SpreadsheetResult C_SpreadsheetSession::Convert(const S_SpreadsheetRequest& re
     const ScopedSwitch<std::uint8_t> sheetRows(g_bSpreadsheetConversion, 1);
     const bool package = request.kind == SpreadsheetFileKind::Ods;
     ExcelSheet sheet(package);
+    std::unique_ptr<Platform::Office::ExcelWorkbookModel> ownWorkbook;
+    excel.reset();
+    sheetPerPage = false;
+    if (request.kind == SpreadsheetFileKind::Xlsx) {
+        Platform::Office::IExcelWorkbook* workbook = request.excel.workbook;
+        if (workbook == nullptr) {
+            ownWorkbook = std::make_unique<Platform::Office::ExcelWorkbookModel>();
+            workbook = ownWorkbook.get();
+        }
+        excel = std::make_unique<C_ExcelAutomationOutput>(*workbook, &source.Document(),
+                                                          source.Document().options);
+        excel->Start(request.excel.excelSpecial, request.excel.startCell, request.excel.sheetName);
+        sheetPerPage = request.excel.sheetPerPage;
+    }
     rowsUsed = 0;
     rowOffset = 1;
     const std::int32_t pageCount = source.PageCount();
@@ -278,7 +371,14 @@ S_SpreadsheetResult C_SpreadsheetSession::Convert(const S_SpreadsheetRequest& re
         if (request.progress != nullptr) {
             request.progress->SetPosition(static_cast<std::int32_t>(index));
         }
-        ConvertPage(pages[index], sheet);
+        try {
+            ConvertPage(pages[index], sheet);
+        } catch (const ExcelOutputError& e) {
+            excel.reset();
+            result.status = S_SpreadsheetResult::Status::Failed;
+            result.message = e.what();
+            return result;
+        }
         if (request.cancelRequested && request.cancelRequested()) {
             result.status = S_SpreadsheetResult::Status::Cancelled;
             break;
@@ -289,6 +389,9 @@ S_SpreadsheetResult C_SpreadsheetSession::Convert(const S_SpreadsheetRequest& re
                                       std::to_string(pages.back()));
             break;
         }
+    }
+    if (excel) {
+        return FinishWorkbook(request, ownWorkbook.get(), std::move(result));
     }
     if (!sheet.HasCells()) {
         WriteNote(sheet, rowOffset + 1, std::u16string(Common::GetMessageText(kNoContentNote)), 30);

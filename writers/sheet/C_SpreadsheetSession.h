@@ -1,19 +1,46 @@
 #pragma once
 
+#include "platform/office/S_OfficeSettings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace Vantrel::Platform::Office {
+class IExcelWorkbook;
+class ExcelWorkbookModel;
+} // namespace Vantrel::Platform::Office
+
 namespace Vantrel::QST {
+
+class C_ExcelAutomationOutput;
 
 class ExcelSheet;
 class IConversionSource;
 class IProgressSink;
 class S_FixedPosSize_PageContent;
+class S_FixedPosSize_TextItem;
 
-enum class SpreadsheetFileKind { Biff, Ods };
+enum class SpreadsheetFileKind { Biff, Ods, Xlsx };
+
+// The workbook route (kind Xlsx): cells go through a workbook's operations, into `workbook`
+// when given (nothing is written then), else into a workbook of the run's own that is written
+// as an XLSX file and, with showResult, shown to the user as `office` allows (tests switch it
+// off). excelSpecial places the
+// first grid cell of the first page at startCell (empty: A1) on the sheet named sheetName (made
+// when given); sheetPerPage puts each page on a sheet of its own, named after its page.
+struct S_ExcelTarget {
+    Platform::Office::IExcelWorkbook* workbook = nullptr;
+    bool excelSpecial = false;
+    std::string startCell;
+    std::u16string sheetName;
+    bool sheetPerPage = false;
+    bool showResult = false;
+    Platform::Office::S_OfficeSettings office;
+};
 
 // What one spreadsheet file conversion is asked to do: the target and its kind, the pages
 // (ascending, from 1; empty: every page, as an unattended run converts them), progress, and a
@@ -24,6 +51,7 @@ struct S_SpreadsheetRequest {
     std::vector<std::int32_t> pages;
     IProgressSink* progress = nullptr;
     std::function<bool()> cancelRequested;
+    S_ExcelTarget excel;
 };
 
 struct S_SpreadsheetResult {
@@ -46,6 +74,9 @@ struct S_SpreadsheetResult {
 class C_SpreadsheetSession {
   public:
     explicit C_SpreadsheetSession(IConversionSource& source);
+    ~C_SpreadsheetSession();
+    C_SpreadsheetSession(const C_SpreadsheetSession&) = delete;
+    C_SpreadsheetSession& operator=(const C_SpreadsheetSession&) = delete;
 
     [[nodiscard]] S_SpreadsheetResult Convert(const S_SpreadsheetRequest& request);
 
@@ -58,13 +89,20 @@ class C_SpreadsheetSession {
     void ConvertPage(std::int32_t pageNumber, ExcelSheet& sheet);
     void WriteItems(S_FixedPosSize_PageContent& content, ExcelSheet& sheet, S_PageState& page);
     void WriteNote(ExcelSheet& sheet, std::int32_t row, std::u16string text, std::int32_t size);
+    S_SpreadsheetResult FinishWorkbook(const S_SpreadsheetRequest& request,
+                                       const Platform::Office::ExcelWorkbookModel* ownWorkbook,
+                                       S_SpreadsheetResult result);
+    bool
+    WriteWorkbookCell(const S_FixedPosSize_TextItem& item, std::u16string text, S_PageState& page);
 
     IConversionSource& source;
     std::int32_t pageNumber = 0;
     std::int32_t rowsUsed = 0;
     std::int32_t rowOffset = 0;
     std::int32_t highestColumn = 0;
-    std::vector<std::int32_t> columnWidths; // per grid column c at c - 1, before the factor
+    std::vector<std::int32_t> columnWidths;         // per grid column c at c - 1, before the factor
+    std::unique_ptr<C_ExcelAutomationOutput> excel; // the workbook route's output, during a run
+    bool sheetPerPage = false;
 };
 
 } // namespace Vantrel::QST

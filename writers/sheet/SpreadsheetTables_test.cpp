@@ -263,7 +263,7 @@ double CellsRight(const S_TableFixture& fixture,
 
 // Ruled and unruled tables printed to PDF by LibreOffice (currencies $ £ € ¥, negative amounts
 // in parentheses, percentages, thousands separators, dates, codes that only look like
-// numbers) come back from both file kinds with their cells' values and types.
+// numbers) come back from every file kind with their cells' values and types.
 TEST(SpreadsheetTablesTest, PrintedTablesComeBackCellForCell) {
     if (!Testing::LibreOfficeAvailable()) {
         GTEST_SKIP() << "LibreOffice is not installed";
@@ -281,9 +281,14 @@ TEST(SpreadsheetTablesTest, PrintedTablesComeBackCellForCell) {
     for (const S_TableFixture& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
         C_PDF_ConversionSource source(dir / (fixture.name + ".pdf"));
-        for (const auto kind : {SpreadsheetFileKind::Biff, SpreadsheetFileKind::Ods}) {
-            const auto out =
-                dir / (fixture.name + (kind == SpreadsheetFileKind::Biff ? ".xls" : ".ods"));
+        for (const auto kind :
+             {SpreadsheetFileKind::Biff, SpreadsheetFileKind::Ods, SpreadsheetFileKind::Xlsx}) {
+            const auto out = dir / (fixture.name + (kind == SpreadsheetFileKind::Biff  ? ".xls"
+                                                    : kind == SpreadsheetFileKind::Ods ? ".ods"
+                                                                                       : ".xlsx"));
+            // The workbook route keeps every text that is no number a text unless asked not to;
+            // asked, its dates arrive as dates as in the files.
+            source.Document().options.bDataAsTxt = kind != SpreadsheetFileKind::Xlsx;
             C_SpreadsheetSession session(source);
             S_SpreadsheetRequest request;
             request.outputPath = out;
