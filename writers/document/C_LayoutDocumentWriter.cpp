@@ -7,6 +7,7 @@
 #include "convert/layout/ComputeTableBounds.h"
 #include "convert/layout/ShouldRunOcr.h"
 #include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
@@ -14,6 +15,7 @@
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
+#include "pdf/reader/S_PDF_Limits.h"
 #include "platform/fonts/FontconfigCatalog.h"
 #include "platform/text/Utf.h"
 #include "writers/document/C_RtfDocumentFile.h"
@@ -24,6 +26,9 @@
 #include "writers/document/HeaderFooterBands.h"
 #include "writers/document/MarkZoneParagraphEnds.h"
 #include "writers/document/OverlapTest.h"
+#include "writers/document/PagePictureMode.h"
+#include "writers/document/PagePictures.h"
+#include "writers/document/PlacedImage.h"
 #include "writers/document/RtfDocumentFrame.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
@@ -32,7 +37,9 @@
 #include "writers/document/WriteZoneTextBlock.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -107,6 +114,9 @@ class C_LayoutDocumentWriter::C_Run {
     [[nodiscard]] std::vector<std::int32_t> PageList() const;
     void WritePage(std::int32_t pageNumber);
     void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
+    void WritePictures(const S_EmitterContext& context, std::int32_t pageNumber);
+    void WritePlacedImages(const S_EmitterContext& context,
+                           C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject);
     // The Standard method: running text, header and footer bands (not the Frames method).
     [[nodiscard]] bool FlowMode() const { return !request.framesMode; }
     void Progress(std::int32_t position) {
@@ -126,6 +136,10 @@ class C_LayoutDocumentWriter::C_Run {
     C_TextMeasure measure;
     std::unique_ptr<C_RtfDocumentFile> file;
     std::int32_t stage = 0;
+    // The number of the next picture shape (\shplid); grows through the run.
+    std::int32_t shapeCounter = 1;
+    // Bounds on decoding the pictures' images.
+    S_PDF_Limits imageLimits;
 };
 
 std::vector<std::int32_t> C_LayoutDocumentWriter::C_Run::PageList() const {
@@ -182,6 +196,65 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
     }
 }
 
+namespace {
+
+// The counts that the drawing left on the page for the picture decision.
+S_PageGraphicsCounts GraphicsCountsOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
+    S_PageGraphicsCounts counts;
+    counts.vectorSegments = static_cast<std::int32_t>(
+        std::min<std::size_t>(page.paths.size(), std::numeric_limits<std::int32_t>::max()));
+    counts.pictureOnly = page.hasPatterns != 0;
+    return counts;
+}
+
+} // namespace
+
+void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& context,
+                                                  std::int32_t pageNumber) {
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
+    if (pageObject == nullptr) {
+        return;
+    }
+    const S_PagePictureDecision decision = DecidePagePictureMode(
+        document.options, GraphicsCountsOf(*pageObject), context.ocrPage, false);
+    if (!decision.pictureMode) {
+        WritePlacedImages(context, pageObject);
+        return;
+    }
+    const S_FixedPosSize_PageContent& content = context.pageContent;
+    const std::vector<S_PictureRegion> regions = PictureRegionsOf(
+        content.items, content.ItemCount() + 1, context.pageWidth, context.pageHeight);
+    (void)WritePagePictures(rtf, source, pageNumber, regions, context.pageWidth, context.pageHeight,
+                            document.options.iResolution, shapeCounter);
+}
+
+void C_LayoutDocumentWriter::C_Run::WritePlacedImages(
+    const S_EmitterContext& context, C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject) {
+    const S_FixedPosSize_PageContent& content = context.pageContent;
+    std::size_t budget = content.ItemCount() + 1;
+    std::int32_t missing = 0;
+    for (const S_FixedPosSize_TextItem* item = content.items; item != nullptr && budget > 0;
+         item = item->next, --budget) {
+        if (item->isGraphic == 0 || item->selected == 0) {
+            continue;
+        }
+        const std::optional<S_RtfPicture> picture =
+            EncodePlacedImage(pageObject, *item, document.options.bDownsampleImages, imageLimits);
+        const S_TwipsBox box = TwipsBoxOf(item->left, item->top, item->right, item->baseline);
+        if (!picture ||
+            !WriteRtfPictureShape(rtf, *picture, box, item->zStamp, shapeCounter, false)) {
+            ++missing;
+            continue;
+        }
+        ++shapeCounter;
+    }
+    if (missing > 0) {
+        result.warnings.push_back("page " + std::to_string(context.currentPageNumber) + ": " +
+                                  std::to_string(missing) +
+                                  " picture(s) left out, their images could not be read");
+    }
+}
+
 void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
     S_FixedPosSize_PageContent* content = source.DrawPageForConversion(pageNumber);
     const C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
@@ -207,6 +280,9 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
     S_FixedPosSize_TextItem* first =
         content != nullptr ? BuildFlowLayout(*content, pageObject, FlowMode()) : nullptr;
     WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, FlowMode(), options);
+    if (content != nullptr) {
+        WritePictures(context, pageNumber);
+    }
     if (CountOverlappingPairs(first, pageContent.ItemCount() + 1) >= request.limits.overlapPairs) {
         result.warnings.push_back("page " + std::to_string(pageNumber) +
                                   ": text left out, its items lie on top of each other");
