@@ -22,6 +22,7 @@ trap 'rm -rf "$profile"' EXIT
 echo "== columns.pdf ($(stat -c%s "$file") bytes, $pages pages, two columns)"
 
 ours=("$probe" convert "$file" "$work/columns.rtf")
+ours_docx=(env QST_OFFICE_SHOW=0 "$probe" convert "$file" "$work/columns.docx")
 mutool_cmd=(mutool convert -F html -o "$work/columns.html" "$file")
 office=(soffice "-env:UserInstallation=file://$profile/user" --headless
         --infilter=writer_pdf_import --convert-to docx --outdir "$work" "$file")
@@ -46,14 +47,19 @@ measure() {
 mapfile -t o < <(measure 5 "${ours[@]}")
 mapfile -t u < <(measure 5 "${mutool_cmd[@]}")
 mapfile -t l < <(measure 1 "${office[@]}")
-python3 - "${o[@]}" "${u[@]}" "${l[@]}" <<'PY'
+mapfile -t d < <(measure 3 "${ours_docx[@]}")
+python3 - "${o[@]}" "${u[@]}" "${l[@]}" "${d[@]}" <<'PY'
 import sys
-ot, om, mt, mm, lt, lm = map(float, sys.argv[1:])
+ot, om, mt, mm, lt, lm, dt, dm = map(float, sys.argv[1:])
 print(f"  qst-probe convert (RTF)      {ot:8.2f} s  {om / 1024:8.1f} MB")
 print(f"  mutool convert -F html       {mt:8.2f} s  {mm / 1024:8.1f} MB")
 print(f"  soffice pdf import to docx   {lt:8.2f} s  {lm / 1024:8.1f} MB")
+print(f"  qst-probe convert (DOCX)     {dt:8.2f} s  {dm / 1024:8.1f} MB  (largest of it and LibreOffice)")
 ot = max(ot, 0.01)
 print(f"  LibreOffice / ours {lt / ot:7.1f}  (goal at least 50: {'met' if lt / ot >= 50 else 'NOT met'})")
 print(f"  ours / mutool      {ot / max(mt, 0.01):7.2f}  (goal at most 2: {'met' if ot <= 2 * mt else 'NOT met'})")
 print(f"  peak memory ours / mutool {om / mm:5.2f}  (goal below 1: {'met' if om < mm else 'NOT met'})")
+save = max(dt - ot, 0.0)
+print(f"  DOCX route: our RTF {ot:.2f} s + LibreOffice's save step {save:.2f} s;"
+      f" our share {100 * ot / max(dt, 0.01):.1f} %")
 PY

@@ -1,7 +1,8 @@
 #include "common/OfficeProbe.h"
 
+#include "platform/process/ChildProcess.h"
+
 #include <cstdlib>
-#include <unistd.h>
 
 namespace Vantrel::Common {
 
@@ -19,24 +20,7 @@ int AttachOrCreateWordApplication(IOfficeProbe& probe) noexcept {
 
 std::optional<std::filesystem::path> FindProgramOnPath(std::string_view name,
                                                        std::string_view searchPath) {
-    if (name.empty() || name.find('/') != std::string_view::npos) {
-        return std::nullopt;
-    }
-    while (!searchPath.empty()) {
-        const std::size_t colon = searchPath.find(':');
-        const std::string_view entry = searchPath.substr(0, colon);
-        searchPath.remove_prefix(colon == std::string_view::npos ? searchPath.size() : colon + 1);
-        if (entry.empty() || entry.front() != '/') {
-            continue;
-        }
-        const std::filesystem::path candidate = std::filesystem::path(entry) / name;
-        std::error_code error;
-        if (std::filesystem::is_regular_file(candidate, error) &&
-            ::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
+    return Platform::Process::FindProgramOnPath(name, searchPath);
 }
 
 bool CLibreOfficeProbe::StartNew() {

@@ -42,8 +42,11 @@ packages=(
     qpdf poppler-utils mupdf-tools ghostscript
     # XPS tests: xpstopng and xpstopdf draw and print the XPS packages we read
     libgxps-utils
-    # LibreOffice prints the column layout fixtures of the layout tests to PDF
-    libreoffice-writer-nogui
+    # LibreOffice prints the column layout fixtures of the layout tests to PDF, and saves the
+    # Word writers' RTF as DOC or DOCX (platform/office); xdg-open shows finished documents
+    libreoffice-writer-nogui xdg-utils
+    # the Word writers' tests read the DOCX files back
+    python3-docx
 )
 
 missing=()

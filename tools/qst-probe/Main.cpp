@@ -46,8 +46,9 @@ constexpr ProbeVerb kVerbs[] = {
     {"text", "text FILE OUT.txt [--pages RANGE]  (the pages' reading grids as UTF-8 text)",
      RunTextVerb},
     {"convert",
-     "convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text]  (the layout "
-     "writer's document; exit 3 failed, 4 cancelled)",
+     "convert FILE OUT.rtf|OUT.doc|OUT.docx [--pages RANGE] [--method standard|frames|text]  "
+     "(the Word writers' document, DOC and DOCX saved by LibreOffice; exit 3 failed, 4 "
+     "cancelled)",
      RunConvertVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},

@@ -4,8 +4,9 @@
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
+#include "tools/qst-probe/ProbeWordWriter.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
-#include "writers/document/C_LayoutDocumentWriter.h"
+#include "writers/document/S_LayoutWriterRequest.h"
 
 #include <csignal>
 #include <filesystem>
@@ -51,19 +52,16 @@ ConvertArgs ParseConvertArgs(std::span<const std::string> args) {
 }
 
 // The output kinds the verb knows by extension, and whether their writer exists yet.
-std::optional<std::string> UnavailableTarget(const std::filesystem::path& out, Method method) {
+std::optional<std::string> UnavailableTarget(const std::filesystem::path& out) {
     std::string extension = out.extension().string();
     for (char& c : extension) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
         }
     }
-    if (extension != ".rtf") {
+    if (extension != ".rtf" && extension != ".doc" && extension != ".docx") {
         return "no writer for '" + (extension.empty() ? out.string() : extension) +
                "' output is available yet";
-    }
-    if (method == Method::Text) {
-        return "the Text method is not available yet";
     }
     return std::nullopt;
 }
@@ -77,15 +75,15 @@ void OnInterrupt(int /*signal*/) {
 
 } // namespace
 
-// `convert FILE OUT.rtf [--pages RANGE] [--method standard|frames|text]`: the document (or the
-// range) converted by the layout writer; exit 0 done, 3 failed (one "error:" line), 4
-// cancelled by an interrupt (the output then holds the pages finished).
+// `convert FILE OUT.rtf|OUT.doc|OUT.docx [--pages RANGE] [--method standard|frames|text]`: the
+// document (or the range) converted by the layout writer; exit 0 done, 3 failed (one "error:"
+// line), 4 cancelled by an interrupt (the output then holds the pages finished).
 int RunConvertVerb(std::span<const std::string> args) {
     const ConvertArgs parsed = ParseConvertArgs(args);
     if (const auto sheet = ConvertToSpreadsheet(parsed.common)) {
         return *sheet;
     }
-    if (const auto unavailable = UnavailableTarget(parsed.common.out, parsed.method)) {
+    if (const auto unavailable = UnavailableTarget(parsed.common.out)) {
         std::cerr << "error: " << *unavailable << '\n';
         return kExitFailed;
     }
@@ -108,9 +106,9 @@ int RunConvertVerb(std::span<const std::string> args) {
     }
     const auto previous = std::signal(SIGINT, OnInterrupt);
     request.cancelRequested = [] { return g_interrupted != 0; };
-    const QST::C_LayoutDocumentWriter writer(*source, request);
+    const QST::S_LayoutWriterResult result =
+        RunWordWriter(*source, request, parsed.method == Method::Text);
     std::signal(SIGINT, previous);
-    const QST::S_LayoutWriterResult& result = writer.Result();
     for (const std::string& warning : result.warnings) {
         std::cerr << "warning: " << warning << '\n';
     }

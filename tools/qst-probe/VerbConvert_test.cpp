@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,19 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
     const Case cases[] = {
         {"Rtf", {(dir / "out.rtf").string()}, 0},
         {"Frames", {(dir / "f.rtf").string(), "--method", "frames"}, 0},
-        {"Text", {(dir / "t.rtf").string(), "--method", "text"}, 3},
-        {"NotBuiltYet", {(dir / "out.docx").string()}, 3},
+        {"Text", {(dir / "t.rtf").string(), "--method", "text"}, 0},
+        {"NoLibreOffice", {(dir / "out.docx").string()}, 3},
         {"Unknown", {(dir / "out.xyz").string()}, 3},
         {"BadRange", {(dir / "r.rtf").string(), "--pages", "2"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> args = {Testing::ProbeProgram().string(), "convert",
+        // No LibreOffice here: a Word target fails and keeps its RTF.
+        std::vector<std::string> args = {"env",
+                                         "QST_SOFFICE=/nonexistent/soffice",
+                                         "QST_OFFICE_SHOW=0",
+                                         Testing::ProbeProgram().string(),
+                                         "convert",
                                          (dir / "in.pdf").string()};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         const auto run = Testing::RunProgram(args);
@@ -52,6 +58,7 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
         }
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "out.rtf"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "t.rtf"));
 }
 
 std::string ReadFile(const std::filesystem::path& file) {
@@ -59,10 +66,10 @@ std::string ReadFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Every corpus document converts in the Standard and the Frames method (or is refused as
-// unreadable with exit 3), never crashes or hangs, writes balanced groups, and LibreOffice
-// reads every RTF written, all in one run.
-TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
+// Every corpus document converts by each of the methods (or is refused as unreadable with exit
+// 3), never crashes or hangs, writes balanced groups, and LibreOffice reads every RTF written,
+// all in one run.
+void ConvertTheCorpus(std::initializer_list<const char*> methods) {
     const auto corpus = Testing::CorpusFolder();
     if (!corpus) {
         GTEST_SKIP() << "no corpus beside the source tree";
@@ -79,7 +86,7 @@ TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
     const Testing::TempDir dir;
     std::vector<std::filesystem::path> written;
     for (std::size_t k = 0; k < files.size(); ++k) {
-        for (const char* method : {"standard", "frames"}) {
+        for (const char* method : methods) {
             SCOPED_TRACE(files[k].string() + " " + method);
             const std::filesystem::path out =
                 dir / ("doc" + std::to_string(k) + "-" + method + ".rtf");
@@ -106,6 +113,14 @@ TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
             << rtf << '\n'
             << office.log;
     }
+}
+
+TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
+    ConvertTheCorpus({"standard", "frames"});
+}
+
+TEST(VerbConvertTest, EveryCorpusDocumentConvertsByTheTextMethod) {
+    ConvertTheCorpus({"text"});
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "writers/document/PagePictures.h"
 #include "writers/document/PlacedImage.h"
 #include "writers/document/RtfDocumentFrame.h"
+#include "writers/document/RunWordStep.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
 #include "writers/document/WriteFlowTextBlock.h"
@@ -345,6 +346,9 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
     Progress(static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
     result.status = cancelled ? S_LayoutWriterResult::Status::Cancelled
                               : S_LayoutWriterResult::Status::Succeeded;
+    if (!request.rtfOnly) {
+        RunWordStep(request, result);
+    }
 }
 
 C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
@@ -354,8 +358,8 @@ C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
         unavailable = "DXF and OpenDocument text output are not available yet";
     } else if (request.publisherMode != 0 || request.powerPointMode != 0) {
         unavailable = "presentation and publication output are not available yet";
-    } else if (!request.rtfOnly) {
-        unavailable = "saving through Word (DOC, DOCX) is not available yet";
+    } else if (request.rtfOnly && request.useTempRtf) {
+        unavailable = "a temporary RTF is written only for the Word step";
     } else if (!source.Document().fontTable) {
         unavailable = "the document has no font table";
     }

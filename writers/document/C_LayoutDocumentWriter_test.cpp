@@ -286,9 +286,9 @@ TEST_F(CLayoutDocumentWriterTest, AFailureLeavesNoOutputAndTheUsersFileWhole) {
 
     const TempDir folder;
     WriteFile(folder / "mine.rtf", "the user's earlier file");
-    S_LayoutWriterRequest word;
-    word.rtfOnly = false;
-    const S_LayoutWriterResult refused = Convert(*dir / "one.pdf", folder / "mine.rtf", word);
+    S_LayoutWriterRequest slides;
+    slides.powerPointMode = 1;
+    const S_LayoutWriterResult refused = Convert(*dir / "one.pdf", folder / "mine.rtf", slides);
     EXPECT_FALSE(refused.Succeeded());
     EXPECT_NE(refused.message.find("not available"), std::string::npos);
     EXPECT_EQ(ReadFile(folder / "mine.rtf"), "the user's earlier file");

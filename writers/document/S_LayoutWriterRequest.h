@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/office/S_OfficeSettings.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -53,6 +55,8 @@ struct S_LayoutWriterRequest {
     S_LayoutWriterLimits limits;
     // The installed fonts that measuring uses; null takes the system's (fontconfig).
     const Platform::Fonts::FontCatalog* fontCatalog = nullptr;
+    // How the Word step reaches LibreOffice and whether it shows the result.
+    Platform::Office::S_OfficeSettings office;
 };
 
 // How a run ended. A failure leaves no partial output and the user's existing file as it was.
@@ -61,7 +65,10 @@ struct S_LayoutWriterResult {
     Status status = Status::Failed;
     std::string message;               // the failure, empty on success
     std::vector<std::string> warnings; // pages whose text was left out, and such
-    std::filesystem::path rtfPath;     // the RTF written (the temporary one with useTempRtf)
+    // The RTF written (the temporary one with useTempRtf); after a Word step that saved the
+    // document empty (the temporary RTF is gone), after one that failed where the RTF was kept.
+    std::filesystem::path rtfPath;
+    std::string wordVersion; // the version of the LibreOffice that the Word step used
     std::int32_t pagesWritten = 0;
 
     [[nodiscard]] bool Succeeded() const { return status != Status::Failed; }

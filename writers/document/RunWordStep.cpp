@@ -1,0 +1,106 @@
+#include "writers/document/RunWordStep.h"
+
+#include "common/MessageCatalogue.h"
+#include "common/TempFolder.h"
+#include "platform/office/ShowDocument.h"
+#include "platform/office/WordDocument.h"
+#include "platform/text/Utf.h"
+#include "writers/document/S_LayoutWriterRequest.h"
+
+#include <system_error>
+
+namespace Vantrel::QST {
+
+namespace {
+
+// Message 10: the converted document could not be saved.
+constexpr std::uint32_t kCannotSaveMessage = 10;
+
+// Names beside the target that a kept RTF may take: "<name>.rtf", then "<name> (2).rtf" ...
+constexpr int kKeptRtfNames = 9;
+
+// Moves the temporary RTF beside the target, where the user finds it, under the target's name
+// with ".rtf" (or a numbered variant); a file of that name is never replaced. When no name is
+// free the RTF stays where it is. Returns where the RTF now is.
+std::filesystem::path KeepRtf(const std::filesystem::path& rtf,
+                              const std::filesystem::path& target) {
+    for (int n = 1; n <= kKeptRtfNames; ++n) {
+        std::filesystem::path beside = target;
+        beside.replace_filename(target.stem().string() +
+                                (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".rtf");
+        std::error_code error;
+        // copy_file without overwrite creates the new file exclusively.
+        if (std::filesystem::copy_file(rtf, beside, std::filesystem::copy_options::none, error)) {
+            std::filesystem::remove(rtf, error);
+            return beside;
+        }
+        if (error != std::errc::file_exists) {
+            break;
+        }
+    }
+    return rtf;
+}
+
+void Fail(const S_LayoutWriterRequest& request,
+          S_LayoutWriterResult& result,
+          const std::string& what) {
+    result.rtfPath = KeepRtf(result.rtfPath, request.outputPath);
+    result.status = S_LayoutWriterResult::Status::Failed;
+    result.message = what + ". The RTF is kept at " + result.rtfPath.string();
+}
+
+std::string NotWritten(const S_LayoutWriterRequest& request, const std::string& cause) {
+    return Platform::Utf16ToUtf8(Common::GetMessageText(kCannotSaveMessage)) + ": " +
+           request.outputPath.string() + " was not written: " + cause;
+}
+
+void SaveWordDocument(const S_LayoutWriterRequest& request, S_LayoutWriterResult& result) {
+    const auto format = Platform::Office::WordFormatForTarget(request.outputPath);
+    if (!format) {
+        Fail(request, result,
+             NotWritten(request, "a Word document is saved only under a .doc or .docx name"));
+        return;
+    }
+    // LibreOffice's private folders go into the user's private temporary folder.
+    Platform::Office::S_OfficeSettings office = request.office;
+    if (office.workFolder.empty()) {
+        office.workFolder = Common::GetTempFolder();
+    }
+    const Platform::Office::S_WordProbe probe = Platform::Office::ProbeWord(office);
+    if (!probe.present) {
+        Fail(request, result,
+             "Saving " + request.outputPath.string() +
+                 " needs LibreOffice as the word processor, and it is not available (" +
+                 probe.message + ")");
+        return;
+    }
+    result.wordVersion = probe.version;
+    const Platform::Office::S_OfficeResult saved =
+        Platform::Office::SaveAsWord(office, result.rtfPath, request.outputPath, *format);
+    if (!saved) {
+        Fail(request, result, NotWritten(request, saved.message));
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(result.rtfPath, ignored);
+    result.rtfPath.clear();
+    static_cast<void>(Platform::Office::ShowDocument(office, request.outputPath));
+}
+
+} // namespace
+
+void RunWordStep(const S_LayoutWriterRequest& request, S_LayoutWriterResult& result) noexcept {
+    try {
+        if (!request.useTempRtf) {
+            static_cast<void>(Platform::Office::ShowDocument(request.office, request.outputPath));
+            return;
+        }
+        SaveWordDocument(request, result);
+    } catch (const std::exception& e) {
+        result.status = S_LayoutWriterResult::Status::Failed;
+        result.message = std::string("the Word step failed: ") + e.what() +
+                         ". The RTF is kept at " + result.rtfPath.string();
+    }
+}
+
+} // namespace Vantrel::QST
