@@ -13,6 +13,7 @@
 #include "convert/model/IProgressSink.h"
 #include "convert/model/PageExtent.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/S_PathRecord.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
 #include "pdf/reader/S_PDF_Limits.h"
@@ -22,6 +23,8 @@
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/C_TextMeasure.h"
+#include "writers/document/C_VectorShapeWriter.h"
+#include "writers/document/DetectUnderlines.h"
 #include "writers/document/GraphicTextShapes.h"
 #include "writers/document/HeaderFooterBands.h"
 #include "writers/document/MarkZoneParagraphEnds.h"
@@ -41,6 +44,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,7 +121,8 @@ class C_LayoutDocumentWriter::C_Run {
     void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
     void WritePictures(const S_EmitterContext& context, std::int32_t pageNumber);
     void WritePlacedImages(const S_EmitterContext& context,
-                           C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject);
+                           C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject,
+                           C_VectorShapeWriter* shapes);
     // The Standard method: running text, header and footer bands (not the Frames method).
     [[nodiscard]] bool FlowMode() const { return !request.framesMode; }
     void Progress(std::int32_t position) {
@@ -204,6 +209,14 @@ S_PageGraphicsCounts GraphicsCountsOf(const C_Minimal_4_Conversion_PageTreeNode_
     S_PageGraphicsCounts counts;
     counts.vectorSegments = static_cast<std::int32_t>(
         std::min<std::size_t>(page.paths.size(), std::numeric_limits<std::int32_t>::max()));
+    std::set<std::int32_t> stamps;
+    for (const std::unique_ptr<PageRecord>& record : page.paths) {
+        if (const auto* path = dynamic_cast<const S_PathRecord*>(record.get())) {
+            stamps.insert(path->stamp);
+        }
+    }
+    counts.vectorDrawings = static_cast<std::int32_t>(
+        std::min<std::size_t>(stamps.size(), std::numeric_limits<std::int32_t>::max()));
     counts.pictureOnly = page.hasPatterns != 0;
     return counts;
 }
@@ -218,19 +231,31 @@ void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& contex
     }
     const S_PagePictureDecision decision = DecidePagePictureMode(
         document.options, GraphicsCountsOf(*pageObject), context.ocrPage, false);
-    if (!decision.pictureMode) {
-        WritePlacedImages(context, pageObject);
-        return;
+    S_FixedPosSize_PageContent& content = context.pageContent;
+    // Lines under text become underlines of its characters, and are not drawn as well.
+    std::vector<S_ConsumedLine> consumed =
+        DetectUnderlines(*pageObject, content.items, content.ItemCount() + 1, *document.fontTable);
+    std::optional<C_VectorShapeWriter> shapes;
+    if (decision.vectorShapesMode) {
+        shapes.emplace(rtf, pageObject->paths, std::move(consumed));
     }
-    const S_FixedPosSize_PageContent& content = context.pageContent;
-    const std::vector<S_PictureRegion> regions = PictureRegionsOf(
-        content.items, content.ItemCount() + 1, context.pageWidth, context.pageHeight);
-    (void)WritePagePictures(rtf, source, pageNumber, regions, context.pageWidth, context.pageHeight,
-                            document.options.iResolution, shapeCounter);
+    if (decision.pictureMode) {
+        const std::vector<S_PictureRegion> regions = PictureRegionsOf(
+            content.items, content.ItemCount() + 1, context.pageWidth, context.pageHeight);
+        (void)WritePagePictures(rtf, source, pageNumber, regions, context.pageWidth,
+                                context.pageHeight, document.options.iResolution, shapeCounter);
+    } else {
+        WritePlacedImages(context, pageObject, shapes ? &*shapes : nullptr);
+    }
+    if (shapes) {
+        shapes->WriteBefore(-1);
+    }
 }
 
 void C_LayoutDocumentWriter::C_Run::WritePlacedImages(
-    const S_EmitterContext& context, C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject) {
+    const S_EmitterContext& context,
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject,
+    C_VectorShapeWriter* shapes) {
     const S_FixedPosSize_PageContent& content = context.pageContent;
     std::size_t budget = content.ItemCount() + 1;
     std::int32_t missing = 0;
@@ -238,6 +263,10 @@ void C_LayoutDocumentWriter::C_Run::WritePlacedImages(
          item = item->next, --budget) {
         if (item->isGraphic == 0 || item->selected == 0) {
             continue;
+        }
+        if (shapes != nullptr) {
+            // The drawings painted before the picture go first.
+            shapes->WriteBefore(item->zStamp);
         }
         const std::optional<S_RtfPicture> picture =
             EncodePlacedImage(pageObject, *item, document.options.bDownsampleImages, imageLimits);
@@ -257,7 +286,13 @@ void C_LayoutDocumentWriter::C_Run::WritePlacedImages(
 }
 
 void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
-    S_FixedPosSize_PageContent* content = source.DrawPageForConversion(pageNumber);
+    S_FixedPosSize_PageContent* content = nullptr;
+    {
+        // The drawing records the page's strokes and fills for the drawing shapes.
+        const ScopedSwitch<bool> record(g_bRecordVectorPaths, document.options.bLinesToRTF ||
+                                                                  document.options.bSmartVectGr);
+        content = source.DrawPageForConversion(pageNumber);
+    }
     const C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
     const S_PageExtent extent = PageExtentOf(pageObject);
     S_FixedPosSize_PageContent empty(1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr);
