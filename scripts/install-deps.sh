@@ -19,6 +19,10 @@ packages=(
     # (ghostscript's Resource/Init) and X11's Adobe encodings
     libfontconfig-dev libfreetype-dev fontconfig fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
     xfonts-encodings
+    # predefined CMaps by name (the Adobe CJK collections and their UCS2 maps)
+    poppler-data
+    # CMap download layer: libcurl with OpenSSL (HTTPS)
+    libcurl4-openssl-dev
     # graphics layer: Cairo (image surfaces, regions, PNG)
     libcairo2-dev libpng-dev
     # image decoding: JPEG through libjpeg-turbo (its TurboJPEG interface reports errors itself)
@@ -47,6 +51,11 @@ packages=(
     libreoffice-writer-nogui xdg-utils
     # the Word writers' tests read the DOCX files back
     python3-docx
+    # the HTML writer's tests draw its pages with headless Chromium
+    chromium
+    # OCR layer: Tesseract 5 with its English data, the command the OCR benchmark compares with,
+    # ImageMagick to make the raster test documents
+    libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr imagemagick
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "convert/model/IConversionSource.h"
 
 #include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/DeviceContext.h"
 
 namespace Vantrel::QST {
 
@@ -10,6 +11,11 @@ std::int32_t IConversionSource::PageCount() {
 
 bool IConversionSource::HasPage(std::int32_t pageNumber) {
     return Document().GetPage(pageNumber, 0) != nullptr;
+}
+
+std::unique_ptr<DeviceContext> IConversionSource::RenderPageWithoutText(std::int32_t pageNumber,
+                                                                        double dpi) {
+    return RenderPage(pageNumber, dpi);
 }
 
 } // namespace Vantrel::QST

@@ -34,6 +34,11 @@ class IConversionSource {
     // the page does not exist or its pixels would pass the context's bounds.
     [[nodiscard]] virtual std::unique_ptr<DeviceContext> RenderPage(std::int32_t pageNumber,
                                                                     double dpi) = 0;
+    // Draws a page on pixels as RenderPage does but leaves out the upright text that a
+    // conversion turns into text items (rotated and specially drawn runs stay): the picture
+    // under a page's positioned text. A source that cannot leave text out draws the whole page.
+    [[nodiscard]] virtual std::unique_ptr<DeviceContext>
+    RenderPageWithoutText(std::int32_t pageNumber, double dpi);
 
   protected:
     IConversionSource() = default;

@@ -65,6 +65,17 @@ struct S_PDF_Limits {
     // so this bounds that copy: 2 GiB is several times the largest print-production documents
     // met in practice (a few hundred MiB) and still fits the memory of a desktop.
     std::int64_t maxFileBytes = std::int64_t{2} << 30;
+
+    // Bytes of one CMap file read by name from disk or downloaded. The largest predefined CMap
+    // (a Unicode-to-CID map of a Chinese ordering) is about 330 KB; 4 MiB leaves ten times that
+    // and keeps a hostile server or a stray file from being read whole.
+    std::int64_t maxCMapFileBytes = std::int64_t{4} << 20;
+
+    // Operators the Type 3 glyph procedures of one page may run together. A dense page of
+    // 10,000 glyphs whose procedures hold 100 operators each runs a million; four million lets
+    // that by and stops forged procedures of a whole stream's operators, run for every glyph,
+    // from keeping a page busy for minutes. Glyphs past the budget are advanced, not drawn.
+    std::int64_t maxType3OperatorsPerPage = std::int64_t{4} << 20;
 };
 
 } // namespace Vantrel::QST

@@ -38,6 +38,10 @@ constexpr ProbeVerb kVerbs[] = {
      "items FILE PAGE | items --all FILE  (per text item: \"TEXT\" left top right baseline "
      "fonts=IDS [leader] [leader-end=X] [number] [date] [link=START-END:\"TARGET\"]...)",
      RunItemsVerb},
+    {"shapes",
+     "shapes FILE PAGE  (per captured shape: hrule|shorthrule X1 X2 Y STAMP, vrule|shortvrule "
+     "TOP BOTTOM X, path KIND POINTS LEFT TOP RIGHT BOTTOM, opaque LEFT TOP RIGHT BOTTOM)",
+     RunShapesVerb},
     {"layout",
      "layout FILE [--pages RANGE] --flow|--grid  (per page \"page N\", then --flow: "
      "SECTION<TAB>COLUMN<TAB>\"TEXT\" per item in reading order; --grid: one line per row, "
@@ -46,9 +50,10 @@ constexpr ProbeVerb kVerbs[] = {
     {"text", "text FILE OUT.txt [--pages RANGE]  (the pages' reading grids as UTF-8 text)",
      RunTextVerb},
     {"convert",
-     "convert FILE OUT.rtf|OUT.doc|OUT.docx [--pages RANGE] [--method standard|frames|text]  "
-     "(the Word writers' document, DOC and DOCX saved by LibreOffice; exit 3 failed, 4 "
-     "cancelled)",
+     "convert FILE OUT.rtf|OUT.doc|OUT.docx|OUT.xls|OUT.ods|OUT.html|OUT.png|OUT.jpg|OUT.bmp|"
+     "OUT.gif|OUT.tif [--pages RANGE] [--method standard|frames|text] [--ocr 1|2|3]  (the "
+     "document converted by its writer; DOC and DOCX saved by LibreOffice; OCR of picture "
+     "pages: 1 image documents, 2 every page, 3 none; exit 3 failed, 4 cancelled)",
      RunConvertVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},

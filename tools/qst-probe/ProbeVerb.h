@@ -42,6 +42,7 @@ int RunGlyphsVerb(std::span<const std::string> args);
 int RunLayoutVerb(std::span<const std::string> args);
 int RunTextVerb(std::span<const std::string> args);
 int RunItemsVerb(std::span<const std::string> args);
+int RunShapesVerb(std::span<const std::string> args);
 int RunOutlineVerb(std::span<const std::string> args);
 int RunLinksVerb(std::span<const std::string> args);
 int RunFieldsVerb(std::span<const std::string> args);

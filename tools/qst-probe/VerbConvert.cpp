@@ -1,7 +1,9 @@
 #include "convert/model/IProgressSink.h"
+#include "tools/qst-probe/ConvertHtmlOrImages.h"
 #include "tools/qst-probe/ConvertToSpreadsheet.h"
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
+#include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/ProbeWordWriter.h"
@@ -26,12 +28,16 @@ enum class Method { Standard, Frames, Text };
 struct ConvertArgs {
     S_FileOutArgs common;
     Method method = Method::Standard;
+    std::optional<int> ocrMode;
 };
 
 ConvertArgs ParseConvertArgs(std::span<const std::string> args) {
     ConvertArgs parsed;
     bool methodGiven = false;
     parsed.common = ParseFileOutArgs(args, [&](std::span<const std::string> all, std::size_t& i) {
+        if (ReadOcrOption(all, i, parsed.ocrMode)) {
+            return true;
+        }
         if (all[i] != "--method" || i + 1 >= all.size() || methodGiven) {
             return false;
         }
@@ -75,10 +81,14 @@ void OnInterrupt(int /*signal*/) {
 
 } // namespace
 
-// `convert FILE OUT.rtf|OUT.doc|OUT.docx [--pages RANGE] [--method standard|frames|text]`: the
-// document (or the range) converted by the layout writer; exit 0 done, 3 failed (one "error:"
-// line), 4 cancelled by an interrupt (the output then holds the pages finished).
+// `convert FILE OUT [--pages RANGE] [--method standard|frames|text] [--ocr MODE]`: the document
+// (or the range) converted by the writer of OUT's kind (RTF, DOC and DOCX by the layout writer),
+// picture pages read by OCR as the mode (default: the options') asks; exit 0 done, 3 failed
+// (one "error:" line), 4 cancelled by an interrupt (the output then holds the pages finished).
 int RunConvertVerb(std::span<const std::string> args) {
+    if (const std::optional<int> exitCode = RunHtmlOrImageConvert(args)) {
+        return *exitCode;
+    }
     const ConvertArgs parsed = ParseConvertArgs(args);
     if (const auto sheet = ConvertToSpreadsheet(parsed.common)) {
         return *sheet;
@@ -87,6 +97,7 @@ int RunConvertVerb(std::span<const std::string> args) {
         std::cerr << "error: " << *unavailable << '\n';
         return kExitFailed;
     }
+    const ProbeOcr ocr(parsed.ocrMode, [] { return g_interrupted != 0; });
     std::unique_ptr<QST::IConversionSource> source;
     try {
         source = OpenConversionSource(parsed.common.file);

@@ -38,4 +38,9 @@ std::unique_ptr<DeviceContext> C_PDF_ConversionSource::RenderPage(std::int32_t p
     return RenderPdfPage(*draw, pageNumber, dpi);
 }
 
+std::unique_ptr<DeviceContext>
+C_PDF_ConversionSource::RenderPageWithoutText(std::int32_t pageNumber, double dpi) {
+    return RenderPdfPage(*draw, pageNumber, dpi, PageText::Left);
+}
+
 } // namespace Vantrel::QST

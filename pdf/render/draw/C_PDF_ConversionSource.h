@@ -33,6 +33,8 @@ class C_PDF_ConversionSource final : public IConversionSource {
     void ReleasePage(std::int32_t pageNumber) override;
     [[nodiscard]] std::unique_ptr<DeviceContext> RenderPage(std::int32_t pageNumber,
                                                             double dpi) override;
+    [[nodiscard]] std::unique_ptr<DeviceContext> RenderPageWithoutText(std::int32_t pageNumber,
+                                                                       double dpi) override;
 
   private:
     C_PDF_Document document;

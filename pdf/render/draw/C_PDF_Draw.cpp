@@ -59,7 +59,12 @@ C_PDF_Draw::C_PDF_Draw(C_PDF_Document& document,
     : C_FixedPosSize_Draw(&document, &creator, selection), pdfDocument(document),
       pdfCreator(creator),
       globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), patterns(*this),
-      text(*this), painter(*this), colours(*this), pictures(*this) {}
+      text(*this), type3Glyphs(*this), shapes(*this), pathRecorder(*this), painter(*this),
+      colours(*this), pictures(*this) {
+    text.type3Glyphs = [this](S_FixedPosSize_Font& font, std::uint8_t code) {
+        type3Glyphs.Draw(font, code);
+    };
+}
 
 C_PDF_Draw::~C_PDF_Draw() = default;
 
@@ -151,6 +156,8 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     }
     imageCacheCount = 0;
     lastModeDrawn = mode;
+    type3Glyphs.BeginPage();
+    shapes.BeginPage();
 
     graphics = std::make_unique<Graphics>(target);
     drawingTarget = &target;
@@ -194,6 +201,10 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
 
     S_PDF_PageEx* parsed = pdfCreator.GetPdfPage(pageNumber);
     pageContent = parsed != nullptr ? parsed->pageContent.get() : nullptr;
+    if (pageContent != nullptr) {
+        // OCR draws the page again through the draw that filled its content.
+        pageContent->draw = this;
+    }
     pageOperators = parsed != nullptr ? &parsed->operators : nullptr;
     if (pageContent != nullptr && pageContent->filled == 0) {
         StartGlyphList();
@@ -511,6 +522,45 @@ void C_PDF_Draw::RunContent(const std::vector<S_PDF_Operator>& operators,
     }
     for (const S_PDF_Operator& op : operators) {
         ExecuteOperator(op);
+    }
+}
+
+void C_PDF_Draw::RunGlyphProcedure(const std::vector<S_PDF_Operator>& operators,
+                                   C_PDF_Resources* resources,
+                                   const Matrix& world,
+                                   bool uncoloured) {
+    // As RunContent: everything the procedure may change is given back on every path out. A
+    // procedure's BT starts text matrices of its own; the glyph's text goes on after it.
+    const ScopedSwitch<GraphicsPath> outerPath(path, GraphicsPath(FillMode::Alternate));
+    const ScopedSwitch<PointF> outerPoint(currentPoint, currentPoint);
+    const ScopedSwitch<std::uint8_t> outerNonZero(clipPendingNonZero, 0);
+    const ScopedSwitch<std::uint8_t> outerEvenOdd(clipPendingEvenOdd, 0);
+    const ScopedSwitch<std::uint8_t> outerGlyph(inType3Glyph, 1);
+    const ScopedSwitch<std::int32_t> outerCells(uncolouredCells,
+                                                uncolouredCells + (uncoloured ? 1 : 0));
+    const ScopedSwitch<PdfMatrix3> outerText(text.textMatrix, text.textMatrix);
+    const ScopedSwitch<PdfMatrix3> outerLine(text.textLineMatrix, text.textLineMatrix);
+    const ScopedSwitch<PdfMatrix3> outerGlyphMatrix(text.glyphMatrix, text.glyphMatrix);
+    // Marked content inside a procedure is its own; the text's replacement waits for its glyph.
+    const ScopedSwitch<std::u16string> outerActualText(actualText, actualText);
+    const ScopedSwitch<std::uint8_t> outerActive(actualTextActive, 0);
+    const ScopedSwitch<std::uint8_t> outerUsed(actualTextUsed, actualTextUsed);
+    // The saved clip is read under the Graphics' transform and set again under the state's
+    // when the scope ends: the two must agree (text showing left the glyph's on the Graphics).
+    graphics->SetTransform(state->CtmMatrix());
+    const ContentScope scope(*this);
+    graphics->SetTransform(world);
+    state->SetCtm(world);
+    if (resources != nullptr) {
+        currentResources = resources;
+    }
+    for (const S_PDF_Operator& op : operators) {
+        ExecuteOperator(op);
+    }
+    // A procedure that builds its outline and never paints it gets it filled, as the common
+    // readers draw such glyphs (poppler's Type 3 test file is made that way).
+    if (path.GetPointCount() > 1) {
+        painter.Fill(FillMode::Winding, true);
     }
 }
 

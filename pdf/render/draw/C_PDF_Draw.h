@@ -4,10 +4,13 @@
 #include "convert/model/DeviceContext.h"
 #include "pdf/render/draw/C_PDF_ColourOperators.h"
 #include "pdf/render/draw/C_PDF_PathPainter.h"
+#include "pdf/render/draw/C_PDF_PathRecorder.h"
 #include "pdf/render/draw/C_PDF_PatternPainter.h"
 #include "pdf/render/draw/C_PDF_PictureDrawer.h"
+#include "pdf/render/draw/C_PDF_RuleCapture.h"
 #include "pdf/render/draw/C_PDF_StateStack.h"
 #include "pdf/render/draw/C_PDF_TextOperators.h"
+#include "pdf/render/draw/C_PDF_Type3GlyphDrawer.h"
 #include "pdf/render/draw/S_PDF_GraphicsState.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/GraphicsPath.h"
@@ -82,6 +85,14 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     // Around the cells of one tiling fill: the clip cut to the path; for an uncoloured cell
     // the colour given with the pattern, with the cell's own colour operators ignored.
     void BeginPatternFill(const Platform::Gfx::GraphicsPath& path, bool uncoloured);
+    // Runs a Type 3 glyph procedure in a state of its own under the world transform `world`
+    // (glyph space), with names from `resources` (the current ones when null); an uncoloured
+    // glyph ignores its colour operators. The text matrices, the path and the pending clips
+    // survive it; inType3Glyph is set while it runs.
+    void RunGlyphProcedure(const std::vector<S_PDF_Operator>& operators,
+                           C_PDF_Resources* resources,
+                           const Platform::Gfx::Matrix& world,
+                           bool uncoloured);
     void EndPatternFill(bool uncoloured);
 
     void SetSelectedRegions(const ISelectedRegions* regions) { selectedRegions = regions; }
@@ -145,6 +156,9 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     std::uint8_t inTilingFill = 0;
     std::uint8_t tilingEnabled = 1;
     C_PDF_TextOperators text;
+    C_PDF_Type3GlyphDrawer type3Glyphs;
+    C_PDF_RuleCapture shapes;
+    C_PDF_PathRecorder pathRecorder;
 
   private:
     using Handler = void (C_PDF_Draw::*)(const S_PDF_Operator&);

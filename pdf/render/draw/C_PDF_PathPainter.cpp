@@ -94,9 +94,17 @@ void C_PDF_PathPainter::Stroke(bool endPath) {
     const Pen pen = MakePen(*draw.state);
     TrimTrailingDots();
     CountPoints();
-    // With g_bRecordVectorPaths on, the path is recorded instead (shape capture); until that
-    // recording exists nothing is painted then.
-    if (PaintsThisPath() && !g_bRecordVectorPaths) {
+    draw.shapes.CaptureHorizontalRules(false);
+    draw.shapes.CaptureVerticalRules(false);
+    if (draw.measuring != 0) {
+        draw.pathRecorder.Measure(false);
+    }
+    // With g_bRecordVectorPaths on, a writer reproduces the page's vector graphics: the path is
+    // recorded instead of painted.
+    if (g_bRecordVectorPaths) {
+        draw.pathRecorder.Record(false,
+                                 WithAlpha(draw.state->strokeColour, draw.state->strokeAlpha));
+    } else if (PaintsThisPath()) {
         draw.graphics->DrawPath(pen, draw.path);
     }
     if (endPath) {
@@ -112,6 +120,15 @@ void C_PDF_PathPainter::Fill(FillMode mode, bool endPath) {
         if (AlphaOf(state.fillColour) < 200 && draw.pageObject != nullptr) {
             draw.pageObject->complexGraphics = 1;
         }
+    }
+    draw.shapes.RecordOpaqueRegion();
+    draw.shapes.CaptureHorizontalRules(true);
+    draw.shapes.CaptureVerticalRules(true);
+    if (draw.measuring != 0) {
+        draw.pathRecorder.Measure(true);
+    }
+    if (g_bRecordVectorPaths) {
+        draw.pathRecorder.Record(true, WithAlpha(state.fillColour, state.fillAlpha));
     }
     if (PaintsThisPath() && !g_bRecordVectorPaths && state.fillPattern != nullptr &&
         draw.patternsSwitch != 0) {

@@ -79,7 +79,7 @@ void C_PDF_TextShower::Show(std::span<const S_TextElement> elements) {
         leading += elements[i].adjustment;
     }
     if (i > 0) {
-        MoveText((-leading * 0.001 * fs + draw.state->charSpacing) * th);
+        MoveByAdjustment(run, leading, fs, th);
     }
     while (i < elements.size()) {
         const std::span<const std::uint8_t> bytes = elements[i].bytes;
@@ -91,7 +91,7 @@ void C_PDF_TextShower::Show(std::span<const S_TextElement> elements) {
         if (!ShowString(run, bytes, following)) {
             // Nothing took the numbers: each moves on its own, with its character spacing.
             for (std::size_t k = i + 1; k < next; ++k) {
-                MoveText((-elements[k].adjustment * 0.001 * fs + draw.state->charSpacing) * th);
+                MoveByAdjustment(run, elements[k].adjustment, fs, th);
             }
         }
         i = next;
@@ -216,12 +216,17 @@ bool C_PDF_TextShower::ShowString(const S_Run& run,
             continue;
         }
         const std::span<const std::uint8_t> code = rest.first(length);
-        PaintCode(run, glyph, code);
+        // A width taken from the face needs the glyph that painting loads, so it is asked for
+        // after painting; only vertical writing (CID widths) needs it before, to centre.
+        double w = run.font->vertical ? GetGlyphWidth(length, code, *run.font) : 0.0;
+        PaintCode(run, glyph, code, w);
         if (run.font->kind == FontKind::Type3) {
             // The glyph's procedure may have changed the state.
             glyph = GlyphStateOf(run);
         }
-        const double w = GetGlyphWidth(length, code, *run.font);
+        if (!run.font->vertical) {
+            w = GetGlyphWidth(length, code, *run.font);
+        }
         std::u16string_view unicode = ShownUnicode(*run.font, code, length, false, scratch);
         if (draw.actualTextActive != 0) {
             unicode = TakeActualText(unicode, scratch);
@@ -233,6 +238,11 @@ bool C_PDF_TextShower::ShowString(const S_Run& run,
         if (glyph.records && !unicode.empty()) {
             Record(run, glyph, unicode, w, spacing);
         }
+        if (run.font->vertical) {
+            MoveTextVertically((run.font->verticalAdvance - t) * 0.001 * glyph.fontSize +
+                               glyph.charSpacing + spacing);
+            continue;
+        }
         MoveText(((w - t * 0.001) * glyph.fontSize + glyph.charSpacing + spacing) *
                  glyph.horizontalScaling);
     }
@@ -241,10 +251,13 @@ bool C_PDF_TextShower::ShowString(const S_Run& run,
 
 void C_PDF_TextShower::PaintCode(const S_Run& run,
                                  const S_GlyphState& glyph,
-                                 std::span<const std::uint8_t> code) {
+                                 std::span<const std::uint8_t> code,
+                                 double width) {
     const PdfMatrix3& tm = text.textMatrix;
     const double fs = glyph.fontSize;
     const double th = glyph.horizontalScaling;
+    // Vertical writing hangs the glyph from the current point: its own origin lies half its
+    // width to the left and verticalOriginY below (text space).
     text.glyphMatrix = {fs * th * tm[0],
                         fs * th * tm[1],
                         0,
@@ -254,6 +267,12 @@ void C_PDF_TextShower::PaintCode(const S_Run& run,
                         tm[3] * glyph.rise + tm[6],
                         tm[4] * glyph.rise + tm[7],
                         1};
+    if (run.font->vertical) {
+        const double dx = -0.5 * width * fs * th;
+        const double dy = glyph.rise - run.font->verticalOriginY * 0.001 * fs;
+        text.glyphMatrix[6] = tm[0] * dx + tm[3] * dy + tm[6];
+        text.glyphMatrix[7] = tm[1] * dx + tm[4] * dy + tm[7];
+    }
     if (glyph.transforms) {
         const PdfMatrix3& g = text.glyphMatrix;
         draw.graphics->SetTransform(draw.state->CtmMatrix());
@@ -364,6 +383,18 @@ void C_PDF_TextShower::Record(const S_Run& run,
 
 void C_PDF_TextShower::MoveText(double tx) {
     TranslateMatrix3x3(tx, 0, text.textMatrix);
+}
+
+void C_PDF_TextShower::MoveByAdjustment(const S_Run& run, double adjustment, double fs, double th) {
+    if (run.font->vertical) {
+        MoveTextVertically(-adjustment * 0.001 * fs + draw.state->charSpacing);
+        return;
+    }
+    MoveText((-adjustment * 0.001 * fs + draw.state->charSpacing) * th);
+}
+
+void C_PDF_TextShower::MoveTextVertically(double ty) {
+    TranslateMatrix3x3(0, ty, text.textMatrix);
 }
 
 } // namespace Vantrel::QST

@@ -80,7 +80,12 @@ class C_PDF_TextShower {
     bool ShowString(const S_Run& run, std::span<const std::uint8_t> bytes, double following);
     [[nodiscard]] std::size_t CodeLength(const S_Run& run,
                                          std::span<const std::uint8_t> rest) const;
-    void PaintCode(const S_Run& run, const S_GlyphState& glyph, std::span<const std::uint8_t> code);
+    // `width` is the code's horizontal width per unit of font size (it centres a glyph of
+    // vertical writing on its origin).
+    void PaintCode(const S_Run& run,
+                   const S_GlyphState& glyph,
+                   std::span<const std::uint8_t> code,
+                   double width);
     // Whether glyphs shown in this render mode are filled with the fill pattern (on a graphics
     // that paints) rather than in the fill colour.
     [[nodiscard]] bool PaintsWithPattern(std::int32_t drawMode) const;
@@ -97,6 +102,11 @@ class C_PDF_TextShower {
                 double width,
                 double spacing);
     void MoveText(double tx);
+    // A TJ number (thousandths of the font size fs) with the character spacing, across the
+    // page (scaled by th) or, for vertical writing, down it.
+    void MoveByAdjustment(const S_Run& run, double adjustment, double fs, double th);
+    // The same down the page, for vertical writing: ty in text space.
+    void MoveTextVertically(double ty);
     [[nodiscard]] S_PageBox PageClip() const;
 
     C_PDF_Draw& draw;

@@ -111,7 +111,8 @@ constexpr const char* kHostileContent[] = {
     "BI /W 4294967297 /H 1e300 /BPC 8 /CS /G ID \x01 EI",
 };
 
-constexpr const char* kPaint = " BT 10 10 Td (Hi) Tj ET 0 0 m 50 50 l S 10 10 20 20 re f";
+// The text stays clear of the square filled after it, which would hide it (an opaque region).
+constexpr const char* kPaint = " BT 40 60 Td (Hi) Tj ET 0 0 m 50 50 l S 10 10 20 20 re f";
 
 class AllPages final : public ISelectedRegions {
   public:

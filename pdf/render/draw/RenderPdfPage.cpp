@@ -3,6 +3,7 @@
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -14,10 +15,35 @@ namespace {
 
 constexpr double kDrawingUnitsPerPoint = 20.0;
 
+// A drawing for viewing sets the draw's glyph resolution, zoom and mode flags to its own; a
+// later conversion drawing takes the draw's values as they stand (a page drawn without its text
+// would leave the next page's text out), so they are put back afterwards.
+class ViewScaleGuard {
+  public:
+    explicit ViewScaleGuard(C_PDF_Draw& draw)
+        : draw(draw), xScale(draw.xScale),
+          zoom(draw.zoom), modeFlags{draw.modeFlag1, draw.modeFlag2, draw.modeFlag3} {}
+    ~ViewScaleGuard() {
+        draw.xScale = xScale;
+        draw.zoom = zoom;
+        draw.modeFlag1 = modeFlags[0];
+        draw.modeFlag2 = modeFlags[1];
+        draw.modeFlag3 = modeFlags[2];
+    }
+    ViewScaleGuard(const ViewScaleGuard&) = delete;
+    ViewScaleGuard& operator=(const ViewScaleGuard&) = delete;
+
+  private:
+    C_PDF_Draw& draw;
+    double xScale;
+    double zoom;
+    std::array<std::uint8_t, 3> modeFlags;
+};
+
 } // namespace
 
 std::unique_ptr<DeviceContext>
-RenderPdfPage(C_PDF_Draw& draw, std::int32_t pageNumber, double dpi) {
+RenderPdfPage(C_PDF_Draw& draw, std::int32_t pageNumber, double dpi, PageText text) {
     const C_PDF_PageTreeNode_or_Page* page = draw.pdfDocument.GetPage(pageNumber, 0);
     if (page == nullptr) {
         throw std::runtime_error("page " + std::to_string(pageNumber) + " does not exist");
@@ -44,6 +70,7 @@ RenderPdfPage(C_PDF_Draw& draw, std::int32_t pageNumber, double dpi) {
     }
     auto context = std::make_unique<DeviceContext>(std::move(*pixels));
     const double resolutionFactor = dpi / 72.0 / kDrawingUnitsPerPoint;
+    const ViewScaleGuard scaleGuard(draw);
     draw.DrawPage({.pageNumber = pageNumber,
                    .mode = 0,
                    .deviceContext = context.get(),
@@ -51,7 +78,8 @@ RenderPdfPage(C_PDF_Draw& draw, std::int32_t pageNumber, double dpi) {
                    .zoom = 1.0,
                    .height = heightPt * kDrawingUnitsPerPoint,
                    .width = widthPt * kDrawingUnitsPerPoint,
-                   .resolutionFactor = resolutionFactor});
+                   .resolutionFactor = resolutionFactor,
+                   .modeFlag1 = static_cast<std::uint8_t>(text == PageText::Left ? 1 : 0)});
     return context;
 }
 

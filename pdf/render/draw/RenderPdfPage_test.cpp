@@ -174,6 +174,32 @@ TEST(RenderPdfPageTest, ColourSpacePagesMatchPdftoppm) {
     }
 }
 
+// The picture under positioned text: the page's upright text is left out, its graphics stay.
+TEST(RenderPdfPageTest, PageTextLeftOutKeepsTheGraphics) {
+    DrawTestDocument doc(
+        DrawTestDocument::OnePage("1 0 0 rg 0 0 20 100 re f BT /F1 60 Tf 0 g 30 30 Td (II) Tj ET",
+                                  "/MediaBox [0 0 100 100] /Resources << /Font << /F1 5 0 R >> >>",
+                                  {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold >>"}));
+    const auto countDark = [](const DeviceContext& dc) {
+        int dark = 0;
+        for (int y = 0; y < dc.Height(); ++y) {
+            for (int x = 25; x < dc.Width(); ++x) {
+                dark += Platform::Gfx::RedOf(dc.GetPixel(x, y)) < 128 ? 1 : 0;
+            }
+        }
+        return dark;
+    };
+    const auto withText = RenderPdfPage(*doc.draw, 1, 72);
+    const auto withoutText = RenderPdfPage(*doc.draw, 1, 72, PageText::Left);
+    EXPECT_GT(countDark(*withText), 200);
+    EXPECT_EQ(countDark(*withoutText), 0);
+    EXPECT_EQ(withoutText->GetPixel(10, 50), withText->GetPixel(10, 50));
+    EXPECT_EQ(Platform::Gfx::RedOf(withoutText->GetPixel(10, 50)), 255);
+    // The next drawing shows its text again, and the draw's own flags are as they were.
+    EXPECT_EQ(countDark(*RenderPdfPage(*doc.draw, 1, 72)), countDark(*withText));
+    EXPECT_EQ(doc.draw->modeFlag1, 0);
+}
+
 TEST(RenderPdfPageTest, MissingPageIsAnError) {
     DrawTestDocument doc(DrawTestDocument::OnePage(""));
     EXPECT_THROW((void)RenderPdfPage(*doc.draw, 2, 72), std::runtime_error);

@@ -17,6 +17,21 @@ void BasicCMap::SetSystemInfo(std::string_view registryText, std::string_view or
     ordering = orderingText;
 }
 
+void BasicCMap::SetWritingMode(int mode) {
+    writingMode = mode == 1 ? 1 : 0;
+}
+
+int BasicCMap::WritingMode() const {
+    int depth = 0;
+    for (const BasicCMap* map = this; map != nullptr && depth <= kMaxChainDepth;
+         map = map->used.get(), ++depth) {
+        if (map->writingMode >= 0) {
+            return map->writingMode;
+        }
+    }
+    return 0;
+}
+
 bool BasicCMap::SetUseCMap(std::unique_ptr<BasicCMap> map) {
     if (map && map->ChainDepth() + 1 > kMaxChainDepth) {
         return false;

@@ -28,6 +28,7 @@ class BasicCMap : public ICMapSink {
 
     [[nodiscard]] bool AddCodespace(const S_CodeRange& range) override;
     void SetSystemInfo(std::string_view registryText, std::string_view orderingText) override;
+    void SetWritingMode(int mode) override;
 
     // Stores the map this one uses; a chain deeper than kMaxChainDepth is refused (false).
     [[nodiscard]] bool SetUseCMap(std::unique_ptr<BasicCMap> map);
@@ -35,6 +36,8 @@ class BasicCMap : public ICMapSink {
     [[nodiscard]] const std::string& Registry() const { return registry; }
     [[nodiscard]] const std::string& Ordering() const { return ordering; }
     [[nodiscard]] int ChainDepth() const;
+    // 1 for vertical writing: this map's WMode, else that of the map it uses; 0 when none says.
+    [[nodiscard]] int WritingMode() const;
 
   protected:
     BasicCMap() = default;
@@ -51,6 +54,7 @@ class BasicCMap : public ICMapSink {
     std::string registry;
     std::string ordering;
     std::size_t entryCount = 0;
+    int writingMode = -1; // -1 while the map's text has not said
 };
 
 // Key of a single code in a hash map: its length and its big-endian value.

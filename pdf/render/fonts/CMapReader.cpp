@@ -88,6 +88,10 @@ class Reader {
             ReadSystemInfo();
             return true;
         }
+        if (token.Is(PdfType::Name) && token.Text() == "WMode") {
+            ReadWritingMode();
+            return true;
+        }
         if (!token.Is(PdfType::Keyword)) {
             return true;
         }
@@ -114,6 +118,15 @@ class Reader {
             ordering->Is(PdfType::String)) {
             sink.SetSystemInfo(registry->Text(), ordering->Text());
         }
+    }
+
+    // "/WMode 1 def": the number after the name; anything else leaves the mode unsaid.
+    void ReadWritingMode() {
+        S_PDF_Object value;
+        if (!Next(value) || !value.Is(PdfType::Number)) {
+            return;
+        }
+        sink.SetWritingMode(value.GetInteger().value_or(0) == 1 ? 1 : 0);
     }
 
     // Reads entries until the section's end keyword; false when the input or the sink ends.

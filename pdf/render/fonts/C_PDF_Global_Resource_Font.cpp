@@ -8,6 +8,7 @@
 #include "platform/text/AnsiCodePage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vantrel::QST {
 namespace {
@@ -62,6 +63,7 @@ C_PDF_Global_Resource_Font::C_PDF_Global_Resource_Font(C_PDF_ObjectResolver& res
                                                        const C_PDF_FontEnum& installed,
                                                        S_FontSettings settings)
     : resolver(resolver), limits(limits), settings(settings),
+      cmaps(this->settings.cmapFolders, limits, this->settings.cmapFetcher),
       library(std::make_shared<S_FreeTypeLibrary>()),
       faces(library, catalog, installed, settings.keepPdfFonts) {}
 
@@ -163,7 +165,7 @@ void C_PDF_Global_Resource_Font::ReadDictionary(S_FixedPosSize_Font& font,
     }
     ReadDescriptor(font, dictionary.Lookup("FontDescriptor"));
     if (font.kind != FontKind::None && font.kind <= FontKind::TrueType) {
-        font.toUnicode = LoadToUnicodeCMap(dictionary.Lookup("ToUnicode"), resolver, limits);
+        font.toUnicode = LoadToUnicodeCMap(dictionary.Lookup("ToUnicode"), resolver, cmaps);
     }
     if (font.kind == FontKind::Type0 && depth == 0) {
         ReadType0(font, resources, depth);
@@ -269,13 +271,14 @@ void C_PDF_Global_Resource_Font::ReadType0(S_FixedPosSize_Font& font,
     font.nonsymbolic = descendant.nonsymbolic;
     font.italic = descendant.italic;
     if (const S_PDF_Object* encoding = dictionary.Lookup("Encoding")) {
-        font.encodingCMap = LoadEncodingCMap(encoding, resolver, limits);
+        font.encodingCMap = LoadEncodingCMap(encoding, resolver, cmaps);
         const std::unique_ptr<S_PDF_Object> name = resolver.Resolve(encoding);
         font.encodingName = name->Is(PdfType::Name) ? Bounded(name->Text()) : "embedded";
         if (!font.encodingCMap) {
-            Warn(Describe(font) + ": its encoding CMap cannot be read");
+            Warn(Describe(font) + ": its encoding CMap " + font.encodingName + " cannot be read");
         }
     }
+    font.vertical = font.encodingCMap && font.encodingCMap->WritingMode() == 1;
     const S_PDF_Object& cidFont = *descendant.fontDictionary;
     const std::unique_ptr<S_PDF_Object> map = resolver.Resolve(cidFont.Lookup("CIDToGIDMap"));
     if (map->Is(PdfType::Stream)) {
@@ -297,11 +300,36 @@ void C_PDF_Global_Resource_Font::ReadType0(S_FixedPosSize_Font& font,
         const std::unique_ptr<S_PDF_Object> registry = resolver.Resolve(info->Lookup("Registry"));
         const std::unique_ptr<S_PDF_Object> ordering = resolver.Resolve(info->Lookup("Ordering"));
         if (registry->Is(PdfType::String) && ordering->Is(PdfType::String)) {
-            // Only the built-in maps are at hand; named CMap files come with the CMap download.
+            // "Adobe-Japan1-UCS2" and its kind: CID to Unicode of the font's collection.
             const std::string name =
                 std::string(registry->Text()) + "-" + std::string(ordering->Text()) + "-UCS2";
-            font.cidUnicodeCMap = CMaps::ToUnicodeCMap::Builtin(name);
+            font.cidUnicodeCMap = cmaps.LoadToUnicode(name);
         }
+    }
+    if (font.vertical) {
+        ReadVerticalMetrics(font, cidFont.Lookup("DW2"));
+    }
+}
+
+// DW2 [vy w1y]: the vertical origin's height above the glyph's foot and the vertical advance,
+// in glyph-space thousandths; the two numbers stay at their defaults unless both are given.
+void C_PDF_Global_Resource_Font::ReadVerticalMetrics(S_FixedPosSize_Font& font,
+                                                     const S_PDF_Object* value) {
+    const std::unique_ptr<S_PDF_Object> array = resolver.Resolve(value);
+    if (!array->Is(PdfType::Array) || array->ChildCount() != 2) {
+        return;
+    }
+    const S_PDF_Object* first = array->firstChild.get();
+    const S_PDF_Object* second = first->next.get();
+    if (!first->Is(PdfType::Number) || !second->Is(PdfType::Number)) {
+        return;
+    }
+    const double originY = first->GetNumber();
+    const double advance = second->GetNumber();
+    if (std::isfinite(originY) && std::isfinite(advance) && std::abs(originY) < 1e6 &&
+        std::abs(advance) < 1e6) {
+        font.verticalOriginY = originY;
+        font.verticalAdvance = advance;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/reader/S_PDF_ResourceKey.h"
+#include "pdf/render/fonts/CMapLibrary.h"
 #include "pdf/render/fonts/FontFaceLoader.h"
 #include "pdf/render/fonts/S_FixedPosSize_Font.h"
 
@@ -18,6 +19,10 @@ struct S_PDF_Limits;
 // What the conversion options decide about fonts.
 struct S_FontSettings {
     bool keepPdfFonts = false; // the conversion option bKeepPDFfonts
+    // Where predefined CMaps are found by name; empty folders: only the built-in maps.
+    CMaps::CMapFolders cmapFolders;
+    // Fetches a CMap no folder holds (borrowed; null: nothing is fetched).
+    CMaps::ICMapFetcher* cmapFetcher = nullptr;
 };
 
 // The document font manager: one S_FixedPosSize_Font per font object of a document, made on
@@ -57,6 +62,7 @@ class C_PDF_Global_Resource_Font {
         return fonts;
     }
     [[nodiscard]] S_FreeTypeLibrary& FreeType() { return *library; }
+    [[nodiscard]] CMaps::CMapLibrary& CMapsByName() { return cmaps; }
 
   private:
     [[nodiscard]] std::unique_ptr<S_FixedPosSize_Font> Build(C_PDF_Resources* resources,
@@ -69,6 +75,7 @@ class C_PDF_Global_Resource_Font {
                         int depth);
     void ReadDescriptor(S_FixedPosSize_Font& font, const S_PDF_Object* value);
     void ReadType0(S_FixedPosSize_Font& font, C_PDF_Resources* resources, int depth);
+    void ReadVerticalMetrics(S_FixedPosSize_Font& font, const S_PDF_Object* value);
     void
     ReadType3(S_FixedPosSize_Font& font, C_PDF_Resources* resources, const S_PDF_ResourceKey& key);
     void FinishFace(S_FixedPosSize_Font& font);
@@ -81,6 +88,7 @@ class C_PDF_Global_Resource_Font {
     C_PDF_ObjectResolver& resolver;
     const S_PDF_Limits& limits;
     S_FontSettings settings;
+    CMaps::CMapLibrary cmaps;
     // Declared before the records: faces hold a share of it, and it must outlive none of them.
     std::shared_ptr<S_FreeTypeLibrary> library;
     FontFaceLoader faces;

@@ -21,12 +21,13 @@ std::unique_ptr<EncodingCMap> EncodingCMap::Builtin(std::string_view name) {
         return nullptr;
     }
     // Every two-byte code selects the CID of the same value; the vertical map writes the same
-    // CIDs in another direction, which only matters to vertical layout.
+    // CIDs down the page instead of across.
     auto map = std::make_unique<EncodingCMap>();
     const S_CodeRange all = *S_CodeRange::Make(kZero, kFull);
     (void)map->AddCodespace(all);
     (void)map->AddCidRange(all, 0, false);
     map->SetSystemInfo("Adobe", "Identity");
+    map->SetWritingMode(name == "Identity-V" ? 1 : 0);
     return map;
 }
 

@@ -25,6 +25,8 @@ class ICMapSink {
     [[nodiscard]] virtual bool
     AddCidRange(const S_CodeRange& range, std::uint32_t firstCid, bool notdef) = 0;
     virtual void SetSystemInfo(std::string_view registry, std::string_view ordering) = 0;
+    // The WMode entry: 0 horizontal, 1 vertical writing.
+    virtual void SetWritingMode(int mode) = 0;
     // usecmap after a name; false when the named map cannot be had.
     [[nodiscard]] virtual bool UseCMap(std::string_view name) = 0;
 

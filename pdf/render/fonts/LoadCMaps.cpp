@@ -2,13 +2,10 @@
 
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 
-#include <set>
 #include <utility>
 
 namespace Vantrel::QST {
 namespace {
-
-using Visited = std::set<std::pair<std::int32_t, std::int32_t>>;
 
 // The "<<" of a ToUnicode stream's own dictionary syntax would open a nested dictionary in the
 // tokeniser and swallow the entries after it; blanking it lets the entries be read as tokens.
@@ -25,19 +22,19 @@ void BlankDictionaryOpeners(std::vector<std::uint8_t>& bytes) {
 template <typename Map>
 std::unique_ptr<Map> Load(const S_PDF_Object* value,
                           C_PDF_ObjectResolver& resolver,
-                          const S_PDF_Limits& limits,
-                          Visited& visited,
-                          int depth) {
-    if (value == nullptr || depth > CMaps::BasicCMap::kMaxChainDepth) {
+                          CMaps::CMapLibrary& library,
+                          CMaps::S_CMapWalk& walk) {
+    if (value == nullptr || walk.depth > CMaps::BasicCMap::kMaxChainDepth) {
         return nullptr;
     }
     if (value->Is(PdfType::Name)) {
-        return Map::Builtin(value->Text());
+        return library.LoadNamed<Map>(value->Text(), walk);
     }
     if (value->Is(PdfType::Reference) &&
-        !visited.emplace(value->objectNumber, value->generation).second) {
+        !walk.streams.emplace(value->objectNumber, value->generation).second) {
         return nullptr;
     }
+    const CMaps::CMapWalkStep step(walk);
     const std::unique_ptr<S_PDF_Object> stream = resolver.Resolve(value);
     if (!stream->Is(PdfType::Stream)) {
         return nullptr;
@@ -50,11 +47,11 @@ std::unique_ptr<Map> Load(const S_PDF_Object* value,
         BlankDictionaryOpeners(*bytes);
     }
     auto map = std::make_unique<Map>();
-    if (!map->Parse(*bytes, limits)) {
+    if (!library.ParseText(*map, *bytes, walk)) {
         return nullptr;
     }
     if (const S_PDF_Object* use = stream->Lookup("UseCMap")) {
-        std::unique_ptr<Map> used = Load<Map>(use, resolver, limits, visited, depth + 1);
+        std::unique_ptr<Map> used = Load<Map>(use, resolver, library, walk);
         if (!used || !map->SetUseCMap(std::move(used))) {
             return nullptr;
         }
@@ -66,16 +63,16 @@ std::unique_ptr<Map> Load(const S_PDF_Object* value,
 
 std::unique_ptr<CMaps::EncodingCMap> LoadEncodingCMap(const S_PDF_Object* value,
                                                       C_PDF_ObjectResolver& resolver,
-                                                      const S_PDF_Limits& limits) {
-    Visited visited;
-    return Load<CMaps::EncodingCMap>(value, resolver, limits, visited, 0);
+                                                      CMaps::CMapLibrary& library) {
+    CMaps::S_CMapWalk walk;
+    return Load<CMaps::EncodingCMap>(value, resolver, library, walk);
 }
 
 std::unique_ptr<CMaps::ToUnicodeCMap> LoadToUnicodeCMap(const S_PDF_Object* value,
                                                         C_PDF_ObjectResolver& resolver,
-                                                        const S_PDF_Limits& limits) {
-    Visited visited;
-    return Load<CMaps::ToUnicodeCMap>(value, resolver, limits, visited, 0);
+                                                        CMaps::CMapLibrary& library) {
+    CMaps::S_CMapWalk walk;
+    return Load<CMaps::ToUnicodeCMap>(value, resolver, library, walk);
 }
 
 } // namespace Vantrel::QST

@@ -10,6 +10,7 @@
 #include "pdf/render/fonts/S_GlyphIndexCache.h"
 #include "pdf/render/fonts/S_NameUnicodeCache.h"
 #include "pdf/render/fonts/S_PDF_FontDescriptor.h"
+#include "pdf/render/fonts/S_PDF_Type3_Font.h"
 #include "pdf/render/fonts/ToUnicodeCMap.h"
 #include "platform/fonts/FontFileBytes.h"
 
@@ -107,6 +108,12 @@ struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     std::vector<std::uint8_t> cidToGidMap; // two bytes per CID, big-endian glyph index
     std::unique_ptr<Vantrel::QST::CMaps::ToUnicodeCMap> cidUnicodeCMap;
     std::unique_ptr<S_FixedPosSize_Font> descendant;
+    // Vertical writing (a Type0 font whose encoding CMap has WMode 1): glyphs advance down the
+    // page by verticalAdvance (DW2's second number, thousandths, negative: downwards) and hang
+    // from an origin verticalOriginY above their foot, centred on their horizontal width.
+    bool vertical = false;
+    double verticalOriginY = 880.0;
+    double verticalAdvance = -1000.0;
 
     // Glyph name per code from the base encoding (borrowed from the glyph-name tables, or
     // the constant "bullet"), and from Differences or learnt from the face (owned).
@@ -120,6 +127,8 @@ struct S_FixedPosSize_Font : Vantrel::QST::S_PDF_CachedResource {
     std::optional<Vantrel::QST::S_PDF_FontDescriptor> descriptor;
     std::unique_ptr<Vantrel::QST::C_PDF_Resources> type3Resources;
     std::array<double, 6> fontMatrix{0.001, 0.0, 0.0, 0.001, 0.0, 0.0}; // Type 3
+    // Type 3: the glyph procedures parsed so far, filled by the renderer on first use.
+    std::unique_ptr<Vantrel::QST::S_PDF_Type3_Font> type3Glyphs;
 
     std::u16string faceName;       // face name for the writers, at most 63 units
     std::u16string secondFaceName; // family of the installed face that matched, or empty

@@ -1,0 +1,48 @@
+#include "tools/qst-probe/ProbeOcr.h"
+
+#include "convert/model/ConversionOptions.h"
+#include "sources/ocr/C_OcrPageReader.h"
+#include "tools/qst-probe/ProbeVerb.h"
+
+namespace Vantrel::Probe {
+
+bool ReadOcrOption(std::span<const std::string> args,
+                   std::size_t& index,
+                   std::optional<int>& mode) {
+    if (args[index] != "--ocr") {
+        return false;
+    }
+    if (index + 1 >= args.size() || mode) {
+        throw UsageError("--ocr takes one mode: 1|image, 2|all or 3|off");
+    }
+    const std::string& name = args[++index];
+    if (name == "1" || name == "image") {
+        mode = 1;
+    } else if (name == "2" || name == "all") {
+        mode = 2;
+    } else if (name == "3" || name == "off") {
+        mode = 3;
+    } else {
+        throw UsageError("unknown OCR mode '" + name + "'");
+    }
+    return true;
+}
+
+ProbeOcr::ProbeOcr(std::optional<int> mode, bool (*cancelled)())
+    : reader(std::make_unique<QST::C_OcrPageReader>()),
+      previousMode(QST::g_conversionOptions.OCR_mode) {
+    if (mode) {
+        QST::g_conversionOptions.OCR_mode = *mode;
+    }
+    if (cancelled != nullptr) {
+        reader->cancelRequested = cancelled;
+    }
+    QST::SetOcrHook(reader.get());
+}
+
+ProbeOcr::~ProbeOcr() {
+    QST::SetOcrHook(nullptr);
+    QST::g_conversionOptions.OCR_mode = previousMode;
+}
+
+} // namespace Vantrel::Probe

@@ -1,0 +1,172 @@
+#include "writers/sheet/C_HtmlWriter.h"
+
+#include "pdf/render/draw/C_PDF_ConversionSource.h"
+#include "tests/fixtures/TempDir.h"
+#include "writers/sheet/testing/HtmlReaders.h"
+#include "writers/sheet/testing/HtmlTestDocuments.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Vantrel::QST {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::filesystem::path LibraryFile() {
+    return std::filesystem::path(QST_SOURCE_FOLDER) / "writers/sheet/qv_jsgraphics.js";
+}
+
+struct HtmlRun {
+    Testing::TempDir dir;
+    std::filesystem::path html;
+    S_HtmlWriterResult result;
+    std::string text;
+
+    HtmlRun(const Testing::PdfBuilder& pdf,
+            std::string_view name,
+            S_HtmlWriterRequest request = {}) {
+        pdf.WriteTo(dir / "source.pdf");
+        html = dir / std::string(name);
+        C_PDF_ConversionSource source(dir / "source.pdf");
+        request.outputPath = html;
+        if (!request.libraryFile) {
+            request.libraryFile = LibraryFile();
+        }
+        result = C_HtmlWriter(source, request).Result();
+        text = ReadFile(html);
+    }
+};
+
+// The `top:` values of the page boxes, in order.
+std::vector<int> PageBoxTops(const std::string& html) {
+    std::vector<int> tops;
+    const std::regex box("left:50%;margin-left:-[0-9]+px;top:([0-9]+)px;width:[0-9]+px;"
+                         "height:([0-9]+)px;border-style:outset");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), box);
+         it != std::sregex_iterator(); ++it) {
+        tops.push_back(std::stoi((*it)[1]));
+    }
+    return tops;
+}
+
+TEST(CHtmlWriterTest, PagesStackWithoutOverlapAndEachPictureTagNamesAWrittenFile) {
+    HtmlRun run(Testing::ReportDocument(), "my report&co.html");
+    ASSERT_TRUE(run.result.written) << run.result.message;
+    EXPECT_TRUE(run.result.warnings.empty()) << run.result.warnings.front();
+    EXPECT_EQ(run.result.pagesWritten, 3);
+    // Every box moves the next one down by its height and the gap, a page without text too.
+    EXPECT_EQ(PageBoxTops(run.text), (std::vector<int>{0, 310, 720}));
+    const auto summary = Testing::ReadHtmlSummary(run.html);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->charsets, (std::vector<std::string>{"UTF-8"}));
+    ASSERT_EQ(summary->images.size(), 3U);
+    EXPECT_EQ(run.result.picturesWritten, 3);
+    for (std::size_t i = 0; i < summary->images.size(); ++i) {
+        // The folder comes from the file's stem; the reference is "/"-separated and encoded.
+        EXPECT_EQ(summary->images[i],
+                  "my%20report%26co_files/image00" + std::to_string(i + 1) + ".jpg");
+        EXPECT_TRUE(std::filesystem::is_regular_file(run.dir / "my report&co_files" /
+                                                     ("image00" + std::to_string(i + 1) + ".jpg")));
+    }
+    // No vector shapes without a path reader: no script and no copy of the library.
+    EXPECT_TRUE(summary->scripts.empty());
+    EXPECT_FALSE(std::filesystem::exists(run.dir / "my report&co_files/qv_jsgraphics.js"));
+    // The page picture is drawn without the text the blocks show, at 1000 pixels the long side.
+    EXPECT_NE(run.text.find("width=\"400\" height=\"300\""), std::string::npos);
+    EXPECT_NE(run.text.find(">Quarterly report</div>"), std::string::npos);
+    EXPECT_NE(run.text.find("div.cls_"), std::string::npos);
+}
+
+TEST(CHtmlWriterTest, PageWhosePictureCannotBeMadeKeepsItsTextAndHasNoImageTag) {
+    S_HtmlWriterRequest request;
+    request.limits.pictureLongSide = 40000; // past the drawing's bounds
+    request.pages = {1};
+    HtmlRun run(Testing::ReportDocument(), "big.html", request);
+    ASSERT_TRUE(run.result.written) << run.result.message;
+    EXPECT_EQ(run.result.picturesWritten, 0);
+    ASSERT_EQ(run.result.warnings.size(), 1U);
+    EXPECT_NE(run.result.warnings[0].find("page 1: no page picture"), std::string::npos);
+    EXPECT_EQ(run.text.find("<img"), std::string::npos);
+    EXPECT_NE(run.text.find("Quarterly report"), std::string::npos);
+    EXPECT_EQ(PageBoxTops(run.text).size(), 1U);
+}
+
+TEST(CHtmlWriterTest, UnwritableTargetReportsAndLeavesNoFile) {
+    Testing::TempDir dir;
+    Testing::ReportDocument().WriteTo(dir / "source.pdf");
+    C_PDF_ConversionSource source(dir / "source.pdf");
+    S_HtmlWriterRequest request;
+    request.outputPath = dir / "missing" / "out.html";
+    request.pagePictures = false;
+    const C_HtmlWriter writer(source, request);
+    EXPECT_FALSE(writer.Result().written);
+    EXPECT_NE(writer.Result().message.find("Could Not be Saved"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(request.outputPath));
+}
+
+// Text that tries to leave its element, its attribute or the style sheet, a link target with a
+// script scheme and one with quotes, and a font name that closes the style sheet.
+Testing::PdfBuilder HostileDocument() {
+    using Testing::TestLine;
+    const std::string content = Testing::LinesContent({
+        {"F2", 11, 20, 260, "</div><script>alert(1)</script>"},
+        {"F2", 11, 20, 240, "\"><img src=x onerror=alert(2)>"},
+        {"F2", 11, 20, 220, "x' onmouseover='alert(3)"},
+        {"F2", 11, 20, 200, "see http://example.com/\"onclick=\"alert(4) now"},
+        {"F2", 11, 20, 180, "javascript:alert(5) &amp; &lt;b&gt;"},
+        {"F3", 11, 20, 160, "styled text"},
+    });
+    return Testing::PagesDocument({{400, 300, content}},
+                                  "Evil#7D#3C#2Fstyle#3E#3Cscript#3Ealert#286#29#3C#2Fscript#3E");
+}
+
+TEST(CHtmlWriterTest, HostileTextCannotInjectMarkupOrScript) {
+    HtmlRun run(HostileDocument(), "hostile.html");
+    ASSERT_TRUE(run.result.written) << run.result.message;
+    const auto summary = Testing::ReadHtmlSummary(run.html);
+    ASSERT_TRUE(summary);
+    EXPECT_TRUE(summary->scripts.empty());
+    EXPECT_TRUE(summary->handlers.empty());
+    EXPECT_EQ(summary->images.size(), 1U); // the page picture only
+    for (const std::string& href : summary->hrefs) {
+        EXPECT_TRUE(href.starts_with("http://") || href.starts_with("https://") ||
+                    href.starts_with("mailto:"))
+            << href;
+        EXPECT_EQ(href.find_first_of("\"'<> "), std::string::npos) << href;
+    }
+    // Only the writer's own elements: the text stayed text.
+    for (const std::string& tag : summary->tags) {
+        EXPECT_TRUE(tag == "html" || tag == "head" || tag == "meta" || tag == "title" ||
+                    tag == "style" || tag == "body" || tag == "div" || tag == "img" ||
+                    tag == "span" || tag == "a")
+            << tag;
+    }
+    const std::vector<std::string>& words = summary->words;
+    for (const char* word : {"</div><script>alert(1)</script>", "\"><img", "onerror=alert(2)>",
+                             "x'", "onmouseover='alert(3)", "javascript:alert(5)", "&amp;"}) {
+        EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
+    }
+    // The style sheet holds no markup and nothing of the hostile font name.
+    const std::size_t styleEnd = run.text.find("</style>");
+    ASSERT_NE(styleEnd, std::string::npos);
+    EXPECT_EQ(run.text.substr(0, styleEnd).find('<', run.text.find("<style") + 1),
+              std::string::npos);
+    // (The table names an unknown font by its installed substitute; the cleaning of names that
+    // do reach it is HtmlFontClassesTest's.)
+    EXPECT_EQ(run.text.substr(0, styleEnd).find("script"), std::string::npos)
+        << run.text.substr(0, styleEnd);
+}
+
+} // namespace
+} // namespace Vantrel::QST
