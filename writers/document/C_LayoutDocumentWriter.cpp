@@ -221,6 +221,35 @@ S_PageGraphicsCounts GraphicsCountsOf(const C_Minimal_4_Conversion_PageTreeNode_
     return counts;
 }
 
+// The boxes of the page's drawings (points), one per drawing stamp, widened by half a point so
+// that hairlines keep some pixels.
+std::vector<S_PictureRegion>
+DrawingBoxesOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
+    constexpr double kHalfPen = 0.5;
+    std::map<std::int32_t, S_PictureRegion> boxes;
+    for (const std::unique_ptr<PageRecord>& record : page.paths) {
+        const auto* path = dynamic_cast<const S_PathRecord*>(record.get());
+        if (path == nullptr ||
+            (path->kind != S_PathRecord::kSegment && path->kind != S_PathRecord::kFigureHeader)) {
+            continue;
+        }
+        const S_PictureRegion box{
+            std::min(path->x1, path->x2) - kHalfPen, std::min(path->y1, path->y2) - kHalfPen,
+            std::max(path->x1, path->x2) + kHalfPen, std::max(path->y1, path->y2) + kHalfPen};
+        const auto [at, added] = boxes.try_emplace(path->stamp, box);
+        if (!added) {
+            at->second = {std::min(at->second.left, box.left), std::min(at->second.top, box.top),
+                          std::max(at->second.right, box.right),
+                          std::max(at->second.bottom, box.bottom)};
+        }
+    }
+    std::vector<S_PictureRegion> result;
+    for (const auto& [stamp, box] : boxes) {
+        result.push_back(box);
+    }
+    return result;
+}
+
 } // namespace
 
 void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& context,
@@ -240,8 +269,11 @@ void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& contex
         shapes.emplace(rtf, pageObject->paths, std::move(consumed));
     }
     if (decision.pictureMode) {
+        // Drawings not written as shapes go into the page's pictures.
         const std::vector<S_PictureRegion> regions = PictureRegionsOf(
-            content.items, content.ItemCount() + 1, context.pageWidth, context.pageHeight);
+            content.items, content.ItemCount() + 1, context.pageWidth, context.pageHeight,
+            decision.vectorShapesMode ? std::vector<S_PictureRegion>{}
+                                      : DrawingBoxesOf(*pageObject));
         (void)WritePagePictures(rtf, source, pageNumber, regions, context.pageWidth,
                                 context.pageHeight, document.options.iResolution, shapeCounter);
     } else {

@@ -76,8 +76,17 @@ Gfx::Bitmap CutOut(const DeviceContext& page, int x0, int y0, int x1, int y1) {
 std::vector<S_PictureRegion> PictureRegionsOf(const S_FixedPosSize_TextItem* first,
                                               std::size_t budget,
                                               double pageWidthPt,
-                                              double pageHeightPt) {
+                                              double pageHeightPt,
+                                              std::vector<S_PictureRegion> more) {
     std::vector<S_PictureRegion> regions;
+    for (const S_PictureRegion& box : more) {
+        const S_PictureRegion cut{std::max(0.0, box.left), std::max(0.0, box.top),
+                                  std::min(pageWidthPt, box.right),
+                                  std::min(pageHeightPt, box.bottom)};
+        if (cut.right > cut.left && cut.bottom > cut.top) {
+            regions.push_back(cut);
+        }
+    }
     for (const S_FixedPosSize_TextItem* item = first; item != nullptr && budget > 0;
          item = item->next, --budget) {
         if (item->isGraphic == 0 || item->selected == 0) {

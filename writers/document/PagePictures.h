@@ -18,13 +18,14 @@ struct S_PictureRegion {
 };
 
 // The picture regions of a page: the boxes of its selected picture items, cut to the page
-// (0 .. width, 0 .. height), with boxes that overlap merged into one (repeatedly, so a chain of
-// overlaps becomes one region). Boxes left with no area are dropped. At most `budget` items of
-// the list from `first` are read.
+// (0 .. width, 0 .. height), and the boxes `more` (the page's drawings), with boxes that overlap
+// merged into one (repeatedly, so a chain of overlaps becomes one region). Boxes left with no area
+// are dropped. At most `budget` items of the list from `first` are read.
 [[nodiscard]] std::vector<S_PictureRegion> PictureRegionsOf(const S_FixedPosSize_TextItem* first,
                                                             std::size_t budget,
                                                             double pageWidthPt,
-                                                            double pageHeightPt);
+                                                            double pageHeightPt,
+                                                            std::vector<S_PictureRegion> more = {});
 
 // The resolution at which a page picture is drawn: the page's longer side gets 1000 pixels
 // times `resolution` (1 to 4; other values count as 1).
