@@ -119,7 +119,9 @@ class C_LayoutDocumentWriter::C_Run {
     [[nodiscard]] std::vector<std::int32_t> PageList() const;
     void WritePage(std::int32_t pageNumber);
     void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
-    void WritePictures(const S_EmitterContext& context, std::int32_t pageNumber);
+    void WritePictures(const S_EmitterContext& context,
+                       std::int32_t pageNumber,
+                       S_FixedPosSize_TextItem* first);
     void WritePlacedImages(const S_EmitterContext& context,
                            C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject,
                            C_VectorShapeWriter* shapes);
@@ -253,7 +255,8 @@ DrawingBoxesOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
 } // namespace
 
 void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& context,
-                                                  std::int32_t pageNumber) {
+                                                  std::int32_t pageNumber,
+                                                  S_FixedPosSize_TextItem* first) {
     C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
     if (pageObject == nullptr) {
         return;
@@ -262,8 +265,9 @@ void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& contex
         document.options, GraphicsCountsOf(*pageObject), context.ocrPage, false);
     S_FixedPosSize_PageContent& content = context.pageContent;
     // Lines under text become underlines of its characters, and are not drawn as well.
+    // The flow layout's list holds the items the emitters write.
     std::vector<S_ConsumedLine> consumed =
-        DetectUnderlines(*pageObject, content.items, content.ItemCount() + 1, *document.fontTable);
+        DetectUnderlines(*pageObject, first, content.ItemCount() + 1, *document.fontTable);
     std::optional<C_VectorShapeWriter> shapes;
     if (decision.vectorShapesMode) {
         shapes.emplace(rtf, pageObject->paths, std::move(consumed));
@@ -349,7 +353,7 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
         content != nullptr ? BuildFlowLayout(*content, pageObject, FlowMode()) : nullptr;
     WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, FlowMode(), options);
     if (content != nullptr) {
-        WritePictures(context, pageNumber);
+        WritePictures(context, pageNumber, first);
     }
     if (CountOverlappingPairs(first, pageContent.ItemCount() + 1) >= request.limits.overlapPairs) {
         result.warnings.push_back("page " + std::to_string(pageNumber) +

@@ -58,9 +58,19 @@ DetectUnderlines(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page,
     if (rules == nullptr) {
         return consumed;
     }
-    const std::int32_t count = std::clamp(page.hRuleCount, 0, S_CapturedRuleTables::kMaxRules);
-    for (std::int32_t r = 0; r < count; ++r) {
-        const S_CapturedHRule& rule = rules->hRules[static_cast<std::size_t>(r)];
+    // Long rules first, then the short ones (an underline of a few words is short).
+    std::vector<const S_CapturedHRule*> all;
+    const std::int32_t longCount = std::clamp(page.hRuleCount, 0, S_CapturedRuleTables::kMaxRules);
+    const std::int32_t shortCount =
+        std::clamp(page.shortHRuleCount, 0, S_CapturedRuleTables::kMaxRules);
+    for (std::int32_t r = 0; r < longCount; ++r) {
+        all.push_back(&rules->hRules[static_cast<std::size_t>(r)]);
+    }
+    for (std::int32_t r = 0; r < shortCount; ++r) {
+        all.push_back(&rules->shortHRules[static_cast<std::size_t>(r)]);
+    }
+    for (const S_CapturedHRule* captured : all) {
+        const S_CapturedHRule& rule = *captured;
         const double x1 = std::min(rule.x1, rule.x2);
         const double x2 = std::max(rule.x1, rule.x2);
         std::size_t left = budget;
