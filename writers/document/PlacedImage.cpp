@@ -2,9 +2,13 @@
 
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
+#include "pdf/reader/S_PDF_Object.h"
 #include "pdf/render/S_PDF_XObject.h"
+#include "pdf/render/colour/S_PDF_ColorSpace.h"
+#include "pdf/render/colour/S_PDF_ColorSpaceEntry.h"
 #include "pdf/render/images/CreateBitmapFromImageRecord.h"
 #include "platform/image/ImageEncoder.h"
+#include "platform/image/SniffImageFormat.h"
 
 #include <array>
 
@@ -45,6 +49,39 @@ std::unique_ptr<Gfx::Bitmap> BitmapOf(S_PDF_XObject& record,
     return bitmap;
 }
 
+// The image's own JPEG when it can stand for the picture as drawn: a plain JPEG in a grey or
+// RGB device space, shown whole, upright, without masks or a Decode array, and not reduced.
+// Readers then get the file's pixels as they are, and nothing is decoded or encoded again.
+std::optional<S_RtfPicture>
+StoredJpegOf(const S_PDF_XObject& record, const S_FixedPosSize_TextItem& item, bool downsample) {
+    if (record.encoding != S_PDF_XObject::Encoding::Jpeg || record.dictionary == nullptr ||
+        record.colorSpace == nullptr || record.imageMask != 0 || record.softMask != nullptr ||
+        record.stencilMask != nullptr || !record.decode.empty() || !record.colourKey.empty() ||
+        !WholeImage(item.crop) || item.pictureWord == kMirroredTopToBottom ||
+        item.pictureWord == kTurned) {
+        return std::nullopt;
+    }
+    const std::int32_t space = record.colorSpace->TypeCode();
+    if (space != S_PDF_ColorSpace::kDeviceRGB && space != S_PDF_ColorSpace::kDeviceGray) {
+        return std::nullopt;
+    }
+    S_ImageBitmapRequest request;
+    request.reduce = downsample;
+    const S_ImageReduction reduction = ImageReductionFor(record, request);
+    if (reduction.width != record.width || reduction.height != record.height) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint8_t> bytes = record.dictionary->Payload();
+    if (Image::SniffImageFormat(std::as_bytes(bytes)) != Image::ImageFileFormat::Jpeg) {
+        return std::nullopt;
+    }
+    S_RtfPicture picture;
+    picture.bytes.assign(bytes.begin(), bytes.end());
+    picture.widthPx = record.width;
+    picture.heightPx = record.height;
+    return picture;
+}
+
 } // namespace
 
 std::optional<S_RtfPicture>
@@ -60,6 +97,9 @@ EncodePlacedImage(C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject,
     }
     if (record == nullptr) {
         return std::nullopt;
+    }
+    if (std::optional<S_RtfPicture> stored = StoredJpegOf(*record, item, downsample)) {
+        return stored;
     }
     std::unique_ptr<Gfx::Bitmap> bitmap = BitmapOf(*record, item, downsample, limits);
     if (bitmap == nullptr) {

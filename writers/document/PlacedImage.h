@@ -15,7 +15,8 @@ struct S_PDF_Limits;
 // the record the item borrows), only the part the page shows (the item's crop), a stencil mask
 // painted in the item's colour on opaque white, reduced when `downsample` is on (large images
 // averaged down in whole blocks), turned or mirrored as the item was drawn. Encoded as JPEG
-// when it is opaque and as PNG when it keeps transparency (a soft mask). Nullopt when the item
+// when it is opaque and as PNG when it keeps transparency (a soft mask); a plain grey or RGB
+// JPEG shown whole and upright is taken as it is stored. Nullopt when the item
 // has no record, the record gives no pixels, or the encoder fails: such an item writes no
 // shape. `limits` bounds the decoding.
 [[nodiscard]] std::optional<S_RtfPicture>
