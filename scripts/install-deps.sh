@@ -56,6 +56,9 @@ packages=(
     # OCR layer: Tesseract 5 with its English data, the command the OCR benchmark compares with,
     # ImageMagick to make the raster test documents
     libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr imagemagick
+    # DXF and ODT output tests: python3-ezdxf reads and audits the drawings, python3-odf loads
+    # the documents, LibreOffice Draw opens the drawings, unzip reads a package's part
+    python3-ezdxf python3-odf libreoffice-draw-nogui unzip
 )
 
 missing=()

@@ -117,10 +117,8 @@ class IdatWriter {
 
 } // namespace
 
-bool WritePremultipliedPng(std::span<const std::uint32_t> pixels,
-                           int width,
-                           int height,
-                           std::ostream& out) {
+bool WritePremultipliedPng(
+    std::span<const std::uint32_t> pixels, int width, int height, std::ostream& out, double dpi) {
     if (width <= 0 || height <= 0 ||
         pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return false;
@@ -137,6 +135,17 @@ bool WritePremultipliedPng(std::span<const std::uint32_t> pixels,
               static_cast<std::streamsize>(kSignature.size()));
     if (!WriteChunk(out, "IHDR", header)) {
         return false;
+    }
+    if (dpi > 0 && dpi < 1e6) {
+        // pHYs: pixels per metre on both axes, unit 1 (the metre).
+        const auto perMetre = static_cast<std::uint32_t>(dpi / 0.0254 + 0.5);
+        std::vector<std::uint8_t> density;
+        PutBigEndian(density, perMetre);
+        PutBigEndian(density, perMetre);
+        density.push_back(1);
+        if (!WriteChunk(out, "pHYs", density)) {
+            return false;
+        }
     }
     IdatWriter idat(out);
     std::vector<std::uint8_t> previous(w * channels, 0);

@@ -10,11 +10,12 @@ namespace Vantrel::Platform::Gfx {
 // pixel is opaque, else RGBA with the colours un-premultiplied (rounded to nearest, a fully
 // transparent pixel 0). Rows use the Up filter and deflate at its fastest level: a page of
 // pixels is encoded several times faster than with adaptive filtering at the default level,
-// in files about a fifth larger. False when the sizes do not match the pixels or the stream
-// fails. One thread, no state.
+// in files about a fifth larger. A `dpi` above 0 is written as the pixel density. False when
+// the sizes do not match the pixels or the stream fails. One thread, no state.
 [[nodiscard]] bool WritePremultipliedPng(std::span<const std::uint32_t> pixels,
                                          int width,
                                          int height,
-                                         std::ostream& out);
+                                         std::ostream& out,
+                                         double dpi = 0);
 
 } // namespace Vantrel::Platform::Gfx

@@ -8,6 +8,7 @@
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/ProbeWordWriter.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
+#include "tools/qst-probe/VerbConvertDxfOdt.h"
 #include "writers/document/S_LayoutWriterRequest.h"
 
 #include <csignal>
@@ -88,6 +89,9 @@ void OnInterrupt(int /*signal*/) {
 int RunConvertVerb(std::span<const std::string> args) {
     if (const std::optional<int> exitCode = RunHtmlOrImageConvert(args)) {
         return *exitCode;
+    }
+    if (const std::optional<int> drawingOrOdt = RunConvertDxfOdt(args)) {
+        return *drawingOrOdt;
     }
     const ConvertArgs parsed = ParseConvertArgs(args);
     if (const auto sheet = ConvertToSpreadsheet(parsed.common)) {

@@ -36,6 +36,9 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
         {"Frames", {(dir / "f.rtf").string(), "--method", "frames"}, 0},
         {"Text", {(dir / "t.rtf").string(), "--method", "text"}, 0},
         {"NoLibreOffice", {(dir / "out.docx").string()}, 3},
+        {"Drawing", {(dir / "out.dxf").string(), "--colours", "rgb", "--insert", "5,5"}, 0},
+        {"OpenDocument", {(dir / "out.odt").string()}, 0},
+        {"BadScale", {(dir / "s.dxf").string(), "--scale", "0"}, 2},
         {"Unknown", {(dir / "out.xyz").string()}, 3},
         {"BadRange", {(dir / "r.rtf").string(), "--pages", "2"}, 2},
     };

@@ -25,9 +25,11 @@
 #include "writers/document/C_TextMeasure.h"
 #include "writers/document/C_VectorShapeWriter.h"
 #include "writers/document/DetectUnderlines.h"
+#include "writers/document/DxfDocumentRun.h"
 #include "writers/document/GraphicTextShapes.h"
 #include "writers/document/HeaderFooterBands.h"
 #include "writers/document/MarkZoneParagraphEnds.h"
+#include "writers/document/OdtDocumentRun.h"
 #include "writers/document/OverlapTest.h"
 #include "writers/document/PagePictureMode.h"
 #include "writers/document/PagePictures.h"
@@ -424,10 +426,16 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
 
 C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
                                                const S_LayoutWriterRequest& request) {
+    if (request.dxfKind != 0) {
+        result = WriteDxfDocument(source, request);
+        return;
+    }
+    if (request.odtOutput) {
+        result = WriteOdtDocument(source, request);
+        return;
+    }
     const char* unavailable = nullptr;
-    if (request.dxfKind != 0 || request.odtOutput) {
-        unavailable = "DXF and OpenDocument text output are not available yet";
-    } else if (request.publisherMode != 0 || request.powerPointMode != 0) {
+    if (request.publisherMode != 0 || request.powerPointMode != 0) {
         unavailable = "presentation and publication output are not available yet";
     } else if (request.rtfOnly && request.useTempRtf) {
         unavailable = "a temporary RTF is written only for the Word step";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/office/S_OfficeSettings.h"
+#include "writers/document/S_DxfOptions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,6 +47,7 @@ struct S_LayoutWriterRequest {
     std::int32_t publisherMode = 0;
     std::int32_t powerPointMode = 0;
     bool odtOutput = false;
+    S_DxfOptions dxfOptions; // with dxfKind 1 to 4
     // Pages to write, ascending, from 1; empty writes every page in order.
     std::vector<std::int32_t> pages;
     // Borrowed for the run; null shows nothing.

@@ -1,0 +1,140 @@
+#include "tools/qst-probe/VerbConvertDxfOdt.h"
+
+#include "tools/qst-probe/OpenConversionSource.h"
+#include "tools/qst-probe/ProbeFileOutArgs.h"
+#include "tools/qst-probe/ProbePageRange.h"
+#include "tools/qst-probe/ProbeVerb.h"
+#include "tools/qst-probe/TerminalPageProgress.h"
+#include "writers/document/C_LayoutDocumentWriter.h"
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <unistd.h>
+
+namespace Vantrel::Probe {
+
+namespace {
+
+constexpr int kExitCancelled = 4;
+
+enum class Kind { None, Dxf, Dwg, Odt };
+
+Kind KindOf(std::span<const std::string> args) {
+    // OUT is the second argument that is not an option or an option's value; the options
+    // that take values are known here and in ParseFileOutArgs.
+    std::size_t positional = 0;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.starts_with("--")) {
+            if (a == "--pages" || a == "--method" || a == "--colours" || a == "--units" ||
+                a == "--scale" || a == "--insert") {
+                ++i;
+            }
+            continue;
+        }
+        if (++positional == 2) {
+            std::string extension = std::filesystem::path(a).extension().string();
+            for (char& c : extension) {
+                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            }
+            return extension == ".dxf"   ? Kind::Dxf
+                   : extension == ".dwg" ? Kind::Dwg
+                   : extension == ".odt" ? Kind::Odt
+                                         : Kind::None;
+        }
+    }
+    return Kind::None;
+}
+
+double ParseNumber(const std::string& text, const char* what) {
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) {
+        throw UsageError(std::string("bad ") + what + " '" + text + "'");
+    }
+    return value;
+}
+
+struct DrawingArgs {
+    bool rgb = false;
+    QST::S_DxfOptions options;
+};
+
+bool ReadDrawingOption(std::span<const std::string> all, std::size_t& i, DrawingArgs& drawing) {
+    const std::string& name = all[i];
+    if (name == "--zero-width-lines" || name == "--merge-segments") {
+        (name == "--zero-width-lines" ? drawing.options.zeroWidthLines
+                                      : drawing.options.mergeSegments) = true;
+        return true;
+    }
+    if (i + 1 >= all.size()) {
+        return false;
+    }
+    const std::string& value = all[i + 1];
+    if (name == "--colours" && (value == "standard" || value == "rgb")) {
+        drawing.rgb = value == "rgb";
+    } else if (name == "--units" && (value == "mm" || value == "inch")) {
+        drawing.options.unitsMM = value == "mm";
+    } else if (name == "--scale") {
+        drawing.options.scale = ParseNumber(value, "scale");
+        if (!(drawing.options.scale >= 0.00001 && drawing.options.scale <= 100000.0)) {
+            throw UsageError("the scale lies between 0.00001 and 100000");
+        }
+    } else if (name == "--insert" && value.find(',') != std::string::npos) {
+        const std::size_t comma = value.find(',');
+        drawing.options.insertionX = ParseNumber(value.substr(0, comma), "insertion point");
+        drawing.options.insertionY = ParseNumber(value.substr(comma + 1), "insertion point");
+    } else {
+        throw UsageError("bad value '" + value + "' for " + name);
+    }
+    ++i;
+    return true;
+}
+
+} // namespace
+
+std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
+    const Kind kind = KindOf(args);
+    if (kind == Kind::None) {
+        return std::nullopt;
+    }
+    DrawingArgs drawing;
+    const S_FileOutArgs parsed =
+        ParseFileOutArgs(args, [&](std::span<const std::string> all, std::size_t& i) {
+            return kind != Kind::Odt && ReadDrawingOption(all, i, drawing);
+        });
+    std::unique_ptr<QST::IConversionSource> source;
+    try {
+        source = OpenConversionSource(parsed.file);
+    } catch (const std::runtime_error& e) {
+        std::cerr << "error: " << e.what() << '\n';
+        return kExitFailed;
+    }
+    QST::S_LayoutWriterRequest request;
+    request.outputPath = parsed.out;
+    request.odtOutput = kind == Kind::Odt;
+    if (kind != Kind::Odt) {
+        request.dxfKind = (kind == Kind::Dwg ? 3 : 1) + (drawing.rgb ? 1 : 0);
+        request.dxfOptions = drawing.options;
+    }
+    if (parsed.pages) {
+        request.pages = ParsePageRange(*parsed.pages, source->PageCount());
+    }
+    TerminalPageProgress progress(4);
+    if (::isatty(STDERR_FILENO) != 0) {
+        request.progress = &progress;
+    }
+    const QST::C_LayoutDocumentWriter writer(*source, request);
+    const QST::S_LayoutWriterResult& result = writer.Result();
+    for (const std::string& warning : result.warnings) {
+        std::cerr << "warning: " << warning << '\n';
+    }
+    if (!result.Succeeded()) {
+        std::cerr << "error: " << result.message << '\n';
+        return kExitFailed;
+    }
+    return result.status == QST::S_LayoutWriterResult::Status::Cancelled ? kExitCancelled : kExitOk;
+}
+
+} // namespace Vantrel::Probe

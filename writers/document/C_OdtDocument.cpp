@@ -1,0 +1,261 @@
+#include "writers/document/C_OdtDocument.h"
+
+#include "common/MessageCatalogue.h"
+#include "platform/text/Utf.h"
+#include "platform/zip/OdfPackageWriter.h"
+#include "writers/document/OdtDocumentHeads.h"
+#include "writers/document/OdtXmlText.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace Vantrel::QST {
+
+namespace {
+
+constexpr std::string_view kStyleTail = ">\n  </style:paragraph-properties>\n </style:style>\n";
+constexpr std::string_view kTabTail =
+    "   </style:tab-stops>\n  </style:paragraph-properties>\n </style:style>\n";
+constexpr std::string_view kPropertiesEnd = "  </style:paragraph-properties>\n </style:style>\n";
+constexpr std::string_view kParagraphTail = "</text:p>\n";
+constexpr std::string_view kSpanTail = "</text:span></text:p>\n";
+
+std::string Fixed(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        value = 0.0;
+    }
+    std::array<char, 64> digits{};
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                         std::chars_format::fixed, decimals);
+    return ec == std::errc{} ? std::string(digits.data(), end) : std::string("0");
+}
+
+std::string Int(std::int64_t value) {
+    return std::to_string(value);
+}
+
+std::string Hex2(std::uint32_t byte) {
+    constexpr std::string_view kHex = "0123456789abcdef";
+    return {kHex[(byte >> 4) & 0xF], kHex[byte & 0xF]};
+}
+
+// The three faces every document declares, then the faces its text styles name.
+constexpr std::string_view kFixedFaces =
+    " <style:font-face style:name=\"Times New Roman\" svg:font-family=\"&apos;Times New "
+    "Roman&apos;\" style:font-family-generic=\"roman\" style:font-pitch=\"variable\"/>\n"
+    " <style:font-face style:name=\"Arial\" svg:font-family=\"&apos;Arial&apos;\""
+    " style:font-family-generic=\"swiss\" style:font-pitch=\"variable\"/>\n"
+    " <style:font-face style:name=\"Tahoma\" svg:font-family=\"&apos;Tahoma&apos;\""
+    " style:font-family-generic=\"system\" style:font-pitch=\"variable\"/>\n";
+
+} // namespace
+
+C_OdtDocument::C_OdtDocument() {
+    masterPages = "<office:master-styles>\n";
+    autoStyles = OdtFrameStyle();
+    body = "<office:body>\n<office:text>\n";
+}
+
+void C_OdtDocument::TakeBackTail(std::string& text, std::string_view tail, std::uint32_t message) {
+    if (!text.ends_with(tail)) {
+        throw std::runtime_error(Platform::Utf16ToUtf8(Common::GetMessageText(message)));
+    }
+    text.resize(text.size() - tail.size());
+}
+
+void C_OdtDocument::StartPage(std::int32_t pageNumber) {
+    currentPageNumber = pageNumber;
+    paragraphStyleCount = 0;
+    textStyleCount = 0;
+    pageHasParagraph = false;
+}
+
+void C_OdtDocument::WriteOdtPageLayout(std::int32_t pageNumber,
+                                       double widthPt,
+                                       double heightPt,
+                                       const std::array<double, 4>& margins) {
+    const std::string n = Int(pageNumber);
+    const auto whole = [](double pt) { return Int(static_cast<std::int64_t>(pt)) + "pt"; };
+    pageLayouts += " <style:page-layout style:name=\"pm" + n + "\">\n";
+    pageLayouts += "  <style:page-layout-properties fo:margin-top=\"" + whole(margins[2]) +
+                   "\" fo:margin-bottom=\"" + whole(margins[3]) + "\" fo:margin-left=\"" +
+                   whole(margins[0]) + "\" fo:margin-right=\"" + whole(margins[1]) +
+                   "\" fo:page-width=\"" + whole(widthPt) + "\" fo:page-height=\"" +
+                   whole(heightPt) + "\" style:print-orientation=\"" +
+                   (widthPt >= heightPt ? "landscape" : "portrait") + "\"/>\n";
+    pageLayouts += " </style:page-layout>\n";
+    masterPages += " <style:master-page style:name=\"master" + n +
+                   "\" style:page-layout-name=\"pm" + n + "\"/>\n";
+}
+
+void C_OdtDocument::WriteOdtGraphicStyle() {
+    autoStyles += OdtGraphicStyle();
+}
+
+void C_OdtDocument::AddOdtParagraphStyle(std::string_view properties) {
+    ++paragraphStyleCount;
+    std::string parent = "style:parent-style-name=\"Standard\"";
+    if (paragraphStyleCount == 1) {
+        parent += " style:master-page-name=\"master" + Int(currentPageNumber) + "\"";
+    }
+    autoStyles += " <style:style style:name=\"P" + Int(currentPageNumber) + "_" +
+                  Int(paragraphStyleCount) + "\" style:family=\"paragraph\" " + parent + ">\n";
+    autoStyles += "  <style:paragraph-properties ";
+    autoStyles += properties;
+    autoStyles += kStyleTail;
+}
+
+void C_OdtDocument::AppendOdtParagraphProperties(std::string_view properties, bool rememberEnd) {
+    // The tab tail ends in the style tail too ("</style:tab-stops>" closes with ">"), but
+    // properties added there would land inside the tab stops.
+    if (autoStyles.ends_with(kTabTail)) {
+        throw std::runtime_error(Platform::Utf16ToUtf8(Common::GetMessageText(67)));
+    }
+    TakeBackTail(autoStyles, kStyleTail, 67);
+    if (rememberEnd) {
+        lastParagraphPropertiesEnd = static_cast<std::int64_t>(autoStyles.size());
+    }
+    autoStyles += ' ';
+    autoStyles += properties;
+    autoStyles += kStyleTail;
+}
+
+void C_OdtDocument::AddOdtTabStop(bool dotted, double positionPt) {
+    const std::string stop =
+        "      <style:tab-stop style:position=\"" + Fixed(positionPt, 2) + "pt\"" +
+        (dotted ? " style:leader-style=\"dotted\" style:leader-text=\".\"" : "") + "/>\n";
+    if (autoStyles.ends_with(kTabTail)) {
+        autoStyles.resize(autoStyles.size() - kTabTail.size());
+    } else {
+        TakeBackTail(autoStyles, kPropertiesEnd, 67);
+        autoStyles += "   <style:tab-stops>\n";
+    }
+    autoStyles += stop;
+    autoStyles += kTabTail;
+}
+
+std::string C_OdtDocument::WriteOdtTextStyle(const S_OdtRunStyle& style) {
+    ++textStyleCount;
+    const std::string name = "T" + Int(currentPageNumber) + "_" + Int(textStyleCount);
+    const S_OdtFaceName first = CleanOdtFaceName(style.fontName);
+    const S_OdtFaceName face =
+        CleanOdtFaceName(style.fontName2.empty() ? style.fontName : style.fontName2);
+    declaredFaces.insert(face.name);
+    textStyles += " <style:style style:name=\"" + name + "\" style:family=\"text\">\n";
+    textStyles +=
+        "  <style:text-properties style:font-name=\"" + XmlAttributeText(face.name) + "\"";
+    if (first.italic || face.italic) {
+        textStyles += " fo:font-style=\"italic\"";
+    }
+    if (first.bold || face.bold) {
+        textStyles += " fo:font-weight=\"bold\"";
+    }
+    const double size = std::trunc(style.size * 2.0 + 0.1) / 2.0;
+    textStyles += " fo:font-size=\"" + Fixed(size, 1) + "pt\" fo:color=\"#" +
+                  Hex2(style.colour >> 16) + Hex2(style.colour >> 8) + Hex2(style.colour) +
+                  "\" style:text-scale=\"" + Int(style.scale) + "%\" fo:letter-spacing=\"" +
+                  Fixed(style.spacing / 20.0, 2) + "pt\"/>\n";
+    textStyles += " </style:style>\n";
+    return name;
+}
+
+void C_OdtDocument::AddOdtParagraph(std::string_view xml) {
+    body += "  <text:p text:style-name=\"P" + Int(currentPageNumber) + "_" +
+            Int(paragraphStyleCount) + "\">";
+    body += frameText;
+    body += xml;
+    body += kParagraphTail;
+    frameText.clear();
+    blankBefore = true;
+    pageHasParagraph = true;
+}
+
+void C_OdtDocument::AppendOdtParagraphText(std::string_view xml) {
+    TakeBackTail(body, kParagraphTail, 68);
+    body += xml;
+    body += kParagraphTail;
+}
+
+void C_OdtDocument::AppendOdtBlank() {
+    TakeBackTail(body, kParagraphTail, 68);
+    body += blankBefore ? "<text:s/>" : " ";
+    blankBefore = true;
+    body += kParagraphTail;
+}
+
+void C_OdtDocument::OpenOdtSpan(std::string_view textStyleName) {
+    TakeBackTail(body, kParagraphTail, 68);
+    body += "<text:span text:style-name=\"";
+    body += textStyleName;
+    body += "\">";
+    body += kSpanTail;
+}
+
+void C_OdtDocument::AppendOdtText(std::u16string_view text) {
+    TakeBackTail(body, kSpanTail, 69);
+    AppendOdtXmlText(body, text, blankBefore);
+    body += kSpanTail;
+}
+
+void C_OdtDocument::EndOdtPage() {
+    if (pageHasParagraph) {
+        return;
+    }
+    if (paragraphStyleCount == 0) {
+        AddOdtParagraphStyle("");
+    }
+    AddOdtParagraph("");
+}
+
+std::string C_OdtDocument::FontFaceDecls() const {
+    std::string decls = "<office:font-face-decls>\n";
+    decls += kFixedFaces;
+    for (const std::u16string& face : declaredFaces) {
+        if (face == u"Times New Roman" || face == u"Arial" || face == u"Tahoma") {
+            continue;
+        }
+        decls += " <style:font-face style:name=\"" + XmlAttributeText(face) +
+                 "\" svg:font-family=\"" + OdtFontFamilyValue(face) + "\"/>\n";
+    }
+    decls += "</office:font-face-decls>\n";
+    return decls;
+}
+
+std::string C_OdtDocument::StylesXml() const {
+    std::string xml(OdtStylesXmlHead());
+    xml += pageLayouts;
+    xml += "</office:automatic-styles>\n";
+    xml += masterPages;
+    xml += "</office:master-styles>\n</office:document-styles>\n";
+    return xml;
+}
+
+std::string C_OdtDocument::ContentXml() const {
+    std::string xml(OdtContentXmlHead());
+    xml += FontFaceDecls();
+    xml += autoStyles;
+    xml += textStyles;
+    xml += autoStylesEnd;
+    xml += "</office:automatic-styles>\n";
+    xml += body;
+    xml += "</office:text>\n</office:body>\n</office:document-content>\n";
+    return xml;
+}
+
+std::string C_OdtDocument::FinishOdtPackage(const std::filesystem::path& target) const {
+    Platform::Zip::OdfPackageWriter package(target, "application/vnd.oasis.opendocument.text");
+    Platform::Zip::ZipResult status = package.AddXml("content.xml", ContentXml());
+    if (status) {
+        status = package.AddXml("styles.xml", StylesXml());
+    }
+    if (status) {
+        status = package.AddXml("meta.xml", OdtMetaXml());
+    }
+    if (status) {
+        status = package.Finish();
+    }
+    return status.message;
+}
+
+} // namespace Vantrel::QST
