@@ -7,19 +7,24 @@
 #include "convert/layout/ComputeTableBounds.h"
 #include "convert/layout/ShouldRunOcr.h"
 #include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/PageExtent.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/S_PathRecord.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
+#include "pdf/reader/S_PDF_Limits.h"
 #include "platform/fonts/FontconfigCatalog.h"
 #include "platform/text/Utf.h"
 #include "writers/document/C_RtfDocumentFile.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/C_TextMeasure.h"
+#include "writers/document/C_VectorShapeWriter.h"
+#include "writers/document/DetectUnderlines.h"
 #include "writers/document/DxfDocumentRun.h"
 #include "writers/document/GraphicTextShapes.h"
 #include "writers/document/HeaderFooterBands.h"
@@ -27,6 +32,9 @@
 #include "writers/document/MarkZoneParagraphEnds.h"
 #include "writers/document/OdtDocumentRun.h"
 #include "writers/document/OverlapTest.h"
+#include "writers/document/PagePictureMode.h"
+#include "writers/document/PagePictures.h"
+#include "writers/document/PlacedImage.h"
 #include "writers/document/RtfDocumentFrame.h"
 #include "writers/document/RunWordStep.h"
 #include "writers/document/S_EmitterContext.h"
@@ -36,7 +44,10 @@
 #include "writers/document/WriteZoneTextBlock.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +103,12 @@ class C_LayoutDocumentWriter::C_Run {
     }
     void WritePage(std::int32_t pageNumber);
     void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
+    void WritePictures(const S_EmitterContext& context,
+                       std::int32_t pageNumber,
+                       S_FixedPosSize_TextItem* first);
+    void WritePlacedImages(const S_EmitterContext& context,
+                           C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject,
+                           C_VectorShapeWriter* shapes);
     // The Standard method: running text, header and footer bands (not the Frames method).
     [[nodiscard]] bool FlowMode() const { return !request.framesMode; }
     void Progress(std::int32_t position) {
@@ -111,6 +128,10 @@ class C_LayoutDocumentWriter::C_Run {
     C_TextMeasure measure;
     std::unique_ptr<C_RtfDocumentFile> file;
     std::int32_t stage = 0;
+    // The number of the next picture shape (\shplid); grows through the run.
+    std::int32_t shapeCounter = 1;
+    // Bounds on decoding the pictures' images.
+    S_PDF_Limits imageLimits;
 };
 
 void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
@@ -152,8 +173,131 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
     }
 }
 
+namespace {
+
+// The counts that the drawing left on the page for the picture decision.
+S_PageGraphicsCounts GraphicsCountsOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
+    S_PageGraphicsCounts counts;
+    counts.vectorSegments = static_cast<std::int32_t>(
+        std::min<std::size_t>(page.paths.size(), std::numeric_limits<std::int32_t>::max()));
+    std::set<std::int32_t> stamps;
+    for (const std::unique_ptr<PageRecord>& record : page.paths) {
+        if (const auto* path = dynamic_cast<const S_PathRecord*>(record.get())) {
+            stamps.insert(path->stamp);
+        }
+    }
+    counts.vectorDrawings = static_cast<std::int32_t>(
+        std::min<std::size_t>(stamps.size(), std::numeric_limits<std::int32_t>::max()));
+    counts.pictureOnly = page.hasPatterns != 0;
+    return counts;
+}
+
+// The boxes of the page's drawings (points), one per drawing stamp, widened by half a point so
+// that hairlines keep some pixels.
+std::vector<S_PictureRegion>
+DrawingBoxesOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
+    constexpr double kHalfPen = 0.5;
+    std::map<std::int32_t, S_PictureRegion> boxes;
+    for (const std::unique_ptr<PageRecord>& record : page.paths) {
+        const auto* path = dynamic_cast<const S_PathRecord*>(record.get());
+        if (path == nullptr ||
+            (path->kind != S_PathRecord::kSegment && path->kind != S_PathRecord::kFigureHeader)) {
+            continue;
+        }
+        const S_PictureRegion box{
+            std::min(path->x1, path->x2) - kHalfPen, std::min(path->y1, path->y2) - kHalfPen,
+            std::max(path->x1, path->x2) + kHalfPen, std::max(path->y1, path->y2) + kHalfPen};
+        const auto [at, added] = boxes.try_emplace(path->stamp, box);
+        if (!added) {
+            at->second = {std::min(at->second.left, box.left), std::min(at->second.top, box.top),
+                          std::max(at->second.right, box.right),
+                          std::max(at->second.bottom, box.bottom)};
+        }
+    }
+    std::vector<S_PictureRegion> result;
+    for (const auto& [stamp, box] : boxes) {
+        result.push_back(box);
+    }
+    return result;
+}
+
+} // namespace
+
+void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& context,
+                                                  std::int32_t pageNumber,
+                                                  S_FixedPosSize_TextItem* first) {
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
+    if (pageObject == nullptr) {
+        return;
+    }
+    const S_PagePictureDecision decision = DecidePagePictureMode(
+        document.options, GraphicsCountsOf(*pageObject), context.ocrPage, false);
+    S_FixedPosSize_PageContent& content = context.pageContent;
+    // Lines under text become underlines of its characters, and are not drawn as well.
+    // The flow layout's list holds the items the emitters write.
+    std::vector<S_ConsumedLine> consumed =
+        DetectUnderlines(*pageObject, first, content.ItemCount() + 1, *document.fontTable);
+    std::optional<C_VectorShapeWriter> shapes;
+    if (decision.vectorShapesMode) {
+        shapes.emplace(rtf, pageObject->paths, std::move(consumed));
+    }
+    if (decision.pictureMode) {
+        // Drawings not written as shapes go into the page's pictures.
+        const std::vector<S_PictureRegion> regions = PictureRegionsOf(
+            content.items, content.ItemCount() + 1, context.pageWidth, context.pageHeight,
+            decision.vectorShapesMode ? std::vector<S_PictureRegion>{}
+                                      : DrawingBoxesOf(*pageObject));
+        (void)WritePagePictures(rtf, source, pageNumber, regions, context.pageWidth,
+                                context.pageHeight, document.options.iResolution, shapeCounter);
+    } else {
+        WritePlacedImages(context, pageObject, shapes ? &*shapes : nullptr);
+    }
+    if (shapes) {
+        shapes->WriteBefore(-1);
+    }
+}
+
+void C_LayoutDocumentWriter::C_Run::WritePlacedImages(
+    const S_EmitterContext& context,
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject,
+    C_VectorShapeWriter* shapes) {
+    const S_FixedPosSize_PageContent& content = context.pageContent;
+    std::size_t budget = content.ItemCount() + 1;
+    std::int32_t missing = 0;
+    for (const S_FixedPosSize_TextItem* item = content.items; item != nullptr && budget > 0;
+         item = item->next, --budget) {
+        if (item->isGraphic == 0 || item->selected == 0) {
+            continue;
+        }
+        if (shapes != nullptr) {
+            // The drawings painted before the picture go first.
+            shapes->WriteBefore(item->zStamp);
+        }
+        const std::optional<S_RtfPicture> picture =
+            EncodePlacedImage(pageObject, *item, document.options.bDownsampleImages, imageLimits);
+        const S_TwipsBox box = TwipsBoxOf(item->left, item->top, item->right, item->baseline);
+        if (!picture ||
+            !WriteRtfPictureShape(rtf, *picture, box, item->zStamp, shapeCounter, false)) {
+            ++missing;
+            continue;
+        }
+        ++shapeCounter;
+    }
+    if (missing > 0) {
+        result.warnings.push_back("page " + std::to_string(context.currentPageNumber) + ": " +
+                                  std::to_string(missing) +
+                                  " picture(s) left out, their images could not be read");
+    }
+}
+
 void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
-    S_FixedPosSize_PageContent* content = source.DrawPageForConversion(pageNumber);
+    S_FixedPosSize_PageContent* content = nullptr;
+    {
+        // The drawing records the page's strokes and fills for the drawing shapes.
+        const ScopedSwitch<bool> record(g_bRecordVectorPaths, document.options.bLinesToRTF ||
+                                                                  document.options.bSmartVectGr);
+        content = source.DrawPageForConversion(pageNumber);
+    }
     const C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
     const S_PageExtent extent = PageExtentOf(pageObject);
     S_FixedPosSize_PageContent empty(1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr);
@@ -177,6 +321,9 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
     S_FixedPosSize_TextItem* first =
         content != nullptr ? BuildFlowLayout(*content, pageObject, FlowMode()) : nullptr;
     WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, FlowMode(), options);
+    if (content != nullptr) {
+        WritePictures(context, pageNumber, first);
+    }
     if (CountOverlappingPairs(first, pageContent.ItemCount() + 1) >= request.limits.overlapPairs) {
         result.warnings.push_back("page " + std::to_string(pageNumber) +
                                   ": text left out, its items lie on top of each other");

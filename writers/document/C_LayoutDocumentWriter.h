@@ -14,7 +14,11 @@ class IConversionSource;
 // BuildFlowLayout) and written as a section of its own size: running text as paragraphs,
 // column zones as sections with columns, headings and isolated lines by the frames emitter,
 // header and footer bands (Standard method) and turned text as shapes; in the Frames method
-// every paragraph and line is a frame positioned on the page. The
+// every paragraph and line is a frame positioned on the page. The page's pictures and vector
+// drawings go behind the text, anchored to the page where they stand: per page either each
+// picture from its own image and each path as a drawing shape, or (a page of very many
+// drawings, a turned picture, a pattern fill, an OCR page) the pictures' and drawings' regions
+// cut out of the page drawn on pixels; rules under text become underlines. The
 // whole run happens in the constructor; Result() then tells how it ended. A failure of any
 // kind (an unreadable page, a full disk, memory) ends this conversion with its message: the
 // process goes on, no partial output is left and an existing target is replaced only by a

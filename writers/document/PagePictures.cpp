@@ -1,0 +1,168 @@
+#include "writers/document/PagePictures.h"
+
+#include "convert/model/DeviceContext.h"
+#include "convert/model/IConversionSource.h"
+#include "convert/model/S_FixedPosSize_TextItem.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/image/ImageEncoder.h"
+#include "writers/document/RtfPictureShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Vantrel::QST {
+
+namespace {
+
+namespace Gfx = Platform::Gfx;
+namespace Image = Platform::Image;
+
+constexpr double kPixelsOnLongerSide = 1000.0;
+constexpr int kJpegQuality = 90;
+// Page pictures lie under everything the page writes as shapes.
+constexpr std::int32_t kPagePictureOrder = 0;
+
+bool Overlap(const S_PictureRegion& a, const S_PictureRegion& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void MergeOverlapping(std::vector<S_PictureRegion>& regions) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (std::size_t i = 0; i < regions.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < regions.size(); ++j) {
+                if (!Overlap(regions[i], regions[j])) {
+                    continue;
+                }
+                regions[i] = {std::min(regions[i].left, regions[j].left),
+                              std::min(regions[i].top, regions[j].top),
+                              std::max(regions[i].right, regions[j].right),
+                              std::max(regions[i].bottom, regions[j].bottom)};
+                regions.erase(regions.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
+// The region's pixels from the page, composited on white (the page's premultiplied pixels
+// plus white where they are not opaque).
+Gfx::Bitmap CutOut(const DeviceContext& page, int x0, int y0, int x1, int y1) {
+    Gfx::Bitmap bitmap(x1 - x0, y1 - y0);
+    const std::span<const std::uint32_t> pixels = page.PremultipliedPixels();
+    const auto width = static_cast<std::size_t>(page.Width());
+    std::span<Gfx::Argb> out = bitmap.Pixels();
+    const auto stride = static_cast<std::size_t>(bitmap.GetStride());
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p =
+                pixels[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+            const std::uint32_t rest = 255U - (p >> 24);
+            const std::uint32_t r = std::min(255U, ((p >> 16) & 0xFFU) + rest);
+            const std::uint32_t g = std::min(255U, ((p >> 8) & 0xFFU) + rest);
+            const std::uint32_t b = std::min(255U, (p & 0xFFU) + rest);
+            out[static_cast<std::size_t>(y - y0) * stride + static_cast<std::size_t>(x - x0)] =
+                0xFF000000U | (r << 16) | (g << 8) | b;
+        }
+    }
+    return bitmap;
+}
+
+} // namespace
+
+std::vector<S_PictureRegion> PictureRegionsOf(const S_FixedPosSize_TextItem* first,
+                                              std::size_t budget,
+                                              double pageWidthPt,
+                                              double pageHeightPt,
+                                              std::vector<S_PictureRegion> more) {
+    std::vector<S_PictureRegion> regions;
+    for (const S_PictureRegion& box : more) {
+        const S_PictureRegion cut{std::max(0.0, box.left), std::max(0.0, box.top),
+                                  std::min(pageWidthPt, box.right),
+                                  std::min(pageHeightPt, box.bottom)};
+        if (cut.right > cut.left && cut.bottom > cut.top) {
+            regions.push_back(cut);
+        }
+    }
+    for (const S_FixedPosSize_TextItem* item = first; item != nullptr && budget > 0;
+         item = item->next, --budget) {
+        if (item->isGraphic == 0 || item->selected == 0) {
+            continue;
+        }
+        S_PictureRegion box{std::max(0.0, double{std::min(item->left, item->right)}),
+                            std::max(0.0, double{std::min(item->top, item->baseline)}),
+                            std::min(pageWidthPt, double{std::max(item->left, item->right)}),
+                            std::min(pageHeightPt, double{std::max(item->top, item->baseline)})};
+        if (box.right > box.left && box.bottom > box.top) {
+            regions.push_back(box);
+        }
+    }
+    MergeOverlapping(regions);
+    return regions;
+}
+
+double PagePictureDpi(double pageWidthPt, double pageHeightPt, std::int32_t resolution) {
+    const double longer = std::max(pageWidthPt, pageHeightPt);
+    const double factor = resolution >= 1 && resolution <= 4 ? resolution : 1;
+    if (!(longer > 0.0)) {
+        return 72.0;
+    }
+    return kPixelsOnLongerSide * factor * 72.0 / longer;
+}
+
+std::int32_t WritePagePictures(C_RtfOutput& rtf,
+                               IConversionSource& source,
+                               std::int32_t pageNumber,
+                               const std::vector<S_PictureRegion>& regions,
+                               double pageWidthPt,
+                               double pageHeightPt,
+                               std::int32_t resolution,
+                               std::int32_t& nextShapeId) {
+    if (regions.empty()) {
+        return 0;
+    }
+    const double dpi = PagePictureDpi(pageWidthPt, pageHeightPt, resolution);
+    std::unique_ptr<DeviceContext> page;
+    try {
+        page = source.RenderPage(pageNumber, dpi);
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+    if (page == nullptr || page->PremultipliedPixels().empty()) {
+        return 0;
+    }
+    const double scale = dpi / 72.0;
+    std::int32_t written = 0;
+    for (const S_PictureRegion& region : regions) {
+        const int x0 = std::clamp(static_cast<int>(region.left * scale), 0, page->Width());
+        const int y0 = std::clamp(static_cast<int>(region.top * scale), 0, page->Height());
+        const int x1 =
+            std::clamp(static_cast<int>(std::ceil(region.right * scale)), 0, page->Width());
+        const int y1 =
+            std::clamp(static_cast<int>(std::ceil(region.bottom * scale)), 0, page->Height());
+        if (x1 <= x0 || y1 <= y0) {
+            continue;
+        }
+        S_RtfPicture picture;
+        Image::ImageSaveOptions options;
+        options.format = Image::ImageFileFormat::Jpeg;
+        options.jpegQuality = kJpegQuality;
+        if (!Image::EncodeImage(CutOut(*page, x0, y0, x1, y1), options, picture.bytes)) {
+            continue;
+        }
+        picture.widthPx = x1 - x0;
+        picture.heightPx = y1 - y0;
+        if (WriteRtfPictureShape(rtf, picture,
+                                 TwipsBoxOf(region.left, region.top, region.right, region.bottom),
+                                 kPagePictureOrder, nextShapeId, false)) {
+            ++nextShapeId;
+            ++written;
+        }
+    }
+    return written;
+}
+
+} // namespace Vantrel::QST
