@@ -19,7 +19,13 @@ constexpr std::int64_t kMinMagickMemoryBytes = std::int64_t{256} << 20;
 
 void EnsureInitialised() {
     static std::once_flag once;
-    std::call_once(once, [] { ::Magick::InitializeMagick(nullptr); });
+    std::call_once(once, [] {
+        ::Magick::InitializeMagick(nullptr);
+        // The pictures a conversion reads and writes are page-sized at most: worker threads
+        // cost more waiting for each other than they save (a third of the time of an
+        // image-heavy document went to threads spinning).
+        MagickLib::SetMagickResourceLimit(MagickLib::ThreadsResource, 1);
+    });
 }
 
 void ApplyLimits(const ImageLimits& limits) {
