@@ -1,7 +1,6 @@
 #include "writers/document/C_RtfTextWriter.h"
 
 #include "common/MessageCatalogue.h"
-#include "common/TempFolder.h"
 #include "convert/layout/AnalysePage.h"
 #include "convert/layout/BuildReadingGrid.h"
 #include "convert/layout/ComputeTableBounds.h"
@@ -129,22 +128,8 @@ void C_TextRun::Execute() {
     stage = kLayoutRunAfterPages + (pages.empty() ? 0 : pages.back());
     rtf.Append(kRtfDocumentEnd);
     const std::string header = BuildRtfHeader(*document.fontTable, blocks.UsedFontIds());
-    result.rtfPath = request.useTempRtf ? Common::MakeTempFile("rtf") : request.outputPath;
-    try {
-        file.Write(result.rtfPath, header, rtf.Text());
-    } catch (...) {
-        if (request.useTempRtf) {
-            std::error_code ignored;
-            std::filesystem::remove(result.rtfPath, ignored);
-        }
-        throw;
-    }
     Progress(static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
-    result.status = cancelled ? S_LayoutWriterResult::Status::Cancelled
-                              : S_LayoutWriterResult::Status::Succeeded;
-    if (!request.rtfOnly) {
-        RunWordStep(request, result);
-    }
+    FinishRtfRun(file, header, rtf.Text(), cancelled, request, result);
 }
 
 } // namespace

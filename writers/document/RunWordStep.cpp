@@ -5,8 +5,10 @@
 #include "platform/office/ShowDocument.h"
 #include "platform/office/WordDocument.h"
 #include "platform/text/Utf.h"
+#include "writers/document/C_RtfDocumentFile.h"
 #include "writers/document/S_LayoutWriterRequest.h"
 
+#include <filesystem>
 #include <system_error>
 
 namespace Vantrel::QST {
@@ -100,6 +102,29 @@ void RunWordStep(const S_LayoutWriterRequest& request, S_LayoutWriterResult& res
         result.status = S_LayoutWriterResult::Status::Failed;
         result.message = std::string("the Word step failed: ") + e.what() +
                          ". The RTF is kept at " + result.rtfPath.string();
+    }
+}
+
+void FinishRtfRun(C_RtfDocumentFile& file,
+                  std::string_view header,
+                  std::string_view bodyTail,
+                  bool cancelled,
+                  const S_LayoutWriterRequest& request,
+                  S_LayoutWriterResult& result) {
+    result.rtfPath = request.useTempRtf ? Common::MakeTempFile("rtf") : request.outputPath;
+    try {
+        file.Write(result.rtfPath, header, bodyTail);
+    } catch (...) {
+        if (request.useTempRtf) {
+            std::error_code ignored;
+            std::filesystem::remove(result.rtfPath, ignored);
+        }
+        throw;
+    }
+    result.status = cancelled ? S_LayoutWriterResult::Status::Cancelled
+                              : S_LayoutWriterResult::Status::Succeeded;
+    if (!request.rtfOnly) {
+        RunWordStep(request, result);
     }
 }
 

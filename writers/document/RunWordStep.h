@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 namespace Vantrel::QST {
 
+class C_RtfDocumentFile;
 struct S_LayoutWriterRequest;
 struct S_LayoutWriterResult;
 
@@ -15,5 +18,16 @@ struct S_LayoutWriterResult;
 // under its name with ".rtf" when that name is free, else in the private temporary folder).
 // Never throws; one thread.
 void RunWordStep(const S_LayoutWriterRequest& request, S_LayoutWriterResult& result) noexcept;
+
+// Ends a Word writer's run: writes the RTF (header, then the body the file holds and
+// `bodyTail`) to the target, or to a private temporary file with useTempRtf, which a failed
+// write removes again; then sets the result's status (cancelled or succeeded) and takes the
+// Word step unless the request is for RTF only. A failed write throws, as the file's Write does.
+void FinishRtfRun(C_RtfDocumentFile& file,
+                  std::string_view header,
+                  std::string_view bodyTail,
+                  bool cancelled,
+                  const S_LayoutWriterRequest& request,
+                  S_LayoutWriterResult& result);
 
 } // namespace Vantrel::QST
