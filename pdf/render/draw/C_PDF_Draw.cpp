@@ -300,10 +300,16 @@ void C_PDF_Draw::ApplyExtGState(const S_PDF_Operator& op) {
     auto* record = currentResources != nullptr
                        ? dynamic_cast<S_PDF_ExtGState*>(currentResources->Find(op.strings[0]))
                        : nullptr;
-    if (record == nullptr || record->dictionary == nullptr) {
+    if (record != nullptr) {
+        ApplyExtGStateRecord(*record);
+    }
+}
+
+void C_PDF_Draw::ApplyExtGStateRecord(const S_PDF_ExtGState& record) {
+    if (record.dictionary == nullptr) {
         return;
     }
-    if (const S_PDF_Object* ca = record->dictionary->Lookup("ca")) {
+    if (const S_PDF_Object* ca = record.dictionary->Lookup("ca")) {
         state->fillAlpha = std::clamp(ca->GetNumber(), 0.0, 1.0);
         if (state->fillAlpha < 1.0) {
             state->imageAttributes.SetColorMatrix(
@@ -311,7 +317,7 @@ void C_PDF_Draw::ApplyExtGState(const S_PDF_Operator& op) {
         }
         state->fillColour = WithAlpha(state->fillColour, state->fillAlpha);
     }
-    if (const S_PDF_Object* strokeCa = record->dictionary->Lookup("CA")) {
+    if (const S_PDF_Object* strokeCa = record.dictionary->Lookup("CA")) {
         state->strokeAlpha = std::clamp(strokeCa->GetNumber(), 0.0, 1.0);
         state->strokeColour = WithAlpha(state->strokeColour, state->strokeAlpha);
     }

@@ -32,6 +32,7 @@ class C_PDF_Global_Resources;
 class C_PDF_Resources;
 class ISelectedRegions;
 struct S_PDF_Operator;
+struct S_PDF_ExtGState;
 
 // The PDF member of the draw family: draws one page of its document on a device context by
 // executing the page's operator list (graphics state, paths, clips, colours, forms), and fills
@@ -74,6 +75,8 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
 
     // The pattern (null for none) that fills from now on, with the components given with it;
     // the state keeps it, so "Q" brings back the fill of its "q".
+    // The entries of an ExtGState that drawing keeps: the fill and stroke opacities.
+    void ApplyExtGStateRecord(const S_PDF_ExtGState& record);
     void SetFillPattern(C_PDF_Pattern* pattern, const PdfComponents& components);
     // Runs operators (a tiling cell) in a state of their own: the world transform `world`, the
     // clip cut to `box` (in that space), names from `resources` (the current ones when null).

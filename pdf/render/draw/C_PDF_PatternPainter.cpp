@@ -55,6 +55,27 @@ BrushStops StopsWithAlpha(const std::vector<GradientStop>& stops, double alpha) 
 }
 
 // Narrows the clip to the shading's BBox, when it has one.
+// The opacities and the colours that carry them, as an ExtGState leaves them in a state.
+struct OpacityState {
+    double fillAlpha = 1.0;
+    double strokeAlpha = 1.0;
+    Argb fillColour = 0;
+    Argb strokeColour = 0;
+    ImageAttributes imageAttributes;
+
+    static OpacityState Of(const S_PDF_GraphicsState& state) {
+        return {state.fillAlpha, state.strokeAlpha, state.fillColour, state.strokeColour,
+                state.imageAttributes};
+    }
+    void RestoreTo(S_PDF_GraphicsState& state) const {
+        state.fillAlpha = fillAlpha;
+        state.strokeAlpha = strokeAlpha;
+        state.fillColour = fillColour;
+        state.strokeColour = strokeColour;
+        state.imageAttributes = imageAttributes;
+    }
+};
+
 void ClipToShadingBox(Graphics& graphics, const C_PDF_Shading& shading) {
     Region box;
     shading.ClipToBBox(box);
@@ -139,7 +160,16 @@ void C_PDF_PatternPainter::FillPath(const GraphicsPath& path) {
     local.Transform(inverse);
     const GraphicsStateGuard guard(graphics);
     graphics.SetTransform(toPattern);
+    if (shadingPattern->extGState == nullptr) {
+        FillShading(*shadingPattern->shading, &local);
+        return;
+    }
+    // The pattern's own graphics state holds for its fill only; what the page set before
+    // comes back afterwards, whatever entries either state has.
+    const OpacityState pageOpacity = OpacityState::Of(*draw.state);
+    draw.ApplyExtGStateRecord(*shadingPattern->extGState);
     FillShading(*shadingPattern->shading, &local);
+    pageOpacity.RestoreTo(*draw.state);
 }
 
 void C_PDF_PatternPainter::FillShading(C_PDF_Shading& shading, const GraphicsPath* path) {

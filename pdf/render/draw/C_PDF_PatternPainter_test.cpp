@@ -84,6 +84,20 @@ TEST(CPDFPatternPainterTest, ShadingPatternFillsThePathThroughItsMatrix) {
     EXPECT_EQ(dc->GetPixel(50, 20), 0xFF000000u) << "\"g\" ends the pattern fill";
 }
 
+TEST(CPDFPatternPainterTest, AShadingPatternsOwnStateHoldsForItsFillOnly) {
+    // The pattern's ExtGState makes its red fill half transparent over white; the black fill
+    // after it keeps the page's opacity, which the page's own "gs" set to full.
+    DrawTestDocument doc(Page("<< /Pattern << /P 5 0 R >> /ExtGState << /G << /ca 1 >> >> >>",
+                              "/G gs /Pattern cs /P scn 0 0 100 50 re f 0 g 0 50 100 50 re f",
+                              {"<< /PatternType 2 /ExtGState << /ca 0.5 >> /Shading << "
+                               "/ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+                               "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] "
+                               "/C1 [1 0 0] /N 1 >> >> >>"}));
+    const auto dc = RenderPdfPage(*doc.draw, 1, 72);
+    EXPECT_LE(Distance(dc->GetPixel(50, 80), 0xFFFF8080), 8) << "half-transparent red";
+    EXPECT_EQ(dc->GetPixel(50, 20), 0xFF000000u) << "the later fill is opaque";
+}
+
 TEST(CPDFPatternPainterTest, TilingCellsRepeatAndUncolouredCellsTakeTheGivenColour) {
     struct Case {
         const char* name;
