@@ -63,6 +63,9 @@ packages=(
     # DXF and ODT output tests: python3-ezdxf reads and audits the drawings, python3-odf loads
     # the documents, LibreOffice Draw opens the drawings, unzip reads a package's part
     python3-ezdxf python3-odf libreoffice-draw-nogui unzip
+    # spreadsheet tests: LibreOffice Calc prints the table fixtures (flat ODS) to PDF and reads
+    # the XLS, ODS and XLSX outputs back as CSV
+    libreoffice-calc-nogui
 )
 
 missing=()

@@ -9,7 +9,6 @@
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
 #include "writers/sheet/C_SpreadsheetSession.h"
-#include "writers/sheet/ProposeColumnLines.h"
 
 #include <csignal>
 #include <iostream>
@@ -44,22 +43,19 @@ std::optional<QST::SpreadsheetFileKind> KindOf(const std::filesystem::path& out)
     return std::nullopt;
 }
 
-// The learning pass of a custom template: the proposed column lines printed as
-// "lines N: X0 X1 ...", or a note that no page gave lines.
-int ProposeTemplateLines(QST::IConversionSource& source, const QST::S_SpreadsheetRequest& request) {
-    const QST::S_ProposedLines proposed = QST::ProposeColumnLines(source, request.pages);
-    const QST::ExcelParams& params = source.Document().excelParams;
+// What the learning pass of a custom template proposed: the column lines printed as
+// "lines N: X0 X1 ..." with the page that gave them, or a note that no page gave lines.
+void PrintProposedLines(const QST::ExcelParams& params, std::int32_t page) {
     std::cout << "lines " << params.KVLines << ":";
     for (std::int32_t i = 0; i < params.KVLines; ++i) {
         std::cout << ' ' << params.aVLines[static_cast<std::size_t>(i)];
     }
     std::cout << '\n';
-    if (proposed.page > 0) {
-        std::cout << "from page " << proposed.page << '\n';
+    if (page > 0) {
+        std::cout << "from page " << page << '\n';
     } else {
         std::cout << "no page gave column lines\n";
     }
-    return kExitOk;
 }
 
 } // namespace
@@ -85,6 +81,8 @@ bool ReadSpreadsheetOption(std::span<const std::string> args,
         out.sheetName = args[++index];
     } else if (name == "--template") {
         out.templateFile = args[++index];
+    } else if (name == "--save-template") {
+        out.savedTemplate = args[++index];
     } else {
         return false;
     }
@@ -125,9 +123,9 @@ std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args, const S_Sprea
         }
         document.customExcelMode = 1;
         // A template read back without lines holds none (its empty line list lowers the count
-        // to 0): it is not measured yet either.
+        // to 0): it is not measured yet either, and the run measures it.
         if (document.excelParams.KVLines < 1) {
-            return ProposeTemplateLines(*source, request);
+            document.excelParams.KVLines = -1;
         }
     }
     if (args.pages) {
@@ -145,6 +143,18 @@ std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args, const S_Sprea
     std::signal(SIGINT, previous);
     for (const std::string& warning : result.warnings) {
         std::cerr << "warning: " << warning << '\n';
+    }
+    for (const std::string& note : result.notes) {
+        std::cerr << "note: " << note << '\n';
+    }
+    if (result.templateLearned) {
+        PrintProposedLines(source->Document().excelParams, result.templatePage);
+        if (sheet.savedTemplate &&
+            !QST::SaveCustomExcelTemplate(*sheet.savedTemplate, &source->Document())) {
+            std::cerr << "error: cannot save the template " << *sheet.savedTemplate << '\n';
+            return kExitFailed;
+        }
+        return kExitOk;
     }
     if (!result.Succeeded()) {
         std::cerr << "error: " << result.message << '\n';

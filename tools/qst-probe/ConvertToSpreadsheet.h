@@ -11,13 +11,15 @@ namespace Vantrel::Probe {
 
 // The options of the workbook route: `--excel-special` (with `--start-cell CELL` and `--sheet
 // NAME`), `--sheet-per-page`, and `--template FILE.tqst` (a custom template; one whose lines
-// are not measured yet has them proposed and printed instead of a conversion).
+// are not measured yet has them proposed and printed instead of a conversion, and saved as
+// a template file with `--save-template FILE.tqst`).
 struct S_SpreadsheetArgs {
     bool excelSpecial = false;
     std::string startCell;
     std::string sheetName;
     bool sheetPerPage = false;
     std::optional<std::string> templateFile;
+    std::optional<std::string> savedTemplate;
 };
 
 // Takes one of those options at `index` (stepping over its value); false for any other.

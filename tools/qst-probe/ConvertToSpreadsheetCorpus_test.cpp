@@ -2,9 +2,11 @@
 #include "tests/fixtures/TempDir.h"
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 
+#include <array>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 namespace Vantrel::Probe {
@@ -39,13 +41,16 @@ double Figure(const std::string& report, const std::string& name) {
 // horizontally and vertically adjacent cell pairs that stand next to each other in our sheet
 // (each page converted on its own), beside the same share for a split of `pdftotext -layout`
 // lines on runs of two blanks, which the sheet must not fall below; for the workbook file
-// (BIFF) and for the workbook route (XLSX).
+// (BIFF) and for the workbook route (XLSX); then the shares over all pairs of all documents,
+// where the workbook route must keep as many pairs as the workbook file.
 TEST(ConvertToSpreadsheetCorpusTest, IcdarTablesKeepCellsAdjacent) {
     const auto folder = CorpusFolder("tables");
     if (!folder || !Testing::PeerAvailable("pdftotext")) {
         GTEST_SKIP() << "no table corpus or no pdftotext";
     }
     int documents = 0;
+    // Per extension: pairs, pairs kept by us, pairs kept by the floor.
+    std::map<std::string, std::array<double, 3>> pooled;
     for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
         const std::string name = entry.path().filename().string();
         if (name.size() < 8 || name.substr(name.size() - 8) != "-str.xml") {
@@ -73,10 +78,20 @@ TEST(ConvertToSpreadsheetCorpusTest, IcdarTablesKeepCellsAdjacent) {
             ASSERT_EQ(score.exitCode, 0) << score.err;
             std::cout << name << " " << extension << ": " << score.out;
             EXPECT_GE(Figure(score.out, "ours"), Figure(score.out, "floor"));
+            const double pairs = Figure(score.out, "pairs");
+            std::array<double, 3>& sums = pooled[extension];
+            sums[0] += pairs;
+            sums[1] += pairs * Figure(score.out, "ours");
+            sums[2] += pairs * Figure(score.out, "floor");
         }
         ++documents;
     }
     EXPECT_GT(documents, 0);
+    for (const auto& [extension, sums] : pooled) {
+        std::cout << "all documents " << extension << ": pairs " << sums[0] << " ours "
+                  << sums[1] / sums[0] << " floor " << sums[2] / sums[0] << '\n';
+    }
+    EXPECT_GE(pooled["xlsx"][1], pooled["xls"][1]);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/TablePdf.h"
 #include "tests/fixtures/TempDir.h"
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 
@@ -16,45 +16,6 @@ using namespace Vantrel;
 std::string SourceDir() {
     const char* dir = std::getenv("QST_SOURCE_DIR");
     return dir != nullptr ? dir : ".";
-}
-
-// A document of `pages` pages, each with a three-column table (a header and five rows).
-void WriteTablePdf(const std::filesystem::path& file, int pages) {
-    Testing::PdfBuilder pdf;
-    const int catalog = pdf.AddObject("");
-    const int tree = pdf.AddObject("");
-    const int font = pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
-    std::string kids;
-    for (int p = 1; p <= pages; ++p) {
-        std::string content = "BT /F1 10 Tf\n";
-        const auto cell = [&](int x, int y, const std::string& text) {
-            content += "1 0 0 1 " + std::to_string(x) + " " + std::to_string(y) + " Tm (" + text +
-                       ") Tj\n";
-        };
-        cell(72, 700, "Item");
-        cell(250, 700, "Qty");
-        cell(380, 700, "Price");
-        static const char* const kNames[] = {"Copper wire", "Steel bolts", "Oak planks",
-                                             "Glass panes", "Clay tiles"};
-        for (int r = 0; r < 5; ++r) {
-            const int y = 686 - 14 * r;
-            cell(72, y, kNames[r]);
-            cell(250, y, std::to_string(10 * p + r));
-            cell(380, y, std::to_string(r + 1) + ".50");
-        }
-        content += "ET\n";
-        const int stream = pdf.AddStream("", content);
-        const int page = pdf.AddObject("<< /Type /Page /Parent " + std::to_string(tree) +
-                                       " 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " +
-                                       std::to_string(font) + " 0 R >> >> /Contents " +
-                                       std::to_string(stream) + " 0 R >>");
-        kids += std::to_string(page) + " 0 R ";
-    }
-    pdf.SetObject(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
-    pdf.SetObject(tree,
-                  "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
-    pdf.SetTrailer("/Root " + std::to_string(catalog) + " 0 R");
-    pdf.WriteTo(file);
 }
 
 std::set<std::string> Dump(const std::filesystem::path& file) {
@@ -82,7 +43,7 @@ std::set<std::string> Dump(const std::filesystem::path& file) {
 // values with their formats.
 TEST(ConvertToWorkbookTest, ExcelSpecialPlacesPagesOnTheirSheets) {
     const Testing::TempDir dir;
-    WriteTablePdf(dir / "in.pdf", 2);
+    Testing::WriteTablePdf(dir / "in.pdf", 2);
     const auto out = dir / "out.xlsx";
     const auto run =
         Testing::RunProgram({"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(),
@@ -101,7 +62,7 @@ TEST(ConvertToWorkbookTest, ExcelSpecialPlacesPagesOnTheirSheets) {
 // Without Excel Special the first grid row lands on row 2; the workbook options need .xlsx.
 TEST(ConvertToWorkbookTest, PlainRunAndOptionsThatNeedAWorkbook) {
     const Testing::TempDir dir;
-    WriteTablePdf(dir / "in.pdf", 1);
+    Testing::WriteTablePdf(dir / "in.pdf", 1);
     const auto out = dir / "plain.xlsx";
     ASSERT_EQ(Testing::RunProgram({"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(),
                                    "convert", (dir / "in.pdf").string(), out.string()})
@@ -117,10 +78,12 @@ TEST(ConvertToWorkbookTest, PlainRunAndOptionsThatNeedAWorkbook) {
     EXPECT_FALSE(std::filesystem::exists(dir / "x.xls"));
 }
 
-// A custom template without lines has them proposed from the table and printed.
-TEST(ConvertToWorkbookTest, TemplateLearningPassPrintsTheLines) {
+// A custom template without lines has them proposed from the table, printed and saved; the
+// user then leaves the quantity column out and makes the price column a text column, and the
+// conversion with that template writes the columns so.
+TEST(ConvertToWorkbookTest, TemplateIsMeasuredThenConvertsWithItsLines) {
     const Testing::TempDir dir;
-    WriteTablePdf(dir / "in.pdf", 1);
+    Testing::WriteTablePdf(dir / "in.pdf", 1);
     std::ofstream(dir / "new.tqst")
         << "<?xml version=\"1.0\"?>\n<Template>\n\t<ExcelParams>\n\t\t<YHLine1>12</YHLine1>\n"
            "\t\t<YHLine2>12</YHLine2>\n\t\t<KVLines>-1</KVLines>\n"
@@ -128,13 +91,36 @@ TEST(ConvertToWorkbookTest, TemplateLearningPassPrintsTheLines) {
            "\t\t<aVLineTypes></aVLineTypes>\n\t\t<iVLinesSplit>0</iVLinesSplit>\n"
            "\t\t<iKSpacesToCutTokens>1</iKSpacesToCutTokens>\n\t</ExcelParams>\n\t<Options>\n"
            "\t</Options>\n</Template>\n";
-    const auto run =
-        Testing::RunProgram({"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(),
-                             "convert", (dir / "in.pdf").string(), (dir / "out.xlsx").string(),
-                             "--template", (dir / "new.tqst").string()});
+    const auto out = dir / "out.xlsx";
+    const auto learn = Testing::RunProgram(
+        {"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(), "convert",
+         (dir / "in.pdf").string(), out.string(), "--template", (dir / "new.tqst").string(),
+         "--save-template", (dir / "learned.tqst").string()});
+    ASSERT_EQ(learn.exitCode, 0) << learn.err;
+    EXPECT_EQ(learn.out, "lines 3: 0 188 322\nfrom page 1\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+
+    std::ostringstream saved;
+    saved << std::ifstream(dir / "learned.tqst").rdbuf();
+    std::string edited = saved.str();
+    const std::string types = "<aVLineTypes>D D D </aVLineTypes>";
+    const std::size_t at = edited.find(types);
+    ASSERT_NE(at, std::string::npos) << edited;
+    edited.replace(at, types.size(), "<aVLineTypes>D - T </aVLineTypes>");
+    std::ofstream(dir / "edited.tqst") << edited;
+    const auto run = Testing::RunProgram(
+        {"env", "QST_OFFICE_SHOW=0", Testing::ProbeProgram().string(), "convert",
+         (dir / "in.pdf").string(), out.string(), "--template", (dir / "edited.tqst").string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "lines 3: 0 188 322\nfrom page 1\n");
-    EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx"));
+    const std::set<std::string> lines = Dump(out);
+    for (const char* const line : {"cell\t0\tA2\ttext\tItem\t@", "cell\t0\tB2\ttext\tPrice\t@",
+                                   "cell\t0\tA3\ttext\tCopper wire\t@",
+                                   "cell\t0\tB3\ttext\t1.50\t@", "cell\t0\tB7\ttext\t5.50\t@"}) {
+        EXPECT_TRUE(lines.contains(line)) << line;
+    }
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(line.starts_with("cell\t0\tC")) << line;
+    }
 }
 
 } // namespace

@@ -50,10 +50,12 @@ constexpr ProbeVerb kVerbs[] = {
     {"text", "text FILE OUT.txt [--pages RANGE]  (the pages' reading grids as UTF-8 text)",
      RunTextVerb},
     {"convert",
-     "convert FILE OUT.rtf|OUT.doc|OUT.docx|OUT.xls|OUT.ods|OUT.html|OUT.png|OUT.jpg|OUT.bmp|"
-     "OUT.gif|OUT.tif [--pages RANGE] [--method standard|frames|text] [--ocr 1|2|3]  (the "
-     "document converted by its writer; DOC and DOCX saved by LibreOffice; OCR of picture "
-     "pages: 1 image documents, 2 every page, 3 none; exit 3 failed, 4 cancelled)",
+     "convert FILE OUT.rtf|OUT.doc|OUT.docx|OUT.xls|OUT.ods|OUT.xlsx|OUT.html|OUT.png|OUT.jpg|"
+     "OUT.bmp|OUT.gif|OUT.tif [--pages RANGE] [--method standard|frames|text] [--ocr 1|2|3] "
+     "[--excel-special [--start-cell CELL] [--sheet NAME]] [--sheet-per-page] [--template "
+     "FILE.tqst [--save-template FILE.tqst]]  (the document converted by its writer; DOC and "
+     "DOCX saved by LibreOffice; OCR of picture pages: 1 image documents, 2 every page, 3 none; "
+     "a template without lines has them measured and printed; exit 3 failed, 4 cancelled)",
      RunConvertVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},

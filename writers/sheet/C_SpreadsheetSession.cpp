@@ -4,7 +4,9 @@
 #include "convert/layout/AnalysePage.h"
 #include "convert/layout/BuildReadingGrid.h"
 #include "convert/layout/ResultList.h"
+#include "convert/layout/VLineShift.h"
 #include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
@@ -19,9 +21,12 @@
 #include "platform/text/Utf.h"
 #include "writers/sheet/AddSpreadsheetCell.h"
 #include "writers/sheet/CellNumberFormat.h"
+#include "writers/sheet/CellTextPreparation.h"
+#include "writers/sheet/CustomTemplateCells.h"
 #include "writers/sheet/ExcelAutomationOutput.h"
 #include "writers/sheet/ExcelSheet.h"
 #include "writers/sheet/GridItemList.h"
+#include "writers/sheet/ProposeColumnLines.h"
 #include "writers/sheet/SpreadsheetPackageWriter.h"
 #include "writers/sheet/TableGridPasses.h"
 #include "writers/sheet/WriteBiffWorkbook.h"
@@ -49,6 +54,8 @@ constexpr std::uint32_t kRowLimitNote = 25;
 constexpr std::uint32_t kRowLimitNoteEnd = 26;
 constexpr std::uint32_t kNoContentNote = 39;
 constexpr std::uint32_t kTooManyRows = 160;
+// Workbook columns end here when rows and columns are exchanged (bExcelTableUnfold).
+constexpr std::int32_t kUnfoldedRows = 256;
 
 // Twice the font size, 20 to 80: the cell font and the column widths follow it.
 std::int32_t SizeValue(double fontSize) {
@@ -80,23 +87,6 @@ std::u16string TrimTrailingBlanks(std::u16string_view text) {
                                                            : text.substr(0, end + 1));
 }
 
-// European numbers: "." and "," change places so that the number tests read them.
-void SwapEuropeanSeparators(std::u16string& text) {
-    if (ClassifyEuropeanNumber(text, static_cast<std::int32_t>(text.size())) == 0) {
-        return;
-    }
-    for (char16_t& c : text) {
-        c = c == u'.' ? u',' : c == u',' ? u'.' : c;
-    }
-}
-
-void DropBlanksOfGroupedNumber(std::u16string& text, NumberConventions conventions) {
-    if (ClassifySpaceGroupedNumber(text, static_cast<std::int32_t>(text.size()), conventions) ==
-        1) {
-        std::erase(text, u' ');
-    }
-}
-
 bool OnlyOneFont(const S_FixedPosSize_TextItem& item) {
     if (item.length <= 2) {
         return false;
@@ -126,7 +116,16 @@ std::string Narrow(std::u16string_view text) {
 struct C_SpreadsheetSession::S_PageState {
     bool written = false;
     bool cut = false;
+    bool sheetChosen = false; // the page's own worksheet, when every page gets one
     std::int32_t highestRow = 0;
+    std::int32_t firstRow = -1; // the first and the last grid row written
+    std::int32_t lastRow = 0;
+};
+
+// A cell's text with one font id per character.
+struct C_SpreadsheetSession::S_CellText {
+    std::u16string text;
+    std::vector<std::int32_t> fontIds;
 };
 
 C_SpreadsheetSession::C_SpreadsheetSession(IConversionSource& source)
@@ -134,11 +133,32 @@ C_SpreadsheetSession::C_SpreadsheetSession(IConversionSource& source)
 
 C_SpreadsheetSession::~C_SpreadsheetSession() = default;
 
+// The item's text without trailing blanks, a trailing minus put in front of its number
+// (bTrailMinusesExcel) and European separators swapped (bEuropNumbers).
+C_SpreadsheetSession::S_CellText
+C_SpreadsheetSession::PrepareText(const S_FixedPosSize_TextItem& item) const {
+    const ConversionOptions& options = source.Document().options;
+    const NumberConventions conventions = NumberConventionsOf(options);
+    S_CellText cell{TrimTrailingBlanks(item.Text()), {}};
+    cell.fontIds.assign(item.fontIds.begin(),
+                        item.fontIds.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                   item.fontIds.size(), cell.text.size())));
+    if (options.bTrailMinusesExcel) {
+        const bool courier = excel && excel->LastFontName() == u"Courier New";
+        MoveTrailingMinusToFront(cell.text, cell.fontIds, options.bEuropNumbers, courier,
+                                 conventions);
+    }
+    if (options.bEuropNumbers) {
+        SwapEuropeanSeparators(cell.text);
+    }
+    return cell;
+}
+
 bool C_SpreadsheetSession::WriteWorkbookCell(const S_FixedPosSize_TextItem& item,
-                                             std::u16string text,
                                              S_PageState& page) {
-    if (sheetPerPage && !page.written) {
+    if (sheetPerPage && !page.sheetChosen) {
         excel->UsePageSheet(pageNumber);
+        page.sheetChosen = true;
         rowOffset = 1;
     }
     if (!sheetPerPage && static_cast<std::int64_t>(item.row) + rowOffset >= ExcelSheet::kMaxRows) {
@@ -147,28 +167,82 @@ bool C_SpreadsheetSession::WriteWorkbookCell(const S_FixedPosSize_TextItem& item
         rowOffset = 2 - item.row;
         rowsUsed = 1 - item.row;
     }
-    std::vector<std::int32_t> ids(item.fontIds.begin(),
-                                  item.fontIds.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                             item.fontIds.size(), text.size())));
-    const NumberConventions conventions = NumberConventionsOf(source.Document().options);
-    if (ClassifySpaceGroupedNumber(text, static_cast<std::int32_t>(text.size()), conventions) ==
-        1) {
-        std::u16string kept;
-        std::vector<std::int32_t> keptIds;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] != u' ') {
-                kept += text[i];
-                if (i < ids.size()) {
-                    keptIds.push_back(ids[i]);
-                }
-            }
-        }
-        text = std::move(kept);
-        ids = std::move(keptIds);
+    if (page.firstRow < 0) {
+        page.firstRow = item.row;
     }
-    excel->WriteCell(rowOffset + item.row, item.column, std::move(text), ids, item.isDate != 0,
-                     u"");
+    if (item.column >= kColumns) {
+        return false;
+    }
+    const ExcelParams& params = source.Document().excelParams;
+    std::int32_t row = rowOffset + item.row;
+    std::int32_t column = item.column;
+    if (templateMode) {
+        row = rowOffset + item.row - page.firstRow + 1;
+        column = TemplateOutputColumn(params, item.column);
+    }
+    if (source.Document().options.bExcelTableUnfold) {
+        std::swap(row, column);
+        if (column >= kUnfoldedRows) {
+            return false;
+        }
+    }
+    S_CellText cell = PrepareText(item);
+    DropBlanksOfGroupedNumber(cell.text, cell.fontIds,
+                              NumberConventionsOf(source.Document().options));
+    excel->WriteCell(row, column, std::move(cell.text), cell.fontIds, item.isDate != 0,
+                     templateMode ? TemplateColumnType(params, item.column) : u"");
     return true;
+}
+
+bool C_SpreadsheetSession::WriteFileCell(const S_FixedPosSize_TextItem& item,
+                                         ExcelSheet& sheet,
+                                         S_PageState& page) {
+    C_FixedPosSize_Document& document = source.Document();
+    if (page.firstRow < 0) {
+        page.firstRow = item.row;
+    }
+    if (item.column >= kColumns) {
+        return false;
+    }
+    const std::int64_t sheetRow = static_cast<std::int64_t>(rowOffset) + item.row - 1;
+    if (sheetRow >= kLastPageRow) {
+        if (!sheet.limitNoteWritten) {
+            std::u16string note(Common::GetMessageText(kRowLimitNote));
+            for (char c : std::to_string(pageNumber)) {
+                note += static_cast<char16_t>(c);
+            }
+            note += Common::GetMessageText(kRowLimitNoteEnd);
+            WriteNote(sheet, kLimitNoteRow, std::move(note), 80);
+            sheet.limitNoteWritten = true;
+        }
+        page.cut = true;
+        return false;
+    }
+    const NumberConventions conventions = NumberConventionsOf(document.options);
+    S_CellText text = PrepareText(item);
+    S_SpreadsheetCellInput cell;
+    cell.row = static_cast<std::int32_t>(sheetRow);
+    cell.column = item.column;
+    cell.sizeValue = SizeValue(item.meanFontSize);
+    cell.hasItem = true;
+    cell.itemFontSize = item.meanFontSize;
+    cell.fontEntry = item.length > 0 ? FindFontTableEntry(document, item.fontIds[0]) : nullptr;
+    cell.itemSymbolOnly = OnlyOneFont(item);
+    cell.fontAttributes = FontStyle(cell.fontEntry, sheet.PackageMode());
+    highestColumn = std::max(highestColumn, item.column);
+    const std::int32_t candidate = std::min(
+        cell.sizeValue * (static_cast<std::int32_t>(text.text.size()) + 1), cell.sizeValue * 30);
+    std::int32_t& width = columnWidths[static_cast<std::size_t>(item.column - 1)];
+    width = std::max(width, candidate);
+    DropBlanksOfGroupedNumber(text.text, text.fontIds, conventions);
+    cell.text = std::move(text.text);
+    cell.format = FileCellNumberFormat(
+        cell.text, templateMode ? TemplateColumnType(document.excelParams, item.column) : u"",
+        conventions);
+    if (cell.format.find(u'%', 1) != std::u16string::npos) {
+        cell.text = PercentTextToFraction(cell.format, cell.text);
+    }
+    return AddSpreadsheetCell(sheet, cell, conventions);
 }
 
 void C_SpreadsheetSession::WriteNote(ExcelSheet& sheet,
@@ -187,78 +261,71 @@ void C_SpreadsheetSession::WriteNote(ExcelSheet& sheet,
 void C_SpreadsheetSession::WriteItems(S_FixedPosSize_PageContent& content,
                                       ExcelSheet& sheet,
                                       S_PageState& page) {
-    C_FixedPosSize_Document& document = source.Document();
-    const ConversionOptions& options = document.options;
-    const NumberConventions conventions = NumberConventionsOf(options);
+    const ExcelParams& params = source.Document().excelParams;
     const GridItemList grid(content, content.result);
     for (std::size_t k = 0; k < grid.items.size(); ++k) {
         const S_FixedPosSize_TextItem& item = *grid.items[k];
         if (!TakesPart(item) || item.row <= 0 || item.column <= 0) {
             continue;
         }
+        // The header band is written once, from the first page with output.
+        const bool belowHeaderOnly = firstOutputPage >= 0 && pageNumber != firstOutputPage;
+        if (templateMode && !TemplateWritesItem(params, item, belowHeaderOnly)) {
+            continue;
+        }
         page.highestRow = std::max(page.highestRow, item.row);
-        if (item.column >= kColumns) {
-            continue;
-        }
-        if (excel) {
-            if (WriteWorkbookCell(item, TrimTrailingBlanks(item.Text()), page)) {
-                page.written = true;
-            }
-            const S_FixedPosSize_TextItem* next =
-                k + 1 < grid.items.size() ? grid.items[k + 1] : nullptr;
-            if (next != nullptr && StartsAnotherBlock(item, *next)) {
-                ++rowOffset;
-                ++rowsUsed;
-            }
-            continue;
-        }
-        const std::int64_t sheetRow = static_cast<std::int64_t>(rowOffset) + item.row - 1;
-        if (sheetRow >= kLastPageRow) {
-            if (!sheet.limitNoteWritten) {
-                std::u16string note(Common::GetMessageText(kRowLimitNote));
-                for (char c : std::to_string(pageNumber)) {
-                    note += static_cast<char16_t>(c);
-                }
-                note += Common::GetMessageText(kRowLimitNoteEnd);
-                WriteNote(sheet, kLimitNoteRow, std::move(note), 80);
-                sheet.limitNoteWritten = true;
-            }
-            page.cut = true;
+        const bool written =
+            excel ? WriteWorkbookCell(item, page) : WriteFileCell(item, sheet, page);
+        if (page.cut) {
             return;
         }
-        S_SpreadsheetCellInput cell;
-        cell.row = static_cast<std::int32_t>(sheetRow);
-        cell.column = item.column;
-        cell.text = TrimTrailingBlanks(item.Text());
-        cell.sizeValue = SizeValue(item.meanFontSize);
-        cell.hasItem = true;
-        cell.itemFontSize = item.meanFontSize;
-        cell.fontEntry = item.length > 0 ? FindFontTableEntry(document, item.fontIds[0]) : nullptr;
-        cell.itemSymbolOnly = OnlyOneFont(item);
-        cell.fontAttributes = FontStyle(cell.fontEntry, sheet.PackageMode());
-        highestColumn = std::max(highestColumn, item.column);
-        const std::int32_t candidate =
-            std::min(cell.sizeValue * (static_cast<std::int32_t>(cell.text.size()) + 1),
-                     cell.sizeValue * 30);
-        std::int32_t& width = columnWidths[static_cast<std::size_t>(item.column - 1)];
-        width = std::max(width, candidate);
-        if (options.bEuropNumbers) {
-            SwapEuropeanSeparators(cell.text);
-        }
-        DropBlanksOfGroupedNumber(cell.text, conventions);
-        cell.format = FileCellNumberFormat(cell.text, u"", conventions);
-        if (cell.format.find(u'%', 1) != std::u16string::npos) {
-            cell.text = PercentTextToFraction(cell.format, cell.text);
-        }
-        if (AddSpreadsheetCell(sheet, cell, conventions)) {
+        if (written) {
             page.written = true;
+            firstOutputPage = firstOutputPage < 0 ? pageNumber : firstOutputPage;
+            page.lastRow = std::max(page.lastRow, item.row);
         }
         const S_FixedPosSize_TextItem* next =
             k + 1 < grid.items.size() ? grid.items[k + 1] : nullptr;
-        if (next != nullptr && StartsAnotherBlock(item, *next)) {
+        if (!templateMode && next != nullptr && StartsAnotherBlock(item, *next)) {
             ++rowOffset;
             ++rowsUsed;
         }
+    }
+}
+
+// The table grid passes over the page's reading grid (`signs`: dollar signs hidden before the
+// analysis).
+void C_SpreadsheetSession::PrepareGrid(S_FixedPosSize_PageContent& content, int signs) {
+    C_FixedPosSize_Document& document = source.Document();
+    const NumberConventions conventions = NumberConventionsOf(document.options);
+    GridItemList grid(content, content.result);
+    DropLeaderRows(grid);
+    StripLeadingDots(grid);
+    MakeRowsMonotonic(grid);
+    MergeSplitRows(grid, document.excelParams.KVLines > 0);
+    if (signs > 0 && !document.options.bKeepSeparateUSD) {
+        static_cast<void>(AttachDollarSigns(grid, false, false, conventions));
+    }
+    if (document.customExcelMode == 0) {
+        SplitOverlappingColumns(grid);
+    }
+    AlignTextColumnsToTemplate(grid, document, VLineShift(document.excelParams, content.page));
+    MoveAlignedNumbersRight(grid, document);
+    grid.Relink();
+}
+
+void C_SpreadsheetSession::EndPage(const S_PageState& page) {
+    if (!page.written) {
+        return;
+    }
+    if (!templateMode) {
+        rowsUsed += page.highestRow + 5;
+    } else if (excel) {
+        // Template rows close up from the page's first row written, one empty row after.
+        rowsUsed += page.lastRow - page.firstRow + 2;
+    } else {
+        // A file keeps the grid rows where they are: the next page starts after the last.
+        rowsUsed += page.lastRow + 1;
     }
 }
 
@@ -269,6 +336,13 @@ void C_SpreadsheetSession::ConvertPage(std::int32_t number, ExcelSheet& sheet) {
         return;
     }
     C_FixedPosSize_Document& document = source.Document();
+    if (templateMode && !footerPlaced && content->page != nullptr) {
+        PlaceTemplateFooterLine(document.excelParams, content->page->height);
+        footerPlaced = true;
+    }
+    if (excel) {
+        excel->BeginPage();
+    }
     const NumberConventions conventions = NumberConventionsOf(document.options);
     SelectWholePage(*content);
     S_FixedPosSize_TextItem* ownItems = content->items;
@@ -282,26 +356,13 @@ void C_SpreadsheetSession::ConvertPage(std::int32_t number, ExcelSheet& sheet) {
     rowOffset = rowsUsed + 1;
     S_PageState page;
     if (content->result != nullptr) {
-        GridItemList grid(*content, content->result);
-        DropLeaderRows(grid);
-        StripLeadingDots(grid);
-        MakeRowsMonotonic(grid);
-        MergeSplitRows(grid, document.customExcelMode != 0 && document.excelParams.KVLines > 0);
-        if (signs > 0 && !document.options.bKeepSeparateUSD) {
-            static_cast<void>(AttachDollarSigns(grid, false, false, conventions));
-        }
-        if (document.customExcelMode == 0) {
-            SplitOverlappingColumns(grid);
-        }
-        grid.Relink();
+        PrepareGrid(*content, signs);
         WriteItems(*content, sheet, page);
     }
     ReleaseResultList(*content);
     content->items = ownItems;
     source.ReleasePage(number);
-    if (page.written) {
-        rowsUsed += page.highestRow + 5;
-    }
+    EndPage(page);
 }
 
 S_SpreadsheetResult
@@ -310,6 +371,14 @@ C_SpreadsheetSession::FinishWorkbook(const S_SpreadsheetRequest& request,
                                      S_SpreadsheetResult result) {
     excel->Finish();
     excel.reset();
+    const C_FixedPosSize_Document& document = source.Document();
+    if (templateMode) {
+        const std::u16string hits = TemplateHitSummary(document.excelParams, document.crossCounts,
+                                                       document.excelParams.iVLinesSplit);
+        if (!hits.empty()) {
+            result.notes.push_back(Narrow(hits));
+        }
+    }
     if (ownWorkbook == nullptr || request.outputPath.empty()) {
         return result;
     }
@@ -338,6 +407,21 @@ S_SpreadsheetResult C_SpreadsheetSession::Convert(const S_SpreadsheetRequest& re
     }
     // Rows are found as for a spreadsheet.
     const ScopedSwitch<std::uint8_t> sheetRows(g_bSpreadsheetConversion, 1);
+    C_FixedPosSize_Document& document = source.Document();
+    // The analysis cuts items at template lines as the document's split mode says.
+    const ScopedSwitch<std::int32_t> splitMode(g_iVLinesSplit, document.excelParams.iVLinesSplit);
+    if (document.customExcelMode != 0 && document.excelParams.KVLines < 0) {
+        // A template without lines is measured, and nothing is written.
+        result.templateLearned = true;
+        result.templatePage = ProposeColumnLines(source, request.pages).page;
+        return result;
+    }
+    templateMode = document.customExcelMode != 0 && document.excelParams.KVLines >= 1;
+    firstOutputPage = -1;
+    footerPlaced = false;
+    if (templateMode) {
+        document.crossCounts.fill(0);
+    }
     const bool package = request.kind == SpreadsheetFileKind::Ods;
     ExcelSheet sheet(package);
     std::unique_ptr<Platform::Office::ExcelWorkbookModel> ownWorkbook;

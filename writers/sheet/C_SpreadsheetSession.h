@@ -59,18 +59,28 @@ struct S_SpreadsheetResult {
     Status status = Status::Done;
     std::string message;               // why it failed
     std::vector<std::string> warnings; // the row-limit stop
+    std::vector<std::string> notes;    // information: items that template lines cut
+    // A learning run of a custom template measured its lines (on this page; 0: no page gave
+    // any, the template got two columns) and wrote nothing.
+    bool templateLearned = false;
+    std::int32_t templatePage = 0;
     [[nodiscard]] bool Succeeded() const { return status != Status::Failed; }
 };
 
 // One spreadsheet conversion run into a file: every page drawn for conversion, analysed into
 // its reading grid (AnalysePage, BuildReadingGrid), cleaned up by the table grid passes
 // (currency signs kept with their amounts, leader rows dropped, split rows merged, overlapping
-// columns re-split) and written item by item as cells of one worksheet model, the pages one
-// under the other with four empty rows between; then the model is written as a BIFF8 workbook
-// or an OpenDocument spreadsheet. Rows stop at the sheet's limit with a note; the run stops
+// columns re-split, columns of a template's lines aligned) and written item by item as cells of
+// one worksheet model, the pages one under the other with four empty rows between; then the
+// model is written as a BIFF8 workbook or an OpenDocument spreadsheet, or the cells go through
+// a workbook's operations (XLSX). Rows stop at the sheet's limit with a note; the run stops
 // after a page that leaves more than 65,000 rows used while pages remain (a warning names the
-// pages left). The target is replaced only by a complete file; a failure leaves it as it was
-// and reports why. The reader's and the drawing's exceptions pass through. One thread.
+// pages left). A document in custom-template mode writes with its template (header band once,
+// nothing under the footer line, left-out columns dropped, text columns as text, one empty row
+// between pages); while the template has no lines the run measures them from the first page
+// that shows a table and writes nothing. The target is replaced only by a complete file; a
+// failure leaves it as it was and reports why. The reader's and the drawing's exceptions pass
+// through. One thread.
 class C_SpreadsheetSession {
   public:
     explicit C_SpreadsheetSession(IConversionSource& source);
@@ -85,15 +95,20 @@ class C_SpreadsheetSession {
 
   private:
     struct S_PageState;
+    struct S_CellText;
 
     void ConvertPage(std::int32_t pageNumber, ExcelSheet& sheet);
+    void PrepareGrid(S_FixedPosSize_PageContent& content, int signs);
     void WriteItems(S_FixedPosSize_PageContent& content, ExcelSheet& sheet, S_PageState& page);
+    [[nodiscard]] S_CellText PrepareText(const S_FixedPosSize_TextItem& item) const;
     void WriteNote(ExcelSheet& sheet, std::int32_t row, std::u16string text, std::int32_t size);
     S_SpreadsheetResult FinishWorkbook(const S_SpreadsheetRequest& request,
                                        const Platform::Office::ExcelWorkbookModel* ownWorkbook,
                                        S_SpreadsheetResult result);
-    bool
-    WriteWorkbookCell(const S_FixedPosSize_TextItem& item, std::u16string text, S_PageState& page);
+    bool WriteWorkbookCell(const S_FixedPosSize_TextItem& item, S_PageState& page);
+    // Whether the cell was written; a page that reaches the sheet's last row is cut.
+    bool WriteFileCell(const S_FixedPosSize_TextItem& item, ExcelSheet& sheet, S_PageState& page);
+    void EndPage(const S_PageState& page);
 
     IConversionSource& source;
     std::int32_t pageNumber = 0;
@@ -103,6 +118,9 @@ class C_SpreadsheetSession {
     std::vector<std::int32_t> columnWidths;         // per grid column c at c - 1, before the factor
     std::unique_ptr<C_ExcelAutomationOutput> excel; // the workbook route's output, during a run
     bool sheetPerPage = false;
+    bool templateMode = false;         // the document's custom template with its lines
+    std::int32_t firstOutputPage = -1; // the first page that wrote a cell
+    bool footerPlaced = false;
 };
 
 } // namespace Vantrel::QST

@@ -55,6 +55,8 @@ class C_ExcelAutomationOutput {
     void UsePageSheet(std::int32_t pageNumber);
     // The next worksheet when rows run out on one (its name is left as it is).
     void NextSheet();
+    // A new page: the face name of the last cell is forgotten.
+    void BeginPage() { fontName.clear(); }
     // Writes one cell: `text` (changed in place as a number is cleaned: a soft hyphen becomes
     // "-", currency signs go), `fontIds` one per character or empty, the item's date flag and the
     // type code of its template column ("" without a template).
@@ -69,6 +71,8 @@ class C_ExcelAutomationOutput {
     void Finish();
 
     [[nodiscard]] std::int32_t StartColumn() const { return startColumn; }
+    // The face name last given to a whole cell ("" before the first cell with a font).
+    [[nodiscard]] std::u16string_view LastFontName() const { return fontName; }
     [[nodiscard]] std::int32_t StartRow() const { return startRow; }
 
   private:

@@ -5,6 +5,8 @@
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "platform/office/ExcelWorkbookModel.h"
 #include "platform/text/Utf.h"
+#include "writers/sheet/testing/RecordingWorkbook.h"
+#include "writers/sheet/testing/SheetTestDocument.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -17,120 +19,10 @@ namespace {
 using Platform::Office::ExcelFont;
 using Platform::Office::IExcelWorkbook;
 
-std::string Narrow(std::u16string_view text) {
-    return Platform::Utf16ToUtf8(text);
-}
+using Testing::Narrow;
+using Testing::RecordingWorkbook;
 
-std::string Ref(std::int32_t row, std::int32_t column) {
-    return Narrow(MakeCellReference(row, column, 0, 0));
-}
-
-std::string FontText(const ExcelFont& font) {
-    std::ostringstream out;
-    out << Narrow(font.name) << "/" << font.size << "/" << (font.underline ? "u" : "-") << "/"
-        << std::hex << font.colour;
-    return out.str();
-}
-
-// Records every workbook call as one line; widths come from a table the test sets.
-class RecordingWorkbook : public IExcelWorkbook {
-  public:
-    std::vector<std::string> calls;
-    std::map<std::int32_t, double> widths;
-    std::int32_t sheets = 1;
-    std::int64_t usedCells = 1;
-    bool refuseDots = false;
-    bool refuseAll = false;
-
-    std::int32_t SheetCount() const override { return sheets; }
-    void SelectSheet(std::int32_t index) override { Log("Sheet " + std::to_string(index)); }
-    std::int32_t AddSheetAfter(std::int32_t index) override {
-        Log("AddSheetAfter " + std::to_string(index));
-        return ++sheets;
-    }
-    void SetSheetName(std::u16string_view name) override { Log("Name " + Narrow(name)); }
-    bool
-    SetNumberFormat(std::int32_t row, std::int32_t column, std::u16string_view format) override {
-        Log("Format " + Ref(row, column) + " " + Narrow(format));
-        return !refuseAll && !(refuseDots && format.find(u'.') != std::u16string_view::npos);
-    }
-    void SetValue(std::int32_t row, std::int32_t column, std::u16string_view typed) override {
-        Log("Value " + Ref(row, column) + " " + Narrow(typed));
-    }
-    void SetDateValue(std::int32_t row, std::int32_t column, double serial) override {
-        Log("Date " + Ref(row, column) + " " + std::to_string(static_cast<int>(serial)));
-    }
-    void SetFont(std::int32_t row, std::int32_t column, const ExcelFont& font) override {
-        Log("Font " + Ref(row, column) + " " + FontText(font));
-    }
-    void SetCharactersFont(std::int32_t row,
-                           std::int32_t column,
-                           std::int32_t start,
-                           std::int32_t length,
-                           const ExcelFont& font) override {
-        Log("Characters " + Ref(row, column) + " " + std::to_string(start) + "+" +
-            std::to_string(length) + " " + FontText(font));
-    }
-    void AutoFitColumns() override { Log("AutoFit"); }
-    std::int64_t UsedCellCount() const override { return usedCells; }
-    double ColumnWidth(std::int32_t column) const override {
-        const auto found = widths.find(column);
-        return found == widths.end() ? 8.43 : found->second;
-    }
-    void SetColumnWidth(std::int32_t column, double width) override {
-        Log("Width " + std::to_string(column) + " " + std::to_string(static_cast<int>(width)));
-    }
-    void SetColumnWrap(std::int32_t column, bool wrap) override {
-        Log("Wrap " + std::to_string(column) + " " + (wrap ? "on" : "off"));
-    }
-    void SetStandardWidth(double width) override {
-        Log("StandardWidth " + std::to_string(static_cast<int>(width)));
-    }
-    void Activate() override { Log("Activate"); }
-    void SelectCell(std::int32_t row, std::int32_t column) override {
-        Log("Select " + Ref(row, column));
-    }
-
-  private:
-    void Log(std::string line) { calls.push_back(std::move(line)); }
-};
-
-class FontTable : public IFontTable {
-  public:
-    std::vector<S_FixedPosSize_FontTableEntry> entries;
-    std::int32_t FindOrAdd(char16_t, double, std::uint32_t, S_FixedPosSize_Font*) override {
-        return 0;
-    }
-    const S_FixedPosSize_FontTableEntry* Find(std::int32_t id) const override {
-        for (const auto& entry : entries) {
-            if (entry.id == id) {
-                return &entry;
-            }
-        }
-        return nullptr;
-    }
-    std::int32_t FindOrAddMarked(std::int32_t id) override { return id; }
-    std::u16string_view FontFaceName(const S_FixedPosSize_Font*) const override { return {}; }
-};
-
-class Document : public C_Minimal_4_Conversion_Document {
-  public:
-    Document() {
-        auto table = std::make_unique<FontTable>();
-        // 1: Arial 12 in red, 2: white Courier 6 underlined.
-        table->entries.push_back({1, 12.0, 0xFF0000U, 0, u"Arial", u"Arial"});
-        table->entries.push_back({2, 6.0, 0xFFFFFFU, 1, u"Courier", u"Courier"});
-        fontTable = std::move(table);
-    }
-    void ReleaseCaches(bool) override {}
-    C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPage(std::int32_t, std::int32_t) override {
-        return nullptr;
-    }
-    C_Minimal_4_Conversion_PageTreeNode_or_Page* GetPageWithResources(std::int32_t,
-                                                                      std::int32_t) override {
-        return nullptr;
-    }
-};
+using Document = Testing::SheetTestDocument;
 
 std::vector<std::int32_t> Ids(std::size_t count, std::int32_t id) {
     return std::vector<std::int32_t>(count, id);

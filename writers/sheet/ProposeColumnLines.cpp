@@ -13,10 +13,14 @@
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
+#include "convert/model/SplitTextItemAt.h"
 #include "writers/sheet/ColumnRefinement.h"
 #include "writers/sheet/GridItemList.h"
 #include "writers/sheet/TableColumnDetection.h"
 #include "writers/sheet/TableGridPasses.h"
+
+#include <optional>
+#include <utility>
 
 namespace Vantrel::QST {
 
@@ -33,7 +37,52 @@ bool HasText(const S_FixedPosSize_PageContent& content) {
     return false;
 }
 
+// The first run of four or more blanks from the third to the third-last character: its start
+// and the character after it.
+std::optional<std::pair<std::int32_t, std::int32_t>> WideGap(const S_FixedPosSize_TextItem& item) {
+    const std::u16string_view text = item.Text();
+    const auto n = static_cast<std::int32_t>(text.size());
+    for (std::int32_t i = 2; i + 3 <= n - 3; ++i) {
+        std::int32_t end = i;
+        while (end < n && text[static_cast<std::size_t>(end)] == u' ') {
+            ++end;
+        }
+        if (end - i >= 4 && end - 1 <= n - 3) {
+            return std::pair{i, end};
+        }
+        i = std::max(i, end);
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+void SplitItemsAtWideGaps(S_FixedPosSize_PageContent& content) {
+    // A split part is looked at again; the walk ends after as many steps as there can be items.
+    std::size_t steps = 2 * content.ItemCount() + 1;
+    for (S_FixedPosSize_TextItem* item = content.items; item != nullptr && steps > 0;
+         item = item->next, --steps) {
+        if (item->selected == 0 || item->isGraphic != 0 || item->length <= 7 ||
+            item->xPositions.size() < static_cast<std::size_t>(item->length)) {
+            continue;
+        }
+        const auto gap = WideGap(*item);
+        if (!gap) {
+            continue;
+        }
+        const float blanksStart = item->xPositions[static_cast<std::size_t>(gap->first)];
+        const float after = item->xPositions[static_cast<std::size_t>(gap->second)];
+        if (!SplitTextItemAt(content, *item, after)) {
+            continue;
+        }
+        while (item->length > 0 && item->text[static_cast<std::size_t>(item->length - 1)] == u' ') {
+            --item->length;
+        }
+        item->text[static_cast<std::size_t>(item->length)] = u'\0';
+        item->right = blanksStart;
+        item->inkEnd = item->advanceEnd = item->right;
+    }
+}
 
 bool FindPageColumnLines(S_FixedPosSize_PageContent& content,
                          const ConversionOptions& options,
@@ -48,7 +97,8 @@ bool FindPageColumnLines(S_FixedPosSize_PageContent& content,
     DropLeaderRows(grid);
     MakeRowsMonotonic(grid);
     static_cast<void>(AttachDollarSigns(grid, true, true, conventions));
-    MergeSplitRows(grid, true);
+    // The template has no lines yet: moved items take the next free columns.
+    MergeSplitRows(grid, false);
     grid.Relink();
 
     S_ColumnFinderPage page;
@@ -119,6 +169,7 @@ S_ProposedLines ProposeColumnLines(IConversionSource& source,
             continue;
         }
         SelectWholePage(*content);
+        SplitItemsAtWideGaps(*content);
         S_FixedPosSize_TextItem* ownItems = content->items;
         AnalysePage(*content, number, &document);
         static_cast<void>(BuildReadingGrid(*content, &document));

@@ -15,6 +15,12 @@ struct S_ProposedLines {
     std::int32_t page = 0;
 };
 
+// Splits every selected item of more than 7 characters at its first run of four or more blanks
+// (looked for from its third to its third-last character): the part after the run becomes an
+// item of its own and the first part ends where the blanks began. Items of the drawing-order
+// list, before the analysis.
+void SplitItemsAtWideGaps(S_FixedPosSize_PageContent& content);
+
 // The column finder over one analysed page (its result list after the table grid passes): the
 // header columns, the final columns and their lines written into `params` (KVLines, aVLines).
 // False when the page gives no columns; `params` is then unchanged.

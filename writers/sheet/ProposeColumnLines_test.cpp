@@ -2,9 +2,8 @@
 
 #include "convert/model/ConversionOptions.h"
 #include "convert/model/ExcelParams.h"
-#include "convert/model/S_FixedPosSize_PageContent.h"
-#include "convert/model/S_FixedPosSize_TextItem.h"
 #include "writers/sheet/ColumnRefinement.h"
+#include "writers/sheet/testing/ColumnFinderFixtures.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -12,43 +11,11 @@
 namespace Vantrel::QST {
 namespace {
 
-struct S_Cell {
-    const char16_t* text;
-    std::int32_t row;
-    float left;
-    float right;
-};
-
-// A reading grid of selected items, rows 14 units apart, in the given order.
-void MakeGrid(S_FixedPosSize_PageContent& content, const std::vector<S_Cell>& cells) {
-    S_FixedPosSize_TextItem* previous = nullptr;
-    std::int32_t column = 0;
-    std::int32_t row = 0;
-    for (const S_Cell& cell : cells) {
-        column = cell.row == row ? column + 1 : 1;
-        row = cell.row;
-        const auto baseline = static_cast<float>(100 + 14 * cell.row);
-        S_FixedPosSize_TextItem* item =
-            content.NewItem(cell.left, baseline, cell.right, baseline - 9.0F);
-        for (const char16_t* c = cell.text; *c != 0; ++c) {
-            item->AppendCharacter(*c, 1, cell.left);
-        }
-        item->empty = item->length == 0 ? 1 : 0;
-        item->selected = 1;
-        item->row = cell.row;
-        item->column = column;
-        item->rowKey = static_cast<std::int32_t>(baseline);
-        item->meanFontSize = 10.0;
-        item->meanGlyphWidth = 5.0F;
-        item->prev = previous;
-        if (previous != nullptr) {
-            previous->next = item;
-        } else {
-            content.result = item;
-        }
-        previous = item;
-    }
-}
+using Testing::Baseline;
+using Testing::MakeGrid;
+using Testing::RuledPage;
+using Testing::S_Cell;
+using Testing::S_Rule;
 
 std::vector<std::int32_t> Lines(const ExcelParams& params) {
     if (params.KVLines < 0) {
@@ -60,43 +27,41 @@ std::vector<std::int32_t> Lines(const ExcelParams& params) {
 struct S_PageCase {
     const char* name;
     std::vector<S_Cell> cells;
+    std::vector<S_Rule> rules;
     std::vector<std::int32_t> lines; // empty: the page gives none
 };
 
-std::vector<S_Cell> DataRows(std::int32_t first,
-                             std::int32_t count,
-                             const std::vector<std::pair<float, float>>& columns,
-                             const std::vector<const char16_t*>& texts) {
-    std::vector<S_Cell> cells;
+void AddRows(std::vector<S_Cell>& cells,
+             std::int32_t first,
+             std::int32_t count,
+             const std::vector<S_Cell>& row) {
     for (std::int32_t r = 0; r < count; ++r) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            cells.push_back({texts[c], first + r, columns[c].first, columns[c].second});
+        for (const S_Cell& cell : row) {
+            cells.push_back({cell.text, first + r, cell.left, cell.right});
         }
     }
-    return cells;
 }
 
-// Pages of tables and the column lines the learning pass proposes for them.
-TEST(ProposeColumnLinesTest, TablePagesGiveTheirColumnLines) {
-    const std::vector<std::pair<float, float>> three = {{50, 110}, {205, 220}, {300, 330}};
+std::vector<S_PageCase> PageCases() {
+    const std::vector<S_Cell> header = {
+        {u"Item", 0, 50, 80}, {u"Qty", 0, 200, 220}, {u"Price", 0, 300, 330}};
+    const std::vector<S_Cell> data = {
+        {u"Copper wire", 0, 50, 110}, {u"12", 0, 205, 220}, {u"4.50", 0, 300, 330}};
     std::vector<S_PageCase> cases;
     {
-        S_PageCase c{"three columns",
-                     {{u"Item", 1, 50, 80}, {u"Qty", 1, 200, 220}, {u"Price", 1, 300, 330}},
-                     {0, 155, 260}};
-        auto body = DataRows(2, 6, three, {u"Copper wire", u"12", u"4.50"});
-        c.cells.insert(c.cells.end(), body.begin(), body.end());
+        // A footer line after the table widens its column, so no line cuts it.
+        S_PageCase c{"three columns", {}, {}, {0, 170, 260}};
+        AddRows(c.cells, 1, 1, header);
+        AddRows(c.cells, 2, 6, data);
         c.cells.push_back({u"Printed on Monday", 8, 50, 140});
         cases.push_back(c);
     }
     {
         // A column holding only "Total ..." labels merges into the column on its left; a page
         // number in the second-last row is no table data.
-        S_PageCase c{"total labels",
-                     {{u"Item", 1, 50, 80}, {u"Qty", 1, 200, 220}, {u"Price", 1, 300, 330}},
-                     {0, 187, 260}};
-        auto body = DataRows(2, 6, three, {u"Copper wire", u"12", u"4.50"});
-        c.cells.insert(c.cells.end(), body.begin(), body.end());
+        S_PageCase c{"total labels", {}, {}, {0, 187, 260}};
+        AddRows(c.cells, 1, 1, header);
+        AddRows(c.cells, 2, 6, data);
         c.cells.push_back({u"Total copper", 8, 120, 180});
         c.cells.push_back({u"1,072", 8, 195, 220});
         c.cells.push_back({u"27.00", 8, 300, 330});
@@ -105,16 +70,46 @@ TEST(ProposeColumnLinesTest, TablePagesGiveTheirColumnLines) {
         cases.push_back(c);
     }
     {
-        // Every row holds one item: no columns.
-        S_PageCase c{"single items", {}, {}};
+        S_PageCase c{"single items", {}, {}, {}};
         for (std::int32_t r = 1; r <= 6; ++r) {
             c.cells.push_back({u"A line of running text", r, 50, 300});
         }
         cases.push_back(c);
     }
-    for (const S_PageCase& c : cases) {
+    for (const bool ruled : {false, true}) {
+        // A two-line header: the upper line's items widen the columns below them, unless rules
+        // across the table frame the lower line, whose own items then give the columns.
+        S_PageCase c{ruled ? "ruled header" : "two-line header", {}, {}, {0, 115, 260}};
+        c.cells = {{u"Goods", 1, 50, 80}, {u"Notes", 1, 120, 160}};
+        AddRows(c.cells, 2, 1, header);
+        AddRows(c.cells, 3, 6, data);
+        c.cells.push_back({u"end", 9, 50, 80});
+        if (ruled) {
+            c.rules = {{false, 40, 340, Baseline(1) + 3}, {false, 40, 340, Baseline(2) + 3}};
+            c.lines = {0, 155, 260};
+        }
+        cases.push_back(c);
+    }
+    {
+        // A row of 250 items makes the finder give up.
+        S_PageCase c{"too many intervals", {}, {}, {}};
+        for (std::int32_t r = 1; r <= 3; ++r) {
+            for (std::int32_t i = 0; i < kMaxColumnIntervals; ++i) {
+                c.cells.push_back(
+                    {u"x", r, 2.0F * static_cast<float>(i), 2.0F * static_cast<float>(i) + 1.0F});
+            }
+        }
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+// Pages of tables and the column lines the learning pass proposes for them.
+TEST(ProposeColumnLinesTest, TablePagesGiveTheirColumnLines) {
+    for (const S_PageCase& c : PageCases()) {
         SCOPED_TRACE(c.name);
-        S_FixedPosSize_PageContent content(1, 1, 1, 1, 1, nullptr, 0, nullptr);
+        RuledPage page(c.rules);
+        S_FixedPosSize_PageContent content(1, 1, 1, 1, 1, nullptr, 0, &page);
         MakeGrid(content, c.cells);
         ExcelParams params;
         const bool gave = FindPageColumnLines(content, ConversionOptions{}, false, params);

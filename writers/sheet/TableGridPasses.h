@@ -2,8 +2,11 @@
 
 #include "convert/model/NumberRecognition.h"
 
+#include <cstdint>
+
 namespace Vantrel::QST {
 
+class C_Minimal_4_Conversion_Document;
 class GridItemList;
 
 // The clean-up passes that a page's reading grid goes through before the spreadsheet
@@ -39,5 +42,17 @@ void MakeRowsMonotonic(GridItemList& list);
 void MergeSplitRows(GridItemList& list, bool templateColumns);
 // Re-splits two neighbouring columns whose extents overlap at the widest gap between them.
 void SplitOverlappingColumns(GridItemList& list);
+
+// With the document's column template (line i between grid columns i and i + 1, moved by
+// `shift` on this page), texts that the analysis put one column right of where they belong go
+// back: texts of column i + 1 that start where the texts of column i start, or texts that the
+// line cuts and that start with a cut text of column i. Numbers stay. Nothing without lines.
+void AlignTextColumnsToTemplate(GridItemList& list,
+                                const C_Minimal_4_Conversion_Document& document,
+                                std::int32_t shift);
+// A number that ends its row's part up to column i + 1 goes from column i to column i + 1 when
+// a number of that column in about its font size ends where it ends (right-aligned numbers
+// belong together). Nothing without template lines.
+void MoveAlignedNumbersRight(GridItemList& list, const C_Minimal_4_Conversion_Document& document);
 
 } // namespace Vantrel::QST

@@ -2,9 +2,12 @@
 
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "writers/sheet/CellNumberFormat.h"
+#include "writers/sheet/CellTextPreparation.h"
 #include "writers/sheet/GridItemList.h"
+#include "writers/sheet/testing/SheetTestDocument.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Vantrel::QST {
 namespace {
@@ -112,6 +115,88 @@ TEST(TableGridPassesTest, DollarSignsStayWithTheirAmounts) {
     EXPECT_EQ(raw.items[2]->selected, 1); // a word before the sign: not a lone sign
     static_cast<void>(AttachDollarSigns(raw, false, false, {}));
     EXPECT_EQ(raw.items[1]->Text().front(), u'$');
+}
+
+struct S_TemplateCase {
+    const char* name;
+    std::initializer_list<S_GridCell> cells;
+    std::vector<int> columns; // after the passes
+};
+
+// With template lines at 0, 100 and 200: a text the analysis put one column right of the texts
+// it starts with goes back, as does a text the line cuts that starts with a cut text of the
+// column before (unless it follows an item of that column in its row); a number that starts
+// just left of a line and ends with the numbers of the next column goes there.
+TEST(TableGridPassesTest, TemplateColumnsPutItemsWhereTheyBelong) {
+    const S_TemplateCase cases[] = {
+        {"left edge",
+         {{u"Name", 1, 1, 10, 40, 100},
+          {u"Alpha", 1, 2, 150, 180, 100},
+          {u"Long description", 2, 2, 12, 130, 112}},
+         {1, 2, 1}},
+        {"cut by the line",
+         {{u"Description here", 1, 1, 10, 120, 100},
+          {u"X", 1, 3, 250, 260, 100},
+          {u"Description two", 2, 2, 12, 125, 112},
+          {u"Note", 3, 2, 150, 180, 124}},
+         {1, 3, 1, 2}},
+        {"cut but follows its column",
+         {{u"Description here", 1, 1, 10, 120, 100},
+          {u"A", 2, 1, 2, 8, 112},
+          {u"Description two", 2, 2, 12, 125, 112}},
+         {1, 1, 2}},
+        {"aligned numbers",
+         {{u"Misc", 1, 1, 10, 40, 100},
+          {u"99.00", 1, 3, 260, 290, 100},
+          {u"Fee", 2, 1, 10, 30, 112},
+          {u"12,345.00", 2, 2, 190, 290, 112}},
+         {1, 3, 1, 3}},
+    };
+    for (const S_TemplateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::SheetTestDocument document;
+        document.excelParams.KVLines = 3;
+        document.excelParams.aVLines[1] = 100;
+        document.excelParams.aVLines[2] = 200;
+        document.excelParams.YHLine1 = 0;
+        document.excelParams.YHLine2 = 1000;
+        S_FixedPosSize_PageContent content(1, 1, 1, 1, 1, nullptr, 0, nullptr);
+        GridItemList grid = MakeGrid(content, c.cells);
+        AlignTextColumnsToTemplate(grid, document, 0);
+        MoveAlignedNumbersRight(grid, document);
+        std::vector<int> columns;
+        for (const S_FixedPosSize_TextItem* item : grid.items) {
+            columns.push_back(item->column);
+        }
+        EXPECT_EQ(columns, c.columns);
+    }
+}
+
+struct S_MinusCase {
+    const char16_t* text;
+    bool courier;
+    const char16_t* after;
+};
+
+// A minus after a number goes in front of it (with its font id); after a word it stays, and the
+// minus sign U+2212 counts only in a font that sets it.
+TEST(CellTextPreparationTest, TrailingMinusGoesInFront) {
+    const S_MinusCase cases[] = {
+        {u"12.50-", false, u"-12.50"}, {u" 1,234.00 -", false, u" -1,234.00 "},
+        {u"1 234-", false, u"-1 234"}, {u"Total-", false, u"Total-"},
+        {u"12\u2212", true, u"-12"},   {u"12\u2212", false, u"12\u2212"},
+        {u"-", false, u"-"},
+    };
+    for (const S_MinusCase& c : cases) {
+        std::u16string text(c.text);
+        std::vector<std::int32_t> ids;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            ids.push_back(static_cast<std::int32_t>(i));
+        }
+        MoveTrailingMinusToFront(text, ids, false, c.courier, {});
+        EXPECT_EQ(text, c.after);
+        EXPECT_EQ(ids.size(), text.size());
+    }
 }
 
 struct FormatCase {
