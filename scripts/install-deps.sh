@@ -53,8 +53,6 @@ packages=(
     libreoffice-writer-nogui xdg-utils
     # the Word writers' tests read the DOCX files back
     python3-docx
-    # the spreadsheet tests have LibreOffice print their table fixtures and read our workbooks
-    libreoffice-calc-nogui
     # the HTML writer's tests draw its pages with headless Chromium
     chromium
     # OCR layer: Tesseract 5 with its English data, the command the OCR benchmark compares with,
