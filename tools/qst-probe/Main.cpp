@@ -51,7 +51,7 @@ constexpr ProbeVerb kVerbs[] = {
      RunTextVerb},
     {"convert",
      "convert FILE OUT.rtf|OUT.doc|OUT.docx|OUT.xls|OUT.ods|OUT.html|OUT.png|OUT.jpg|OUT.bmp|"
-     "OUT.gif|OUT.tif [--pages RANGE] [--method standard|frames|text] [--ocr 1|2|3]  (the "
+     "OUT.gif|OUT.tif|OUT.odp [--pages RANGE] [--method standard|frames|text] [--ocr 1|2|3]  (the "
      "document converted by its writer; DOC and DOCX saved by LibreOffice; OCR of picture "
      "pages: 1 image documents, 2 every page, 3 none; exit 3 failed, 4 cancelled)",
      RunConvertVerb},
