@@ -51,7 +51,8 @@ constexpr ProbeVerb kVerbs[] = {
      RunTextVerb},
     {"convert",
      "convert FILE OUT.rtf|OUT.doc|OUT.docx|OUT.xls|OUT.ods|OUT.xlsx|OUT.html|OUT.png|OUT.jpg|"
-     "OUT.bmp|OUT.gif|OUT.tif [--pages RANGE] [--method standard|frames|text] [--ocr 1|2|3] "
+     "OUT.bmp|OUT.gif|OUT.tif|OUT.odp [--pages RANGE] [--method standard|frames|text] [--ocr "
+     "1|2|3] "
      "[--excel-special [--start-cell CELL] [--sheet NAME]] [--sheet-per-page] [--template "
      "FILE.tqst [--save-template FILE.tqst]]  (the document converted by its writer; DOC and "
      "DOCX saved by LibreOffice; OCR of picture pages: 1 image documents, 2 every page, 3 none; "

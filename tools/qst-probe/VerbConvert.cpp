@@ -1,5 +1,6 @@
 #include "convert/model/IProgressSink.h"
 #include "tools/qst-probe/ConvertHtmlOrImages.h"
+#include "tools/qst-probe/ConvertToPresentation.h"
 #include "tools/qst-probe/ConvertToSpreadsheet.h"
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
@@ -93,6 +94,9 @@ int RunConvertVerb(std::span<const std::string> args) {
     }
     if (const std::optional<int> drawingOrOdt = RunConvertDxfOdt(args)) {
         return *drawingOrOdt;
+    }
+    if (const std::optional<int> presentation = RunPresentationConvert(args)) {
+        return *presentation;
     }
     const ConvertArgs parsed = ParseConvertArgs(args);
     if (const auto sheet = ConvertToSpreadsheet(parsed.common, parsed.sheet)) {

@@ -4,7 +4,7 @@
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
-#include "writers/document/C_TextMeasure.h"
+#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/IsListMarkerItem.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"

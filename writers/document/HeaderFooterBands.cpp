@@ -1,8 +1,8 @@
 #include "writers/document/HeaderFooterBands.h"
 
 #include "convert/model/ConversionOptions.h"
+#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/C_RtfOutput.h"
-#include "writers/document/C_TextMeasure.h"
 #include "writers/document/EmitterNumbers.h"
 #include "writers/document/RtfTextShapes.h"
 #include "writers/document/S_EmitterContext.h"

@@ -10,15 +10,10 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 class S_FixedPosSize_TextItem;
 struct S_PDF_Limits;
 
-// The picture of one picture item (a graphic item of the page content) as it is drawn on the
-// page: decoded from its own image record (looked up through the page by its object number, or
-// the record the item borrows), only the part the page shows (the item's crop), a stencil mask
-// painted in the item's colour on opaque white, reduced when `downsample` is on (large images
-// averaged down in whole blocks), turned or mirrored as the item was drawn. Encoded as JPEG
-// when it is opaque and as PNG when it keeps transparency (a soft mask); a plain grey or RGB
-// JPEG shown whole and upright is taken as it is stored. Nullopt when the item
-// has no record, the record gives no pixels, or the encoder fails: such an item writes no
-// shape. `limits` bounds the decoding.
+// The picture of one picture item as an RTF picture: EncodeItemPicture (the item decoded as it
+// is drawn, JPEG when opaque, PNG when it keeps transparency). Nullopt when the item has no
+// record, the record gives no pixels, or the encoder fails: such an item writes no shape.
+// `limits` bounds the decoding.
 [[nodiscard]] std::optional<S_RtfPicture>
 EncodePlacedImage(C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject,
                   const S_FixedPosSize_TextItem& item,

@@ -1,7 +1,7 @@
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
-#include "writers/document/C_TextMeasure.h"
 #include "writers/document/EmitterNumbers.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"

@@ -1,9 +1,9 @@
 #include "writers/sheet/SpreadsheetPackageWriter.h"
 
-#include "platform/text/Utf.h"
 #include "platform/zip/OdfPackageWriter.h"
 #include "writers/sheet/CellDate.h"
 #include "writers/sheet/ExcelSheet.h"
+#include "writers/sheet/OdfXmlText.h"
 
 #include <algorithm>
 #include <array>
@@ -42,32 +42,6 @@ std::string Number(double value, std::chars_format format, int precision) {
 
 std::string Integer(std::int64_t value) {
     return std::to_string(value);
-}
-
-std::string EscapeXml(std::u16string_view text) {
-    std::string out;
-    for (char c : Platform::Utf16ToUtf8(text)) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            // Control characters other than tab and line ends cannot stand in XML.
-            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') {
-                out += c;
-            }
-        }
-    }
-    return out;
 }
 
 enum class StyleKind { Number, Percentage, Currency, Date };
@@ -135,7 +109,7 @@ std::string DataStyle(std::size_t index, std::u16string_view format) {
                "<number:text>%</number:text></number:percentage-style>\n";
     case StyleKind::Currency:
         return "<number:currency-style style:name=\"" + name + "\"><number:currency-symbol>" +
-               EscapeXml(std::u16string_view(&style.currency, 1)) + "</number:currency-symbol>" +
+               OdfXmlText(std::u16string_view(&style.currency, 1)) + "</number:currency-symbol>" +
                NumberElement(format) + "</number:currency-style>\n";
     case StyleKind::Number:
         break;
@@ -158,7 +132,7 @@ class ContentBuilder {
         std::string out(kContentStart);
         out += "<office:font-face-decls>\n";
         for (const std::u16string& face : faces) {
-            const std::string name = EscapeXml(face);
+            const std::string name = OdfXmlText(face);
             out += "<style:font-face style:name=\"" + name + "\" svg:font-family=\"&apos;" + name +
                    "&apos;\" style:font-family-generic=\"swiss\" "
                    "style:font-pitch=\"variable\"/>\n";
@@ -221,7 +195,7 @@ class ContentBuilder {
             cellStyles += " style:data-style-name=\"N" + Integer(cell.formatIndex) + "\"";
         }
         const std::string size = Integer(points) + "pt";
-        cellStyles += "><style:text-properties style:font-name=\"" + EscapeXml(face) +
+        cellStyles += "><style:text-properties style:font-name=\"" + OdfXmlText(face) +
                       "\" fo:font-size=\"" + size + "\" style:font-size-asian=\"" + size +
                       "\" style:font-size-complex=\"" + size + "\"";
         const std::uint32_t colour = font.colour & 0xFFFFFFU;
@@ -248,7 +222,7 @@ class ContentBuilder {
     std::string Cell(const SheetCell& cell) {
         const std::string style = "<table:table-cell table:style-name=\"" + CellStyle(cell) + "\"";
         if (cell.kind == SheetCellKind::Text) {
-            return style + " office:value-type=\"string\"><text:p>" + EscapeXml(cell.text) +
+            return style + " office:value-type=\"string\"><text:p>" + OdfXmlText(cell.text) +
                    "</text:p></table:table-cell>";
         }
         if (cell.kind == SheetCellKind::Date) {

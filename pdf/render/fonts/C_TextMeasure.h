@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Vantrel::Platform::Fonts {
 class FontCatalog;
@@ -22,8 +23,10 @@ class S_FixedPosSize_TextItem;
 // so the emitters can fit each run to the width it had on the page. Widths of codes below 256
 // are kept per face name; the font file of the last face stays open until another face is
 // measured; an item's width is kept until ForgetItems. A face that cannot be read or opened is
-// measured as the item's box width (not kept). Owns its FreeType library and the open face;
-// borrows the font table and the catalog. One thread; throws only std::bad_alloc.
+// measured as the item's box width (not kept), and so is every item when FreeType cannot be
+// started; both are told to the caller (Started, UnreadableFaces) for its report. Owns its
+// FreeType library and the open face; borrows the font table and the catalog. One thread;
+// throws only std::bad_alloc.
 class C_TextMeasure {
   public:
     C_TextMeasure(const IFontTable& fonts, const Platform::Fonts::FontCatalog& catalog);
@@ -38,6 +41,13 @@ class C_TextMeasure {
     // Drops the kept item widths (a page's items are freed after the page).
     void ForgetItems() { itemWidths.clear(); }
 
+    // Whether FreeType could be started; without it no text is measured.
+    [[nodiscard]] bool Started() const;
+    // The face names whose font file could not be read or opened, each once, in the order met.
+    [[nodiscard]] const std::vector<std::u16string>& UnreadableFaces() const {
+        return unreadableFaces;
+    }
+
   private:
     struct Face;
     using EmWidths = std::array<double, 256>;
@@ -45,6 +55,7 @@ class C_TextMeasure {
     // The em width of a code in a face, nullopt when the face cannot be opened.
     [[nodiscard]] std::optional<double> EmWidth(const std::u16string& faceName, char16_t code);
     [[nodiscard]] bool LoadFace(const std::u16string& faceName);
+    void NoteUnreadableFace(const std::u16string& faceName);
 
     const IFontTable& fonts;
     const Platform::Fonts::FontCatalog& catalog;
@@ -53,6 +64,7 @@ class C_TextMeasure {
     bool loadedFaceFailed = false;
     std::unordered_map<std::u16string, EmWidths> widthCaches;
     std::unordered_map<const S_FixedPosSize_TextItem*, double> itemWidths;
+    std::vector<std::u16string> unreadableFaces;
 };
 
 } // namespace Vantrel::QST

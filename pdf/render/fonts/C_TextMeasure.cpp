@@ -1,4 +1,4 @@
-#include "writers/document/C_TextMeasure.h"
+#include "pdf/render/fonts/C_TextMeasure.h"
 
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
@@ -54,6 +54,10 @@ C_TextMeasure::C_TextMeasure(const IFontTable& fonts, const Platform::Fonts::Fon
 
 C_TextMeasure::~C_TextMeasure() = default;
 
+bool C_TextMeasure::Started() const {
+    return face->library != nullptr;
+}
+
 bool C_TextMeasure::LoadFace(const std::u16string& faceName) {
     if (faceName == loadedFaceName) {
         return !loadedFaceFailed;
@@ -68,16 +72,28 @@ bool C_TextMeasure::LoadFace(const std::u16string& faceName) {
         Platform::Fonts::FaceData data = catalog.ReadFaceData(faceName);
         face->bytes = std::make_unique<Platform::Fonts::FontFileBytes>(std::move(data.bytes));
     } catch (const Platform::Fonts::FontError&) {
+        NoteUnreadableFace(faceName);
         return false;
     }
     const std::span<const std::uint8_t> bytes = face->bytes->Bytes();
     if (FT_New_Memory_Face(face->library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0,
                            &face->face) != 0) {
         face->face = nullptr;
+        NoteUnreadableFace(faceName);
         return false;
     }
     loadedFaceFailed = face->face->units_per_EM == 0;
+    if (loadedFaceFailed) {
+        NoteUnreadableFace(faceName);
+    }
     return !loadedFaceFailed;
+}
+
+void C_TextMeasure::NoteUnreadableFace(const std::u16string& faceName) {
+    if (std::find(unreadableFaces.begin(), unreadableFaces.end(), faceName) ==
+        unreadableFaces.end()) {
+        unreadableFaces.push_back(faceName);
+    }
 }
 
 std::optional<double> C_TextMeasure::EmWidth(const std::u16string& faceName, char16_t code) {
