@@ -53,7 +53,9 @@ constexpr ProbeVerb kVerbs[] = {
      "convert FILE OUT.rtf|OUT.doc|OUT.docx|OUT.xls|OUT.ods|OUT.html|OUT.png|OUT.jpg|OUT.bmp|"
      "OUT.gif|OUT.tif [--pages RANGE] [--method standard|frames|text] [--ocr 1|2|3]  (the "
      "document converted by its writer; DOC and DOCX saved by LibreOffice; OCR of picture "
-     "pages: 1 image documents, 2 every page, 3 none; exit 3 failed, 4 cancelled)",
+     "pages: 1 image documents, 2 every page, 3 none; exit 3 failed, 4 cancelled; also "
+     "OUT.odt [--method standard|frames] and OUT.dxf|OUT.dwg [--colours standard|rgb] "
+     "[--units mm|inch] [--scale S] [--insert X,Y])",
      RunConvertVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},

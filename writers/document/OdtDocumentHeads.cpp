@@ -83,8 +83,9 @@ constexpr std::string_view kFrameStyle =
 constexpr std::string_view kGraphicStyle =
     " <style:style style:name=\"gr1\" style:family=\"graphic\" style:parent-style-name=\"Frame\">\n"
     "  <style:graphic-properties style:run-through=\"background\" style:wrap=\"run-through\""
-    " style:number-wrapped-paragraphs=\"no-limit\" style:vertical-pos=\"top\""
-    " style:vertical-rel=\"page\" style:horizontal-pos=\"right\" style:horizontal-rel=\"page\""
+    " style:number-wrapped-paragraphs=\"no-limit\" style:vertical-pos=\"from-top\""
+    " style:vertical-rel=\"page\" style:horizontal-pos=\"from-left\""
+    " style:horizontal-rel=\"page\""
     " fo:background-color=\"transparent\" style:background-transparency=\"100%\""
     " draw:color-mode=\"standard\" draw:luminance=\"0%\" draw:contrast=\"0%\""
     " draw:gamma=\"100%\" draw:red=\"0%\" draw:green=\"0%\" draw:blue=\"0%\""

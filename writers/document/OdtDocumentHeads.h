@@ -20,7 +20,8 @@ namespace Vantrel::QST {
 // through by the text, transparent and without border.
 [[nodiscard]] std::string_view OdtFrameStyle();
 
-// The picture style "gr1": pictures behind the text, placed on the page.
+// The picture style "gr1": pictures behind the text, placed on the page at their frames'
+// svg:x and svg:y.
 [[nodiscard]] std::string_view OdtGraphicStyle();
 
 // A meta.xml naming the generator.
