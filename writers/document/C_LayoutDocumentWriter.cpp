@@ -276,6 +276,8 @@ void C_LayoutDocumentWriter::C_Run::WriteOdtPictures(const S_EmitterContext& con
 
 void C_LayoutDocumentWriter::C_Run::FinishPage(S_EmitterContext& context,
                                                const S_FixedPosSize_PageContent* content) {
+    // Text the page drew turned is placed over the page, once its text is written.
+    WriteGraphicTextShapes(context, content != nullptr ? content->items : nullptr);
     if (odt != nullptr) {
         odt->EndPage();
         // Every step of an ODT page writes the document; RTF left here is a step missed.
@@ -283,9 +285,6 @@ void C_LayoutDocumentWriter::C_Run::FinishPage(S_EmitterContext& context,
         rtf.Clear();
         return;
     }
-    // The page's remaining vector paths and pictures belong here, before the turned text.
-    // Text the page drew turned is placed as shapes over the page, once its text is written.
-    WriteGraphicTextShapes(context, content != nullptr ? content->items : nullptr);
     if (request.framesMode) {
         // A paragraph outside every frame: readers anchor the page's frames to the next
         // such paragraph, which must stand on this page, before the section break.

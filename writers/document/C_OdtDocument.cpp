@@ -74,6 +74,7 @@ C_OdtDocument::C_OdtDocument() {
     masterPages = "<office:master-styles>\n";
     autoStyles = OdtFrameStyle();
     autoStyles += OdtGraphicStyle();
+    autoStyles += OdtTurnedTextStyle();
     body = "<office:body>\n<office:text>\n";
 }
 
@@ -332,6 +333,40 @@ void C_OdtDocument::AddOdtPictureFrame(std::string_view href, const S_OdtPicture
     AppendXmlAttributeText(frameText, std::u16string(href.begin(), href.end()));
     frameText += "\" xlink:type=\"simple\" xlink:show=\"embed\" xlink:actuate=\"onLoad\"/>";
     frameText += "</draw:frame>\n";
+}
+
+void C_OdtDocument::AddOdtTurnedText(const S_OdtTurnedText& shape,
+                                     std::string_view textStyleName,
+                                     std::u16string_view text) {
+    constexpr double kPi = 3.14159265358979323846;
+    // The shape turns about its top-left corner; its first line's baseline lies 0.8 of the
+    // line below its top, so the corner goes that far off the baseline's start, at right
+    // angles to it.
+    const double radians = shape.angleDeg * kPi / 180.0;
+    const double height = shape.sizePt * 1.2;
+    const double below = height * 0.8;
+    const double x = shape.xPt - below * std::sin(radians);
+    const double y = shape.yPt - below * std::cos(radians);
+    ++turnedCount;
+    std::string xml = "<draw:custom-shape draw:style-name=\"gt1\" draw:name=\"Turned" +
+                      Int(turnedCount) + "\" text:anchor-type=\"paragraph\" svg:width=\"" +
+                      OdtPt(shape.lengthPt) + "\" svg:height=\"" + OdtPt(height) +
+                      "\" draw:transform=\"rotate (" + Fixed(radians, 6) + ") translate (" +
+                      OdtPt(x) + " " + OdtPt(y) + ")\" draw:z-index=\"0\">";
+    xml += "<text:p><text:span text:style-name=\"";
+    xml += textStyleName;
+    xml += "\">";
+    bool blank = true;
+    AppendOdtXmlText(xml, text, blank);
+    xml += "</text:span></text:p><draw:enhanced-geometry svg:viewBox=\"0 0 21600 21600\""
+           " draw:type=\"rectangle\"/></draw:custom-shape>";
+    if (pageHasParagraph && frameText.empty() && !frameOpen && body.ends_with(kParagraphTail)) {
+        body.resize(body.size() - kParagraphTail.size());
+        body += xml;
+        body += kParagraphTail;
+        return;
+    }
+    frameText += xml;
 }
 
 void C_OdtDocument::EndOdtPage() {

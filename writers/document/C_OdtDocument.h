@@ -46,6 +46,16 @@ struct S_OdtPictureBox {
 // The media type of an OpenDocument text package.
 inline constexpr std::string_view kOdtMimeType = "application/vnd.oasis.opendocument.text";
 
+// Text turned on the page: its baseline starts at (xPt, yPt) from the page's top-left corner and
+// runs `lengthPt` at `angleDeg` counter-clockwise; `sizePt` is its type size.
+struct S_OdtTurnedText {
+    double xPt = 0.0;
+    double yPt = 0.0;
+    double lengthPt = 0.0;
+    double sizePt = 10.0;
+    double angleDeg = 0.0;
+};
+
 // A length in points as the XML parts write it: `decimals` places and "pt" ("12.50pt"), never
 // through the locale; a value that is not finite reads 0.
 [[nodiscard]] std::string OdtPt(double points, int decimals = 2);
@@ -134,8 +144,13 @@ class C_OdtDocument {
     void ForgetRememberedProperties() { lastParagraphPropertiesEnd = -1; }
 
     // A picture frame for the package entry `href` at `box`, behind the text; the next
-    // paragraph takes it (the picture style is written with the first).
+    // paragraph takes it.
     void AddOdtPictureFrame(std::string_view href, const S_OdtPictureBox& box);
+    // A drawing shape holding `text` (escaped here) in the text style `textStyleName`, turned
+    // as `shape` says, in the page's last paragraph (or the next one when the page has none).
+    void AddOdtTurnedText(const S_OdtTurnedText& shape,
+                          std::string_view textStyleName,
+                          std::u16string_view text);
 
     // Ends a page: the open frame and section are closed, and a page that got no paragraph gets
     // an empty one, so its master page (its size) still starts a page.
@@ -172,6 +187,7 @@ class C_OdtDocument {
     std::size_t rememberedLength = 0;
     std::int32_t frameCount = 0;
     std::int32_t pictureCount = 0;
+    std::int32_t turnedCount = 0;
     std::int32_t sectionCount = 0;
     bool blankBefore = true;
     bool pageHasParagraph = false;

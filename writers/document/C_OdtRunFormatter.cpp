@@ -63,6 +63,17 @@ void C_OdtRunFormatter::WriteStyle() {
     newTextStyle = false;
 }
 
+std::string C_OdtRunFormatter::WriteShapeTextStyle(const S_FixedPosSize_TextItem& item,
+                                                   double sizePt) {
+    SwitchRunFont(item.fontIds.empty() ? 0 : item.fontIds.front());
+    S_OdtRunStyle shapeStyle = style;
+    shapeStyle.size = sizePt;
+    shapeStyle.scale = 100;
+    shapeStyle.spacing = 0.0;
+    newTextStyle = true;
+    return odt.WriteOdtTextStyle(shapeStyle);
+}
+
 void C_OdtRunFormatter::WriteItemText(const S_FixedPosSize_TextItem& item) {
     const std::u16string_view text = ItemText(item);
     std::size_t runStart = 0;

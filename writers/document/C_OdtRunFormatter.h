@@ -31,6 +31,11 @@ class C_OdtRunFormatter {
     // Writes the item's characters at the end of the last paragraph.
     void WriteItemText(const S_FixedPosSize_TextItem& item);
 
+    // Writes a text style of the item's first font at `sizePt` (text that a shape holds on its
+    // own); returns its name. The next item's text writes its style anew.
+    [[nodiscard]] std::string WriteShapeTextStyle(const S_FixedPosSize_TextItem& item,
+                                                  double sizePt);
+
   private:
     void SwitchRunFont(std::int32_t fontId);
     void WriteStyle();

@@ -95,6 +95,17 @@ constexpr std::string_view kGraphicStyle =
     "  </style:graphic-properties>\n"
     " </style:style>\n";
 
+constexpr std::string_view kTurnedTextStyle =
+    " <style:style style:name=\"gt1\" style:family=\"graphic\">\n"
+    "  <style:graphic-properties draw:stroke=\"none\" draw:fill=\"none\""
+    " draw:textarea-horizontal-align=\"left\" draw:textarea-vertical-align=\"top\""
+    " draw:auto-grow-height=\"false\" draw:auto-grow-width=\"false\" fo:padding-top=\"0pt\""
+    " fo:padding-bottom=\"0pt\" fo:padding-left=\"0pt\" fo:padding-right=\"0pt\""
+    " fo:wrap-option=\"no-wrap\" style:wrap=\"run-through\" style:run-through=\"foreground\""
+    " style:vertical-pos=\"from-top\" style:vertical-rel=\"page\""
+    " style:horizontal-pos=\"from-left\" style:horizontal-rel=\"page\"/>\n"
+    " </style:style>\n";
+
 constexpr std::string_view kMeta =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
@@ -115,6 +126,9 @@ std::string_view OdtFrameStyle() {
 }
 std::string_view OdtGraphicStyle() {
     return kGraphicStyle;
+}
+std::string_view OdtTurnedTextStyle() {
+    return kTurnedTextStyle;
 }
 std::string_view OdtMetaXml() {
     return kMeta;

@@ -24,6 +24,10 @@ namespace Vantrel::QST {
 // svg:x and svg:y.
 [[nodiscard]] std::string_view OdtGraphicStyle();
 
+// The style "gt1" of the shapes that hold turned text: no line, no fill, no padding, the text
+// on one line over everything, placed on the page.
+[[nodiscard]] std::string_view OdtTurnedTextStyle();
+
 // A meta.xml naming the generator.
 [[nodiscard]] std::string_view OdtMetaXml();
 
