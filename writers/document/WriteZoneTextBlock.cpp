@@ -12,6 +12,7 @@
 #include "writers/document/TextItemFields.h"
 #include "writers/document/ZoneBlockScan.h"
 #include "writers/document/ZoneColumns.h"
+#include "writers/document/ZoneParagraphFormat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,18 +32,6 @@ constexpr std::int32_t kDropCapLineTwips = 108;
 // The space before that a frame at the page's foot takes from the paragraph before it.
 constexpr std::int64_t kFrameSpaceTaken = 60;
 constexpr double kMaxPositionPt = 1584.0;
-// Blanks kept after an ODT paragraph's margin-top, where the first column's opening paragraph
-// can take a later column's space before and a bottom margin.
-constexpr std::size_t kReservedBlanks = 38;
-
-// What the paragraph format of a zone block writes, twips.
-struct S_ZoneParagraphFormat {
-    std::int32_t li = 0;          // left indent, from the column's edge
-    std::int32_t sb = 0;          // space before
-    std::int32_t sl = 0;          // line spacing
-    std::int32_t rightEdgeTw = 0; // the column's right edge
-    bool fillWritten = false;     // empty lines were written down to the paragraph
-};
 
 // The left x (twips) and width of column `index` of the item's zone, or nullptr.
 const S_FixedPosSize_FlowSection* ZoneOf(const S_EmitterContext& context,
@@ -217,10 +206,6 @@ bool IsDropCap(const S_EmitterContext& context,
     }
     static_cast<void>(context);
     return next->top - f.baseline <= b.firstHP * 9.0 / 20.0 * 4.0 / 23.0 + 5.0;
-}
-
-const char* OdtAlignmentOf(const S_ZoneBlock& b) {
-    return b.justified && b.leftAligned ? "justify" : "left";
 }
 
 void WriteAlignment(S_EmitterContext& context, const S_ZoneBlock& b) {
@@ -439,112 +424,6 @@ std::int32_t SpaceBefore(S_EmitterContext& context, S_ZoneBlock& b, std::int32_t
     context.previousLineY = pos.pendingSpaceBefore;
     pos.pendingSpaceBefore = sl * kLineDescent;
     return b.keepSpaceBefore ? std::max(rem, 0) : 0;
-}
-
-// The right indent of a paragraph of several lines (twips): the room left to the column's
-// right edge beyond a gap of ten times the type size.
-std::int32_t RightIndent(const S_ZoneBlock& b, std::int32_t rightEdgeTw) {
-    const std::int32_t minGap = std::max(b.avgHP * 10, 200);
-    const std::int32_t room = rightEdgeTw - TruncTwips(b.minLeft * 20.0) - b.blockW;
-    return room - minGap > 0 ? room - minGap : 0;
-}
-
-// The Frames method: the paragraph is a frame at its place on the page.
-void WriteFramePosition(S_EmitterContext& context, const S_ZoneBlock& b, std::int32_t sl) {
-    std::int32_t posy = std::min(b.upperTw, kMaxRtfPositionTwips);
-    const std::int32_t single = TruncTwips(b.firstHP * 11.5);
-    if (b.lineCount >= 2 && sl > 1 + single) {
-        posy = std::max(0, posy + single - sl);
-    }
-    if (OdtOutput(context)) {
-        std::string properties = OdtTextAlign(OdtAlignmentOf(b));
-        if (b.lineCount >= 2) {
-            properties += " fo:line-height=\"" + OdtPt(sl / 20.0) + "\"";
-        }
-        // The frame's tab stops count from its left edge.
-        context.odtParagraphLeftPt = -context.LeftMargin();
-        context.odt->OpenOdtTextFrame(OdtFrameBoxAt(context, CappedTwips(b.minLeft * 20.0) / 20.0,
-                                                    posy, (b.blockW + 100) / 20.0, b.avgHP * 0.5),
-                                      properties);
-        return;
-    }
-    C_RtfOutput& rtf = context.rtf;
-    rtf.Append("\\pvpg\\phpg");
-    rtf.AppendControl("\\posx", CappedTwips(b.minLeft * 20.0));
-    rtf.AppendControl("\\posy", posy);
-    rtf.AppendControl("\\absw", b.blockW + 100);
-    rtf.Append(' ');
-    if (b.lineCount >= 2) {
-        rtf.AppendControl("\\sl-", sl);
-        rtf.Append("\\slmult0");
-    }
-}
-
-// ODT: the paragraph's indents and line spacing, then its space before, which a second column
-// standing higher than the first hands to the first column's opening paragraph (the blanks
-// after that paragraph's margin-top are kept for it).
-void WriteOdtParagraphFormat(S_EmitterContext& context,
-                             const S_FixedPosSize_TextItem& f,
-                             const S_ZoneBlock& b,
-                             const S_ZoneParagraphFormat& format) {
-    C_OdtDocument& odt = *context.odt;
-    S_ZonePosition& zone = context.zone;
-    std::int32_t sb = format.sb;
-    if (f.flowMark == 1) {
-        odt.ForgetRememberedProperties();
-        zone.firstColumnSpaceBefore = format.fillWritten ? 0 : sb;
-    } else if (f.flowMark == 2 || f.flowMark == 6) {
-        const std::int32_t d = sb - zone.firstColumnSpaceBefore;
-        if (d < 0 && f.flowColumn == 2) {
-            odt.RewriteRememberedProperties(" fo:margin-top=\"" + OdtPt(sb / 20.0) +
-                                            "\" fo:margin-bottom=\"" + OdtPt(-d / 20.0) + "\"");
-            zone.firstColumnSpaceBefore = sb;
-        }
-        sb = std::max(d, 0);
-    }
-    context.odtParagraphLeftPt = std::min(format.li / 20.0, kMaxPositionPt);
-    std::string properties = "fo:margin-left=\"" + OdtPt(context.odtParagraphLeftPt) + "\"";
-    if (b.lineCount >= 2) {
-        const std::int32_t ri = std::max(RightIndent(b, format.rightEdgeTw) - b.firstHP, 0);
-        properties += " fo:margin-right=\"" + OdtPt(ri / 20.0) + "\"";
-    }
-    properties += " fo:line-height=\"" + OdtPt(format.sl / 20.0) + "\"";
-    odt.AppendOdtParagraphProperties(properties, false);
-    odt.AppendOdtParagraphProperties(" fo:margin-top=\"" + OdtPt(sb / 20.0) + "\"" +
-                                         std::string(kReservedBlanks, ' '),
-                                     f.flowMark == 1 && !format.fillWritten);
-    if (b.lineCount >= 2 && f.left > b.minLeft) {
-        odt.AppendOdtParagraphProperties("fo:text-indent=\"" + OdtPt(f.left - b.minLeft) + "\"",
-                                         false);
-    }
-}
-
-void WriteParagraphFormat(S_EmitterContext& context,
-                          const S_FixedPosSize_TextItem& f,
-                          const S_ZoneBlock& b,
-                          const S_ZoneParagraphFormat& format) {
-    if (context.framesMode) {
-        WriteFramePosition(context, b, format.sl);
-        return;
-    }
-    if (OdtOutput(context)) {
-        WriteOdtParagraphFormat(context, f, b, format);
-        return;
-    }
-    C_RtfOutput& rtf = context.rtf;
-    rtf.AppendControl("\\li", format.li);
-    if (b.lineCount >= 2) {
-        rtf.AppendControl("\\ri", RightIndent(b, format.rightEdgeTw));
-    }
-    if (format.sb > 10) {
-        context.emitterMark = static_cast<std::int64_t>(rtf.Length());
-    }
-    rtf.AppendControl("\\sb", format.sb);
-    rtf.AppendControl("\\sl-", format.sl);
-    rtf.Append("\\slmult0");
-    if (b.lineCount >= 2 && f.left > b.minLeft) {
-        rtf.AppendControl("\\fi", TruncTwips((f.left - b.minLeft) * 20.0));
-    }
 }
 
 } // namespace
