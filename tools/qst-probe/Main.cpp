@@ -56,7 +56,9 @@ constexpr ProbeVerb kVerbs[] = {
      "[--excel-special [--start-cell CELL] [--sheet NAME]] [--sheet-per-page] [--template "
      "FILE.tqst [--save-template FILE.tqst]]  (the document converted by its writer; DOC and "
      "DOCX saved by LibreOffice; OCR of picture pages: 1 image documents, 2 every page, 3 none; "
-     "a template without lines has them measured and printed; exit 3 failed, 4 cancelled)",
+     "a template without lines has them measured and printed; exit 3 failed, 4 cancelled; also "
+     "OUT.odt [--method standard|frames] and OUT.dxf|OUT.dwg [--colours standard|rgb] "
+     "[--units mm|inch] [--scale S] [--insert X,Y])",
      RunConvertVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},

@@ -92,6 +92,20 @@ bool ReadDrawingOption(std::span<const std::string> all, std::size_t& i, Drawing
     return true;
 }
 
+// `--method standard|frames` of the OpenDocument text.
+bool ReadTextOption(std::span<const std::string> all, std::size_t& i, bool& framesMode) {
+    if (all[i] != "--method" || i + 1 >= all.size()) {
+        return false;
+    }
+    const std::string& value = all[i + 1];
+    if (value != "standard" && value != "frames") {
+        throw UsageError("unknown method '" + value + "' for an OpenDocument text");
+    }
+    framesMode = value == "frames";
+    ++i;
+    return true;
+}
+
 } // namespace
 
 std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
@@ -100,9 +114,11 @@ std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
         return std::nullopt;
     }
     DrawingArgs drawing;
+    bool framesMode = false;
     const S_FileOutArgs parsed =
         ParseFileOutArgs(args, [&](std::span<const std::string> all, std::size_t& i) {
-            return kind != Kind::Odt && ReadDrawingOption(all, i, drawing);
+            return kind == Kind::Odt ? ReadTextOption(all, i, framesMode)
+                                     : ReadDrawingOption(all, i, drawing);
         });
     std::unique_ptr<QST::IConversionSource> source;
     try {
@@ -114,6 +130,7 @@ std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
     QST::S_LayoutWriterRequest request;
     request.outputPath = parsed.out;
     request.odtOutput = kind == Kind::Odt;
+    request.framesMode = framesMode;
     if (kind != Kind::Odt) {
         request.dxfKind = (kind == Kind::Dwg ? 3 : 1) + (drawing.rgb ? 1 : 0);
         request.dxfOptions = drawing.options;

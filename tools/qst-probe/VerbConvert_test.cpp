@@ -38,6 +38,8 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
         {"NoLibreOffice", {(dir / "out.docx").string()}, 3},
         {"Drawing", {(dir / "out.dxf").string(), "--colours", "rgb", "--insert", "5,5"}, 0},
         {"OpenDocument", {(dir / "out.odt").string()}, 0},
+        {"OpenDocumentFrames", {(dir / "f.odt").string(), "--method", "frames"}, 0},
+        {"OpenDocumentTextMethod", {(dir / "t.odt").string(), "--method", "text"}, 2},
         {"BadScale", {(dir / "s.dxf").string(), "--scale", "0"}, 2},
         {"Unknown", {(dir / "out.xyz").string()}, 3},
         {"BadRange", {(dir / "r.rtf").string(), "--pages", "2"}, 2},

@@ -30,6 +30,7 @@
 #include "writers/document/LayoutWriterPages.h"
 #include "writers/document/MarkZoneParagraphEnds.h"
 #include "writers/document/OdtDocumentRun.h"
+#include "writers/document/OdtPagePictures.h"
 #include "writers/document/OverlapTest.h"
 #include "writers/document/PagePictureMode.h"
 #include "writers/document/PagePictures.h"
@@ -43,6 +44,7 @@
 #include "writers/document/WriteZoneTextBlock.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <map>
 #include <optional>
@@ -87,7 +89,11 @@ class C_LayoutDocumentWriter::C_Run {
           S_LayoutWriterResult& result)
         : source(source), document(source.Document()), request(request), result(result),
           catalog(request.fontCatalog), runs(*document.fontTable, rtf),
-          measure(*document.fontTable, Catalog()) {}
+          measure(*document.fontTable, Catalog()) {
+        if (request.odtOutput) {
+            odt = std::make_unique<C_OdtRunOutput>(*document.fontTable, request.outputPath);
+        }
+    }
 
     void Execute();
     [[nodiscard]] std::int32_t Stage() const { return stage; }
@@ -108,8 +114,13 @@ class C_LayoutDocumentWriter::C_Run {
     void WritePlacedImages(const S_EmitterContext& context,
                            C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject,
                            C_VectorShapeWriter* shapes);
+    void WriteOdtPictures(const S_EmitterContext& context, std::int32_t pageNumber);
+    void FinishPage(S_EmitterContext& context, const S_FixedPosSize_PageContent* content);
     // The Standard method: running text, header and footer bands (not the Frames method).
     [[nodiscard]] bool FlowMode() const { return !request.framesMode; }
+    // Header and footer bands are taken out of the text for the RTF page's header and footer;
+    // an OpenDocument text keeps them in the page's text where they stand.
+    [[nodiscard]] bool BandsMode() const { return FlowMode() && odt == nullptr; }
     void Progress(std::int32_t position) {
         if (request.progress != nullptr) {
             request.progress->SetPosition(position);
@@ -126,6 +137,8 @@ class C_LayoutDocumentWriter::C_Run {
     C_RunFormatter runs;
     C_TextMeasure measure;
     std::unique_ptr<C_RtfDocumentFile> file;
+    // The OpenDocument text of an ODT run; null for RTF.
+    std::unique_ptr<C_OdtRunOutput> odt;
     std::int32_t stage = 0;
     // The number of the next picture shape (\shplid); grows through the run.
     std::int32_t shapeCounter = 1;
@@ -136,11 +149,13 @@ class C_LayoutDocumentWriter::C_Run {
 void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
                                                   S_FixedPosSize_TextItem* first) {
     if (first == nullptr) {
-        rtf.Append("\\pard\\sb0\\sl-240");
-        WriteRtfPageBookmark(rtf, context.currentPageNumber);
+        if (odt == nullptr) {
+            rtf.Append("\\pard\\sb0\\sl-240");
+            WriteRtfPageBookmark(rtf, context.currentPageNumber);
+        }
         return;
     }
-    if (FlowMode()) {
+    if (BandsMode()) {
         WriteHeaderFooterBands(context, first);
     }
     std::size_t budget = context.pageContent.ItemCount() + 1;
@@ -152,7 +167,9 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
             continue;
         }
         if (context.bookmarkItem == nullptr) {
-            WriteRtfPageBookmark(rtf, context.currentPageNumber);
+            if (odt == nullptr) {
+                WriteRtfPageBookmark(rtf, context.currentPageNumber);
+            }
             context.bookmarkItem = v;
         }
         ComputeTableBounds(context.pageContent, *v);
@@ -171,56 +188,6 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
         v = last != nullptr ? last->next : nullptr;
     }
 }
-
-namespace {
-
-// The counts that the drawing left on the page for the picture decision.
-S_PageGraphicsCounts GraphicsCountsOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
-    S_PageGraphicsCounts counts;
-    counts.vectorSegments = static_cast<std::int32_t>(
-        std::min<std::size_t>(page.paths.size(), std::numeric_limits<std::int32_t>::max()));
-    std::set<std::int32_t> stamps;
-    for (const std::unique_ptr<PageRecord>& record : page.paths) {
-        if (const auto* path = dynamic_cast<const S_PathRecord*>(record.get())) {
-            stamps.insert(path->stamp);
-        }
-    }
-    counts.vectorDrawings = static_cast<std::int32_t>(
-        std::min<std::size_t>(stamps.size(), std::numeric_limits<std::int32_t>::max()));
-    counts.pictureOnly = page.hasPatterns != 0;
-    return counts;
-}
-
-// The boxes of the page's drawings (points), one per drawing stamp, widened by half a point so
-// that hairlines keep some pixels.
-std::vector<S_PictureRegion>
-DrawingBoxesOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
-    constexpr double kHalfPen = 0.5;
-    std::map<std::int32_t, S_PictureRegion> boxes;
-    for (const std::unique_ptr<PageRecord>& record : page.paths) {
-        const auto* path = dynamic_cast<const S_PathRecord*>(record.get());
-        if (path == nullptr ||
-            (path->kind != S_PathRecord::kSegment && path->kind != S_PathRecord::kFigureHeader)) {
-            continue;
-        }
-        const S_PictureRegion box{
-            std::min(path->x1, path->x2) - kHalfPen, std::min(path->y1, path->y2) - kHalfPen,
-            std::max(path->x1, path->x2) + kHalfPen, std::max(path->y1, path->y2) + kHalfPen};
-        const auto [at, added] = boxes.try_emplace(path->stamp, box);
-        if (!added) {
-            at->second = {std::min(at->second.left, box.left), std::min(at->second.top, box.top),
-                          std::max(at->second.right, box.right),
-                          std::max(at->second.bottom, box.bottom)};
-        }
-    }
-    std::vector<S_PictureRegion> result;
-    for (const auto& [stamp, box] : boxes) {
-        result.push_back(box);
-    }
-    return result;
-}
-
-} // namespace
 
 void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& context,
                                                   std::int32_t pageNumber,
@@ -289,11 +256,50 @@ void C_LayoutDocumentWriter::C_Run::WritePlacedImages(
     }
 }
 
+void C_LayoutDocumentWriter::C_Run::WriteOdtPictures(const S_EmitterContext& context,
+                                                     std::int32_t pageNumber) {
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
+    if (pageObject == nullptr) {
+        return;
+    }
+    const S_OdtPicturePage page{pageNumber, static_cast<double>(context.pageWidth),
+                                static_cast<double>(context.pageHeight), context.ocrPage};
+    const std::int32_t missing =
+        WriteOdtPagePictures(odt->document, odt->package, source, context.pageContent, *pageObject,
+                             page, document.options, imageLimits);
+    if (missing > 0) {
+        result.warnings.push_back("page " + std::to_string(pageNumber) + ": " +
+                                  std::to_string(missing) +
+                                  " picture(s) left out, their images could not be read");
+    }
+}
+
+void C_LayoutDocumentWriter::C_Run::FinishPage(S_EmitterContext& context,
+                                               const S_FixedPosSize_PageContent* content) {
+    // Text the page drew turned is placed over the page, once its text is written.
+    WriteGraphicTextShapes(context, content != nullptr ? content->items : nullptr);
+    if (odt != nullptr) {
+        odt->EndPage();
+        // Every step of an ODT page writes the document; RTF left here is a step missed.
+        assert(rtf.Length() == 0);
+        rtf.Clear();
+        return;
+    }
+    if (request.framesMode) {
+        // A paragraph outside every frame: readers anchor the page's frames to the next
+        // such paragraph, which must stand on this page, before the section break.
+        rtf.Append("\\par\\pard");
+    }
+    EndRtfPage(rtf, false);
+}
+
 void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
     S_FixedPosSize_PageContent* content = nullptr;
     {
-        // The drawing records the page's strokes and fills for the drawing shapes.
-        const ScopedSwitch<bool> record(g_bRecordVectorPaths, document.options.bLinesToRTF ||
+        // The drawing records the page's strokes and fills for the drawing shapes (for an
+        // OpenDocument text, for the pictures of the drawings).
+        const ScopedSwitch<bool> record(g_bRecordVectorPaths, odt != nullptr ||
+                                                                  document.options.bLinesToRTF ||
                                                                   document.options.bSmartVectGr);
         content = source.DrawPageForConversion(pageNumber);
     }
@@ -314,13 +320,24 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
     context.pageWidth = extent.widthPt;
     context.pageHeight = extent.heightPt;
     context.framesMode = request.framesMode;
-    context.pageTop = options.WordPageMargins[2] +
-                      (FlowMode() && options.bHeader && options.iHeader >= 1 ? kHeaderBandPt : 0.0);
-    WriteRtfLandscape(rtf, extent.widthPt, extent.heightPt);
+    context.pageTop =
+        options.WordPageMargins[2] +
+        (BandsMode() && options.bHeader && options.iHeader >= 1 ? kHeaderBandPt : 0.0);
+    if (odt != nullptr) {
+        context.odt = &odt->document;
+        context.odtRuns = &odt->runs;
+        odt->StartPage(pageNumber, extent.widthPt, extent.heightPt, options.WordPageMargins);
+    } else {
+        WriteRtfLandscape(rtf, extent.widthPt, extent.heightPt);
+    }
     S_FixedPosSize_TextItem* first =
-        content != nullptr ? BuildFlowLayout(*content, pageObject, FlowMode()) : nullptr;
-    WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, FlowMode(), options);
-    if (content != nullptr) {
+        content != nullptr ? BuildFlowLayout(*content, pageObject, BandsMode()) : nullptr;
+    if (odt == nullptr) {
+        WriteRtfPageSize(rtf, extent.widthPt, extent.heightPt, FlowMode(), options);
+    }
+    if (content != nullptr && odt != nullptr) {
+        WriteOdtPictures(context, pageNumber);
+    } else if (content != nullptr) {
         WritePictures(context, pageNumber, first);
     }
     if (CountOverlappingPairs(first, pageContent.ItemCount() + 1) >= request.limits.overlapPairs) {
@@ -330,26 +347,22 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
         MarkZoneParagraphs(pageContent, first);
         WritePageText(context, first);
     }
-    // The page's remaining vector paths and pictures belong here, before the turned text.
-    // Text the page drew turned is placed as shapes over the page, once its text is written.
-    WriteGraphicTextShapes(context, content != nullptr ? content->items : nullptr);
-    if (request.framesMode) {
-        // A paragraph outside every frame: readers anchor the page's frames to the next
-        // such paragraph, which must stand on this page, before the section break.
-        rtf.Append("\\par\\pard");
-    }
-    EndRtfPage(rtf, false);
+    FinishPage(context, content);
 }
 
 void C_LayoutDocumentWriter::C_Run::Execute() {
     const std::vector<std::int32_t> pages = LayoutWriterPageList(request.pages, document.pageCount);
-    file = std::make_unique<C_RtfDocumentFile>(static_cast<std::int64_t>(pages.size()) >=
-                                               request.limits.largeDocumentPages);
+    // An OpenDocument text keeps its body in memory; its pictures go to the package at once.
+    file = std::make_unique<C_RtfDocumentFile>(odt == nullptr &&
+                                               static_cast<std::int64_t>(pages.size()) >=
+                                                   request.limits.largeDocumentPages);
     if (request.progress != nullptr) {
         request.progress->SetRange(0, static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
         request.progress->Show();
     }
-    WriteRtfPreamble(rtf, document.options);
+    if (odt == nullptr) {
+        WriteRtfPreamble(rtf, document.options);
+    }
     bool cancelled = false;
     for (std::size_t i = 0; i < pages.size() && !cancelled; ++i) {
         stage = pages[i];
@@ -359,7 +372,8 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
         Progress(base + 3);
         ++result.pagesWritten;
         cancelled = request.cancelRequested && request.cancelRequested();
-        if (!file->LargeDocument() && rtf.Text().size() >= request.limits.bodyMemoryBytes) {
+        if (odt == nullptr && !file->LargeDocument() &&
+            rtf.Text().size() >= request.limits.bodyMemoryBytes) {
             file->StartBodyFile();
         }
         if (file->LargeDocument()) {
@@ -370,6 +384,11 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
         source.ReleasePage(pages[i]);
     }
     stage = kLayoutRunAfterPages + (pages.empty() ? 0 : pages.back());
+    if (odt != nullptr) {
+        odt->Finish(request, cancelled, result);
+        Progress(static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
+        return;
+    }
     rtf.Append(kRtfDocumentEnd);
     const std::string header = BuildRtfHeader(*document.fontTable, runs.UsedFontIds());
     Progress(static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
@@ -380,10 +399,6 @@ C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
                                                const S_LayoutWriterRequest& request) {
     if (request.dxfKind != 0) {
         result = WriteDxfDocument(source, request);
-        return;
-    }
-    if (request.odtOutput) {
-        result = WriteOdtDocument(source, request);
         return;
     }
     const char* unavailable = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/fonts/FaceSubstitute.h"
 #include "platform/text/Utf.h"
 #include "writers/document/C_RtfOutput.h"
+#include "writers/document/TextItemFields.h"
 
 #include <algorithm>
 #include <array>
@@ -29,19 +30,6 @@ void AppendHexEscape(C_RtfOutput& output, unsigned byte) {
 void AppendUnicodeEscape(C_RtfOutput& output, char16_t code) {
     output.AppendControl("\\u", static_cast<std::int16_t>(code));
     output.Append('?');
-}
-
-// The vertical position of character i: that of the last script range holding it.
-std::int32_t VerticalPositionAt(const S_FixedPosSize_TextItem& item, std::int32_t i) {
-    std::int32_t position = 0;
-    const std::int32_t count = std::min(item.styleRunCount, S_FixedPosSize_TextItem::kMaxStyleRuns);
-    for (std::int32_t k = 0; k < count; ++k) {
-        const S_TextItemStyleRun& run = item.styleRuns.at(static_cast<std::size_t>(k));
-        if (run.first <= i && run.last >= i) {
-            position = run.kind;
-        }
-    }
-    return position;
 }
 
 bool IsPlainUrlByte(unsigned char c) {
@@ -178,7 +166,7 @@ void C_RunFormatter::WriteItemText(S_FixedPosSize_TextItem& item, bool restartFo
             if (closedLink) {
                 inHyperlink = false;
             }
-            SwitchRunFont(fontId, VerticalPositionAt(item, i));
+            SwitchRunFont(fontId, ScriptPositionAt(item, i));
         }
         AppendRtfCharacter(output, item.text[index]);
         if (open != nullptr && open->end > 0 && i == open->end - 1) {

@@ -5,6 +5,7 @@
 #include "convert/model/NumberRecognition.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
+#include "writers/document/C_OdtRunFormatter.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/CharFit.h"
 #include "writers/document/S_EmitterContext.h"
@@ -36,11 +37,15 @@ void WriteRunFit(S_EmitterContext& context,
                  double percentage,
                  std::int32_t halfPoints) {
     const auto count = static_cast<std::int32_t>(ItemText(item).size());
-    context.rtf.AppendControl("\\expndtw",
-                              TruncTwips(ComputeCharSpacing(percentage, halfPoints, count)));
-    context.rtf.AppendControl(
-        "\\charscalex",
-        ComputeCharScale(percentage, IsNumberText(item, context.options), halfPoints, count));
+    const std::int32_t spacing = TruncTwips(ComputeCharSpacing(percentage, halfPoints, count));
+    const std::int32_t scale =
+        ComputeCharScale(percentage, IsNumberText(item, context.options), halfPoints, count);
+    if (context.odtRuns != nullptr) {
+        context.odtRuns->SetRunFit(scale, spacing);
+        return;
+    }
+    context.rtf.AppendControl("\\expndtw", spacing);
+    context.rtf.AppendControl("\\charscalex", scale);
 }
 
 double LargestCharacterHalfPoints(const S_EmitterContext& context,

@@ -42,7 +42,8 @@ inline constexpr double kLineDescent = 4.0 / 23.0;
                                        const S_FixedPosSize_TextItem& item,
                                        double minMeasure);
 
-// "\expndtw" and "\charscalex" for a run fitted at `percentage`.
+// "\expndtw" and "\charscalex" for a run fitted at `percentage` (in OpenDocument text the
+// letter spacing and horizontal scale of the item's text styles).
 void WriteRunFit(S_EmitterContext& context,
                  const S_FixedPosSize_TextItem& item,
                  double percentage,

@@ -3,9 +3,12 @@
 #include "convert/model/NumberRecognition.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
+#include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/CharFit.h"
+#include "writers/document/EmitterNumbers.h"
+#include "writers/document/EmitterOutput.h"
 #include "writers/document/FlowBlockScan.h"
 #include "writers/document/FlowParagraphHead.h"
 #include "writers/document/S_EmitterContext.h"
@@ -45,6 +48,15 @@ struct S_ItemLoopState {
 bool LineBreakNearEnd(const C_RtfOutput& rtf) {
     const auto length = static_cast<std::int64_t>(rtf.Length());
     return rtf.LineBreakAt(length - 6) || rtf.LineBreakAt(length - 7);
+}
+
+// A line break, unless one ends the text already ("\line" with or without its blank in RTF).
+void BreakLine(S_EmitterContext& context, const char* rtfBreak) {
+    if (OdtOutput(context)) {
+        context.odt->AppendOdtLineBreak();
+    } else if (!LineBreakNearEnd(context.rtf)) {
+        context.rtf.Append(rtfBreak);
+    }
 }
 
 bool BodyAlignment(const S_FixedPosSize_TextItem& f) {
@@ -163,9 +175,7 @@ void WriteTabsAndBreaks(S_EmitterContext& context,
     } else if (belowBoth && !m.rightAligned && !CrossesFlowBlocks(u) &&
                u.left - m.minLeft > m.avgHP / 2) {
         s.lineIndented = true;
-        if (!LineBreakNearEnd(rtf)) {
-            rtf.Append("\\line");
-        }
+        BreakLine(context, "\\line");
         InsertTabStop(context, s.head, s.tabStops, tabTw, false);
     }
     if (s.written > 0 && LineNumber(u) > LineNumber(p) && !CrossesFlowBlocks(u) &&
@@ -177,11 +187,14 @@ void WriteTabsAndBreaks(S_EmitterContext& context,
             s.lineIndented ||
             (paragraph.rightExtTw - pe * 0.97 <= w && paragraph.rightExtTw * 0.8 <= pe &&
              250 <= (paragraph.rightExtTw - m.lastLineWidthSum) / lines && w >= 400);
-        if (!joined && !LineBreakNearEnd(rtf)) {
-            rtf.Append("\\line ");
+        if (!joined) {
+            BreakLine(context, "\\line ");
         }
     }
-    if (s.softHyphen && rtf.EndsWith("-")) {
+    // The two halves of a word broken by a hyphen at the line's end join again.
+    if (s.softHyphen && OdtOutput(context)) {
+        context.odt->DropOdtFinalHyphen();
+    } else if (s.softHyphen && rtf.EndsWith("-")) {
         rtf.Truncate(rtf.Length() - 1);
     }
     s.softHyphen = false;
@@ -233,7 +246,11 @@ void WriteLineEnd(S_EmitterContext& context,
          u.right + m.avgHP < m.maxRight) &&
         nextOnLaterLine) {
         s.lineIndented = false;
-        context.rtf.Append("\\line ");
+        if (OdtOutput(context)) {
+            context.odt->AppendOdtLineBreak();
+        } else {
+            context.rtf.Append("\\line ");
+        }
     }
 }
 
@@ -259,20 +276,16 @@ S_FixedPosSize_TextItem* WriteFlowItems(S_EmitterContext& context,
             break;
         }
         WriteTabsAndBreaks(context, *u, first, m, paragraph, s);
-        WriteVerticalShift(rtf, *u, *s.previous, m.robustHP);
-        WriteInnerParagraph(rtf, *u, first, m, s);
-        const double fit = FitOf(context, *u, m, paragraph, s);
-        const auto count = static_cast<std::int32_t>(ItemText(*u).size());
-        std::u16string text(ItemText(*u));
-        const bool number =
-            ClassifyNumberText(0, std::span<char16_t>(text.data(), text.size()), count, false,
-                               NumberConventionsOf(context.options)) == 1;
-        rtf.AppendControl("\\expndtw", Trunc(ComputeCharSpacing(fit, m.avgHP, count)));
-        rtf.AppendControl("\\charscalex", ComputeCharScale(fit, number, m.avgHP, count));
-        if (!rtf.EndsWith(" ")) {
+        const bool odt = OdtOutput(context);
+        if (!odt) {
+            WriteVerticalShift(rtf, *u, *s.previous, m.robustHP);
+            WriteInnerParagraph(rtf, *u, first, m, s);
+        }
+        WriteRunFit(context, *u, FitOf(context, *u, m, paragraph, s), m.avgHP);
+        if (!odt && !rtf.EndsWith(" ")) {
             rtf.Append(' ');
         }
-        context.runs.WriteItemText(*u, false);
+        WriteEmitterItemText(context, *u);
         if (ExtendedRight(*u) > u->right) {
             InsertTabStop(context, s.head, s.tabStops,
                           Trunc((ExtendedRight(*u) - context.LeftMargin() -
@@ -281,7 +294,11 @@ S_FixedPosSize_TextItem* WriteFlowItems(S_EmitterContext& context,
                           true);
         }
         if (NeedsTrailingBlank(*u, m)) {
-            rtf.Append(' ');
+            if (odt) {
+                context.odt->AppendOdtBlank();
+            } else {
+                rtf.Append(' ');
+            }
         }
         WriteLineEnd(context, *u, m, paragraph, s);
         s.previous = u;
@@ -289,7 +306,12 @@ S_FixedPosSize_TextItem* WriteFlowItems(S_EmitterContext& context,
         ++s.written;
     }
     const auto length = static_cast<std::int64_t>(rtf.Length());
-    if (rtf.LineBreakAt(length - 6)) {
+    if (OdtOutput(context)) {
+        context.odt->DropOdtFinalLineBreak();
+        context.odt->DropOdtFinalBlank();
+        // A frame of the Frames method holds one paragraph.
+        context.odt->CloseOdtTextFrame();
+    } else if (rtf.LineBreakAt(length - 6)) {
         rtf.Truncate(static_cast<std::size_t>(length - 6));
     } else if (rtf.LineBreakAt(length - 7)) {
         rtf.Truncate(static_cast<std::size_t>(length - 7));

@@ -4,7 +4,9 @@
 #include "convert/model/NumberRecognition.h"
 #include "convert/model/S_FixedPosSize_BoundsTable.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_RtfOutput.h"
+#include "writers/document/EmitterOutput.h"
 #include "writers/document/FlowBlockScan.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
@@ -18,6 +20,7 @@ namespace Vantrel::QST {
 namespace {
 
 constexpr std::int32_t kMaxPositionTwips = 31680;
+constexpr double kMaxPositionPt = 1584.0;
 // Empty lines written to reach a paragraph's height; a page is far shorter.
 constexpr int kMaxFillLines = 2000;
 // The line height is split 19/23 above the baseline and 4/23 below.
@@ -32,16 +35,43 @@ std::int32_t Position(double twips) {
     return std::min(Trunc(twips), kMaxPositionTwips);
 }
 
-void WriteAlignment(C_RtfOutput& rtf, const S_FlowBlockMeasures& m, bool blank) {
-    const char* word = "\\ql";
+// An alignment in both outputs' words.
+struct S_Alignment {
+    const char* rtf = "\\ql";
+    const char* odt = "left";
+};
+
+// The alignment of an empty line: right, justified or left.
+S_Alignment FillAlignment(const S_FlowBlockMeasures& m) {
     if (m.rightAligned) {
-        word = "\\qr";
-    } else if (m.justified && m.leftAligned) {
-        word = "\\qj";
+        return {"\\qr", "right"};
     }
-    rtf.Append(word);
+    if (m.justified && m.leftAligned) {
+        return {"\\qj", "justify"};
+    }
+    return {};
+}
+
+// The paragraph's alignment: left, right (a justified block of large type that is not left
+// aligned) or justified.
+S_Alignment ParagraphAlignment(S_FlowBlockMeasures& m) {
+    if (m.justified && !m.leftAligned && m.avgHP > 40) {
+        m.rightAligned = true;
+    }
+    if (!m.justified || (!m.leftAligned && m.avgHP < 41)) {
+        return {};
+    }
+    return m.leftAligned ? S_Alignment{"\\qj", "justify"} : S_Alignment{"\\qr", "right"};
+}
+
+void WriteAlignment(S_EmitterContext& context, const S_Alignment& alignment, bool blank) {
+    if (OdtOutput(context)) {
+        context.odt->AppendOdtParagraphProperties(OdtTextAlign(alignment.odt), false);
+        return;
+    }
+    context.rtf.Append(alignment.rtf);
     if (blank) {
-        rtf.Append(' ');
+        context.rtf.Append(' ');
     }
 }
 
@@ -102,10 +132,19 @@ void WriteVerticalFill(S_EmitterContext& context,
     for (int k = 0; k < kMaxFillLines && p.sl > 0 &&
                     p.sl < p.baseTw - Trunc(p.sl * kAscent + pos.pendingSpaceBefore) - pos.flowY;
          ++k) {
-        context.rtf.AppendControl("\\li", Position(leftPt * 20.0));
-        context.rtf.AppendControl("\\sb0\\sl-", p.sl);
-        context.rtf.Append("\\slmult0 \\par\\pard");
-        WriteAlignment(context.rtf, m, false);
+        if (OdtOutput(context)) {
+            context.odtParagraphLeftPt = std::min(leftPt, kMaxPositionPt);
+            context.odt->AppendOdtParagraphProperties(
+                "fo:margin-left=\"" + OdtPt(context.odtParagraphLeftPt) +
+                    "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + OdtPt(p.sl / 20.0) + "\"",
+                false);
+            StartOdtParagraph(context);
+        } else {
+            context.rtf.AppendControl("\\li", Position(leftPt * 20.0));
+            context.rtf.AppendControl("\\sb0\\sl-", p.sl);
+            context.rtf.Append("\\slmult0 \\par\\pard");
+        }
+        WriteAlignment(context, FillAlignment(m), false);
         pos.previousFlowY = pos.flowY;
         pos.flowY += p.sl;
     }
@@ -138,20 +177,142 @@ SpaceBefore(S_EmitterContext& context, const S_FlowBlockMeasures& m, S_FlowParag
     return std::max(rem, 0);
 }
 
-// The Frames method places the paragraph as a frame at its place on the page.
+// The Frames method places the paragraph as a frame at its place on the page: an RTF frame
+// paragraph, or an ODT text frame whose paragraph takes the alignment, the line spacing of a
+// paragraph of several lines and the first line's indent.
 void WriteFramePosition(S_EmitterContext& context,
+                        const S_FixedPosSize_TextItem& f,
                         const S_FlowBlockMeasures& m,
-                        const S_FlowParagraph& p) {
+                        const S_FlowParagraph& p,
+                        const S_Alignment& alignment) {
     std::int32_t posy = std::min(p.topTw, kMaxPositionTwips);
     const std::int32_t single = Trunc(m.robustHP * 11.5);
     if (m.lineCount >= 2 && p.sl > 1 + single) {
         posy = std::max(0, posy - p.sl + single);
+    }
+    if (OdtOutput(context)) {
+        std::string properties = OdtTextAlign(alignment.odt);
+        if (m.lineCount >= 2) {
+            properties += " fo:line-height=\"" + OdtPt(p.sl / 20.0) + "\"";
+            if (f.left > m.minLeft) {
+                properties += " fo:text-indent=\"" + OdtPt(f.left - m.minLeft) + "\"";
+            }
+        }
+        // The frame's tab stops count from its left edge, as the Frames method's do.
+        context.odtParagraphLeftPt = -context.LeftMargin();
+        context.odt->OpenOdtTextFrame(OdtFrameBoxAt(context, Position(p.leftTw) / 20.0, posy,
+                                                    (p.blockW + 100) / 20.0, m.avgHP * 0.5),
+                                      properties);
+        return;
     }
     context.rtf.Append("\\pvpg\\phpg");
     context.rtf.AppendControl("\\posx", Position(p.leftTw));
     context.rtf.AppendControl("\\posy", posy);
     context.rtf.AppendControl("\\absw", p.blockW + 100);
     context.rtf.Append(' ');
+}
+
+// The paragraph break, or the frame paragraph's start in the Frames method. Running text after
+// a column zone continues in one column.
+void StartFlowParagraph(S_EmitterContext& context,
+                        const S_FixedPosSize_TextItem& f,
+                        const S_FlowParagraph& p) {
+    S_FlowPosition& pos = context.position;
+    const bool odt = OdtOutput(context);
+    if (odt) {
+        context.odt->CloseOdtSection();
+    }
+    if (context.framesMode) {
+        if (!odt) {
+            context.rtf.Append("\\par\\pard");
+        }
+        return;
+    }
+    const bool pageStart = &f == context.bookmarkItem && p.topTw < pos.flowY;
+    if (pageStart) {
+        pos.flowY = 0;
+    }
+    if (odt) {
+        // Every paragraph of an OpenDocument text is an element of its own.
+        StartOdtParagraph(context);
+    } else if (!pageStart) {
+        context.rtf.Append("\\par\\pard");
+    }
+    if (!pageStart && &f == context.bookmarkItem) {
+        pos.pendingSpaceBefore = 41.0;
+    }
+    if (!odt && context.zoneSectionOpen) {
+        context.rtf.Append("\\sect\\sectd\\sbknone ");
+        context.zoneSectionOpen = false;
+    }
+    pos.previousFlowY = pos.flowY;
+}
+
+// The left indent (points from the left margin) and the right indent (twips) of a paragraph.
+struct S_FlowIndents {
+    double li = 0.0;
+    std::int32_t ri = 0;
+};
+
+S_FlowIndents IndentsOf(const S_EmitterContext& context,
+                        const S_FixedPosSize_TextItem& f,
+                        const S_FlowBlockMeasures& m,
+                        const S_FlowParagraph& p) {
+    const double lm = context.LeftMargin();
+    const double rm = context.RightMargin();
+    S_FlowIndents indents;
+    if (m.lineCount == 1) {
+        indents.li = f.left - lm;
+        if (m.rightAligned && m.minLeft - lm >= 0.0) {
+            indents.li = std::max(0.0, m.minLeft - lm - m.avgHP);
+        }
+        return indents;
+    }
+    std::int32_t ri = Trunc((context.pageWidth - rm) * 20.0) - 8 * m.avgHP -
+                      Trunc(m.minLeft * 20.0) - p.rightExtTw;
+    indents.ri = std::max({ri, 0, Trunc(0.5 * 20.0 * (context.pageWidth - rm - lm - m.maxRight))});
+    indents.li = m.minLeft - lm;
+    if (m.rightAligned) {
+        indents.ri = std::max(0, Trunc(20.0 * (context.pageWidth - rm - lm - m.maxRight)));
+        indents.li =
+            m.minLeft - lm >= 0.0 ? std::max(0.0, m.minLeft - lm - m.avgHP) : m.minLeft - lm;
+    }
+    return indents;
+}
+
+// The paragraph's indents, space before and line spacing (Standard method).
+void WriteParagraphFormat(S_EmitterContext& context,
+                          const S_FixedPosSize_TextItem& f,
+                          const S_FlowBlockMeasures& m,
+                          const S_FlowParagraph& p,
+                          std::int32_t sb) {
+    const S_FlowIndents indents = IndentsOf(context, f, m, p);
+    if (OdtOutput(context)) {
+        context.odtParagraphLeftPt = std::min(indents.li, kMaxPositionPt);
+        std::string properties = "fo:margin-left=\"" + OdtPt(context.odtParagraphLeftPt) + "\"";
+        if (m.lineCount >= 2) {
+            properties +=
+                " fo:margin-right=\"" + OdtPt(std::max(indents.ri - m.avgHP, 0) / 20.0) + "\"";
+        }
+        properties += " fo:margin-top=\"" + OdtPt(sb / 20.0) + "\" fo:line-height=\"" +
+                      OdtPt(p.sl / 20.0) + "\"";
+        if (m.lineCount >= 2 && f.left > m.minLeft) {
+            properties += " fo:text-indent=\"" + OdtPt(f.left - m.minLeft) + "\"";
+        }
+        context.odt->AppendOdtParagraphProperties(properties, false);
+        return;
+    }
+    C_RtfOutput& rtf = context.rtf;
+    rtf.AppendControl("\\li", Position(indents.li * 20.0));
+    if (m.lineCount >= 2) {
+        rtf.AppendControl("\\ri", indents.ri);
+    }
+    rtf.AppendControl("\\sb", sb);
+    rtf.AppendControl("\\sl-", p.sl);
+    rtf.Append("\\slmult0");
+    if (m.lineCount >= 2 && f.left > m.minLeft) {
+        rtf.AppendControl("\\fi", Trunc((f.left - m.minLeft) * 20.0));
+    }
 }
 
 } // namespace
@@ -203,83 +364,34 @@ std::int64_t WriteFlowParagraphHead(S_EmitterContext& context,
                                     S_FlowParagraph& p) {
     S_FlowPosition& pos = context.position;
     C_RtfOutput& rtf = context.rtf;
-    if (context.framesMode) {
-        rtf.Append("\\par\\pard");
-    } else {
-        if (&f == context.bookmarkItem && p.topTw < pos.flowY) {
-            pos.flowY = 0;
-        } else {
-            rtf.Append("\\par\\pard");
-            if (&f == context.bookmarkItem) {
-                pos.pendingSpaceBefore = 41.0;
-            }
-        }
-        // Running text after a column zone continues in one column.
-        if (context.zoneSectionOpen) {
-            rtf.Append("\\sect\\sectd\\sbknone ");
-            context.zoneSectionOpen = false;
-        }
-        pos.previousFlowY = pos.flowY;
+    const bool odt = OdtOutput(context);
+    StartFlowParagraph(context, f, p);
+    const S_Alignment alignment = ParagraphAlignment(m);
+    if (!(odt && context.framesMode)) {
+        WriteAlignment(context, alignment, true);
     }
-    if (m.justified && !m.leftAligned && m.avgHP > 40) {
-        m.rightAligned = true;
-    }
-    if (!m.justified || (!m.leftAligned && m.avgHP < 41)) {
-        rtf.Append("\\ql ");
-    } else {
-        rtf.Append(m.leftAligned ? "\\qj " : "\\qr ");
-    }
-    const double lm = context.LeftMargin();
-    const double rm = context.RightMargin();
-    const double leftPt = m.minLeft - lm;
     ComputeLineSpacing(context, f, m, p);
     if (!context.framesMode) {
-        WriteVerticalFill(context, m, p, leftPt);
+        WriteVerticalFill(context, m, p, m.minLeft - context.LeftMargin());
     }
     const std::int32_t sb = SpaceBefore(context, m, p);
+    pos.previousFlowY = pos.flowY;
     if (context.framesMode) {
-        WriteFramePosition(context, m, p);
-    } else if (m.lineCount == 1) {
-        double li = f.left - lm;
-        if (m.rightAligned && m.minLeft - lm >= 0.0) {
-            li = std::max(0.0, m.minLeft - lm - m.avgHP);
-        }
-        rtf.AppendControl("\\li", Position(li * 20.0));
-        rtf.AppendControl("\\sb", sb);
-        rtf.AppendControl("\\sl-", p.sl);
-        rtf.Append("\\slmult0");
-        pos.previousFlowY = pos.flowY;
-        pos.flowY = p.baseTw;
-    } else {
-        std::int32_t ri = Trunc((context.pageWidth - rm) * 20.0) - 8 * m.avgHP -
-                          Trunc(m.minLeft * 20.0) - p.rightExtTw;
-        ri = std::max({ri, 0, Trunc(0.5 * 20.0 * (context.pageWidth - rm - lm - m.maxRight))});
-        double li = leftPt;
-        if (m.rightAligned) {
-            ri = std::max(0, Trunc(20.0 * (context.pageWidth - rm - lm - m.maxRight)));
-            li = m.minLeft - lm >= 0.0 ? std::max(0.0, m.minLeft - lm - m.avgHP) : m.minLeft - lm;
-        }
-        rtf.AppendControl("\\li", Position(li * 20.0));
-        rtf.AppendControl("\\ri", ri);
-        rtf.AppendControl("\\sb", sb);
-        rtf.AppendControl("\\sl-", p.sl);
-        rtf.Append("\\slmult0");
-        if (f.left > m.minLeft) {
+        WriteFramePosition(context, f, m, p, alignment);
+        if (!odt && m.lineCount >= 2 && f.left > m.minLeft) {
             rtf.AppendControl("\\fi", Trunc((f.left - m.minLeft) * 20.0));
         }
-        pos.previousFlowY = pos.flowY;
-        pos.flowY = pos.lineBottomY;
-    }
-    if (context.framesMode) {
-        if (m.lineCount >= 2 && f.left > m.minLeft) {
-            rtf.AppendControl("\\fi", Trunc((f.left - m.minLeft) * 20.0));
-        }
-        pos.previousFlowY = pos.flowY;
         pos.flowY = m.lineCount == 1 ? p.baseTw : pos.lineBottomY;
-        if (m.lineCount >= 2) {
+        if (!odt && m.lineCount >= 2) {
             rtf.AppendControl("\\sl-", p.sl);
             rtf.Append("\\slmult0");
         }
+    } else {
+        WriteParagraphFormat(context, f, m, p, sb);
+        pos.flowY = m.lineCount == 1 ? p.baseTw : pos.lineBottomY;
+    }
+    if (odt) {
+        return 0;
     }
     if (!rtf.EndsWith(" ")) {
         rtf.Append(' ');

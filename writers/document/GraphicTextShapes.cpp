@@ -2,7 +2,11 @@
 
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
+#include "pdf/render/fonts/C_TextMeasure.h"
+#include "writers/document/C_OdtDocument.h"
+#include "writers/document/C_OdtRunFormatter.h"
 #include "writers/document/EmitterNumbers.h"
+#include "writers/document/EmitterOutput.h"
 #include "writers/document/HeaderFooterBands.h"
 #include "writers/document/RtfTextShapes.h"
 #include "writers/document/S_EmitterContext.h"
@@ -64,23 +68,34 @@ S_ShapeBox QuarterTurnBox(const S_FixedPosSize_TextItem& item, const S_TurnedRun
     return box;
 }
 
+// The item's rotation brought into range and stored back in the item, in degrees; a rotation
+// of 500 or more counts as none (0) and is kept.
+std::int32_t NormaliseRotation(S_FixedPosSize_TextItem& item) {
+    std::int32_t rot = item.angle;
+    if (std::abs(rot) >= 500) {
+        return 0;
+    }
+    if (rot >= 360) {
+        rot -= 360;
+    }
+    if (rot <= -360) {
+        rot += 360;
+    }
+    if (rot <= -360) {
+        rot += 360;
+    }
+    item.angle = rot;
+    return rot;
+}
+
 S_ShapeBox WordArtBox(S_FixedPosSize_TextItem& item) {
     const double a = std::fabs(item.right - item.left) / 2.0;
     const double b = std::fabs(item.baseline - item.top) / 2.0;
-    std::int32_t rot = item.angle;
-    double t = 0.0;
-    if (std::abs(rot) < 500) {
-        if (rot >= 360) {
-            rot -= 360;
-        }
-        if (rot <= -360) {
-            rot += 360;
-        }
-        if (rot <= -360) {
-            rot += 360;
-        }
-        item.angle = rot;
-        t = rot * kPi / 180.0;
+    const std::int32_t original = item.angle;
+    std::int32_t rot = NormaliseRotation(item);
+    const double t = rot * kPi / 180.0;
+    if (std::abs(original) >= 500) {
+        rot = original;
     }
     const double cx = item.left + a * std::cos(t) - (b / 2.0) * std::sin(t);
     const double cy = item.baseline - a * std::sin(t) - (b / 2.0) * std::cos(t);
@@ -94,6 +109,30 @@ S_ShapeBox WordArtBox(S_FixedPosSize_TextItem& item) {
     box.top = CappedTwips(20.0 * (cy - halfH));
     box.bottom = CappedTwips(20.0 * (cy + halfH));
     return box;
+}
+
+// ODT: the item as a shape of its text turned at its angle, its baseline starting where the
+// page drew it. A quarter-turned run takes its size and length from its glyphs (see
+// TurnedRunOf); text at another angle its measured width.
+void WriteOdtTurnedText(S_EmitterContext& context, S_FixedPosSize_TextItem& item) {
+    const std::int32_t rot = NormaliseRotation(item);
+    double size = FontSize(item);
+    double length = 0.0;
+    if (rot == 90 || rot == 270) {
+        const S_TurnedRun run = TurnedRunOf(context, item);
+        size = run.sizePt;
+        length = run.lengthPt;
+    } else {
+        length = context.measure.MeasureItemWidth(item);
+    }
+    if (!(length > 0.0)) {
+        length = std::max(std::fabs(item.right - item.left), std::fabs(item.baseline - item.top));
+    }
+    const std::string style = context.odtRuns->WriteShapeTextStyle(item, size);
+    // Room for a reader's wider font: the shape's text stays on its one line.
+    context.odt->AddOdtTurnedText(
+        {item.left, item.baseline, length * 1.1 + size, size, static_cast<double>(rot)}, style,
+        ItemText(item));
 }
 
 } // namespace
@@ -111,6 +150,11 @@ std::int32_t WriteGraphicTextShapes(S_EmitterContext& context, S_FixedPosSize_Te
         if (!IsGraphicTextItem(*item)) {
             continue;
         }
+        ++written;
+        if (OdtOutput(context)) {
+            WriteOdtTurnedText(context, *item);
+            continue;
+        }
         const double scale = ShapeTextScale(context, *item);
         if (item->angle == 0) {
             WriteRtfTextBoxShape(context, UprightBox(*item, scale), kShapeNumber,
@@ -122,7 +166,6 @@ std::int32_t WriteGraphicTextShapes(S_EmitterContext& context, S_FixedPosSize_Te
         } else {
             WriteRtfWordArtShape(context, WordArtBox(*item), *item);
         }
-        ++written;
     }
     return written;
 }

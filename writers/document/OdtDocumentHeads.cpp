@@ -83,8 +83,9 @@ constexpr std::string_view kFrameStyle =
 constexpr std::string_view kGraphicStyle =
     " <style:style style:name=\"gr1\" style:family=\"graphic\" style:parent-style-name=\"Frame\">\n"
     "  <style:graphic-properties style:run-through=\"background\" style:wrap=\"run-through\""
-    " style:number-wrapped-paragraphs=\"no-limit\" style:vertical-pos=\"top\""
-    " style:vertical-rel=\"page\" style:horizontal-pos=\"right\" style:horizontal-rel=\"page\""
+    " style:number-wrapped-paragraphs=\"no-limit\" style:vertical-pos=\"from-top\""
+    " style:vertical-rel=\"page\" style:horizontal-pos=\"from-left\""
+    " style:horizontal-rel=\"page\""
     " fo:background-color=\"transparent\" style:background-transparency=\"100%\""
     " draw:color-mode=\"standard\" draw:luminance=\"0%\" draw:contrast=\"0%\""
     " draw:gamma=\"100%\" draw:red=\"0%\" draw:green=\"0%\" draw:blue=\"0%\""
@@ -92,6 +93,17 @@ constexpr std::string_view kGraphicStyle =
     " draw:color-inversion=\"false\" style:mirror=\"none\">\n"
     "   <style:background-image/>\n"
     "  </style:graphic-properties>\n"
+    " </style:style>\n";
+
+constexpr std::string_view kTurnedTextStyle =
+    " <style:style style:name=\"gt1\" style:family=\"graphic\">\n"
+    "  <style:graphic-properties draw:stroke=\"none\" draw:fill=\"none\""
+    " draw:textarea-horizontal-align=\"left\" draw:textarea-vertical-align=\"top\""
+    " draw:auto-grow-height=\"false\" draw:auto-grow-width=\"false\" fo:padding-top=\"0pt\""
+    " fo:padding-bottom=\"0pt\" fo:padding-left=\"0pt\" fo:padding-right=\"0pt\""
+    " fo:wrap-option=\"no-wrap\" style:wrap=\"run-through\" style:run-through=\"foreground\""
+    " style:vertical-pos=\"from-top\" style:vertical-rel=\"page\""
+    " style:horizontal-pos=\"from-left\" style:horizontal-rel=\"page\"/>\n"
     " </style:style>\n";
 
 constexpr std::string_view kMeta =
@@ -114,6 +126,9 @@ std::string_view OdtFrameStyle() {
 }
 std::string_view OdtGraphicStyle() {
     return kGraphicStyle;
+}
+std::string_view OdtTurnedTextStyle() {
+    return kTurnedTextStyle;
 }
 std::string_view OdtMetaXml() {
     return kMeta;

@@ -20,8 +20,13 @@ namespace Vantrel::QST {
 // through by the text, transparent and without border.
 [[nodiscard]] std::string_view OdtFrameStyle();
 
-// The picture style "gr1": pictures behind the text, placed on the page.
+// The picture style "gr1": pictures behind the text, placed on the page at their frames'
+// svg:x and svg:y.
 [[nodiscard]] std::string_view OdtGraphicStyle();
+
+// The style "gt1" of the shapes that hold turned text: no line, no fill, no padding, the text
+// on one line over everything, placed on the page.
+[[nodiscard]] std::string_view OdtTurnedTextStyle();
 
 // A meta.xml naming the generator.
 [[nodiscard]] std::string_view OdtMetaXml();

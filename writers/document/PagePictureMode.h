@@ -4,6 +4,7 @@
 
 namespace Vantrel::QST {
 
+class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 struct ConversionOptions;
 
 // What the drawing of a page left for the choice between drawing shapes and a page picture.
@@ -14,6 +15,11 @@ struct S_PageGraphicsCounts {
     bool rotatedImage = false;       // a picture was drawn turned or skewed
     bool pictureOnly = false;        // content that only a picture shows (a pattern fill)
 };
+
+// The counts that the drawing left on the page object for the decision: its stroked and
+// filled path records, its distinct drawings, and whether it met a pattern fill.
+[[nodiscard]] S_PageGraphicsCounts
+GraphicsCountsOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
 
 // How one page's non-text content is written: `pictureMode` cuts the page's pictures out of
 // the page drawn on pixels (page pictures), else every picture item is written from its own

@@ -1,14 +1,17 @@
 #include "writers/document/PagePictures.h"
 
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/DeviceContext.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
+#include "convert/model/S_PathRecord.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/image/ImageEncoder.h"
 #include "writers/document/RtfPictureShape.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 
 namespace Vantrel::QST {
@@ -113,29 +116,57 @@ double PagePictureDpi(double pageWidthPt, double pageHeightPt, std::int32_t reso
     return kPixelsOnLongerSide * factor * 72.0 / longer;
 }
 
-std::int32_t WritePagePictures(C_RtfOutput& rtf,
-                               IConversionSource& source,
-                               std::int32_t pageNumber,
-                               const std::vector<S_PictureRegion>& regions,
-                               double pageWidthPt,
-                               double pageHeightPt,
-                               std::int32_t resolution,
-                               std::int32_t& nextShapeId) {
+std::vector<S_PictureRegion>
+DrawingBoxesOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page) {
+    constexpr double kHalfPen = 0.5;
+    std::map<std::int32_t, S_PictureRegion> boxes;
+    for (const std::unique_ptr<PageRecord>& record : page.paths) {
+        const auto* path = dynamic_cast<const S_PathRecord*>(record.get());
+        if (path == nullptr ||
+            (path->kind != S_PathRecord::kSegment && path->kind != S_PathRecord::kFigureHeader)) {
+            continue;
+        }
+        const S_PictureRegion box{
+            std::min(path->x1, path->x2) - kHalfPen, std::min(path->y1, path->y2) - kHalfPen,
+            std::max(path->x1, path->x2) + kHalfPen, std::max(path->y1, path->y2) + kHalfPen};
+        const auto [at, added] = boxes.try_emplace(path->stamp, box);
+        if (!added) {
+            at->second = {std::min(at->second.left, box.left), std::min(at->second.top, box.top),
+                          std::max(at->second.right, box.right),
+                          std::max(at->second.bottom, box.bottom)};
+        }
+    }
+    std::vector<S_PictureRegion> result;
+    for (const auto& [stamp, box] : boxes) {
+        result.push_back(box);
+    }
+    return result;
+}
+
+std::vector<S_PagePicture> CutPagePictures(IConversionSource& source,
+                                           std::int32_t pageNumber,
+                                           const std::vector<S_PictureRegion>& regions,
+                                           double pageWidthPt,
+                                           double pageHeightPt,
+                                           std::int32_t resolution,
+                                           S_RtfPicture::Format format,
+                                           bool withoutText) {
+    std::vector<S_PagePicture> pictures;
     if (regions.empty()) {
-        return 0;
+        return pictures;
     }
     const double dpi = PagePictureDpi(pageWidthPt, pageHeightPt, resolution);
     std::unique_ptr<DeviceContext> page;
     try {
-        page = source.RenderPage(pageNumber, dpi);
+        page = withoutText ? source.RenderPageWithoutText(pageNumber, dpi)
+                           : source.RenderPage(pageNumber, dpi);
     } catch (const std::runtime_error&) {
-        return 0;
+        return pictures;
     }
     if (page == nullptr || page->PremultipliedPixels().empty()) {
-        return 0;
+        return pictures;
     }
     const double scale = dpi / 72.0;
-    std::int32_t written = 0;
     for (const S_PictureRegion& region : regions) {
         const int x0 = std::clamp(static_cast<int>(region.left * scale), 0, page->Width());
         const int y0 = std::clamp(static_cast<int>(region.top * scale), 0, page->Height());
@@ -146,16 +177,37 @@ std::int32_t WritePagePictures(C_RtfOutput& rtf,
         if (x1 <= x0 || y1 <= y0) {
             continue;
         }
-        S_RtfPicture picture;
+        S_PagePicture cut;
+        cut.region = region;
+        cut.picture.format = format;
         Image::ImageSaveOptions options;
-        options.format = Image::ImageFileFormat::Jpeg;
+        options.format = format == S_RtfPicture::Format::Png ? Image::ImageFileFormat::Png
+                                                             : Image::ImageFileFormat::Jpeg;
         options.jpegQuality = kJpegQuality;
-        if (!Image::EncodeImage(CutOut(*page, x0, y0, x1, y1), options, picture.bytes)) {
+        if (!Image::EncodeImage(CutOut(*page, x0, y0, x1, y1), options, cut.picture.bytes)) {
             continue;
         }
-        picture.widthPx = x1 - x0;
-        picture.heightPx = y1 - y0;
-        if (WriteRtfPictureShape(rtf, picture,
+        cut.picture.widthPx = x1 - x0;
+        cut.picture.heightPx = y1 - y0;
+        pictures.push_back(std::move(cut));
+    }
+    return pictures;
+}
+
+std::int32_t WritePagePictures(C_RtfOutput& rtf,
+                               IConversionSource& source,
+                               std::int32_t pageNumber,
+                               const std::vector<S_PictureRegion>& regions,
+                               double pageWidthPt,
+                               double pageHeightPt,
+                               std::int32_t resolution,
+                               std::int32_t& nextShapeId) {
+    std::int32_t written = 0;
+    for (const S_PagePicture& cut :
+         CutPagePictures(source, pageNumber, regions, pageWidthPt, pageHeightPt, resolution,
+                         S_RtfPicture::Format::Jpeg, false)) {
+        const S_PictureRegion& region = cut.region;
+        if (WriteRtfPictureShape(rtf, cut.picture,
                                  TwipsBoxOf(region.left, region.top, region.right, region.bottom),
                                  kPagePictureOrder, nextShapeId, false)) {
             ++nextShapeId;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "writers/document/RtfPictureShape.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace Vantrel::QST {
 
+class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 class C_RtfOutput;
 class IConversionSource;
 class S_FixedPosSize_TextItem;
@@ -27,10 +30,36 @@ struct S_PictureRegion {
                                                             double pageHeightPt,
                                                             std::vector<S_PictureRegion> more = {});
 
+// The boxes of the page's drawings (points), one per drawing, widened by half a point so that
+// hairlines keep some pixels.
+[[nodiscard]] std::vector<S_PictureRegion>
+DrawingBoxesOf(const C_Minimal_4_Conversion_PageTreeNode_or_Page& page);
+
 // The resolution at which a page picture is drawn: the page's longer side gets 1000 pixels
 // times `resolution` (1 to 4; other values count as 1).
 [[nodiscard]] double
 PagePictureDpi(double pageWidthPt, double pageHeightPt, std::int32_t resolution);
+
+// A region of the page cut out of the page drawn on pixels, encoded.
+struct S_PagePicture {
+    S_PictureRegion region;
+    S_RtfPicture picture;
+};
+
+// Draws the page on pixels at PagePictureDpi (without its upright text when `withoutText`) and
+// cuts every region out of it, composited on white and encoded in `format` (JPEG or PNG).
+// Regions that come out empty, or that the encoder refuses, are left out; a page that cannot
+// be drawn gives none. The source's exceptions other than its std::runtime_error for a page it
+// cannot draw pass through.
+[[nodiscard]] std::vector<S_PagePicture>
+CutPagePictures(IConversionSource& source,
+                std::int32_t pageNumber,
+                const std::vector<S_PictureRegion>& regions,
+                double pageWidthPt,
+                double pageHeightPt,
+                std::int32_t resolution,
+                S_RtfPicture::Format format,
+                bool withoutText);
 
 // Draws the page on pixels at PagePictureDpi and writes every region cut out of it as a JPEG
 // picture shape behind the text, anchored to the page at the region's place. Each shape takes

@@ -4,6 +4,8 @@
 
 namespace Vantrel::QST {
 
+class C_OdtDocument;
+class C_OdtRunFormatter;
 class C_RtfOutput;
 class C_RunFormatter;
 class C_TextMeasure;
@@ -29,12 +31,17 @@ struct S_ZonePosition {
     std::int32_t startY = 0;
     std::int32_t endY = 0;
     double savedPendingSpace = 0.0;
+    // OpenDocument text: the space before (twips) of the first column's opening paragraph,
+    // which a higher second column takes over.
+    std::int32_t firstColumnSpaceBefore = 0;
 };
 
 // What a text emitter works with while it writes one page: the output and the run formatter,
 // the measurer, the document's font table and options, the page and its geometry, and the
-// page's emitter state. Everything is borrowed from the layout writer, which owns it for the
-// run; the emitters change the page state fields. One thread.
+// page's emitter state. The output is RTF, or OpenDocument text when `odt` is set (with its
+// run formatter `odtRuns`); the emitters lay out the same for both and write each step in the
+// output's form. Everything is borrowed from the layout writer, which owns it for the run; the
+// emitters change the page state fields. One thread.
 struct S_EmitterContext {
     S_EmitterContext(C_RtfOutput& rtf,
                      C_RunFormatter& runs,
@@ -47,6 +54,9 @@ struct S_EmitterContext {
 
     C_RtfOutput& rtf;
     C_RunFormatter& runs;
+    // OpenDocument text output: both set, or both null for RTF.
+    C_OdtDocument* odt = nullptr;
+    C_OdtRunFormatter* odtRuns = nullptr;
     C_TextMeasure& measure;
     const IFontTable& fonts;
     const ConversionOptions& options;
@@ -79,6 +89,9 @@ struct S_EmitterContext {
     bool zoneSectionOpen = false;
     S_FlowPosition position;
     S_ZonePosition zone;
+    // OpenDocument text: the left margin (points from the page's margin) of the paragraph being
+    // written, from which its tab stops count.
+    double odtParagraphLeftPt = 0.0;
 
     [[nodiscard]] double LeftMargin() const;
     [[nodiscard]] double RightMargin() const;

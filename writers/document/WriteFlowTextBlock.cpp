@@ -1,14 +1,13 @@
 #include "writers/document/WriteFlowTextBlock.h"
 
-#include "convert/model/ConversionOptions.h"
-#include "convert/model/IFontTable.h"
-#include "convert/model/NumberRecognition.h"
-#include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
+#include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/CharFit.h"
+#include "writers/document/EmitterNumbers.h"
+#include "writers/document/EmitterOutput.h"
 #include "writers/document/FlowBlockScan.h"
 #include "writers/document/FlowParagraphHead.h"
 #include "writers/document/RtfDocumentFrame.h"
@@ -32,13 +31,6 @@ std::int32_t Trunc(double value) {
     return static_cast<std::int32_t>(std::clamp(value, -2.0e9, 2.0e9));
 }
 
-bool IsNumberItem(const S_FixedPosSize_TextItem& item, const ConversionOptions& options) {
-    std::u16string text(ItemText(item));
-    return ClassifyNumberText(0, std::span<char16_t>(text.data(), text.size()),
-                              static_cast<std::int32_t>(text.size()), false,
-                              NumberConventionsOf(options)) == 1;
-}
-
 // The percentage of the item's box that its text needs at its nominal size (100 when the
 // measure is too small to divide by).
 double FitPercentage(S_EmitterContext& context, const S_FixedPosSize_TextItem& item) {
@@ -47,17 +39,6 @@ double FitPercentage(S_EmitterContext& context, const S_FixedPosSize_TextItem& i
         return 100.0;
     }
     return (std::min<double>(item.right, context.pageWidth) - item.left) * 100.0 / measured;
-}
-
-void WriteFit(S_EmitterContext& context,
-              const S_FixedPosSize_TextItem& item,
-              double percentage,
-              std::int32_t avgHP) {
-    const auto count = static_cast<std::int32_t>(ItemText(item).size());
-    context.rtf.AppendControl("\\expndtw", Trunc(ComputeCharSpacing(percentage, avgHP, count)));
-    context.rtf.AppendControl(
-        "\\charscalex",
-        ComputeCharScale(percentage, IsNumberItem(item, context.options), avgHP, count));
 }
 
 // A lone line at the foot of the page, apart from the item before it.
@@ -77,6 +58,32 @@ bool IsBottomFrame(const S_EmitterContext& context,
            p->right + avg / 2.0 < f.left;
 }
 
+// The block's first item alone, as a frame positioned at its place on the page.
+void WriteBottomFrame(S_EmitterContext& context,
+                      S_FixedPosSize_TextItem& first,
+                      const S_FlowBlockMeasures& m,
+                      const S_FlowParagraph& paragraph) {
+    if (OdtOutput(context)) {
+        context.odt->OpenOdtTextFrame(OdtFrameBoxAt(context, m.minLeft, paragraph.topTw,
+                                                    paragraph.blockW / 20.0 + 5.0, m.avgHP * 0.5),
+                                      OdtTextAlign("justify"));
+        WriteRunFit(context, first, FitPercentage(context, first), m.avgHP);
+        WriteEmitterItemText(context, first);
+        context.odt->CloseOdtTextFrame();
+    } else {
+        context.rtf.Append("\\par\\pard\\qj\\pvpg\\phpg");
+        context.rtf.AppendControl("\\posx", std::min(Trunc(paragraph.leftTw), kMaxPositionTwips));
+        context.rtf.AppendControl("\\posy", std::min(paragraph.topTw, kMaxPositionTwips));
+        context.rtf.AppendControl("\\absw", paragraph.blockW + 100);
+        context.rtf.Append(' ');
+        WriteRunFit(context, first, FitPercentage(context, first), m.avgHP);
+        context.rtf.Append(' ');
+        context.runs.WriteItemText(first, false);
+    }
+    context.position.pendingSpaceBefore = 0.0;
+    context.pageFramed = true;
+}
+
 } // namespace
 
 void InsertTabStop(S_EmitterContext& context,
@@ -84,6 +91,16 @@ void InsertTabStop(S_EmitterContext& context,
                    std::int32_t& tabStops,
                    std::int32_t positionTwips,
                    bool dotted) {
+    if (OdtOutput(context)) {
+        // The paragraph's style takes the stop, counted from the paragraph's left margin.
+        if (tabStops < kMaxTabStops) {
+            context.odt->AddOdtTabStop(
+                dotted, std::max(0.0, positionTwips / 20.0 - context.odtParagraphLeftPt));
+            ++tabStops;
+        }
+        context.odt->AppendOdtTab();
+        return;
+    }
     if (head < 1) {
         return;
     }
@@ -106,16 +123,7 @@ S_FixedPosSize_TextItem* WriteFlowTextBlock(S_EmitterContext& context,
     S_FlowBlockMeasures m = ScanFlowBlock(context, first);
     S_FlowParagraph paragraph = MeasureFlowParagraph(context, first, m);
     if (IsBottomFrame(context, first, m)) {
-        context.rtf.Append("\\par\\pard\\qj\\pvpg\\phpg");
-        context.rtf.AppendControl("\\posx", std::min(Trunc(paragraph.leftTw), kMaxPositionTwips));
-        context.rtf.AppendControl("\\posy", std::min(paragraph.topTw, kMaxPositionTwips));
-        context.rtf.AppendControl("\\absw", paragraph.blockW + 100);
-        context.rtf.Append(' ');
-        WriteFit(context, first, FitPercentage(context, first), m.avgHP);
-        context.rtf.Append(' ');
-        context.runs.WriteItemText(first, false);
-        context.position.pendingSpaceBefore = 0.0;
-        context.pageFramed = true;
+        WriteBottomFrame(context, first, m, paragraph);
         return &first;
     }
     std::int64_t head = WriteFlowParagraphHead(context, first, m, paragraph);

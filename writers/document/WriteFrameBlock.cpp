@@ -5,9 +5,11 @@
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
+#include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/EmitterNumbers.h"
+#include "writers/document/EmitterOutput.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
 #include "writers/document/WriteFlowTextBlock.h"
@@ -102,6 +104,7 @@ class C_FrameBlock {
     void WriteFramesMethodLine(const S_FixedPosSize_TextItem& u);
     void WriteFlowLine(const S_FixedPosSize_TextItem& u);
     void WriteContinuation(const S_FixedPosSize_TextItem& u);
+    void WriteVerticalShift();
     void WriteItem(S_FixedPosSize_TextItem& u, bool newLine, double fit);
     [[nodiscard]] double OverallLeft() const;
     [[nodiscard]] double OverallRight() const;
@@ -226,13 +229,21 @@ void C_FrameBlock::WritePositionedFrame(const S_FixedPosSize_TextItem& u) {
     const std::int32_t posx = std::min(x, kMaxRtfPositionTwips);
     const std::int32_t right = CappedTwips((OverallRight() - context.LeftMargin()) * 20.0);
     const std::int32_t width = std::max(right - posx, TruncTwips((u.right - u.left) * 20.0) + 100);
+    pos.pendingSpaceBefore = 0.0;
+    context.pageFramed = true;
+    if (OdtOutput(context)) {
+        context.odtParagraphLeftPt = 0.0;
+        context.odt->OpenOdtTextFrame(OdtFrameBoxAt(context, posx / 20.0 + context.LeftMargin(),
+                                                    topTw, width / 20.0, sizes.avgHP / 2.0,
+                                                    context.odt->TextFrameCount() + 1),
+                                      OdtTextAlign("justify"));
+        return;
+    }
     rtf.Append("\\par\\pard\\qj\\pvpg\\phpg");
     rtf.AppendControl("\\posx", posx);
     rtf.AppendControl("\\posy", std::min(topTw, kMaxRtfPositionTwips));
     rtf.AppendControl("\\absw", width);
     rtf.Append(' ');
-    pos.pendingSpaceBefore = 0.0;
-    context.pageFramed = true;
 }
 
 void C_FrameBlock::WriteFramesMethodLine(const S_FixedPosSize_TextItem& u) {
@@ -246,23 +257,44 @@ void C_FrameBlock::WriteFramesMethodLine(const S_FixedPosSize_TextItem& u) {
          v = v->next, ++steps) {
         lineRight = std::max<double>(lineRight, std::max<double>(v->right, ExtendedRight(*v)));
     }
+    pos.pendingSpaceBefore = 0.0;
+    const std::int32_t width =
+        std::min(TruncTwips((lineRight - u.left) * 20.0) + 100, kMaxRtfPositionTwips);
+    if (OdtOutput(context)) {
+        context.odtParagraphLeftPt = 0.0;
+        context.odt->OpenOdtTextFrame(
+            OdtFrameBoxAt(context, std::min(x, kMaxRtfPositionTwips) / 20.0 + context.LeftMargin(),
+                          topTw, width / 20.0, sizes.avgHP / 2.0),
+            OdtTextAlign("left"));
+        return;
+    }
     rtf.Append("\\par\\pard\\qj\\pvpg\\phpg");
     rtf.AppendControl("\\posx", std::min(x, kMaxRtfPositionTwips));
     rtf.AppendControl("\\posy", std::min(topTw, kMaxRtfPositionTwips));
-    rtf.AppendControl(
-        "\\absw", std::min(TruncTwips((lineRight - u.left) * 20.0) + 100, kMaxRtfPositionTwips));
+    rtf.AppendControl("\\absw", width);
     rtf.Append(' ');
-    pos.pendingSpaceBefore = 0.0;
 }
 
 void C_FrameBlock::WriteFlowLine(const S_FixedPosSize_TextItem& u) {
+    const bool odt = OdtOutput(context);
+    if (odt) {
+        // Text outside the zones continues after the zone's section.
+        context.odt->CloseOdtSection();
+    }
     if (&u == context.bookmarkItem && topTw < pos.flowY && pos.flowY < 300) {
         pos.flowY = 0;
+        if (odt) {
+            StartOdtParagraph(context);
+        }
     } else {
-        rtf.Append("\\par\\pard");
+        if (odt) {
+            StartOdtParagraph(context);
+        } else {
+            rtf.Append("\\par\\pard");
+        }
         pos.previousFlowY = pos.flowY;
     }
-    if (context.zoneSectionOpen) {
+    if (!odt && context.zoneSectionOpen) {
         rtf.Append("\\sect\\sectd\\sbknone ");
         context.zoneSectionOpen = false;
     }
@@ -273,9 +305,19 @@ void C_FrameBlock::WriteFlowLine(const S_FixedPosSize_TextItem& u) {
          k < kMaxFillLines && lineH > 0 &&
          pos.lineBottomY - TruncTwips(lineH * kLineAscent + pos.pendingSpaceBefore) - r > lineH;
          ++k) {
-        rtf.AppendControl("\\li", indentTw);
-        rtf.AppendControl("\\sb0\\sl-", lineH);
-        rtf.Append("\\slmult0\\par\\pard");
+        if (odt) {
+            context.odtParagraphLeftPt = indentPt;
+            context.odt->AppendOdtParagraphProperties("fo:margin-left=\"" + OdtPt(indentPt) +
+                                                          "\" fo:margin-top=\"0.00pt\" "
+                                                          "fo:line-height=\"" +
+                                                          OdtPt(lineH / 20.0) + "\"",
+                                                      false);
+            StartOdtParagraph(context);
+        } else {
+            rtf.AppendControl("\\li", indentTw);
+            rtf.AppendControl("\\sb0\\sl-", lineH);
+            rtf.Append("\\slmult0\\par\\pard");
+        }
         pos.previousFlowY = pos.flowY;
         pos.flowY += lineH;
         r = pos.flowY;
@@ -296,6 +338,17 @@ void C_FrameBlock::WriteFlowLine(const S_FixedPosSize_TextItem& u) {
     }
     context.previousLineY = pos.pendingSpaceBefore;
     pos.pendingSpaceBefore = lineH * kLineDescent;
+    tabStops = 0;
+    lastFlowLineBottom = pos.lineBottomY;
+    if (odt) {
+        context.odtParagraphLeftPt = indentPt;
+        context.odt->AppendOdtParagraphProperties(
+            "fo:margin-left=\"" + OdtPt(indentPt) + "\" fo:margin-top=\"" +
+                OdtPt(std::max(rem, 0) / 20.0) + "\" fo:line-height=\"" + OdtPt(lineH / 20.0) +
+                "\" fo:text-indent=\"" + OdtPt(std::max(u.left - OverallLeft(), 0.0)) + "\"",
+            false);
+        return;
+    }
     rtf.AppendControl("\\li", indentTw);
     rtf.AppendControl("\\sb", std::max(rem, 0));
     rtf.AppendControl("\\sl-", lineH);
@@ -303,8 +356,6 @@ void C_FrameBlock::WriteFlowLine(const S_FixedPosSize_TextItem& u) {
     rtf.AppendControl("\\fi", std::max(TruncTwips((u.left - OverallLeft()) * 20.0), 0));
     rtf.Append(' ');
     head = static_cast<std::int64_t>(rtf.Length()) - 1;
-    tabStops = 0;
-    lastFlowLineBottom = pos.lineBottomY;
 }
 
 void C_FrameBlock::WriteContinuation(const S_FixedPosSize_TextItem& u) {
@@ -323,33 +374,40 @@ void C_FrameBlock::WriteContinuation(const S_FixedPosSize_TextItem& u) {
     InsertTabStop(context, head, tabStops, x - frameLeftTw, false);
 }
 
-void C_FrameBlock::WriteItem(S_FixedPosSize_TextItem& u, bool newLine, double fit) {
-    if (&u == &first || (newLine && LineNumber(u) > LineNumber(first))) {
-        pos.previousFlowY = pos.flowY;
-        pos.flowY = std::max(pos.flowY, pos.lineBottomY);
-    }
+void C_FrameBlock::WriteVerticalShift() {
     std::int32_t d = offsetHP;
     if (d < -2 && std::abs(d) > sizes.maxHP * 0.2) {
         d = TruncTwips(sizes.maxHP * -0.2);
     }
     if (std::abs(d) <= 1 || std::abs(d) >= 10) {
         rtf.Append("\\up0 ");
-    } else {
-        std::int32_t k = 0;
-        if (lineH < TruncTwips(sizes.maxHP * 11.5)) {
-            ++k;
-        }
-        if (lineH < TruncTwips(sizes.maxHP * 10.5)) {
-            ++k;
-        }
-        rtf.AppendControl(d > 0 ? "\\up" : "\\dn", std::abs(d > 0 ? d - k : d + k));
-        rtf.Append(' ');
+        return;
+    }
+    std::int32_t k = 0;
+    if (lineH < TruncTwips(sizes.maxHP * 11.5)) {
+        ++k;
+    }
+    if (lineH < TruncTwips(sizes.maxHP * 10.5)) {
+        ++k;
+    }
+    rtf.AppendControl(d > 0 ? "\\up" : "\\dn", std::abs(d > 0 ? d - k : d + k));
+    rtf.Append(' ');
+}
+
+void C_FrameBlock::WriteItem(S_FixedPosSize_TextItem& u, bool newLine, double fit) {
+    if (&u == &first || (newLine && LineNumber(u) > LineNumber(first))) {
+        pos.previousFlowY = pos.flowY;
+        pos.flowY = std::max(pos.flowY, pos.lineBottomY);
+    }
+    const bool odt = OdtOutput(context);
+    if (!odt) {
+        WriteVerticalShift();
     }
     WriteRunFit(context, u, fit, sizes.avgHP);
-    if (!rtf.EndsWith(" ")) {
+    if (!odt && !rtf.EndsWith(" ")) {
         rtf.Append(' ');
     }
-    context.runs.WriteItemText(u, false);
+    WriteEmitterItemText(context, u);
     if (ExtendedRight(u) > u.right) {
         InsertTabStop(context, head, tabStops,
                       TruncTwips((ExtendedRight(u) - context.LeftMargin()) * 20.0) - frameLeftTw,
@@ -399,6 +457,10 @@ S_FixedPosSize_TextItem* C_FrameBlock::Write() {
         const bool newLine = StartsNewLine(*u);
         if (newLine) {
             lineH = std::max(lineH, sizes.maxHP * 9);
+            if (OdtOutput(context)) {
+                // A frame holds its line; the next line starts anew.
+                context.odt->CloseOdtTextFrame();
+            }
             const bool frame = context.framesMode || IsFootFrame(*u);
             if (context.framesMode) {
                 WriteFramesMethodLine(*u);
@@ -418,6 +480,9 @@ S_FixedPosSize_TextItem* C_FrameBlock::Write() {
         }
         WriteItem(*u, newLine, fit);
         previous = u;
+    }
+    if (OdtOutput(context)) {
+        context.odt->CloseOdtTextFrame();
     }
     return u == nullptr ? nullptr : last;
 }

@@ -2,14 +2,17 @@
 
 #include "convert/model/S_FixedPosSize_BoundsTable.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/EmitterNumbers.h"
+#include "writers/document/EmitterOutput.h"
 #include "writers/document/RtfTextShapes.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
 #include "writers/document/ZoneBlockScan.h"
 #include "writers/document/ZoneColumns.h"
+#include "writers/document/ZoneParagraphFormat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -28,6 +31,7 @@ constexpr int kMaxNeighbourSteps = 100000;
 constexpr std::int32_t kDropCapLineTwips = 108;
 // The space before that a frame at the page's foot takes from the paragraph before it.
 constexpr std::int64_t kFrameSpaceTaken = 60;
+constexpr double kMaxPositionPt = 1584.0;
 
 // The left x (twips) and width of column `index` of the item's zone, or nullptr.
 const S_FixedPosSize_FlowSection* ZoneOf(const S_EmitterContext& context,
@@ -146,7 +150,29 @@ void ShortenMarkedSpaceBefore(S_EmitterContext& context) {
 }
 
 S_FixedPosSize_TextItem*
+WriteOdtBottomFrame(S_EmitterContext& context, S_FixedPosSize_TextItem& f, const S_ZoneBlock& b) {
+    context.odt->OpenOdtTextFrame(
+        OdtFrameBoxAt(context, b.minLeft, b.upperTw, b.blockW / 20.0 + 5.0, b.avgHP * 0.5),
+        OdtTextAlign("justify"));
+    WriteRunFit(context, f, ItemFitPercentage(context, f, 5.0), b.avgHP);
+    WriteEmitterItemText(context, f);
+    context.odt->CloseOdtTextFrame();
+    context.position.pendingSpaceBefore = 0.0;
+    context.pageFramed = true;
+    if (context.frameRunStart == nullptr) {
+        context.frameRunStart = &f;
+    }
+    if (f.section > 0 && EndsZone(f.flowMark)) {
+        context.odt->CloseOdtSection();
+    }
+    return &f;
+}
+
+S_FixedPosSize_TextItem*
 WriteBottomFrame(S_EmitterContext& context, S_FixedPosSize_TextItem& f, const S_ZoneBlock& b) {
+    if (OdtOutput(context)) {
+        return WriteOdtBottomFrame(context, f, b);
+    }
     C_RtfOutput& rtf = context.rtf;
     rtf.Append("\\par\\pard\\qj\\pvpg\\phpg");
     rtf.AppendControl("\\posx", CappedTwips(b.minLeft * 20.0));
@@ -182,8 +208,12 @@ bool IsDropCap(const S_EmitterContext& context,
     return next->top - f.baseline <= b.firstHP * 9.0 / 20.0 * 4.0 / 23.0 + 5.0;
 }
 
-void WriteAlignment(C_RtfOutput& rtf, const S_ZoneBlock& b) {
-    rtf.Append(b.justified && b.leftAligned ? "\\qj " : "\\ql ");
+void WriteAlignment(S_EmitterContext& context, const S_ZoneBlock& b) {
+    if (OdtOutput(context)) {
+        context.odt->AppendOdtParagraphProperties(OdtTextAlign(OdtAlignmentOf(b)), false);
+        return;
+    }
+    context.rtf.Append(b.justified && b.leftAligned ? "\\qj " : "\\ql ");
 }
 
 S_FixedPosSize_TextItem*
@@ -200,7 +230,7 @@ WriteDropCap(S_EmitterContext& context, S_FixedPosSize_TextItem& f, const S_Zone
             rtf.AppendControl("\\li", li);
             rtf.AppendControl("\\sb0\\sl-", kDropCapLineTwips);
             rtf.Append("\\slmult0");
-            WriteAlignment(rtf, b);
+            WriteAlignment(context, b);
             pos.previousFlowY = pos.flowY;
             pos.flowY += kDropCapLineTwips;
         }
@@ -218,10 +248,53 @@ WriteDropCap(S_EmitterContext& context, S_FixedPosSize_TextItem& f, const S_Zone
     return &f;
 }
 
+// The style:column elements of the zone's section: each column's relative width holds its
+// spacing, which is its end indent, so the columns begin where the zone's columns do.
+std::string OdtColumnsOf(const S_EmitterContext& context, const S_FixedPosSize_FlowSection* zone) {
+    std::string xml;
+    for (std::int32_t i = 0; zone != nullptr && i < ColumnCount(zone); ++i) {
+        const S_ZoneColumn column = ComputeZoneColumn(*zone, i, context.pageWidth,
+                                                      context.LeftMargin(), context.RightMargin());
+        xml += "     <style:column style:rel-width=\"" +
+               std::to_string(std::max(column.width + column.spacing, 1)) +
+               "*\" fo:start-indent=\"0pt\" fo:end-indent=\"" +
+               OdtPt(column.spacing / 20.0 + 0.5, 1) + "\"/>\n";
+    }
+    return xml;
+}
+
+// ODT: the zone's column section opens at its first block (and wherever a block of a zone
+// finds none open); a later column starts with a column break.
+void WriteOdtParagraphStart(S_EmitterContext& context,
+                            const S_FixedPosSize_TextItem& f,
+                            const S_FixedPosSize_FlowSection* zone) {
+    C_OdtDocument& odt = *context.odt;
+    odt.CloseOdtTextFrame();
+    odt.DropOdtFinalBlank();
+    if (f.flowMark == 1) {
+        context.zone.startY = context.zone.endY = context.position.flowY;
+        context.zone.savedPendingSpace = context.position.pendingSpaceBefore;
+    }
+    if (context.framesMode) {
+        return;
+    }
+    if (f.flowMark == 1 || !odt.SectionOpen()) {
+        odt.OpenOdtSection(ColumnCount(zone), OdtColumnsOf(context, zone));
+    }
+    StartOdtParagraph(context);
+    if (f.flowMark == 2 || f.flowMark == 6) {
+        odt.AppendOdtParagraphProperties("fo:break-before=\"column\"", false);
+    }
+}
+
 // The paragraph break, and the zone's section or the column break where a column starts.
 void WriteParagraphStart(S_EmitterContext& context,
                          const S_FixedPosSize_TextItem& f,
                          const S_FixedPosSize_FlowSection* zone) {
+    if (OdtOutput(context)) {
+        WriteOdtParagraphStart(context, f, zone);
+        return;
+    }
     C_RtfOutput& rtf = context.rtf;
     if (rtf.EndsWith(" ")) {
         rtf.Truncate(rtf.Length() - 1);
@@ -287,23 +360,42 @@ std::int32_t LineSpacing(const S_FixedPosSize_TextItem& f, S_ZoneBlock& b) {
 }
 
 // Empty lines down to the paragraph's height (counted, not written, in the Frames method).
-void WriteVerticalFill(S_EmitterContext& context, const S_ZoneBlock& b, std::int32_t sl) {
+// Returns whether a line was written.
+bool WriteVerticalFill(S_EmitterContext& context,
+                       const S_ZoneBlock& b,
+                       std::int32_t sl,
+                       std::int32_t columnOffset) {
     S_FlowPosition& pos = context.position;
     C_RtfOutput& rtf = context.rtf;
-    const std::int32_t li = CappedTwips((OverallLeft(context, b) - context.LeftMargin()) * 20.0);
-    for (int k = 0;
-         k < kMaxFillLines && sl > 0 &&
-         sl < b.baseTw - TruncTwips(sl * kLineAscent + pos.pendingSpaceBefore) - pos.flowY;
+    const double leftPt = OverallLeft(context, b) - context.LeftMargin();
+    const std::int32_t li = CappedTwips(leftPt * 20.0);
+    bool written = false;
+    for (int k = 0; k < kMaxFillLines && sl > 0 &&
+                    sl < b.baseTw - TruncTwips(sl * kLineAscent + pos.pendingSpaceBefore) -
+                             columnOffset - pos.flowY;
          ++k) {
-        if (!context.framesMode) {
+        if (context.framesMode) {
+            // Counted only.
+        } else if (OdtOutput(context)) {
+            context.odtParagraphLeftPt = std::min(leftPt, kMaxPositionPt);
+            context.odt->AppendOdtParagraphProperties(
+                "fo:margin-left=\"" + OdtPt(context.odtParagraphLeftPt) +
+                    "\" fo:margin-top=\"0.00pt\" fo:line-height=\"" + OdtPt(sl / 20.0) + "\"",
+                false);
+            StartOdtParagraph(context);
+            WriteAlignment(context, b);
+            written = true;
+        } else {
             rtf.AppendControl("\\li", li);
             rtf.AppendControl("\\sb0\\sl-", sl);
             rtf.Append("\\slmult0 \\par\\pard");
-            WriteAlignment(rtf, b);
+            WriteAlignment(context, b);
+            written = true;
         }
         pos.previousFlowY = pos.flowY;
         pos.flowY += sl;
     }
+    return written;
 }
 
 std::int32_t SpaceBefore(S_EmitterContext& context, S_ZoneBlock& b, std::int32_t& sl) {
@@ -334,48 +426,6 @@ std::int32_t SpaceBefore(S_EmitterContext& context, S_ZoneBlock& b, std::int32_t
     return b.keepSpaceBefore ? std::max(rem, 0) : 0;
 }
 
-void WriteParagraphFormat(S_EmitterContext& context,
-                          const S_FixedPosSize_TextItem& f,
-                          const S_ZoneBlock& b,
-                          std::int32_t li,
-                          std::int32_t sb,
-                          std::int32_t sl,
-                          std::int32_t rightEdgeTw) {
-    C_RtfOutput& rtf = context.rtf;
-    if (context.framesMode) {
-        std::int32_t posy = std::min(b.upperTw, kMaxRtfPositionTwips);
-        const std::int32_t single = TruncTwips(b.firstHP * 11.5);
-        if (b.lineCount >= 2 && sl > 1 + single) {
-            posy = std::max(0, posy + single - sl);
-        }
-        rtf.Append("\\pvpg\\phpg");
-        rtf.AppendControl("\\posx", CappedTwips(b.minLeft * 20.0));
-        rtf.AppendControl("\\posy", posy);
-        rtf.AppendControl("\\absw", b.blockW + 100);
-        rtf.Append(' ');
-        if (b.lineCount >= 2) {
-            rtf.AppendControl("\\sl-", sl);
-            rtf.Append("\\slmult0");
-        }
-        return;
-    }
-    rtf.AppendControl("\\li", li);
-    if (b.lineCount >= 2) {
-        const std::int32_t minGap = std::max(b.avgHP * 10, 200);
-        const std::int32_t room = rightEdgeTw - TruncTwips(b.minLeft * 20.0) - b.blockW;
-        rtf.AppendControl("\\ri", room - minGap > 0 ? room - minGap : 0);
-    }
-    if (sb > 10) {
-        context.emitterMark = static_cast<std::int64_t>(rtf.Length());
-    }
-    rtf.AppendControl("\\sb", sb);
-    rtf.AppendControl("\\sl-", sl);
-    rtf.Append("\\slmult0");
-    if (b.lineCount >= 2 && f.left > b.minLeft) {
-        rtf.AppendControl("\\fi", TruncTwips((f.left - b.minLeft) * 20.0));
-    }
-}
-
 } // namespace
 
 S_FixedPosSize_TextItem* WriteZoneTextBlock(S_EmitterContext& context, S_FixedPosSize_TextItem& f) {
@@ -384,33 +434,43 @@ S_FixedPosSize_TextItem* WriteZoneTextBlock(S_EmitterContext& context, S_FixedPo
     if (IsBottomFrame(context, f, b)) {
         return WriteBottomFrame(context, f, b);
     }
+    const bool odt = OdtOutput(context);
     const S_FixedPosSize_FlowSection* zone = ZoneOf(context, f);
     const std::int32_t k = std::max(0, f.flowColumn - 1);
     WriteParagraphStart(context, f, zone);
-    if (IsDropCap(context, f, b)) {
+    // A drop cap is an RTF text box; in an OpenDocument text the initial is a paragraph.
+    if (!odt && IsDropCap(context, f, b)) {
         return WriteDropCap(context, f, b);
     }
     C_RtfOutput& rtf = context.rtf;
     S_FlowPosition& pos = context.position;
-    WriteAlignment(rtf, b);
+    if (!(odt && context.framesMode)) {
+        WriteAlignment(context, b);
+    }
     S_ZoneParagraph paragraph;
     paragraph.columnIndex = k;
     paragraph.rightEdgeTw = k + 1 < ColumnCount(zone)
                                 ? TruncTwips(ColumnLeftTw(zone, k + 1, 0.0))
                                 : TruncTwips((context.pageWidth - context.RightMargin()) * 20.0);
-    std::int32_t sl = LineSpacing(f, b);
+    S_ZoneParagraphFormat format;
+    format.rightEdgeTw = paragraph.rightEdgeTw;
+    format.li = LeftIndent(context, b, zone, k);
+    format.sl = LineSpacing(f, b);
     if (StartsZoneColumn(f.flowMark)) {
         pos.pendingSpaceBefore = context.zone.savedPendingSpace;
         pos.flowY = context.zone.startY;
     }
-    WriteVerticalFill(context, b, sl);
-    const std::int32_t sb = SpaceBefore(context, b, sl);
-    WriteParagraphFormat(context, f, b, LeftIndent(context, b, zone, k), sb, sl,
-                         paragraph.rightEdgeTw);
-    if (!rtf.EndsWith(" ")) {
-        rtf.Append(' ');
+    const std::int32_t columnOffset =
+        odt && f.flowMark == 2 ? context.zone.firstColumnSpaceBefore : 0;
+    format.fillWritten = WriteVerticalFill(context, b, format.sl, columnOffset);
+    format.sb = SpaceBefore(context, b, format.sl);
+    WriteParagraphFormat(context, f, b, format);
+    if (!odt) {
+        if (!rtf.EndsWith(" ")) {
+            rtf.Append(' ');
+        }
+        paragraph.head = static_cast<std::int64_t>(rtf.Length()) - 1;
     }
-    paragraph.head = static_cast<std::int64_t>(rtf.Length()) - 1;
     pos.previousFlowY = pos.flowY;
     if (StartsZoneColumn(f.flowMark) || pos.lineBottomY >= pos.flowY) {
         pos.flowY = pos.lineBottomY;

@@ -1,8 +1,10 @@
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
+#include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/EmitterNumbers.h"
+#include "writers/document/EmitterOutput.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
 #include "writers/document/WriteFlowTextBlock.h"
@@ -38,6 +40,24 @@ double RightEnd(const S_FixedPosSize_TextItem& item) {
 bool LineBreakNearEnd(const C_RtfOutput& rtf) {
     const auto length = static_cast<std::int64_t>(rtf.Length());
     return rtf.LineBreakAt(length - 6) || rtf.LineBreakAt(length - 7);
+}
+
+// A line break, unless one ends the text already.
+void BreakLine(S_EmitterContext& context, const char* rtfBreak) {
+    if (OdtOutput(context)) {
+        context.odt->AppendOdtLineBreak();
+    } else if (!LineBreakNearEnd(context.rtf)) {
+        context.rtf.Append(rtfBreak);
+    }
+}
+
+// The blank that ends the text is taken back (two items of one word).
+void DropFinalBlank(S_EmitterContext& context) {
+    if (OdtOutput(context)) {
+        context.odt->DropOdtFinalBlank();
+    } else if (context.rtf.EndsWith(" ")) {
+        context.rtf.Truncate(context.rtf.Length() - 1);
+    }
 }
 
 bool NumberOrAmount(const S_FixedPosSize_TextItem& item, const S_EmitterContext& context) {
@@ -97,19 +117,28 @@ void WriteTabsOnFirstLine(S_EmitterContext& context,
             return;
         }
         const std::u16string_view text = ItemText(p);
-        if (!text.empty() && text.back() != u' ' && text.back() < 0x80 && rtf.Length() >= 2 &&
-            rtf.Text()[rtf.Length() - 2] == static_cast<char>(text.back()) && rtf.EndsWith(" ")) {
+        if (OdtOutput(context)) {
+            context.odt->DropOdtFinalBlank();
+        } else if (!text.empty() && text.back() != u' ' && text.back() < 0x80 &&
+                   rtf.Length() >= 2 &&
+                   rtf.Text()[rtf.Length() - 2] == static_cast<char>(text.back()) &&
+                   rtf.EndsWith(" ")) {
             rtf.Truncate(rtf.Length() - 1);
         }
         Tab(context, paragraph, s, tabTw - 5, false);
+    } else if (OdtOutput(context)) {
+        // The previous item's trailing blank separates the two; touching items join.
+        if (gap <= b.avgHP / 20) {
+            DropFinalBlank(context);
+        }
     } else if (gap > std::max(b.avgHP / 4, 4)) {
         rtf.Append(rtf.EndsWith(" ") ? " " : "  ");
     } else if (gap > std::max(b.avgHP / 6, 4)) {
         if (!rtf.EndsWith(" ")) {
             rtf.Append(' ');
         }
-    } else if (gap <= b.avgHP / 20 && rtf.EndsWith(" ")) {
-        rtf.Truncate(rtf.Length() - 1);
+    } else if (gap <= b.avgHP / 20) {
+        DropFinalBlank(context);
     }
 }
 
@@ -131,13 +160,13 @@ void WriteTabsAndBreaks(S_EmitterContext& context,
     } else if (LineNumber(u) > LineNumber(f) && LineNumber(u) > LineNumber(p)) {
         if ((u.left - b.minLeft) * 20.0 > b.avgHP * 2) {
             s.breakFlag = true;
-            if (!LineBreakNearEnd(rtf)) {
-                rtf.Append("\\line");
-            }
+            BreakLine(context, "\\line");
             Tab(context, paragraph, s, tabTw, false);
         }
     } else if (LineNumber(u) > LineNumber(f) && u.left - s.previousRight > b.avgHP * 0.5) {
-        InsertLineBreakAt(rtf, s.lineStart);
+        if (!OdtOutput(context)) {
+            InsertLineBreakAt(rtf, s.lineStart);
+        }
         Tab(context, paragraph, s, tabTw - b.avgHP / 2, u.isLeader != 0);
     }
 }
@@ -151,8 +180,8 @@ void WriteLineBreakBetweenLines(S_EmitterContext& context,
     const std::int32_t w = b.lastW / n;
     const bool broken =
         w < b.blockW - pe + 30 || pe < b.blockW * 0.8 || w < 250 || (b.blockW - b.lastW) / n < 100;
-    if (broken && !LineBreakNearEnd(context.rtf)) {
-        context.rtf.Append("\\line ");
+    if (broken) {
+        BreakLine(context, "\\line ");
     }
 }
 
@@ -189,27 +218,34 @@ void WriteItem(S_EmitterContext& context,
                S_ZoneLoopState& s,
                bool nearRight) {
     C_RtfOutput& rtf = context.rtf;
+    const bool odt = OdtOutput(context);
     const double measured = context.measure.MeasureItemWidth(u);
     double p = measured > FontSize(u) * 5.0 / 10.0 ? (u.right - u.left) * 100.0 / measured : 100.0;
     if (nearRight) {
         p *= 0.98;
     }
-    WriteRunFit(context, u, p, b.avgHP);
+    // ODT text keeps a little room: a reader that wraps a line fitted to the point moves its
+    // last word to the next line.
+    WriteRunFit(context, u, odt ? p * 0.99 : p, b.avgHP);
     if (p > 125.0) {
         s.breakFlag = true;
     }
-    if (!rtf.EndsWith(" ")) {
+    if (!odt && !rtf.EndsWith(" ")) {
         rtf.Append(' ');
     }
-    context.runs.WriteItemText(u, false);
+    WriteEmitterItemText(context, u);
     if (ExtendedRight(u) > u.right) {
         Tab(context, paragraph, s,
             TruncTwips((ExtendedRight(u) - context.LeftMargin() - TabBase(context, u, b)) * 20.0),
             true);
     }
     const std::u16string_view text = ItemText(u);
-    if (!text.empty() && text.back() != u' ' && text.back() != u'-' && !rtf.EndsWith(" ")) {
-        rtf.Append(' ');
+    if (!text.empty() && text.back() != u' ' && text.back() != u'-') {
+        if (odt) {
+            context.odt->AppendOdtBlank();
+        } else if (!rtf.EndsWith(" ")) {
+            rtf.Append(' ');
+        }
     }
     const bool nextLater = u.next != nullptr && LineNumber(*u.next) > LineNumber(u);
     if (b.avgHP > 40 || (!text.empty() && text.back() == u'-' && nextLater)) {
@@ -217,7 +253,11 @@ void WriteItem(S_EmitterContext& context,
     }
     if (s.breakFlag && nextLater) {
         s.breakFlag = false;
-        rtf.Append("\\line ");
+        if (odt) {
+            context.odt->AppendOdtLineBreak();
+        } else {
+            rtf.Append("\\line ");
+        }
     }
 }
 
@@ -250,9 +290,11 @@ S_FixedPosSize_TextItem* WriteZoneItems(S_EmitterContext& context,
         if (s.written > 0 && LineNumber(*s.previous) < LineNumber(*u) && !s.breakFlag) {
             WriteLineBreakBetweenLines(context, b, s);
         }
-        rtf.Append("\\up0 ");
-        if (!context.framesMode) {
-            WriteInnerParagraph(rtf, *u, f, b, s);
+        if (!OdtOutput(context)) {
+            rtf.Append("\\up0 ");
+            if (!context.framesMode) {
+                WriteInnerParagraph(rtf, *u, f, b, s);
+            }
         }
         WriteItem(context, *u, b, paragraph, s, nearRight);
         s.previous = u;
@@ -263,6 +305,12 @@ S_FixedPosSize_TextItem* WriteZoneItems(S_EmitterContext& context,
             context.position.flowY = std::max(context.position.flowY, context.zone.endY);
         }
     }
+    if (OdtOutput(context)) {
+        context.odt->DropOdtFinalLineBreak();
+        context.odt->DropOdtFinalBlank();
+        // A frame of the Frames method holds one paragraph.
+        context.odt->CloseOdtTextFrame();
+    }
     for (const std::int64_t back : {6, 7}) {
         const auto length = static_cast<std::int64_t>(rtf.Length());
         if (rtf.LineBreakAt(length - back)) {
@@ -271,6 +319,9 @@ S_FixedPosSize_TextItem* WriteZoneItems(S_EmitterContext& context,
     }
     if (lastWritten->section > 0 && EndsZone(lastWritten->flowMark)) {
         context.position.flowY = std::max(context.position.flowY, context.zone.endY);
+        if (OdtOutput(context)) {
+            context.odt->CloseOdtSection();
+        }
     }
     MarkParagraphEnd(*lastWritten);
     if (u == nullptr && !stopAfter) {
