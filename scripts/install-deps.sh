@@ -30,6 +30,8 @@ packages=(
     # image file layer: GraphicsMagick++ (BMP, JPEG, PNG, GIF, TIFF); its tests read the results
     # back with python3-pil and ImageMagick's identify and make multi-frame inputs with convert
     libgraphicsmagick++1-dev python3-pil imagemagick
+    # and libtiff for bilevel TIFF frames (scanned pages), read straight to grey
+    libtiff-dev
     # ICC layer: Little CMS 2, profiles read from memory
     liblcms2-dev
     # ZIP layer: minizip (XPS documents read, OpenDocument packages written)

@@ -3,6 +3,8 @@
 #include "convert/model/S_DrawPageParameters.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace Vantrel::QST {
 
@@ -24,6 +26,14 @@ class C_Minimal_4_Conversion_Draw {
                                       bool rebuild) = 0;
     // Draws the page `parameters.pageNumber` on its device context (see S_DrawPageParameters).
     virtual void DrawPage(const S_DrawPageParameters& parameters) = 0;
+    // The page drawn as DrawPage would draw it on a white bitmap of width x height pixels and
+    // turned to 8-bit grey (rows of `width` bytes, top row first), for a draw that can give
+    // those pixels without painting colour ones: a page of one opaque raster frame of that
+    // size. nullopt (the default) when it cannot; the caller then paints the page.
+    [[nodiscard]] virtual std::optional<std::vector<std::uint8_t>>
+    DrawPageGrey(std::int32_t /*pageNumber*/, std::int32_t /*width*/, std::int32_t /*height*/) {
+        return std::nullopt;
+    }
 };
 
 } // namespace Vantrel::QST

@@ -12,7 +12,10 @@ namespace {
 
 // Of the first pages, fewer text pages than this share make an image document (OCR offered).
 constexpr double kTextPageShare = 0.3;
-constexpr std::int32_t kSampledPages = 10;
+// The page kinds of pages with text: text alone, and text with pictures or vector drawing (a
+// page of text with ruled tables is a text page).
+constexpr std::uint8_t kTextPage = 1;
+constexpr std::uint8_t kTextWithGraphicsPage = 3;
 
 } // namespace
 
@@ -60,15 +63,15 @@ void C_PDF_Creator::RebindPages() {
     }
 }
 
-void C_PDF_Creator::SamplePageKinds() {
+void C_PDF_Creator::SamplePageKinds(const std::function<std::uint8_t(std::int32_t)>& pageKindOf) {
     const std::int32_t sampled = std::min(kSampledPages, pdfDocument.pageCount);
     if (sampled <= 0) {
         return;
     }
     std::int32_t textPages = 0;
     for (std::int32_t number = 1; number <= sampled; ++number) {
-        const S_Minimal_4_Conversion_Page* page = GetPage(number);
-        if (page != nullptr && page->pageContent->pageKind == 1) {
+        const std::uint8_t kind = pageKindOf(number);
+        if (kind == kTextPage || kind == kTextWithGraphicsPage) {
             ++textPages;
         }
     }

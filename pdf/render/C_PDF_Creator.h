@@ -4,6 +4,7 @@
 #include "pdf/render/S_PDF_PageEx.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace Vantrel::QST {
 
@@ -24,10 +25,15 @@ class C_PDF_Creator : public C_FixedPosSize_Creator {
     [[nodiscard]] S_Minimal_4_Conversion_Page* GetPage(std::int32_t pageNumber) override;
     [[nodiscard]] S_PDF_PageEx* GetPdfPage(std::int32_t pageNumber);
 
-    // Marks the document as an image document when fewer than 30 % of its first ten pages are
-    // text pages (pageKind 1); pages parsed here for the first time were never drawn and do not
-    // count. A document without pages is left alone.
-    void SamplePageKinds();
+    // The first pages that SamplePageKinds looks at.
+    static constexpr std::int32_t kSampledPages = 10;
+
+    // Marks the document as an image document when fewer than 30 % of its first ten pages hold
+    // text (pageKind 1, text, or 3, text with graphics). `pageKindOf` (page number from 1) gives
+    // a page's kind as its drawing for conversion decided it, so the caller draws a page that
+    // was not drawn yet (a parsed page that was never drawn has kind 0 and would count as a page
+    // without text); 0 for a page that cannot be read. A document without pages is left alone.
+    void SamplePageKinds(const std::function<std::uint8_t(std::int32_t)>& pageKindOf);
 
   private:
     [[nodiscard]] std::unique_ptr<S_Minimal_4_Conversion_Page>

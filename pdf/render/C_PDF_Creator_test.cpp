@@ -4,7 +4,9 @@
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "tests/fixtures/PdfBuilder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace Vantrel::QST {
 namespace {
@@ -74,18 +76,36 @@ TEST(CPDFCreatorTest, RebuiltTreeRebindsParsedPages) {
     EXPECT_NE(creator.GetPdfPage(2), nullptr);
 }
 
-TEST(CPDFCreatorTest, SamplePageKindsMarksUndrawnDocuments) {
-    C_PDF_Document document(C_PDF_Global_Resources::Factory());
-    document.OpenMemory(Document(12), u"", true);
-    C_PDF_Creator creator(document);
-    for (const std::int32_t textPage : {1, 3, 5}) {
-        creator.GetPdfPage(textPage)->pageContent->pageKind = 1;
+// Pages with text (kind 1, or 3 with graphics) among the first ten decide; the pages past the
+// tenth are never asked for, and a page never drawn (kind 0) holds no text.
+TEST(CPDFCreatorTest, SamplePageKindsMarksDocumentsOfFewTextPages) {
+    struct Case {
+        const char* name;
+        int pages;
+        std::vector<std::uint8_t> kinds; // of pages 1, 2, ...; 2 (pictures alone) past the list
+        std::uint8_t imageDocument;
+    };
+    const Case cases[] = {
+        {"ThreeTextPagesOfTen", 12, {1, 2, 1, 2, 1}, 0},    {"TwoTextPagesOfTen", 12, {1, 2, 1}, 1},
+        {"TextWithGraphicsIsText", 12, {3, 2, 3, 2, 3}, 0}, {"OneTextPageOfThree", 3, {2, 1, 2}, 0},
+        {"UndrawnPagesHoldNoText", 3, {0, 0, 0}, 1},        {"NoPageWithText", 1, {2}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        C_PDF_Document document(C_PDF_Global_Resources::Factory());
+        document.OpenMemory(Document(c.pages), u"", true);
+        C_PDF_Creator creator(document);
+        std::vector<std::int32_t> asked;
+        creator.SamplePageKinds([&](std::int32_t number) {
+            asked.push_back(number);
+            const auto index = static_cast<std::size_t>(number - 1);
+            return index < c.kinds.size() ? c.kinds[index] : std::uint8_t{2};
+        });
+        EXPECT_EQ(document.imageDocument, c.imageDocument);
+        EXPECT_EQ(asked.size(), static_cast<std::size_t>(std::min(c.pages, 10)));
+        EXPECT_EQ(asked.front(), 1);
+        EXPECT_EQ(asked.back(), std::min(c.pages, 10));
     }
-    creator.SamplePageKinds();
-    EXPECT_EQ(document.imageDocument, 0) << "three text pages of ten";
-    creator.GetPdfPage(5)->pageContent->pageKind = 0;
-    creator.SamplePageKinds();
-    EXPECT_EQ(document.imageDocument, 1) << "two text pages of ten";
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "platform/image/ImageFile.h"
 
 #include "platform/files/MappedFile.h"
+#include "platform/image/BilevelTiffFrame.h"
 #include "platform/image/MagickSupport.h"
 #include "platform/image/SniffImageFormat.h"
 
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 namespace Vantrel::Platform::Image {
 
@@ -47,6 +51,36 @@ ImageFrameInfo FrameInfo(const MagickLib::Image& image) {
     frame.dpiY = Dpi(image.y_resolution, image.units);
     frame.bitsPerPixel = BitsPerPixel(image);
     return frame;
+}
+
+// Decodes frame `index` with GraphicsMagick and hands its image to `take`.
+ImageResult DecodeWithMagick(std::span<const std::byte> bytes,
+                             ImageFileFormat format,
+                             int index,
+                             const ImageLimits& limits,
+                             const std::function<ImageResult(const MagickLib::Image&)>& take) {
+    try {
+        Gm::ApplyLimits(limits);
+        const Gm::ImageInfoHandle info = Gm::ReaderInfo(format, static_cast<unsigned>(index), 1);
+        Gm::ExceptionScope exception;
+        const Gm::ImageListHandle images(
+            MagickLib::BlobToImage(info.get(), bytes.data(), bytes.size(), exception.Get()));
+        if (!images || exception.IsError()) {
+            return {"Cannot decode frame " + std::to_string(index + 1) + ": " +
+                    exception.Reason("no image found")};
+        }
+        // Coders that cannot skip frames return them all; pick ours by its scene number.
+        const MagickLib::Image* chosen = images.get();
+        for (const MagickLib::Image* image = images.get(); image != nullptr; image = image->next) {
+            if (image->scene == static_cast<unsigned long>(index)) {
+                chosen = image;
+                break;
+            }
+        }
+        return take(*chosen);
+    } catch (const std::exception& error) {
+        return {"Cannot decode frame " + std::to_string(index + 1) + ": " + error.what()};
+    }
 }
 
 } // namespace
@@ -119,6 +153,31 @@ ImageResult ImageFile::ReadHeaders() {
 }
 
 ImageResult ImageFile::DecodeFrame(int index, Gfx::Bitmap& out) const {
+    if (ImageResult checked = CheckFrame(index); !checked) {
+        return checked;
+    }
+    return DecodeWithMagick(bytes, format, index, limits, [&](const MagickLib::Image& image) {
+        return Gm::FromMagickImage(image, limits, out);
+    });
+}
+
+ImageResult ImageFile::DecodeFrameGrey(int index, GreyFrame& out) const {
+    if (ImageResult checked = CheckFrame(index); !checked) {
+        return checked;
+    }
+    if (format == ImageFileFormat::Tiff &&
+        frames[static_cast<std::size_t>(index)].bitsPerPixel == 1) {
+        if (std::optional<GreyFrame> bilevel = ReadBilevelTiffFrame(bytes, index, limits)) {
+            out = std::move(*bilevel);
+            return {};
+        }
+    }
+    return DecodeWithMagick(bytes, format, index, limits, [&](const MagickLib::Image& image) {
+        return Gm::GreyFromMagickImage(image, limits, out);
+    });
+}
+
+ImageResult ImageFile::CheckFrame(int index) const {
     if (index < 0 || index >= FrameCount()) {
         return {"The image has no frame " + std::to_string(index + 1)};
     }
@@ -127,28 +186,7 @@ ImageResult ImageFile::DecodeFrame(int index, Gfx::Bitmap& out) const {
                         static_cast<std::uint64_t>(frame.height), limits)) {
         return {"Frame " + std::to_string(index + 1) + " is larger than the limits allow"};
     }
-    try {
-        Gm::ApplyLimits(limits);
-        const Gm::ImageInfoHandle info = Gm::ReaderInfo(format, static_cast<unsigned>(index), 1);
-        Gm::ExceptionScope exception;
-        const Gm::ImageListHandle images(
-            MagickLib::BlobToImage(info.get(), bytes.data(), bytes.size(), exception.Get()));
-        if (!images || exception.IsError()) {
-            return {"Cannot decode frame " + std::to_string(index + 1) + ": " +
-                    exception.Reason("no image found")};
-        }
-        // Coders that cannot skip frames return them all; pick ours by its scene number.
-        const MagickLib::Image* chosen = images.get();
-        for (const MagickLib::Image* image = images.get(); image != nullptr; image = image->next) {
-            if (image->scene == static_cast<unsigned long>(index)) {
-                chosen = image;
-                break;
-            }
-        }
-        return Gm::FromMagickImage(*chosen, limits, out);
-    } catch (const std::exception& error) {
-        return {"Cannot decode frame " + std::to_string(index + 1) + ": " + error.what()};
-    }
+    return {};
 }
 
 } // namespace Vantrel::Platform::Image

@@ -34,9 +34,15 @@ class ImageFile {
 
     // Decodes frame `index` into `out` (left as it was on failure).
     [[nodiscard]] ImageResult DecodeFrame(int index, Gfx::Bitmap& out) const;
+    // Decodes frame `index` as 8-bit grey (luminance, ITU-R 601 weights) into `out`, left as it
+    // was on failure. A frame with transparency is refused: its grey depends on what it is drawn
+    // over. A bilevel TIFF frame is read without the general decoder.
+    [[nodiscard]] ImageResult DecodeFrameGrey(int index, GreyFrame& out) const;
 
   private:
     [[nodiscard]] ImageResult ReadHeaders();
+    // Refuses a frame that does not exist or lies past the limits.
+    [[nodiscard]] ImageResult CheckFrame(int index) const;
 
     std::vector<std::byte> bytes;
     ImageLimits limits;

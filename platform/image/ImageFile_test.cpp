@@ -8,6 +8,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <string_view>
 
 namespace Vantrel::Platform::Image {
 namespace {
@@ -87,6 +88,111 @@ TEST(ImageFileTest, LimitsHoldAtTheirValueAndRefuseOnePast) {
         const ImageResult result = file.Open(tiff, c.limits);
         EXPECT_EQ(static_cast<bool>(result), c.opens) << result.message;
         EXPECT_EQ(file.FrameCount(), c.opens ? 3 : 0);
+    }
+}
+
+// Bilevel TIFF frames as scanners and fax software store them (21 x 7, so lines end inside a
+// byte; black where (x * y + x) % 3 == 0, frame 3 of the multi-frame file inverted), a cut fax
+// file, and grey, colour and transparent PNG files.
+constexpr const char* kMakeGreyFrames = R"(
+import sys, os
+from PIL import Image
+d = sys.argv[1]
+def pattern(invert):
+    image = Image.new('1', (21, 7), 1)
+    for y in range(7):
+        for x in range(21):
+            if ((x * y + x) % 3 == 0) != invert:
+                image.putpixel((x, y), 0)
+    return image
+for compression in ('group4', 'group3', 'packbits', 'tiff_lzw', 'raw'):
+    pattern(False).save(os.path.join(d, compression + '.tif'), compression=compression)
+pattern(False).save(os.path.join(d, 'frames.tif'), compression='group4', save_all=True,
+                    append_images=[pattern(False), pattern(True)])
+fax = open(os.path.join(d, 'group4.tif'), 'rb').read()
+open(os.path.join(d, 'cut.tif'), 'wb').write(fax[:len(fax) // 2])
+grey = Image.new('L', (21, 7))
+grey.putdata([(x * 12 + y * 5) % 256 for y in range(7) for x in range(21)])
+grey.save(os.path.join(d, 'grey.png'))
+grey.convert('RGB').point(lambda v: (v * 7) % 256).save(os.path.join(d, 'colour.png'))
+grey.convert('RGBA').save(os.path.join(d, 'alpha.png'))
+)";
+
+bool BlackAt(int x, int y, bool inverted) {
+    return ((x * y + x) % 3 == 0) != inverted;
+}
+
+std::uint8_t Luminance(Gfx::Argb argb) {
+    const std::uint32_t r = (argb >> 16U) & 0xFFU;
+    const std::uint32_t g = (argb >> 8U) & 0xFFU;
+    const std::uint32_t b = argb & 0xFFU;
+    return static_cast<std::uint8_t>((r * 299U + g * 587U + b * 114U + 500U) / 1000U);
+}
+
+TEST(ImageFileTest, DecodesFramesAsGreyAndBilevelTiffFramesExactly) {
+    const Vantrel::Testing::TempDir dir;
+    ASSERT_EQ(Testing::RunPython(kMakeGreyFrames, {dir.Path().string()}), "");
+    // Black as 1 (ImageMagick's fax files), and bits stored lowest first.
+    const std::string fax = (dir / "group4.tif").string();
+    ASSERT_EQ(Testing::Run({"convert", fax, "-define", "quantum:polarity=min-is-white", "-compress",
+                            "Group4", (dir / "white.tif").string()}),
+              "");
+    ASSERT_EQ(Testing::Run({"convert", fax, "-define", "quantum:polarity=min-is-white", "-define",
+                            "tiff:fill-order=lsb", "-compress", "Fax", (dir / "lsb.tif").string()}),
+              "");
+    const struct {
+        const char* name;
+        int frame;
+        bool inverted;
+    } bilevel[] = {{"group4.tif", 0, false},   {"group3.tif", 0, false}, {"packbits.tif", 0, false},
+                   {"tiff_lzw.tif", 0, false}, {"raw.tif", 0, false},    {"white.tif", 0, false},
+                   {"lsb.tif", 0, false},      {"frames.tif", 2, true}};
+    for (const auto& c : bilevel) {
+        SCOPED_TRACE(c.name);
+        ImageFile file;
+        ASSERT_TRUE(file.Open(dir / c.name));
+        GreyFrame grey;
+        ASSERT_TRUE(file.DecodeFrameGrey(c.frame, grey));
+        ASSERT_EQ(grey.width, 21);
+        ASSERT_EQ(grey.height, 7);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 21; ++x) {
+                EXPECT_EQ(grey.pixels[static_cast<std::size_t>(y * 21 + x)],
+                          BlackAt(x, y, c.inverted) ? 0 : 255)
+                    << x << "," << y;
+            }
+        }
+    }
+    // Other frames: the luminance of their colours, as drawing them on white and turning that
+    // grey gives it; transparency is refused.
+    for (const char* name : {"grey.png", "colour.png", "alpha.png", "cut.tif"}) {
+        SCOPED_TRACE(name);
+        ImageFile file;
+        if (!file.Open(dir / name)) {
+            EXPECT_EQ(std::string_view(name), "cut.tif");
+            continue;
+        }
+        GreyFrame grey;
+        grey.width = 1;
+        const ImageResult result = file.DecodeFrameGrey(0, grey);
+        Gfx::Bitmap colour(1, 1);
+        if (std::string_view(name) != "colour.png" && std::string_view(name) != "grey.png") {
+            EXPECT_FALSE(result) << "a frame with transparency or cut short";
+            EXPECT_FALSE(result.message.empty());
+            EXPECT_EQ(grey.width, 1);
+            continue;
+        }
+        ASSERT_TRUE(result) << result.message;
+        ASSERT_TRUE(file.DecodeFrame(0, colour));
+        ASSERT_EQ(grey.pixels.size(), 21U * 7U);
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 21; ++x) {
+                Gfx::Argb pixel = 0;
+                ASSERT_EQ(colour.GetPixel(x, y, pixel), Gfx::Status::Ok);
+                EXPECT_NEAR(grey.pixels[static_cast<std::size_t>(y * 21 + x)], Luminance(pixel), 1)
+                    << x << "," << y;
+            }
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Vantrel::Platform::Image {
 
@@ -35,6 +36,13 @@ struct ImageFrameInfo {
     double dpiX = 0;
     double dpiY = 0;
     int bitsPerPixel = 0;
+};
+
+// An 8-bit grey frame: rows of `width` bytes without padding, top row first; 0 black, 255 white.
+struct GreyFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
 };
 
 // Mono is 1 bit per pixel: the grey value thresholded at half.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Vantrel::Platform::Image::Gm {
@@ -123,6 +124,28 @@ FromMagickImage(const MagickLib::Image& image, const ImageLimits& limits, Gfx::B
         }
     }
     out = std::move(bitmap);
+    return {};
+}
+
+ImageResult
+GreyFromMagickImage(const MagickLib::Image& image, const ImageLimits& limits, GreyFrame& out) {
+    if (!SizeWithin(image.columns, image.rows, limits)) {
+        return {"The image is " + std::to_string(image.columns) + " x " +
+                std::to_string(image.rows) + " pixels, more than the limits allow"};
+    }
+    if (image.matte) {
+        return {"The image has transparency: its grey depends on what it is drawn over"};
+    }
+    GreyFrame frame;
+    frame.width = static_cast<int>(image.columns);
+    frame.height = static_cast<int>(image.rows);
+    frame.pixels.resize(static_cast<std::size_t>(image.columns) * image.rows);
+    ExceptionScope exception;
+    if (MagickLib::DispatchImage(&image, 0, 0, image.columns, image.rows, "I", MagickLib::CharPixel,
+                                 frame.pixels.data(), exception.Get()) != MagickPass) {
+        return {"Cannot take the decoded pixels: " + exception.Reason("export failed")};
+    }
+    out = std::move(frame);
     return {};
 }
 

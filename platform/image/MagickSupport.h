@@ -61,6 +61,11 @@ class ExceptionScope {
 [[nodiscard]] ImageResult
 FromMagickImage(const MagickLib::Image& image, const ImageLimits& limits, Gfx::Bitmap& out);
 
+// The luminance of a decoded image without transparency into `out` (sized to match). Fails
+// for an image with an alpha channel, one past `limits` and pixels that cannot be exported.
+[[nodiscard]] ImageResult
+GreyFromMagickImage(const MagickLib::Image& image, const ImageLimits& limits, GreyFrame& out);
+
 // Whether a width and height lie within the limits (and the bitmaps' own bounds).
 [[nodiscard]] bool SizeWithin(std::uint64_t width, std::uint64_t height, const ImageLimits& limits);
 

@@ -35,8 +35,9 @@ struct OcrOutcome {
 // The OCR engine (Tesseract 5, LSTM recogniser, automatic page segmentation as its command
 // runs it): loaded once with its languages, then fed one page image at a time. Each page's
 // working buffers are released before Recognise returns, so a run of many pages holds one page
-// at most. Nothing is printed: the engine's own diagnostics are sent nowhere. Not copyable;
-// one thread (one engine per thread).
+// at most. Nothing is printed: the engine's own diagnostics are sent nowhere. The engine's
+// worker threads are held to the processors the machine leaves idle. Not copyable; one thread
+// (one engine per thread).
 class OcrEngine {
   public:
     // The largest side and pixel count the engine is given (its image code's own bound and

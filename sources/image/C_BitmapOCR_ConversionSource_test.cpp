@@ -3,13 +3,18 @@
 #include "convert/model/DeviceContext.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/SelectWholePage.h"
+#include "platform/image/ImageFile.h"
 #include "sources/image/C_BitmapOCR_Standard_Page.h"
 #include "sources/ocr/C_OcrPageReader.h"
+#include "sources/ocr/OcrBitmapSize.h"
+#include "sources/ocr/OcrPageImage.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/ScanImages.h"
 #include "tests/fixtures/TempDir.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -35,6 +40,11 @@ class CBitmapOCRConversionSourceTest : public testing::Test {
               "picture.bmp"},
              "BMP3:");
         Make({"convert", "-size", "1x1", "xc:white", "dot.png"});
+        // Fax pages: one of whole points, one a pixel wider and narrower than whole points.
+        Make({"convert", "-size", "100x50", "pattern:checkerboard", "-monochrome", "-compress",
+              "Group4", "fax.tif"});
+        Make({"convert", "-size", "101x49", "pattern:checkerboard", "-monochrome", "-compress",
+              "Group4", "odd.tif"});
         Make({"convert", "-seed", "1", "-size", "200x200", "plasma:", "noise.png"});
         std::ofstream(*folder / "notes.tif") << "these are words, not a picture";
     }
@@ -160,6 +170,68 @@ TEST_F(CBitmapOCRConversionSourceTest, FilesThatAreNoImageOrNoSizeAreRefused) {
     EXPECT_EQ(dot.Document().GetPage(1, 0)->width, 0);
     ASSERT_NE(dot.DrawPageForConversion(1), nullptr);
     EXPECT_THROW(static_cast<void>(dot.RenderPage(1, 300)), std::runtime_error);
+}
+
+// The painting way alone: the page drawn on colour pixels that OCR turns grey.
+class PaintedOnly final : public C_Minimal_4_Conversion_Draw {
+  public:
+    explicit PaintedOnly(C_Minimal_4_Conversion_Draw& draw) : draw(draw) {}
+    void ExtractSelectedPages(S_Minimal_4_Conversion_Page* page,
+                              std::int32_t passThrough,
+                              bool rebuild) override {
+        draw.ExtractSelectedPages(page, passThrough, rebuild);
+    }
+    void DrawPage(const S_DrawPageParameters& parameters) override { draw.DrawPage(parameters); }
+
+  private:
+    C_Minimal_4_Conversion_Draw& draw;
+};
+
+// OCR takes a raster page's grey pixels from its frame, as painting the page and turning it
+// grey gives them (a fax page exactly); a frame a pixel wider than its page's bitmap loses its
+// last column, one a pixel shorter gets a white row.
+TEST_F(CBitmapOCRConversionSourceTest, OcrTakesARasterPagesGreyFromItsFrame) {
+    const struct {
+        const char* file;
+        std::int32_t page;
+        int tolerance; // the decoder's luminance and ours round a shade apart
+    } cases[] = {{"fax.tif", 1, 0},   {"SCAN.TIF", 1, 1},    {"SCAN.TIF", 2, 1},
+                 {"photo.JPG", 1, 1}, {"picture.bmp", 1, 1}, {"noise.png", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.page));
+        C_BitmapOCR_ConversionSource source(*folder / c.file);
+        const auto* page = source.Document().GetPage(c.page, 0);
+        const S_OcrBitmapSize size = OcrBitmapSize(page->width, page->height, page->rotation);
+        PaintedOnly painting(source.Draw());
+        const auto direct = RenderOcrPageImage(source.Draw(), c.page, size);
+        const auto painted = RenderOcrPageImage(painting, c.page, size);
+        ASSERT_TRUE(direct && painted);
+        ASSERT_EQ(direct->width, painted->width);
+        ASSERT_EQ(direct->height, painted->height);
+        ASSERT_EQ(direct->grey.size(), painted->grey.size());
+        int worst = 0;
+        for (std::size_t k = 0; k < direct->grey.size(); ++k) {
+            worst = std::max(worst, std::abs(direct->grey[k] - painted->grey[k]));
+        }
+        EXPECT_LE(worst, c.tolerance);
+    }
+    C_BitmapOCR_ConversionSource odd(*folder / "odd.tif");
+    const auto* page = odd.Document().GetPage(1, 0);
+    const S_OcrBitmapSize size = OcrBitmapSize(page->width, page->height, page->rotation);
+    ASSERT_EQ(size.width, 100);
+    ASSERT_EQ(size.height, 50);
+    const auto direct = RenderOcrPageImage(odd.Draw(), 1, size);
+    ASSERT_TRUE(direct);
+    Platform::Image::ImageFile file;
+    ASSERT_TRUE(file.Open(*folder / "odd.tif"));
+    Platform::Image::GreyFrame frame;
+    ASSERT_TRUE(file.DecodeFrameGrey(0, frame));
+    for (std::size_t y = 0; y < 50; ++y) {
+        for (std::size_t x = 0; x < 100; ++x) {
+            ASSERT_EQ(direct->grey[y * 100 + x], y < 49 ? frame.pixels[y * 101 + x] : 255)
+                << x << "," << y;
+        }
+    }
 }
 
 // A fax-like scan read by OCR: the page's picture item becomes its sentences, in line order.

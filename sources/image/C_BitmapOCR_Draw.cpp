@@ -91,6 +91,16 @@ void C_BitmapOCR_Draw::DrawPage(const S_DrawPageParameters& parameters) {
     BuildTextItems();
 }
 
+std::optional<std::vector<std::uint8_t>>
+C_BitmapOCR_Draw::DrawPageGrey(std::int32_t pageNumber, std::int32_t width, std::int32_t height) {
+    auto* page =
+        dynamic_cast<C_BitmapOCR_PageTreeNode_or_Page*>(imageDocument.GetPage(pageNumber, 0));
+    if (page == nullptr) {
+        return std::nullopt;
+    }
+    return page->GreyPixels(width, height);
+}
+
 void C_BitmapOCR_Draw::FillPictureItem(S_FixedPosSize_PageContent& content,
                                        std::int32_t imageWidth,
                                        std::int32_t imageHeight) {

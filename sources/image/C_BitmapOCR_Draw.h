@@ -27,6 +27,10 @@ class C_BitmapOCR_Draw final : public C_FixedPosSize_Draw {
     // per drawing unit; zoom scales the drawn frame. Nothing without a device context or for a
     // page that does not exist.
     void DrawPage(const S_DrawPageParameters& parameters) override;
+    // The frame's grey pixels when the page's frame is opaque and the bitmap its size (see
+    // C_BitmapOCR_PageTreeNode_or_Page::GreyPixels).
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>>
+    DrawPageGrey(std::int32_t pageNumber, std::int32_t width, std::int32_t height) override;
 
   private:
     void FillPictureItem(S_FixedPosSize_PageContent& content,

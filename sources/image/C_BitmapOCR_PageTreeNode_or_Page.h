@@ -4,7 +4,9 @@
 #include "platform/gfx/Bitmap.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Vantrel::Platform::Image {
 class ImageFile;
@@ -32,6 +34,17 @@ class C_BitmapOCR_PageTreeNode_or_Page : public C_FixedPosSize_PageTreeNode_or_P
     // (width x zoom) by (height x zoom) device pixels, each truncated. Throws
     // std::runtime_error with the decoder's message when the frame cannot be decoded.
     virtual void DrawToDC(DeviceContext& dc, double height, double width, double zoom) = 0;
+
+    // The frame as 8-bit grey (rows of `width` bytes, top row first) for a bitmap of width x
+    // height that holds it pixel for pixel: the frame's own size, or one pixel more or less on
+    // a side where the page's size in whole points rounds it (an A4 page at 300 dpi is 2480
+    // pixels wide and 595 points, 2479 pixels): the frame's last column or row is left out, or
+    // a white one added, where drawing would stretch the whole frame by that pixel. nullopt for
+    // any other size, for a frame with transparency and for one that cannot be decoded: the
+    // caller draws the page, which reports the decoder's message. Decoded for the call and not
+    // kept.
+    [[nodiscard]] std::optional<std::vector<std::uint8_t>> GreyPixels(std::int32_t width,
+                                                                      std::int32_t height);
 
     std::int32_t imageWidth = 0;
     std::int32_t imageHeight = 0;

@@ -77,10 +77,11 @@ class COcrPageReaderTest : public testing::Test {
 TEST_F(COcrPageReaderTest, AScannedPdfPageBecomesItsSentencesInLineOrder) {
     C_PDF_ConversionSource source(*folder / "scan.pdf");
     source.Document().options.OCR_mode = 1;
-    source.Document().imageDocument = 1;
     S_FixedPosSize_PageContent* content = source.DrawPageForConversion(1);
     ASSERT_NE(content, nullptr);
     ASSERT_EQ(content->pageKind, 2);
+    // The source found a document of pictures without text: read with the default mode.
+    ASSERT_EQ(source.Document().imageDocument, 1);
     SelectWholePage(*content);
     content->wholePage = 1;
     C_OcrPageReader reader;

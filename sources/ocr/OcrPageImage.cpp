@@ -41,6 +41,24 @@ std::vector<std::uint8_t> GreyOf(const Platform::Gfx::DeviceContext& context) {
     return grey;
 }
 
+// A page of one raster frame as its grey pixels, straight from the decoder: the same pixels
+// as painting it on colour ones and turning those grey, at a quarter of the memory. nullopt when
+// the draw cannot (the page is painted) and when the memory is short (the painting shrinks).
+std::optional<S_OcrPageImage>
+DirectGrey(C_Minimal_4_Conversion_Draw& draw, std::int32_t pageNumber, S_OcrBitmapSize size) {
+    try {
+        std::optional<std::vector<std::uint8_t>> grey =
+            draw.DrawPageGrey(pageNumber, size.width, size.height);
+        if (!grey || grey->size() != static_cast<std::size_t>(size.width) *
+                                         static_cast<std::size_t>(size.height)) {
+            return std::nullopt;
+        }
+        return S_OcrPageImage{size.width, size.height, 1.0, std::move(*grey)};
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
 std::int32_t Truncated(double value, std::int32_t low, std::int32_t high) {
     if (!std::isfinite(value)) {
         return low;
@@ -57,6 +75,9 @@ std::optional<S_OcrPageImage> RenderOcrPageImage(C_Minimal_4_Conversion_Draw& dr
                                                  const OcrContextMaker& make) {
     if (size.width <= 0 || size.height <= 0) {
         return std::nullopt;
+    }
+    if (std::optional<S_OcrPageImage> direct = DirectGrey(draw, pageNumber, size)) {
+        return direct;
     }
     const OcrContextMaker& maker = make ? make : OcrContextMaker(MakePixels);
     // Counted in steps, so the floor is reached exactly and the loop has a bound of its own.

@@ -35,10 +35,11 @@ using OcrContextMaker =
 inline constexpr double kMinOcrScale = 0.25;
 
 // Draws the page through its draw object (as a view drawing: the page content is left as it
-// is) on a white bitmap of `size`, and turns it to grey. When the bitmap cannot be made the
-// scale drops by 0.05 and both sides with it, down to kMinOcrScale; nullopt then, and for an
-// empty size. The pixel context is freed before this returns, so only the grey copy remains.
-// The draw's exceptions pass through.
+// is) on a white bitmap of `size`, and turns it to grey; a draw that gives the grey pixels of
+// its page itself (C_Minimal_4_Conversion_Draw::DrawPageGrey) gives them at `size`. When the bitmap
+// cannot be made the scale drops by 0.05 and both sides with it, down to kMinOcrScale; nullopt
+// then, and for an empty size. The pixel context is freed before this returns, so only the grey
+// copy remains. The draw's exceptions pass through.
 [[nodiscard]] std::optional<S_OcrPageImage> RenderOcrPageImage(C_Minimal_4_Conversion_Draw& draw,
                                                                std::int32_t pageNumber,
                                                                S_OcrBitmapSize size,

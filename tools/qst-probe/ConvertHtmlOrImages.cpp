@@ -3,6 +3,7 @@
 #include "convert/model/IConversionSource.h"
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
+#include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
@@ -145,6 +146,7 @@ std::optional<int> RunHtmlOrImageConvert(std::span<const std::string> args) {
         return std::nullopt;
     }
     const S_HtmlImageArgs parsed = ParseArgs(args, *target);
+    const ProbeOcr ocr(parsed.common.ocrMode, nullptr);
     std::unique_ptr<QST::IConversionSource> source;
     try {
         source = OpenConversionSource(parsed.common.file);

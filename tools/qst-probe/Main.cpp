@@ -47,7 +47,9 @@ constexpr ProbeVerb kVerbs[] = {
      "SECTION<TAB>COLUMN<TAB>\"TEXT\" per item in reading order; --grid: one line per row, "
      "cells separated by tabs)",
      RunLayoutVerb},
-    {"text", "text FILE OUT.txt [--pages RANGE]  (the pages' reading grids as UTF-8 text)",
+    {"text",
+     "text FILE OUT.txt [--pages RANGE] [--ocr 1|2|3]  (the pages' reading grids as UTF-8 "
+     "text; OCR of picture pages as for convert)",
      RunTextVerb},
     {"convert",
      "convert FILE OUT.rtf|OUT.doc|OUT.docx|OUT.xls|OUT.ods|OUT.xlsx|OUT.html|OUT.png|OUT.jpg|"

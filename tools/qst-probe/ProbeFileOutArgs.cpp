@@ -1,5 +1,6 @@
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 
+#include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
 namespace Vantrel::Probe {
@@ -10,6 +11,8 @@ S_FileOutArgs ParseFileOutArgs(std::span<const std::string> args, const OptionRe
         const std::string& arg = args[i];
         if (arg == "--pages" && i + 1 < args.size() && !parsed.pages) {
             parsed.pages = args[++i];
+        } else if (ReadOcrOption(args, i, parsed.ocrMode)) {
+            continue;
         } else if (arg.starts_with("--") && option && option(args, i)) {
             continue;
         } else if (!arg.starts_with("--") && parsed.file.empty()) {

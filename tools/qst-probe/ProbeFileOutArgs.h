@@ -8,16 +8,19 @@
 
 namespace Vantrel::Probe {
 
-// The arguments of a converting verb: FILE, OUT and an optional `--pages RANGE`.
+// The arguments of a converting verb: FILE, OUT, an optional `--pages RANGE` and an optional
+// `--ocr MODE` (ReadOcrOption).
 struct S_FileOutArgs {
     std::string file;
     std::string out;
     std::optional<std::string> pages;
+    std::optional<int> ocrMode;
 };
 
-// Reads FILE OUT [--pages RANGE] in any order. Any other "--" argument goes to `option` with its
-// index, which may step the index over the values it takes and says whether it knew the
-// argument. Throws UsageError for an argument nobody takes and when FILE or OUT is missing.
+// Reads FILE OUT [--pages RANGE] [--ocr MODE] in any order. Any other "--" argument goes to
+// `option` with its index, which may step the index over the values it takes and says whether it
+// knew the argument. Throws UsageError for an argument nobody takes and when FILE or OUT is
+// missing.
 using OptionReader = std::function<bool(std::span<const std::string> args, std::size_t& index)>;
 [[nodiscard]] S_FileOutArgs ParseFileOutArgs(std::span<const std::string> args,
                                              const OptionReader& option = {});

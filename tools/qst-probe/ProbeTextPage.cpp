@@ -1,7 +1,10 @@
 #include "tools/qst-probe/ProbeTextPage.h"
 
+#include "convert/layout/ShouldRunOcr.h"
 #include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/OcrHook.h"
 #include "convert/model/PageExtent.h"
+#include "convert/model/SelectWholePage.h"
 #include "pdf/render/C_PDF_Creator.h"
 #include "pdf/render/S_PDF_PageEx.h"
 #include "pdf/render/draw/C_PDF_ConversionSource.h"
@@ -82,6 +85,16 @@ std::vector<QST::S_FixedPosSize_Glyph> ProbeTextDocument::DrawnGlyphs(std::int32
 QST::S_FixedPosSize_PageContent* ProbeTextDocument::DrawnItems(std::int32_t pageNumber) {
     static_cast<void>(FrameOf(Document(), pageNumber)); // throws for a page that does not exist
     return source->DrawPageForConversion(pageNumber);
+}
+
+QST::S_FixedPosSize_PageContent* ProbeTextDocument::RecognisedItems(std::int32_t pageNumber) {
+    QST::S_FixedPosSize_PageContent* content = DrawnItems(pageNumber);
+    if (content == nullptr || !QST::ShouldRunOcr(Document(), *content)) {
+        return content;
+    }
+    QST::SelectWholePage(*content);
+    static_cast<void>(QST::OcrPage(&Document(), *content, Document().GetPage(pageNumber, 0)));
+    return content;
 }
 
 std::int32_t ParsePageNumber(const std::string& text) {

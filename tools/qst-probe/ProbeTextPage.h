@@ -42,6 +42,12 @@ class ProbeTextDocument {
     // std::runtime_error when the page does not exist.
     [[nodiscard]] QST::S_FixedPosSize_PageContent* DrawnItems(std::int32_t pageNumber);
 
+    // Draws a page as DrawnItems does; a page that the OCR decision picks (ShouldRunOcr: by
+    // default a page of pictures alone in a document of such pages) is then read by the
+    // installed OCR hook with the whole page selected, and its items are the recognised words.
+    // Without a hook the drawn items stay.
+    [[nodiscard]] QST::S_FixedPosSize_PageContent* RecognisedItems(std::int32_t pageNumber);
+
     // Frees a drawn page's content (a long document need not keep them all).
     void ReleasePage(std::int32_t pageNumber) { source->ReleasePage(pageNumber); }
 

@@ -31,16 +31,12 @@ struct ConvertArgs {
     S_FileOutArgs common;
     S_SpreadsheetArgs sheet;
     Method method = Method::Standard;
-    std::optional<int> ocrMode;
 };
 
 ConvertArgs ParseConvertArgs(std::span<const std::string> args) {
     ConvertArgs parsed;
     bool methodGiven = false;
     parsed.common = ParseFileOutArgs(args, [&](std::span<const std::string> all, std::size_t& i) {
-        if (ReadOcrOption(all, i, parsed.ocrMode)) {
-            return true;
-        }
         if (all[i] != "--method" || i + 1 >= all.size() || methodGiven) {
             return ReadSpreadsheetOption(all, i, parsed.sheet);
         }
@@ -99,6 +95,7 @@ int RunConvertVerb(std::span<const std::string> args) {
         return *presentation;
     }
     const ConvertArgs parsed = ParseConvertArgs(args);
+    const ProbeOcr ocr(parsed.common.ocrMode, [] { return g_interrupted != 0; });
     if (const auto sheet = ConvertToSpreadsheet(parsed.common, parsed.sheet)) {
         return *sheet;
     }
@@ -106,7 +103,6 @@ int RunConvertVerb(std::span<const std::string> args) {
         std::cerr << "error: " << *unavailable << '\n';
         return kExitFailed;
     }
-    const ProbeOcr ocr(parsed.ocrMode, [] { return g_interrupted != 0; });
     std::unique_ptr<QST::IConversionSource> source;
     try {
         source = OpenConversionSource(parsed.common.file);

@@ -2,6 +2,7 @@
 
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
+#include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
@@ -28,7 +29,7 @@ Kind KindOf(std::span<const std::string> args) {
         const std::string& a = args[i];
         if (a.starts_with("--")) {
             if (a == "--pages" || a == "--method" || a == "--colours" || a == "--units" ||
-                a == "--scale" || a == "--insert") {
+                a == "--scale" || a == "--insert" || a == "--ocr") {
                 ++i;
             }
             continue;
@@ -120,6 +121,7 @@ std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
             return kind == Kind::Odt ? ReadTextOption(all, i, framesMode)
                                      : ReadDrawingOption(all, i, drawing);
         });
+    const ProbeOcr ocr(parsed.ocrMode, nullptr);
     std::unique_ptr<QST::IConversionSource> source;
     try {
         source = OpenConversionSource(parsed.file);

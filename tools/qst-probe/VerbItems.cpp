@@ -1,10 +1,12 @@
 #include "convert/model/DetectHyperlink.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "tools/qst-probe/ProbeItemLine.h"
+#include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbeTextPage.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace Vantrel::Probe {
@@ -33,17 +35,19 @@ void AppendPageItemLines(std::string& lines, QST::S_FixedPosSize_PageContent* co
 } // namespace
 
 // `items FILE PAGE`: the text items of one page; `items --all FILE`: of every page, each page
-// after a "page N" line. With --all, a page that cannot be read prints no items.
+// after a "page N" line. With --all, a page that cannot be read prints no items. Picture pages
+// are read by OCR as the conversion options ask (by default those of a document of such pages).
 int RunItemsVerb(std::span<const std::string> args) {
     if (args.size() != 2) {
         throw UsageError("expected FILE PAGE or --all FILE");
     }
+    const ProbeOcr ocr(std::nullopt, nullptr);
     // One buffer holds a page's lines and is reused for the next page.
     std::string lines;
     if (args[0] != "--all") {
         const std::int32_t pageNumber = ParsePageNumber(args[1]);
         ProbeTextDocument probe(args[0]);
-        AppendPageItemLines(lines, probe.DrawnItems(pageNumber));
+        AppendPageItemLines(lines, probe.RecognisedItems(pageNumber));
         std::cout << lines;
         return kExitOk;
     }
@@ -54,7 +58,7 @@ int RunItemsVerb(std::span<const std::string> args) {
             continue;
         }
         lines.clear();
-        AppendPageItemLines(lines, probe.DrawnItems(page));
+        AppendPageItemLines(lines, probe.RecognisedItems(page));
         std::cout << lines;
         probe.ReleasePage(page);
     }

@@ -1,5 +1,6 @@
 #include "convert/model/IProgressSink.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
+#include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeTextPage.h"
 #include "tools/qst-probe/ProbeVerb.h"
@@ -14,10 +15,12 @@
 
 namespace Vantrel::Probe {
 
-// `text FILE OUT.txt [--pages RANGE]`: the pages (all without a range) written as the plain text
-// export writes them; exit 0 done, 3 when the document or the file failed (one "error:" line).
+// `text FILE OUT.txt [--pages RANGE] [--ocr MODE]`: the pages (all without a range) written as
+// the plain text export writes them, picture pages read by OCR as the mode (default: the
+// options') asks; exit 0 done, 3 when the document or the file failed (one "error:" line).
 int RunTextVerb(std::span<const std::string> args) {
     const S_FileOutArgs parsed = ParseFileOutArgs(args);
+    const ProbeOcr ocr(parsed.ocrMode, nullptr);
     ProbeTextDocument probe(parsed.file);
     std::vector<std::int32_t> pages;
     if (parsed.pages) {

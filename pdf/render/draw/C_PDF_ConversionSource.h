@@ -2,19 +2,26 @@
 
 #include "convert/model/IConversionSource.h"
 #include "pdf/reader/C_PDF_Document.h"
+#include "pdf/render/C_PDF_Creator.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace Vantrel::QST {
 
-class C_PDF_Creator;
 class C_PDF_Draw;
 
 // A PDF file opened for conversion: the document (given a font table for the glyph sink to
 // number fonts in when it has none), the creator that parses each page and keeps its content,
-// and the draw. Owns all three. One thread; the reader's exceptions pass through every page
-// operation.
+// and the draw. Owns all three. The document is marked an image document (its picture pages
+// read by OCR) from the kinds of its first pages as they are drawn for conversion: the first
+// time a drawn page shows pictures and nothing else, the first pages not drawn yet are drawn in
+// their order and kept, and each is handed out, drawn once, when it is asked for. A document
+// without such a page is never sampled (its pages without text are blank as drawn). One thread; the
+// reader's exceptions pass through every page operation (a page drawn ahead that fails is drawn
+// again, and fails, when asked for).
 class C_PDF_ConversionSource final : public IConversionSource {
   public:
     // Opens the file unattended (no password prompt); throws std::runtime_error when it cannot
@@ -37,9 +44,21 @@ class C_PDF_ConversionSource final : public IConversionSource {
                                                                        double dpi) override;
 
   private:
+    [[nodiscard]] S_FixedPosSize_PageContent* DrawAndNoteKind(std::int32_t pageNumber);
+    [[nodiscard]] S_FixedPosSize_PageContent* TakeDrawnAhead(std::int32_t pageNumber);
+    void SamplePageKinds();
+    [[nodiscard]] std::uint8_t KindForSample(std::int32_t pageNumber);
+
+    static constexpr auto kSampledPages = static_cast<std::size_t>(C_PDF_Creator::kSampledPages);
+
     C_PDF_Document document;
     std::unique_ptr<C_PDF_Creator> creator;
     std::unique_ptr<C_PDF_Draw> draw;
+    // The kinds of the first pages once drawn for conversion (0 for a page that cannot be read).
+    std::array<std::optional<std::uint8_t>, kSampledPages> drawnKinds{};
+    // Pages the sample drew before they were asked for, still held by the creator.
+    std::array<bool, kSampledPages> drawnAhead{};
+    bool kindsSampled = false;
 };
 
 } // namespace Vantrel::QST
