@@ -10,6 +10,7 @@
 #include "platform/image/ImageEncoder.h"
 #include "platform/image/SniffImageFormat.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Vantrel::QST {
@@ -26,8 +27,17 @@ constexpr int kJpegQuality = 90;
 constexpr std::int32_t kMirroredTopToBottom = 3;
 constexpr std::int32_t kTurned = 2;
 
-bool WholeImage(const std::array<float, 4>& crop) {
-    return crop[0] == 0.0F && crop[1] == 0.0F && crop[2] == 0.0F && crop[3] == 0.0F;
+// Whether the crop (x, y, width, height as fractions; all 0 for none) leaves every pixel of a
+// w x h image: the drawing records an unclipped picture as 0, 0, 1, 1, and a clip that lies
+// on the picture's edges gives fractions within half a pixel of them.
+bool WholeImage(const std::array<float, 4>& crop, std::int32_t w, std::int32_t h) {
+    if (crop[0] == 0.0F && crop[1] == 0.0F && crop[2] == 0.0F && crop[3] == 0.0F) {
+        return true;
+    }
+    const double halfX = 0.5 / std::max(w, 1);
+    const double halfY = 0.5 / std::max(h, 1);
+    return crop[0] < halfX && crop[1] < halfY && crop[0] + crop[2] > 1.0 - halfX &&
+           crop[1] + crop[3] > 1.0 - halfY;
 }
 
 std::unique_ptr<Gfx::Bitmap> BitmapOf(S_PDF_XObject& record,
@@ -38,7 +48,7 @@ std::unique_ptr<Gfx::Bitmap> BitmapOf(S_PDF_XObject& record,
         return nullptr;
     }
     S_ImageBitmapRequest request;
-    request.visiblePart = WholeImage(item.crop) ? nullptr : &item.crop;
+    request.visiblePart = WholeImage(item.crop, record.width, record.height) ? nullptr : &item.crop;
     request.reduce = downsample;
     request.maskColour = item.colour | 0xFF000000U;
     request.opaqueBackground = true;
@@ -57,8 +67,8 @@ StoredJpegOf(const S_PDF_XObject& record, const S_FixedPosSize_TextItem& item, b
     if (record.encoding != S_PDF_XObject::Encoding::Jpeg || record.dictionary == nullptr ||
         record.colorSpace == nullptr || record.imageMask != 0 || record.softMask != nullptr ||
         record.stencilMask != nullptr || !record.decode.empty() || !record.colourKey.empty() ||
-        !WholeImage(item.crop) || item.pictureWord == kMirroredTopToBottom ||
-        item.pictureWord == kTurned) {
+        !WholeImage(item.crop, record.width, record.height) ||
+        item.pictureWord == kMirroredTopToBottom || item.pictureWord == kTurned) {
         return std::nullopt;
     }
     const std::int32_t space = record.colorSpace->TypeCode();
