@@ -15,6 +15,10 @@ void SetOcrHook(IOcrHook* hook) {
     installedHook = hook;
 }
 
+bool OcrHookInstalled() noexcept {
+    return installedHook != nullptr;
+}
+
 std::int32_t OcrPage(C_FixedPosSize_Document* document,
                      S_FixedPosSize_PageContent& content,
                      C_Minimal_4_Conversion_PageTreeNode_or_Page* page) noexcept {

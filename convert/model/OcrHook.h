@@ -26,6 +26,9 @@ class IOcrHook {
 // Installs the process-wide hook (not owned; null removes it).
 void SetOcrHook(IOcrHook* hook);
 
+// Whether a hook is installed, so that a page the OCR decision picks is really read.
+[[nodiscard]] bool OcrHookInstalled() noexcept;
+
 // Hands the page to the installed hook; 0 without one and, untouched, in an unattended
 // conversion (g_bUnattendedConversion). Never throws: the hook reports its own failures.
 std::int32_t OcrPage(C_FixedPosSize_Document* document,

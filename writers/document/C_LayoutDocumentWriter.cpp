@@ -10,6 +10,7 @@
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
+#include "convert/model/OcrHook.h"
 #include "convert/model/PageExtent.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_PathRecord.h"
@@ -315,7 +316,9 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
     }
     const ConversionOptions& options = document.options;
     S_EmitterContext context(rtf, runs, measure, *document.fontTable, options, pageContent);
-    context.ocrPage = content != nullptr && ShouldRunOcr(document, *content);
+    // A page counts as read by OCR only where a reader was there to read it; without one it
+    // keeps its picture.
+    context.ocrPage = content != nullptr && OcrHookInstalled() && ShouldRunOcr(document, *content);
     context.currentPageNumber = pageNumber;
     context.pageWidth = extent.widthPt;
     context.pageHeight = extent.heightPt;

@@ -12,6 +12,7 @@
 #include "convert/model/DeviceContext.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
+#include "convert/model/OcrHook.h"
 #include "convert/model/PageExtent.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
@@ -288,7 +289,7 @@ void C_HtmlWriter::C_Run::WritePage(std::int32_t pageNumber) {
     bool ocrPage = false;
     if (content != nullptr) {
         SelectWholePage(*content);
-        ocrPage = ShouldRunOcr(document, *content);
+        ocrPage = OcrHookInstalled() && ShouldRunOcr(document, *content);
         AnalysePage(*content, pageNumber, &document);
         first = BuildReadingGrid(*content, &document);
     }
