@@ -1,12 +1,12 @@
 #include "platform/ocr/OcrEngine.h"
 
 #include "platform/ocr/OcrLanguages.h"
+#include "platform/ocr/OcrThreadPlan.h"
 #include "platform/text/Utf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <leptonica/allheaders.h>
-#include <omp.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
@@ -308,12 +308,7 @@ OcrOutcome OcrEngine::Recognise(const OcrImage& image,
         return checked;
     }
     tesseract::TessBaseAPI& engine = api->engine;
-    // The recogniser runs parts of each line on four OpenMP threads whatever else the machine
-    // is doing, and threads that wait spin: on a busy machine the spinning starves the work
-    // itself (a page took minutes instead of seconds). With dynamic adjustment the runtime gives
-    // it only the processors that the load average leaves idle, one on a busy machine. The
-    // setting belongs to the calling thread, the one the engine runs on.
-    omp_set_dynamic(1);
+    PlanRecogniserThreads();
     // Kept until the engine is cleared below: it reads the picture while it recognises.
     const PixHandle bilevel = BilevelPix(image);
     if (bilevel != nullptr) {
