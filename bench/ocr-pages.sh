@@ -39,23 +39,24 @@ echo "== scan.tif ($(stat -c%s "$work/scan.tif") bytes, $pages pages, 300 dpi fa
 ours=("$probe" convert "$work/scan.tif" "$work/scan.rtf" --ocr 1)
 peer=(tesseract "$work/scan.tif" "$work/scan-tesseract")
 
-# Median seconds and peak kilobytes of RUNS runs of a command.
-measure() {
-    local times=() peaks=()
+# Runs ours and the peer in turn, RUNS rounds, so a change of load on this machine lands on both;
+# prints each one's median seconds and peak kilobytes.
+measure_pair() {
+    local ours_t=() ours_m=() peer_t=() peer_m=() t m
     for ((k = 0; k < runs; ++k)); do
-        /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >/dev/null 2>&1
+        /usr/bin/time -f '%e %M' -o "$work/time.txt" "${ours[@]}" >/dev/null 2>&1
         read -r t m <"$work/time.txt"
-        times+=("$t")
-        peaks+=("$m")
+        ours_t+=("$t") ours_m+=("$m")
+        /usr/bin/time -f '%e %M' -o "$work/time.txt" "${peer[@]}" >/dev/null 2>&1
+        read -r t m <"$work/time.txt"
+        peer_t+=("$t") peer_m+=("$m")
     done
-    local median peak
-    median=$(printf '%s\n' "${times[@]}" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-    peak=$(printf '%s\n' "${peaks[@]}" | sort -g | tail -1)
-    echo "$median $peak"
+    echo "$(median "${ours_t[@]}") $(largest "${ours_m[@]}") $(median "${peer_t[@]}") $(largest "${peer_m[@]}")"
 }
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+largest() { printf '%s\n' "$@" | sort -g | tail -1; }
 
-read -r ours_s ours_kb < <(measure "${ours[@]}")
-read -r peer_s peer_kb < <(measure "${peer[@]}")
+read -r ours_s ours_kb peer_s peer_kb < <(measure_pair)
 printf '%-22s %8.2f s %8d KB\n' "qst-probe convert" "$ours_s" "$ours_kb" "tesseract" "$peer_s" "$peer_kb"
 ratio=$(awk -v a="$ours_s" -v b="$peer_s" 'BEGIN {printf "%.2f", a / b}')
 echo "ratio ours/tesseract: $ratio (goal: at most 1.00)"
