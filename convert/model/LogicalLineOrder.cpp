@@ -1,7 +1,9 @@
 #include "convert/model/LogicalLineOrder.h"
 
+#include "convert/model/MergeTextItems.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/TextItemArrays.h"
+#include "convert/model/UnlinkTextItem.h"
 #include "platform/text/Bidi.h"
 
 #include <algorithm>
@@ -209,8 +211,47 @@ void Relink(S_FixedPosSize_PageContent& page,
     }
 }
 
+// Whether nothing but the line's own list links lead to the item, so that it may be deleted.
+bool FreeToMerge(const S_FixedPosSize_PageContent& page, const Item& item) {
+    return &item != page.current && &item != page.lastFinished && item.overlays == 0 &&
+           item.overlaid == nullptr;
+}
+
+// Items that look back to one about to go look back past it.
+void RedirectLookBacks(S_FixedPosSize_PageContent& page, const Item& going) {
+    std::size_t budget = page.ItemCount();
+    for (Item* item = page.items; item != nullptr && budget > 0; item = item->next, --budget) {
+        if (item->lookBack == &going) {
+            item->lookBack = going.lookBack;
+        }
+    }
+}
+
+// A right-to-left run is drawn from its right end, so its first glyph can come to the page
+// model ahead of the rest of its line and start an item of its own; neighbours that touch
+// (as JoinTouchingItems measures it, whatever their sizes) become one item again. `texts` is
+// in visual order; merged items leave the line, the list and the page content.
+void MergeTouching(S_FixedPosSize_PageContent& page,
+                   std::vector<Item*>& line,
+                   std::vector<Item*>& texts) {
+    std::vector<Item*> kept;
+    for (Item* item : texts) {
+        Item* const left = kept.empty() ? nullptr : kept.back();
+        const float gap = left != nullptr ? item->left - left->right : 1.0F;
+        if (left == nullptr || gap <= -0.4F || gap >= 0.4F || !FreeToMerge(page, *item)) {
+            kept.push_back(item);
+            continue;
+        }
+        MergeTextItems(*left, *item, -1);
+        std::erase(line, item);
+        RedirectLookBacks(page, *item);
+        RemoveTextItem(page, *item);
+    }
+    texts = std::move(kept);
+}
+
 void OrderLine(S_FixedPosSize_PageContent& page,
-               std::span<Item* const> line,
+               std::vector<Item*>& line,
                LineDirection pageDirection) {
     std::vector<Item*> texts;
     for (Item* item : line) {
@@ -220,6 +261,7 @@ void OrderLine(S_FixedPosSize_PageContent& page,
     }
     std::stable_sort(texts.begin(), texts.end(),
                      [](const Item* a, const Item* b) { return a->left < b->left; });
+    MergeTouching(page, line, texts);
     const S_VisualLine visual = VisualText(texts);
     const LineDirection direction = DirectionOf(visual.text, pageDirection);
     const std::vector<S_LogicalPlace> places =
@@ -274,7 +316,7 @@ void PutLinesInLogicalOrder(S_FixedPosSize_PageContent& pageContent) {
             --budget;
             continue;
         }
-        const std::vector<Item*> line = LineFrom(item, budget);
+        std::vector<Item*> line = LineFrom(item, budget);
         Item* const after = line.back()->next;
         budget -= std::min(budget, line.size());
         bool holds = false;

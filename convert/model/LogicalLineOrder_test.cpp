@@ -87,6 +87,23 @@ TEST(LogicalLineOrderTest, CharactersKeepTheirPositionsFontsAndSpans) {
     EXPECT_EQ(word.styleRuns[0].last, 5);
 }
 
+TEST(LogicalLineOrderTest, TouchingPiecesOfARightToLeftWordBecomeOneItem) {
+    // The first glyph drawn (the word's first letter, at its right end) came to the sink first
+    // and started an item of its own, at another size than the rest of the line.
+    S_FixedPosSize_PageContent page = MakePageContent();
+    S_FixedPosSize_TextItem& first = AddItem(page, kShalomDrawn.substr(3), 115.0F);
+    first.meanFontSize = 20.0;
+    S_FixedPosSize_TextItem& rest = AddItem(page, kShalomDrawn.substr(0, 3), 100.0F);
+    S_FixedPosSize_TextItem& below = AddItem(page, u"next", 100.0F, 120.0F);
+    LinkItems(page, {&first, &rest, &below});
+    PutLinesInLogicalOrder(page);
+    EXPECT_EQ(VisibleTexts(page), (Texts{kShalom, u"next"}));
+    EXPECT_EQ(page.ItemCount(), 2U);
+    EXPECT_EQ(page.items->next, &below);
+    EXPECT_EQ(below.prev, page.items);
+    EXPECT_EQ(below.lookBack, page.items);
+}
+
 TEST(LogicalLineOrderTest, HiddenItemsAndOtherLinesStayInPlace) {
     S_FixedPosSize_PageContent page = MakePageContent();
     S_FixedPosSize_TextItem& left = AddItem(page, kOlamDrawn, 100.0F);
