@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numeric>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace Vantrel::QST {
@@ -217,42 +218,71 @@ bool FreeToMerge(const S_FixedPosSize_PageContent& page, const Item& item) {
            item.overlaid == nullptr;
 }
 
-// Items that look back to one about to go look back past it.
-void RedirectLookBacks(S_FixedPosSize_PageContent& page, const Item& going) {
-    std::size_t budget = page.ItemCount();
-    for (Item* item = page.items; item != nullptr && budget > 0; item = item->next, --budget) {
-        if (item->lookBack == &going) {
-            item->lookBack = going.lookBack;
-        }
-    }
-}
+// The merges of one page: the items merged away, unlinked but not yet deleted, with the item
+// each looked back to, and what further merging may still copy. A hostile line can hold a
+// million touching one-glyph items of alternating sizes, and every merge copies the item it
+// grows: the character budget keeps that linear; a real page merges a few items per line.
+struct S_PageMerges {
+    static constexpr std::int64_t kCharacterBudget = 4'000'000;
+    std::int64_t characters = kCharacterBudget;
+    std::unordered_map<Item*, Item*> gone;
+};
 
 // A right-to-left run is drawn from its right end, so its first glyph can come to the page
 // model ahead of the rest of its line and start an item of its own; neighbours that touch
 // (as JoinTouchingItems measures it, whatever their sizes) become one item again. `texts` is
-// in visual order; merged items leave the line, the list and the page content.
+// in visual order; merged items leave the line and the list.
 void MergeTouching(S_FixedPosSize_PageContent& page,
                    std::vector<Item*>& line,
-                   std::vector<Item*>& texts) {
+                   std::vector<Item*>& texts,
+                   S_PageMerges& merges) {
     std::vector<Item*> kept;
     for (Item* item : texts) {
         Item* const left = kept.empty() ? nullptr : kept.back();
         const float gap = left != nullptr ? item->left - left->right : 1.0F;
-        if (left == nullptr || gap <= -0.4F || gap >= 0.4F || !FreeToMerge(page, *item)) {
+        const std::int64_t cost = left != nullptr ? std::int64_t{left->length} + item->length : 0;
+        if (left == nullptr || gap <= -0.4F || gap >= 0.4F || !FreeToMerge(page, *item) ||
+            cost > merges.characters) {
             kept.push_back(item);
             continue;
         }
+        merges.characters -= cost;
         MergeTextItems(*left, *item, -1);
-        std::erase(line, item);
-        RedirectLookBacks(page, *item);
-        RemoveTextItem(page, *item);
+        Item* const lookBack = item->lookBack;
+        UnlinkTextItem(page, *item);
+        merges.gone.emplace(item, lookBack);
+    }
+    if (kept.size() < texts.size()) {
+        std::erase_if(line, [&](Item* item) { return merges.gone.contains(item); });
     }
     texts = std::move(kept);
 }
 
+// Items that looked back to merged items look back past them; then the merged items go.
+void DeleteMerged(S_FixedPosSize_PageContent& page, const S_PageMerges& merges) {
+    if (merges.gone.empty()) {
+        return;
+    }
+    std::size_t budget = page.ItemCount();
+    for (Item* item = page.items; item != nullptr && budget > 0; item = item->next, --budget) {
+        // Each step leaves one merged item behind, so the chain ends within their count.
+        for (std::size_t hops = 0; hops <= merges.gone.size(); ++hops) {
+            const auto found = merges.gone.find(item->lookBack);
+            if (found == merges.gone.end()) {
+                break;
+            }
+            item->lookBack = found->second;
+        }
+    }
+    for (const auto& [item, lookBack] : merges.gone) {
+        page.DeleteTextItem(item);
+    }
+}
+
 void OrderLine(S_FixedPosSize_PageContent& page,
                std::vector<Item*>& line,
-               LineDirection pageDirection) {
+               LineDirection pageDirection,
+               S_PageMerges& merges) {
     std::vector<Item*> texts;
     for (Item* item : line) {
         if (IsLineText(*item)) {
@@ -261,7 +291,7 @@ void OrderLine(S_FixedPosSize_PageContent& page,
     }
     std::stable_sort(texts.begin(), texts.end(),
                      [](const Item* a, const Item* b) { return a->left < b->left; });
-    MergeTouching(page, line, texts);
+    MergeTouching(page, line, texts, merges);
     const S_VisualLine visual = VisualText(texts);
     const LineDirection direction = DirectionOf(visual.text, pageDirection);
     const std::vector<S_LogicalPlace> places =
@@ -309,6 +339,7 @@ void PutLinesInLogicalOrder(S_FixedPosSize_PageContent& pageContent) {
     }
     const LineDirection pageDirection =
         pageBalance < 0 ? LineDirection::RightToLeft : LineDirection::LeftToRight;
+    S_PageMerges merges;
     budget = pageContent.ItemCount();
     for (Item* item = pageContent.items; item != nullptr && budget > 0;) {
         if (!IsLineText(*item)) {
@@ -324,10 +355,11 @@ void PutLinesInLogicalOrder(S_FixedPosSize_PageContent& pageContent) {
             holds = holds || (IsLineText(*member) && HoldsRightToLeft(member->Text()));
         }
         if (holds) {
-            OrderLine(pageContent, line, pageDirection);
+            OrderLine(pageContent, line, pageDirection, merges);
         }
         item = after;
     }
+    DeleteMerged(pageContent, merges);
 }
 
 } // namespace Vantrel::QST

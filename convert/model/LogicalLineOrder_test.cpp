@@ -104,6 +104,29 @@ TEST(LogicalLineOrderTest, TouchingPiecesOfARightToLeftWordBecomeOneItem) {
     EXPECT_EQ(below.lookBack, page.items);
 }
 
+TEST(LogicalLineOrderTest, AHostileLineOfTouchingPiecesMergesWithinABudget) {
+    // Twenty thousand touching one-letter items of two sizes: every merge copies the item it
+    // grows, so merging stops at the budget and the rest stay items of their own.
+    constexpr int kPieces = 20'000;
+    S_FixedPosSize_PageContent page = MakePageContent();
+    std::vector<S_FixedPosSize_TextItem*> items;
+    for (int i = 0; i < kPieces; ++i) {
+        S_FixedPosSize_TextItem& piece =
+            AddItem(page, kShalomDrawn.substr(i % 4, 1), 100.0F + 5.0F * static_cast<float>(i));
+        piece.meanFontSize = i % 2 == 0 ? 10.0 : 20.0;
+        items.push_back(&piece);
+    }
+    LinkItems(page, items);
+    PutLinesInLogicalOrder(page);
+    EXPECT_GT(page.ItemCount(), 1000U);
+    EXPECT_LT(page.ItemCount(), static_cast<std::size_t>(kPieces));
+    std::size_t characters = 0;
+    for (const S_FixedPosSize_TextItem* item = page.items; item != nullptr; item = item->next) {
+        characters += static_cast<std::size_t>(item->length);
+    }
+    EXPECT_EQ(characters, static_cast<std::size_t>(kPieces));
+}
+
 TEST(LogicalLineOrderTest, HiddenItemsAndOtherLinesStayInPlace) {
     S_FixedPosSize_PageContent page = MakePageContent();
     S_FixedPosSize_TextItem& left = AddItem(page, kOlamDrawn, 100.0F);
