@@ -13,6 +13,9 @@ packages=(
     time
     # foundation: registry store, text conversion
     libsqlite3-dev sqlite3
+    # text layer: the Unicode bidirectional algorithm (ICU's ubidi) puts right-to-left lines of
+    # a page into logical order
+    libicu-dev
     # PDF reader: Flate, poppler's stream decoders, MD5/RC4
     zlib1g-dev libpoppler-private-dev libpoppler-dev nettle-dev
     # installed fonts and glyph tables: fontconfig, FreeType, metric-compatible faces, the glyph list

@@ -3,6 +3,7 @@
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/FinishTextItem.h"
 #include "convert/model/JoinTouchingItems.h"
+#include "convert/model/LogicalLineOrder.h"
 #include "convert/model/RemoveOverprintedDuplicates.h"
 #include "convert/model/S_FixedPosSize_GlyphList.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
@@ -69,6 +70,7 @@ void C_TextItemBuilder::EndPage(S_FixedPosSize_PageContent& content) {
     if (!g_bDxfConversion) {
         JoinTouchingItems(content);
     }
+    PutLinesInLogicalOrder(content);
 }
 
 void FinishLastTextItem(S_FixedPosSize_PageContent& content) {

@@ -397,8 +397,13 @@ void C_XPS_PageRenderer::DrawGlyphs(XmlNode element, double opacity) {
             world.TransformVectors(std::span(&up, 1));
             const double width = Length(along) / devicePerPoint / entry.text.size();
             const double height = Length(up) / devicePerPoint;
-            for (std::size_t i = 0; i < entry.text.size(); ++i) {
-                characters.push_back({entry.text[i], at.x / devicePerPoint + width * i,
+            // The page model reads what was drawn, left to right, and puts right-to-left text
+            // back in logical order itself: a right-to-left cluster's first character lies at
+            // its right end.
+            const std::size_t count = entry.text.size();
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t slot = rightToLeft ? count - 1 - i : i;
+                characters.push_back({entry.text[i], at.x / devicePerPoint + width * slot,
                                       at.y / devicePerPoint, width, height});
             }
         }
@@ -407,30 +412,15 @@ void C_XPS_PageRenderer::DrawGlyphs(XmlNode element, double opacity) {
     if (brush && run.GetPointCount() > 0) {
         Fill(run, *brush, opacity);
     }
-    RecordCharacters(characters, rightToLeft, font,
-                     brush ? brush->RepresentativeColour() : 0xFF000000, angle);
+    RecordCharacters(characters, font, brush ? brush->RepresentativeColour() : 0xFF000000, angle);
 }
 
-void C_XPS_PageRenderer::RecordCharacters(std::vector<S_RunCharacter>& characters,
-                                          bool rightToLeft,
+void C_XPS_PageRenderer::RecordCharacters(const std::vector<S_RunCharacter>& characters,
                                           S_XPS_Font& font,
                                           Argb colour,
                                           std::int32_t angle) {
     if (glyphs == nullptr || glyphListFull || characters.empty()) {
         return;
-    }
-    // A right-to-left run is drawn from its right end; its characters are handed over in
-    // reading order across the run's extent, as the page model reads lines left to right.
-    if (rightToLeft) {
-        double left = characters.front().x;
-        double right = characters.front().x + characters.front().width;
-        for (const S_RunCharacter& c : characters) {
-            left = std::min(left, c.x);
-            right = std::max(right, c.x + c.width);
-        }
-        for (S_RunCharacter& c : characters) {
-            c.x = left + right - (c.x + c.width);
-        }
     }
     for (const S_RunCharacter& c : characters) {
         if (!AddDrawnGlyph(0, *glyphs, &font, c.code, static_cast<float>(c.x),

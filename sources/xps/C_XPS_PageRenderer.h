@@ -76,8 +76,7 @@ class C_XPS_PageRenderer {
         double width = 0;
         double height = 0;
     };
-    void RecordCharacters(std::vector<S_RunCharacter>& characters,
-                          bool rightToLeft,
+    void RecordCharacters(const std::vector<S_RunCharacter>& characters,
                           S_XPS_Font& font,
                           Platform::Gfx::Argb colour,
                           std::int32_t angle);

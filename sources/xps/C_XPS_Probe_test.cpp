@@ -22,24 +22,14 @@ namespace fs = std::filesystem;
 // The budget of corpus pages: anti-aliased glyph edges of two renderers over a whole page.
 constexpr double kCorpusPageBudget = 0.05;
 constexpr double kWordsInOrder = 0.99;
-constexpr double kRightToLeftWords = 0.4;
 
-// The words of a text, without a byte-order mark and the invisible direction marks (U+200E,
-// U+200F, U+202A to U+202E) that pdftotext puts around right-to-left words.
-std::vector<std::string> Words(std::string text) {
-    for (const std::string mark :
-         {"\xEF\xBB\xBF", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB",
-          "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE"}) {
-        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
-            text.replace(at, mark.size(), " ");
-        }
-    }
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
+// The word-order similarity a file reaches where pdftotext reads it otherwise than it reads.
+// The Arabic page of the corpus: pdftotext splits the connected word "السريع" at the gaps
+// between its glyphs into three, and reads every line of a page whose characters are mostly
+// right-to-left as right-to-left, the English sentence "The البني fox" (a line starting and
+// ending at the left-to-right side) as "fox البني The"; every other word is in its order.
+double WordsInOrderFor(const fs::path& file) {
+    return file.filename() == "tika__testXPS_various.xps" ? 0.66 : kWordsInOrder;
 }
 
 // The texts of `items --all` lines ("\"text\" x y ..."), joined.
@@ -86,6 +76,38 @@ fs::path MakeTextPackage(const TempDir& dir) {
     return package;
 }
 
+// A page of right-to-left paragraphs (Hebrew in DejaVu Sans): runs of BidiLevel 1 drawn
+// leftwards from their origins at the right, and left-to-right runs (a number, a Latin word) of
+// level 2 inside them, a blank's width apart. The lines as they are read, and as pdftotext reads
+// xpstopdf's output.
+constexpr const char* kRightToLeftLines[] = {
+    "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D 2026", // שלום עולם 2026
+    "(\xD7\x98\xD7\x95\xD7\x91)",                                             // (טוב)
+    "\xD7\xA1\xD7\xA4\xD7\xA8 Quillstone \xD7\x97\xD7\x93\xD7\xA9", // ספר Quillstone חדש
+};
+
+fs::path MakeRightToLeftPackage(const TempDir& dir) {
+    const std::string part = "Resources/DejaVuSans.ttf";
+    const auto run = [&](int level, int x, int y, const std::string& text) {
+        return "<Glyphs Fill=\"#FF000000\" FontUri=\"/" + part +
+               "\" FontRenderingEmSize=\"14\" BidiLevel=\"" + std::to_string(level) +
+               "\" OriginX=\"" + std::to_string(x) + "\" OriginY=\"" + std::to_string(y) +
+               "\" UnicodeString=\"" + text + "\"/>";
+    };
+    const std::string shalomOlam =
+        "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    const std::string page = FixedPage(
+        816, 1056,
+        run(1, 700, 100, shalomOlam) + run(2, 594, 100, "2026") +
+            run(1, 700, 130, kRightToLeftLines[1]) + run(1, 700, 160, "\xD7\xA1\xD7\xA4\xD7\xA8") +
+            run(2, 599, 160, "Quillstone") + run(1, 594, 160, "\xD7\x97\xD7\x93\xD7\xA9"));
+    WriteXpsFolder(dir / "rtl-parts", {page},
+                   {{part, ReadAll("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}});
+    const fs::path package = dir / "rtl.xps";
+    EXPECT_TRUE(ZipFolder(dir / "rtl-parts", package));
+    return package;
+}
+
 std::vector<fs::path> XpsFiles(const TempDir& dir) {
     std::vector<fs::path> files;
     if (const auto corpus = CorpusFolder("xps")) {
@@ -97,7 +119,19 @@ std::vector<fs::path> XpsFiles(const TempDir& dir) {
     }
     std::sort(files.begin(), files.end());
     files.push_back(MakeTextPackage(dir));
+    files.push_back(MakeRightToLeftPackage(dir));
     return files;
+}
+
+TEST(CXPSProbeTest, RightToLeftRunsReadInLogicalOrder) {
+    TempDir dir;
+    const ProgramRun items = RunProbe({"items", "--all", MakeRightToLeftPackage(dir).string()});
+    ASSERT_EQ(items.exitCode, 0) << items.err;
+    std::string lines;
+    for (const char* line : kRightToLeftLines) {
+        lines += std::string(line) + "\n";
+    }
+    EXPECT_EQ(WordsWithoutDirectionMarks(ItemTexts(items.out)), WordsWithoutDirectionMarks(lines));
 }
 
 TEST(CXPSProbeTest, PagesTextAndRtfMatchThePeers) {
@@ -110,7 +144,7 @@ TEST(CXPSProbeTest, PagesTextAndRtfMatchThePeers) {
     std::vector<fs::path> rtfs;
     struct PeerWords {
         std::vector<std::string> words;
-        bool rightToLeft = false;
+        double wordsInOrder = kWordsInOrder;
     };
     std::vector<PeerWords> rtfWords;
     const std::vector<fs::path> files = XpsFiles(dir);
@@ -151,19 +185,16 @@ TEST(CXPSProbeTest, PagesTextAndRtfMatchThePeers) {
         const auto text = RunPeer({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"});
         ASSERT_TRUE(text);
         const std::string peerText(text->begin(), text->end());
-        const std::vector<std::string> expected = Words(peerText);
-        const double similarity = WordSimilarity(Words(ItemTexts(items.out)), expected);
+        const std::vector<std::string> expected = WordsWithoutDirectionMarks(peerText);
+        const double similarity =
+            WordSimilarity(WordsWithoutDirectionMarks(ItemTexts(items.out)), expected);
         RecordProperty(file.filename().string() + ":words", std::to_string(similarity));
-        // Lines holding right-to-left runs (pdftotext marks them with U+202B) are read left to
-        // right by the page model, run by run, so their word order differs from the logical
-        // order pdftotext gives; each run's own characters are in logical order.
-        const bool rightToLeft = peerText.find("\xE2\x80\xAB") != std::string::npos;
-        EXPECT_GE(similarity, rightToLeft ? kRightToLeftWords : kWordsInOrder);
+        EXPECT_GE(similarity, WordsInOrderFor(file));
         const fs::path rtf = dir / ("doc" + std::to_string(k) + ".rtf");
         const ProgramRun convert = RunProbe({"convert", file.string(), rtf.string()});
         ASSERT_EQ(convert.exitCode, 0) << convert.err;
         rtfs.push_back(rtf);
-        rtfWords.push_back({expected, rightToLeft});
+        rtfWords.push_back({expected, WordsInOrderFor(file)});
     }
     if (!LibreOfficeAvailable()) {
         GTEST_SKIP() << "LibreOffice missing";
@@ -175,9 +206,10 @@ TEST(CXPSProbeTest, PagesTextAndRtfMatchThePeers) {
     for (std::size_t i = 0; i < rtfs.size(); ++i) {
         SCOPED_TRACE(rtfs[i].string());
         const std::string txt = ReadAll(dir / "txt" / rtfs[i].stem().concat(".txt"));
-        const double similarity = WordSimilarity(Words(txt), rtfWords[i].words);
+        const double similarity =
+            WordSimilarity(WordsWithoutDirectionMarks(txt), rtfWords[i].words);
         RecordProperty(rtfs[i].filename().string() + ":rtf-words", std::to_string(similarity));
-        EXPECT_GE(similarity, rtfWords[i].rightToLeft ? kRightToLeftWords : kWordsInOrder);
+        EXPECT_GE(similarity, rtfWords[i].wordsInOrder);
     }
 }
 

@@ -1,8 +1,8 @@
 // Feeds arbitrary glyph streams through a page's text-item building: reading order, the
 // character grid, the glyph sink and the end-of-page passes. Each 12-byte record is one glyph:
 // code, x, y, width and height on a coarse grid (so glyphs meet, overlap and share lines), a
-// font, an angle and a colour. Built with assertions on, so the sink's kept walks are checked
-// against full walks on every glyph.
+// font, an angle (and a right-to-left script) and a colour. Built with assertions on, so the sink's
+// kept walks are checked against full walks on every glyph.
 #include "convert/model/C_TextItemBuilder.h"
 #include "convert/model/GlyphReadingOrder.h"
 #include "convert/model/S_FixedPosSize_GlyphList.h"
@@ -35,6 +35,11 @@ constexpr std::array<char16_t, 32> kCodes = {
     u't',      u'p',      u':', u'/',      u'\u00B4', u'`',  u'^',      u'\u00A8',
     u'\uFB01', u'\uFB03', u'I', u'l',      u'\u00A0', u'\t', u'\u2013', u'%'};
 
+// Right-to-left letters (Hebrew, Arabic) taken instead when
+// bit 3 of the angle byte is set, so that lines of mixed directions reach the logical-order
+// pass.
+constexpr std::array<char16_t, 4> kRightToLeftCodes = {u'\u05D0', u'\u05E9', u'\u0627', u'\u0644'};
+
 float Coordinate(std::uint8_t high, std::uint8_t low) {
     return static_cast<float>((high << 8U) | low) / 64.0F;
 }
@@ -56,11 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          at += kRecordBytes) {
         const std::span<const std::uint8_t> r = bytes.subspan(at, kRecordBytes);
         const std::int32_t angle = (r[10] & 0x7U) == 0 ? 0 : (r[10] & 0x7U) * 45;
-        (void)AddDrawnGlyph(static_cast<std::int32_t>(glyphs.Size() + 1), glyphs,
-                            fonts[r[9] % fonts.size()], kCodes[r[0] % kCodes.size()],
-                            Coordinate(r[1], r[2]), Coordinate(r[3], r[4]),
-                            static_cast<float>(r[5]) / 16.0F, static_cast<float>(r[6]) / 4.0F,
-                            r[11] < 0xF0 ? 0xFF000000U : 0xFFFF0000U, angle);
+        const char16_t code = (r[10] & 0x8U) != 0
+                                  ? kRightToLeftCodes[r[0] % kRightToLeftCodes.size()]
+                                  : kCodes[r[0] % kCodes.size()];
+        (void)AddDrawnGlyph(
+            static_cast<std::int32_t>(glyphs.Size() + 1), glyphs, fonts[r[9] % fonts.size()], code,
+            Coordinate(r[1], r[2]), Coordinate(r[3], r[4]), static_cast<float>(r[5]) / 16.0F,
+            static_cast<float>(r[6]) / 4.0F, r[11] < 0xF0 ? 0xFF000000U : 0xFFFF0000U, angle);
     }
     OrderGlyphsForReading(glyphs);
     C_TextItemBuilder builder;

@@ -70,6 +70,25 @@ CorpusPdfFiles(std::initializer_list<std::string_view> folders) {
     return files;
 }
 
+// The words of a text, split at white space, without a byte-order mark and the invisible
+// direction marks (U+200E, U+200F, U+202A to U+202E) that pdftotext puts around right-to-left
+// words.
+inline std::vector<std::string> WordsWithoutDirectionMarks(std::string text) {
+    for (const std::string mark :
+         {"\xEF\xBB\xBF", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB",
+          "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE"}) {
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
+            text.replace(at, mark.size(), " ");
+        }
+    }
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
 // 2 x the longest common subsequence over the total word count: 1 when equal, 0 when no word
 // is shared. Quadratic; meant for a few thousand words.
 inline double WordSimilarity(const std::vector<std::string>& a, const std::vector<std::string>& b) {
