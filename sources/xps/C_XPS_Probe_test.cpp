@@ -6,6 +6,7 @@
 #include "tests/fixtures/TempDir.h"
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -132,6 +133,26 @@ TEST(CXPSProbeTest, RightToLeftRunsReadInLogicalOrder) {
         lines += std::string(line) + "\n";
     }
     EXPECT_EQ(WordsWithoutDirectionMarks(ItemTexts(items.out)), WordsWithoutDirectionMarks(lines));
+}
+
+// The Arabic page of the corpus against its ground truth, where pdftotext cannot serve: the
+// English sentence with an Arabic word, and the Arabic line in the order its runs are marked up.
+TEST(CXPSProbeTest, ArabicCorpusPageReadsAsItsTextHoldsIt) {
+    const auto corpus = CorpusFolder("xps");
+    if (!corpus || !fs::exists(*corpus / "tika__testXPS_various.xps")) {
+        GTEST_SKIP() << "corpus missing";
+    }
+    const ProgramRun items =
+        RunProbe({"items", "--all", (*corpus / "tika__testXPS_various.xps").string()});
+    ASSERT_EQ(items.exitCode, 0) << items.err;
+    const std::vector<std::string> words = WordsWithoutDirectionMarks(ItemTexts(items.out));
+    for (const std::vector<std::string>& phrase : std::vector<std::vector<std::string>>{
+             {"The", "البني", "fox"}, {"لثعلب", "البني", "السريع"}}) {
+        EXPECT_NE(std::search(words.begin(), words.end(), phrase.begin(), phrase.end()),
+                  words.end())
+            << phrase[0] << " " << phrase[1] << " " << phrase[2] << "\n"
+            << items.out;
+    }
 }
 
 TEST(CXPSProbeTest, PagesTextAndRtfMatchThePeers) {
