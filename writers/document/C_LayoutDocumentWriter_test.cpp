@@ -290,7 +290,7 @@ TEST_F(CLayoutDocumentWriterTest, AFailureLeavesNoOutputAndTheUsersFileWhole) {
     slides.powerPointMode = 1;
     const S_LayoutWriterResult refused = Convert(*dir / "one.pdf", folder / "mine.rtf", slides);
     EXPECT_FALSE(refused.Succeeded());
-    EXPECT_NE(refused.message.find("not available"), std::string::npos);
+    EXPECT_NE(refused.message.find("PowerPoint mode 2"), std::string::npos) << refused.message;
     EXPECT_EQ(ReadFile(folder / "mine.rtf"), "the user's earlier file");
 
     ASSERT_TRUE(Convert(*dir / "one.pdf", folder / "mine.rtf").Succeeded());
