@@ -54,8 +54,9 @@ struct S_OfficeRun {
 
 enum class OfficeAlignment { Left, Centre, Right, Justify };
 
-// Indents, spacing (points; a line spacing of 0 is single spacing) and tab stops (points from
-// the text frame's left edge, kept in ascending order without repeats).
+// Indents, spacing (points; a line spacing of 0 is single spacing, another the least height of
+// each line, or its exact height when `exactLineSpacing`) and tab stops (points from the
+// paragraph's left indent, kept in ascending order without repeats).
 struct S_OfficeParagraphFormat {
     double leftIndentPt = 0.0;
     double rightIndentPt = 0.0;
@@ -63,6 +64,7 @@ struct S_OfficeParagraphFormat {
     double spaceBeforePt = 0.0;
     double spaceAfterPt = 0.0;
     double lineSpacingPt = 0.0;
+    bool exactLineSpacing = false;
     OfficeAlignment alignment = OfficeAlignment::Left;
     std::vector<double> tabStopsPt;
 };

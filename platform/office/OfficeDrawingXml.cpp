@@ -80,7 +80,8 @@ std::string ParagraphProperties(const S_OfficeParagraphFormat& format) {
                       Attribute("fo:margin-bottom", OfficeLengthPt(format.spaceAfterPt)) +
                       Attribute("fo:text-align", AlignmentText(format.alignment));
     if (format.lineSpacingPt > 0.0) {
-        xml += Attribute("style:line-height-at-least", OfficeLengthPt(format.lineSpacingPt));
+        xml += Attribute(format.exactLineSpacing ? "fo:line-height" : "style:line-height-at-least",
+                         OfficeLengthPt(format.lineSpacingPt));
     }
     if (format.tabStopsPt.empty()) {
         return xml + "/>";
@@ -186,6 +187,9 @@ C_OfficeDrawingXml::C_OfficeDrawingXml(OfficeDrawingKind kind,
     for (std::size_t i = 0; i < pages.size(); ++i) {
         WritePage(*pages[i], i + 1, body);
     }
+    if (kind == OfficeDrawingKind::Drawing) {
+        AddBoundingMasterPage(pages);
+    }
     const bool presentation = kind == OfficeDrawingKind::Presentation;
     content = std::string(kXmlDeclaration) + "<office:document-content" + std::string(kNamespaces) +
               "<office:automatic-styles>\n" + automaticStyles + "</office:automatic-styles>\n" +
@@ -249,6 +253,32 @@ std::string C_OfficeDrawingXml::MasterPageFor(const C_OfficePage& page) {
                      Attribute("style:page-layout-name", "PM" + number) +
                      " draw:style-name=\"dp1\"/>\n";
     return name;
+}
+
+void C_OfficeDrawingXml::AddBoundingMasterPage(std::span<const C_OfficePage* const> pages) {
+    // LibreOffice Draw (7.4) gives every page the size of the last master page it reads; a last
+    // master page as large as every page together, which no page names, keeps each page's
+    // whole content in view there, while readers that take each page's own master page show
+    // it at its own size.
+    if (masterPages.size() < 2) {
+        return;
+    }
+    double widthPt = 0.0;
+    double heightPt = 0.0;
+    for (const C_OfficePage* page : pages) {
+        widthPt = std::max(widthPt, page->WidthPt());
+        heightPt = std::max(heightPt, page->HeightPt());
+    }
+    pageLayouts +=
+        "<style:page-layout style:name=\"PMall\"><style:page-layout-properties "
+        "fo:margin-top=\"0pt\" fo:margin-bottom=\"0pt\" fo:margin-left=\"0pt\" "
+        "fo:margin-right=\"0pt\"" +
+        Attribute("fo:page-width", OfficeLengthPt(widthPt)) +
+        Attribute("fo:page-height", OfficeLengthPt(heightPt)) +
+        Attribute("style:print-orientation", widthPt < heightPt ? "portrait" : "landscape") +
+        "/></style:page-layout>\n";
+    masterPageXml += "<style:master-page style:name=\"MPall\" style:page-layout-name=\"PMall\" "
+                     "draw:style-name=\"dp1\"/>\n";
 }
 
 void C_OfficeDrawingXml::WritePage(const C_OfficePage& page,

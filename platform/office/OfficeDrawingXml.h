@@ -27,8 +27,9 @@ struct S_OfficePicturePart {
 // (automatic styles shared by equal formats, one draw:page per page, a frame per shape in
 // drawing order, paragraphs with their runs as spans, each closed after its run; tabs, line
 // breaks and repeated blanks as their elements) and styles.xml (page layouts, layers, master
-// pages). Every style and master page a part names is defined in the parts. Lengths are
-// written in points, never negative. Pure apart from the borrowed model; one thread; throws
+// pages; a drawing of pages of several sizes also a last master page of their bounding size,
+// which no page names). Every style and master page a part names is defined in the parts. Lengths
+// are written in points, never negative. Pure apart from the borrowed model; one thread; throws
 // only std::bad_alloc.
 class C_OfficeDrawingXml {
   public:
@@ -53,6 +54,7 @@ class C_OfficeDrawingXml {
     [[nodiscard]] std::string
     StyleName(const std::string& family, std::string_view prefix, const std::string& properties);
     [[nodiscard]] std::string MasterPageFor(const C_OfficePage& page);
+    void AddBoundingMasterPage(std::span<const C_OfficePage* const> pages);
 
     OfficeDrawingKind kind;
     std::string content;

@@ -61,11 +61,19 @@ bool C_OfficeRunOutput::AddPowerPointSlide(std::int32_t pageWidth, std::int32_t 
         return false;
     }
     ++slideCount;
-    if (slideCount == 1) {
-        presentation->SetSlideHeight(pageHeight);
-        presentation->SetSlideWidth(pageWidth);
-        (void)presentation->SetSlideOrientation(pageWidth < pageHeight ? kPortrait : kLandscape);
-    }
+    // The first page sets the slide size; a later page larger than it widens or heightens the
+    // slides, whose size they all share, so that no page's text falls off its slide.
+    const std::int32_t width =
+        slideCount == 1
+            ? pageWidth
+            : std::max(pageWidth, static_cast<std::int32_t>(presentation->SlideWidthPt()));
+    const std::int32_t height =
+        slideCount == 1
+            ? pageHeight
+            : std::max(pageHeight, static_cast<std::int32_t>(presentation->SlideHeightPt()));
+    presentation->SetSlideHeight(height);
+    presentation->SetSlideWidth(width);
+    (void)presentation->SetSlideOrientation(width < height ? kPortrait : kLandscape);
     page = presentation->Item(slideCount);
     standardRange = nullptr;
     return page != nullptr;
@@ -101,6 +109,8 @@ bool C_OfficeRunOutput::AddPublisherStandardTextBox(std::int32_t pageWidth,
         return false;
     }
     box->marginLeftPt = box->marginRightPt = box->marginTopPt = box->marginBottomPt = 0.0;
+    // Its lines end with their own breaks (WriteOfficeTextBlock).
+    box->wordWrap = false;
     standardRange = &box->text;
     return true;
 }

@@ -27,7 +27,7 @@ class C_OfficeRunOutput {
     [[nodiscard]] std::int32_t PublisherMode() const { return publisherMode; }
 
     // A blank slide at the end; the first slide sets the slide size and orientation from the
-    // page (points). False: message 72 "Cannot add slide!".
+    // page (points), a later larger page grows it. False: message 72 "Cannot add slide!".
     [[nodiscard]] bool AddPowerPointSlide(std::int32_t pageWidth, std::int32_t pageHeight);
     // The next publication page (the publication's first page for the first), with the page's
     // size. False when the publication holds its most pages.

@@ -92,6 +92,8 @@ S_OfficeTextBox* AddPublisherItemFrame(C_OfficePage& page,
     if (box == nullptr) {
         return nullptr;
     }
+    // One item is one line: the box grows rather than break it.
+    box->wordWrap = false;
     S_OfficeFont font;
     font.sizePt = Trunc(size);
     const double measured = measure(item);
@@ -114,6 +116,9 @@ bool FormatPublisherParagraph(std::int32_t indentPt,
     format.spaceBeforePt = 0.0;
     format.spaceAfterPt = 0.0;
     format.lineSpacingPt = std::isfinite(lineSpacingPt) ? std::max(0.0, lineSpacingPt) : 0.0;
+    // An empty line is exactly as high as asked: its height would otherwise follow the
+    // range's default font, not the text it stands for.
+    format.exactLineSpacing = format.lineSpacingPt > 0.0;
     format.leftIndentPt = std::max(0, indentPt);
     format.rightIndentPt = std::max(0, rightIndentTwips / 20);
     format.firstLineIndentPt = 0.0;

@@ -32,6 +32,18 @@ std::int32_t FontIdAt(const S_FixedPosSize_TextItem& item, std::size_t i) {
     return i < item.fontIds.size() ? item.fontIds[i] : 0;
 }
 
+// The characters of a run. PowerPoint text has no horizontal scaling that would set a gap the
+// page model kept as repeated blanks to its width on the page: such a gap goes in as one
+// blank, so that the line keeps near its width instead of spreading its words apart.
+void AppendRunCharacters(std::u16string& run, std::u16string_view characters, OfficeApp app) {
+    for (const char16_t c : characters) {
+        if (app == OfficeApp::PowerPoint && c == u' ' && !run.empty() && run.back() == u' ') {
+            continue;
+        }
+        run += c;
+    }
+}
+
 // The break, the tabs, the characters [start, end) and what follows the item's last run.
 std::u16string RunText(std::u16string_view text,
                        std::size_t start,
@@ -45,7 +57,7 @@ std::u16string RunText(std::u16string_view text,
         }
         run.append(static_cast<std::size_t>(std::clamp(flags.tabCount, 0, 64)), u'\t');
     }
-    run += text.substr(start, end - start);
+    AppendRunCharacters(run, text.substr(start, end - start), app);
     if (end == text.size()) {
         if (flags.trailingBlank) {
             run += u' ';

@@ -21,6 +21,9 @@ using Platform::Office::S_OfficeParagraphFormat;
 using Platform::Office::S_OfficeTextBox;
 
 constexpr std::int32_t kStandardMode = 3;
+// A gap on a line wider than this many font sizes is a tab to the next item; a narrower one a
+// blank (a word space of a monospaced face is 0.6 of the size, a wide justified one near 1).
+constexpr double kTabGapSizes = 1.5;
 
 bool Writable(const S_FixedPosSize_TextItem& u) {
     return u.selected != 0 && u.isGraphic == 0 && u.empty == 0;
@@ -94,11 +97,18 @@ double FitPercentage(S_EmitterContext& context, const S_FixedPosSize_TextItem& i
     return (std::min<double>(item.right, context.pageWidth) - item.left) * 100.0 / measured;
 }
 
+// Whether the block goes into the "Standard" mode's page text box: running text and frames
+// do; each column of a column zone gets a box of its own there, as the columns stand side by
+// side (the page box's text below the zone is brought down to its place by empty lines).
+bool StandardFlow(const C_OfficeRunOutput& office, const S_OfficeBlock& block) {
+    return office.PublisherMode() == kStandardMode && block.items.front()->section == 0;
+}
+
 // The range that receives the block: a new box, or the "Standard" box brought down to the
 // block's top with empty lines. Null when the model refused.
 C_OfficeTextRange*
 BlockRange(S_EmitterContext& context, C_OfficeRunOutput& office, const S_OfficeBlock& block) {
-    if (office.PublisherMode() == kStandardMode) {
+    if (StandardFlow(office, block)) {
         C_OfficeTextRange* range = office.StandardRange();
         if (range == nullptr) {
             return nullptr;
@@ -123,6 +133,9 @@ BlockRange(S_EmitterContext& context, C_OfficeRunOutput& office, const S_OfficeB
         return nullptr;
     }
     box->marginLeftPt = box->marginRightPt = box->marginTopPt = box->marginBottomPt = 0.0;
+    // Every line of the block ends with its own break; a box that wrapped words as well would
+    // break a line that the installed font sets a little wider than the page did.
+    box->wordWrap = false;
     return &box->text;
 }
 
@@ -132,6 +145,7 @@ void FormatBlockParagraph(const S_OfficeBlock& block,
     format.spaceBeforePt = 0.0;
     format.spaceAfterPt = 0.0;
     format.lineSpacingPt = block.lineSpacingPt;
+    format.exactLineSpacing = false;
     format.leftIndentPt = standard ? std::max(0, Trunc(block.minLeft)) : 0.0;
     format.rightIndentPt = 0.0;
     const S_FixedPosSize_TextItem& first = *block.items.front();
@@ -154,7 +168,7 @@ S_FixedPosSize_TextItem* WriteOfficeTextBlock(S_EmitterContext& context,
         refused += static_cast<std::int32_t>(block.items.size());
         return last;
     }
-    const bool standard = office.PublisherMode() == kStandardMode;
+    const bool standard = StandardFlow(office, block);
     FormatBlockParagraph(block, standard, range->Last().format);
     const OfficeApp app = office.PowerPoint() ? OfficeApp::PowerPoint : OfficeApp::Publisher;
     // Tab positions count from the paragraph's left edge.
@@ -168,15 +182,16 @@ S_FixedPosSize_TextItem* WriteOfficeTextBlock(S_EmitterContext& context,
             if (u->left - block.minLeft > gapUnit / 2.0) {
                 flags.tabCount = range->AddTabStop(u->left - origin) > 0 ? 1 : 0;
             }
-        } else if (p != nullptr && u->left - p->right > gapUnit / 2.0) {
+        } else if (p != nullptr && u->left - p->right > gapUnit * kTabGapSizes) {
             flags.tabCount = range->AddTabStop(u->left - origin) > 0 ? 1 : 0;
         }
         const S_FixedPosSize_TextItem* next = u == last ? nullptr : u->next;
         flags.trailingBlank = next != nullptr && LineNumber(*next) == LineNumber(*u) &&
-                              next->left - u->right <= gapUnit / 2.0 &&
+                              next->left - u->right <= gapUnit * kTabGapSizes &&
                               next->left - u->right > gapUnit * 0.1 &&
-                              !ItemText(*u).ends_with(u' ');
-        flags.carriageReturn = u == last;
+                              !ItemText(*u).ends_with(u' ') && !ItemText(*next).starts_with(u' ');
+        // A box of its own holds the one paragraph: only the page's text box goes on after it.
+        flags.carriageReturn = u == last && standard;
         const double scale = app == OfficeApp::Publisher ? FitPercentage(context, *u) : 1.0;
         if (!InsertOfficeTextRuns(context.fonts, office.currentRunFont, *u, *range, app, scale,
                                   flags)) {
