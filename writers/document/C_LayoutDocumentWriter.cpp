@@ -96,8 +96,8 @@ class C_LayoutDocumentWriter::C_Run {
         if (request.odtOutput) {
             odt = std::make_unique<C_OdtRunOutput>(*document.fontTable, request.outputPath);
         } else if (request.powerPointMode != 0 || request.publisherMode != 0) {
-            office =
-                std::make_unique<C_OfficeRunOutput>(request.powerPointMode, request.publisherMode);
+            office = std::make_unique<C_OfficeRunOutput>(
+                request.powerPointMode, request.publisherMode, request.limits.office);
         }
     }
 
@@ -451,6 +451,10 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
     }
     stage = kLayoutRunAfterPages + (pages.empty() ? 0 : pages.back());
     if (office != nullptr) {
+        // Text in fonts that could not be measured keeps its page widths; the run says so.
+        for (std::string& warning : measure.MeasurementWarnings()) {
+            result.warnings.push_back(std::move(warning));
+        }
         office->Finish(request, cancelled, result);
         Progress(static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
         return;

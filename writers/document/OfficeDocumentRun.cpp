@@ -45,13 +45,15 @@ std::string CannotAddSlideMessage() {
     return Platform::Utf16ToUtf8(Common::GetMessageText(kCannotAddSlideMessage));
 }
 
-C_OfficeRunOutput::C_OfficeRunOutput(std::int32_t powerPointMode, std::int32_t publisherMode)
+C_OfficeRunOutput::C_OfficeRunOutput(std::int32_t powerPointMode,
+                                     std::int32_t publisherMode,
+                                     const Platform::Office::S_OfficeModelLimits& limits)
     : publisherMode(powerPointMode != 0 ? 0 : publisherMode) {
     if (powerPointMode != 0) {
-        presentation = std::make_unique<C_PresentationModel>();
+        presentation = std::make_unique<C_PresentationModel>(limits);
         presentation->visible = true;
     } else {
-        publication = std::make_unique<C_PublicationModel>();
+        publication = std::make_unique<C_PublicationModel>(limits);
     }
 }
 

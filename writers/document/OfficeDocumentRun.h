@@ -21,7 +21,9 @@ struct S_LayoutWriterResult;
 class C_OfficeRunOutput {
   public:
     // A presentation for powerPointMode 2, else a publication (publisherMode 1 to 3).
-    C_OfficeRunOutput(std::int32_t powerPointMode, std::int32_t publisherMode);
+    C_OfficeRunOutput(std::int32_t powerPointMode,
+                      std::int32_t publisherMode,
+                      const Platform::Office::S_OfficeModelLimits& limits);
 
     [[nodiscard]] bool PowerPoint() const { return presentation != nullptr; }
     [[nodiscard]] std::int32_t PublisherMode() const { return publisherMode; }
