@@ -66,6 +66,12 @@ std::string PointsText(const std::string& number) {
     return text.str();
 }
 
+// The pages with pictures or drawings: the pictures page, and the report's first page (a red
+// block) and third (a blue one).
+bool HasPagePicture(const std::string& source, std::size_t pageIndex) {
+    return source == "pictures" || (source == "report" && pageIndex != 1);
+}
+
 class ConvertToSlidesAndPagesTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -159,12 +165,14 @@ TEST_F(ConvertToSlidesAndPagesTest, PublicationsAreValidWithAPagePerSourcePage) 
                 if (!Testing::PdfPageWords(pdf, static_cast<int>(i) + 1).empty()) {
                     EXPECT_GT(summary->slides[i].textFrames, 0);
                 }
+                // A page with pictures or drawings has its page picture behind the text.
+                EXPECT_EQ(summary->slides[i].pictureFrames, HasPagePicture(source, i) ? 1 : 0);
             }
         }
     }
 }
 
-// A PPTX holds one slide per source page, each with the page's words as text.
+// A PPTX holds one slide per source page, and the page pictures of the pages that have one.
 TEST_F(ConvertToSlidesAndPagesTest, PresentationsHoldASlidePerPage) {
     for (const std::string& source : kSources) {
         SCOPED_TRACE(source);
@@ -175,6 +183,7 @@ TEST_F(ConvertToSlidesAndPagesTest, PresentationsHoldASlidePerPage) {
             const std::string name = "ppt/slides/slide" + std::to_string(slide) + ".xml";
             EXPECT_EQ(list.out.find(name + "\n") != std::string::npos, slide <= pages) << name;
         }
+        EXPECT_EQ(list.out.find("ppt/media/") != std::string::npos, HasPagePicture(source, 0));
     }
 }
 

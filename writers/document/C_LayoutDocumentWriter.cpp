@@ -362,7 +362,13 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
 }
 
 bool C_LayoutDocumentWriter::C_Run::WriteOfficePage(std::int32_t pageNumber) {
-    S_FixedPosSize_PageContent* content = source.DrawPageForConversion(pageNumber);
+    S_FixedPosSize_PageContent* content = nullptr;
+    {
+        // The drawing records the page's strokes and fills: a page with drawings gets its
+        // page picture.
+        const ScopedSwitch<bool> record(g_bRecordVectorPaths, true);
+        content = source.DrawPageForConversion(pageNumber);
+    }
     C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
     const S_PageExtent extent = PageExtentOf(pageObject);
     S_FixedPosSize_PageContent empty(1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr);
