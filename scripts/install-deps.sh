@@ -69,6 +69,9 @@ packages=(
     # spreadsheet tests: LibreOffice Calc prints the table fixtures (flat ODS) to PDF and reads
     # the XLS, ODS and XLSX outputs back as CSV
     libreoffice-calc-nogui
+    # presentations: LibreOffice Impress saves the presentation as PPTX and prints the ODP and
+    # PPTX outputs to PDF for their tests
+    libreoffice-impress-nogui
 )
 
 missing=()

@@ -1,12 +1,9 @@
 #include "platform/office/WordDocument.h"
 
-#include "platform/files/ReplaceFileContents.h"
 #include "platform/office/C_SofficeRun.h"
+#include "platform/office/SaveConvertedDocument.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace Vantrel::Platform::Office {
 
@@ -14,9 +11,6 @@ namespace {
 
 // "soffice --version" answers at once; a probe that takes longer than this is taken as hung.
 constexpr std::chrono::seconds kProbeTimeout{60};
-// A saved document larger than this is not taken into memory to be moved over the target.
-constexpr std::uintmax_t kLargestDocumentBytes = std::uintmax_t{4} << 30;
-
 constexpr std::string_view kOleSignature = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 constexpr std::string_view kZipSignature = "PK\x03\x04";
 
@@ -27,38 +21,6 @@ std::string Lower(std::string text) {
         }
     }
     return text;
-}
-
-// The first line of the log that reports an error, else nothing.
-std::string ErrorLine(const std::string& log) {
-    const std::size_t at = log.find("Error");
-    if (at == std::string::npos) {
-        return {};
-    }
-    const std::size_t end = log.find('\n', at);
-    return log.substr(at, end == std::string::npos ? std::string::npos : end - at);
-}
-
-S_OfficeResult Failure(std::string message, const std::string& log) {
-    const std::string detail = ErrorLine(log);
-    if (!detail.empty()) {
-        message += " (" + detail + ")";
-    }
-    return {std::move(message), log};
-}
-
-std::optional<std::string> ReadWhole(const std::filesystem::path& file) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size == 0 || size > kLargestDocumentBytes) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    if (bytes.size() != size) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 } // namespace
@@ -109,40 +71,12 @@ S_OfficeResult SaveAsWord(const S_OfficeSettings& settings,
                           const std::filesystem::path& target,
                           WordFormat format) {
     const bool docx = format == WordFormat::Docx;
-    const std::string kind = docx ? "DOCX" : "DOC";
-    try {
-        const C_SofficeRun run(settings);
-        // A link (or copy) under a plain name, so the output's name is known and LibreOffice
-        // reads the input as RTF whatever our temporary file is called.
-        const std::filesystem::path input = run.Folder() / "document.rtf";
-        std::error_code linkError;
-        std::filesystem::create_hard_link(rtf, input, linkError);
-        if (linkError) {
-            std::filesystem::copy_file(rtf, input);
-        }
-        const std::filesystem::path outDir = run.Folder() / "out";
-        std::filesystem::create_directory(outDir);
-        const S_SofficeResult result =
-            run.Run({"--convert-to", docx ? "docx:MS Word 2007 XML" : "doc:MS Word 97", "--outdir",
-                     outDir.string(), input.string()});
-        if (!result.Succeeded()) {
-            return Failure(result.message, result.log);
-        }
-        const std::optional<std::string> bytes =
-            ReadWhole(outDir / (docx ? "document.docx" : "document.doc"));
-        if (!bytes) {
-            return Failure("LibreOffice wrote no " + kind + " document", result.log);
-        }
-        if (!HasWordSignature(*bytes, format)) {
-            return Failure("LibreOffice's " + kind + " document is not complete", result.log);
-        }
-        if (const std::error_code error = Files::ReplaceFileContents(target, *bytes)) {
-            return {"cannot write " + target.string() + ": " + error.message(), result.log};
-        }
-        return {{}, result.log};
-    } catch (const std::exception& e) {
-        return {std::string("cannot run LibreOffice: ") + e.what(), {}};
-    }
+    // The input under a plain name, so LibreOffice reads it as RTF whatever our temporary file
+    // is called.
+    return SaveConvertedDocument(settings, rtf, target,
+                                 {"document.rtf", docx ? "docx:MS Word 2007 XML" : "doc:MS Word 97",
+                                  docx ? "document.docx" : "document.doc",
+                                  docx ? kZipSignature : kOleSignature, docx ? "DOCX" : "DOC"});
 }
 
 } // namespace Vantrel::Platform::Office

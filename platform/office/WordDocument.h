@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/office/S_OfficeSettings.h"
+#include "platform/office/SaveConvertedDocument.h"
 
 #include <filesystem>
 #include <optional>
@@ -12,13 +13,6 @@
 // One thread; nothing here throws for a missing or failing LibreOffice: the result says what
 // happened.
 namespace Vantrel::Platform::Office {
-
-struct S_OfficeResult {
-    std::string message; // what went wrong, empty on success
-    std::string log;     // the end of LibreOffice's own output, for a closer look
-
-    explicit operator bool() const { return message.empty(); }
-};
 
 struct S_WordProbe {
     bool present = false;

@@ -1,5 +1,6 @@
 #include "tools/qst-probe/VerbConvertDxfOdt.h"
 
+#include "platform/office/S_OfficeSettings.h"
 #include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbeOcr.h"
@@ -19,7 +20,10 @@ namespace {
 
 constexpr int kExitCancelled = 4;
 
-enum class Kind { None, Dxf, Dwg, Odt };
+enum class Kind { None, Dxf, Dwg, Odt, Pptx, Odg };
+
+// The publication's mode without --publisher-mode: one text box per page.
+constexpr std::int32_t kDefaultPublisherMode = 3;
 
 Kind KindOf(std::span<const std::string> args) {
     // OUT is the second argument that is not an option or an option's value; the options
@@ -29,7 +33,7 @@ Kind KindOf(std::span<const std::string> args) {
         const std::string& a = args[i];
         if (a.starts_with("--")) {
             if (a == "--pages" || a == "--method" || a == "--colours" || a == "--units" ||
-                a == "--scale" || a == "--insert" || a == "--ocr") {
+                a == "--scale" || a == "--insert" || a == "--ocr" || a == "--publisher-mode") {
                 ++i;
             }
             continue;
@@ -39,10 +43,12 @@ Kind KindOf(std::span<const std::string> args) {
             for (char& c : extension) {
                 c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
             }
-            return extension == ".dxf"   ? Kind::Dxf
-                   : extension == ".dwg" ? Kind::Dwg
-                   : extension == ".odt" ? Kind::Odt
-                                         : Kind::None;
+            return extension == ".dxf"    ? Kind::Dxf
+                   : extension == ".dwg"  ? Kind::Dwg
+                   : extension == ".odt"  ? Kind::Odt
+                   : extension == ".pptx" ? Kind::Pptx
+                   : extension == ".odg"  ? Kind::Odg
+                                          : Kind::None;
         }
     }
     return Kind::None;
@@ -107,6 +113,25 @@ bool ReadTextOption(std::span<const std::string> all, std::size_t& i, bool& fram
     return true;
 }
 
+// `--publisher-mode object|paragraph|standard` of the publication.
+bool ReadPublisherOption(std::span<const std::string> all, std::size_t& i, std::int32_t& mode) {
+    if (all[i] != "--publisher-mode" || i + 1 >= all.size()) {
+        return false;
+    }
+    const std::string& value = all[i + 1];
+    if (value == "object") {
+        mode = 1;
+    } else if (value == "paragraph") {
+        mode = 2;
+    } else if (value == "standard") {
+        mode = 3;
+    } else {
+        throw UsageError("unknown publisher mode '" + value + "'");
+    }
+    ++i;
+    return true;
+}
+
 } // namespace
 
 std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
@@ -116,10 +141,19 @@ std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
     }
     DrawingArgs drawing;
     bool framesMode = false;
+    std::int32_t publisherMode = kDefaultPublisherMode;
     const S_FileOutArgs parsed =
         ParseFileOutArgs(args, [&](std::span<const std::string> all, std::size_t& i) {
-            return kind == Kind::Odt ? ReadTextOption(all, i, framesMode)
-                                     : ReadDrawingOption(all, i, drawing);
+            switch (kind) {
+            case Kind::Odt:
+                return ReadTextOption(all, i, framesMode);
+            case Kind::Odg:
+                return ReadPublisherOption(all, i, publisherMode);
+            case Kind::Pptx:
+                return false;
+            default:
+                return ReadDrawingOption(all, i, drawing);
+            }
         });
     const ProbeOcr ocr(parsed.ocrMode, nullptr);
     std::unique_ptr<QST::IConversionSource> source;
@@ -133,7 +167,10 @@ std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
     request.outputPath = parsed.out;
     request.odtOutput = kind == Kind::Odt;
     request.framesMode = framesMode;
-    if (kind != Kind::Odt) {
+    request.powerPointMode = kind == Kind::Pptx ? 2 : 0;
+    request.publisherMode = kind == Kind::Odg ? publisherMode : 0;
+    request.office = Platform::Office::OfficeSettingsFromEnvironment();
+    if (kind == Kind::Dxf || kind == Kind::Dwg) {
         request.dxfKind = (kind == Kind::Dwg ? 3 : 1) + (drawing.rgb ? 1 : 0);
         request.dxfOptions = drawing.options;
     }

@@ -32,6 +32,8 @@
 #include "writers/document/MarkZoneParagraphEnds.h"
 #include "writers/document/OdtDocumentRun.h"
 #include "writers/document/OdtPagePictures.h"
+#include "writers/document/OfficeDocumentRun.h"
+#include "writers/document/OfficePageWriter.h"
 #include "writers/document/OverlapTest.h"
 #include "writers/document/PagePictureMode.h"
 #include "writers/document/PagePictures.h"
@@ -93,6 +95,9 @@ class C_LayoutDocumentWriter::C_Run {
           measure(*document.fontTable, Catalog()) {
         if (request.odtOutput) {
             odt = std::make_unique<C_OdtRunOutput>(*document.fontTable, request.outputPath);
+        } else if (request.powerPointMode != 0 || request.publisherMode != 0) {
+            office = std::make_unique<C_OfficeRunOutput>(
+                request.powerPointMode, request.publisherMode, request.limits.office);
         }
     }
 
@@ -108,6 +113,7 @@ class C_LayoutDocumentWriter::C_Run {
         return *catalog;
     }
     void WritePage(std::int32_t pageNumber);
+    [[nodiscard]] bool WriteOfficePage(std::int32_t pageNumber);
     void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
     void WritePictures(const S_EmitterContext& context,
                        std::int32_t pageNumber,
@@ -140,6 +146,8 @@ class C_LayoutDocumentWriter::C_Run {
     std::unique_ptr<C_RtfDocumentFile> file;
     // The OpenDocument text of an ODT run; null for RTF.
     std::unique_ptr<C_OdtRunOutput> odt;
+    // The presentation or publication of a PowerPoint or Publisher run.
+    std::unique_ptr<C_OfficeRunOutput> office;
     std::int32_t stage = 0;
     // The number of the next picture shape (\shplid); grows through the run.
     std::int32_t shapeCounter = 1;
@@ -353,17 +361,72 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
     FinishPage(context, content);
 }
 
+bool C_LayoutDocumentWriter::C_Run::WriteOfficePage(std::int32_t pageNumber) {
+    S_FixedPosSize_PageContent* content = nullptr;
+    {
+        // The drawing records the page's strokes and fills: a page with drawings gets its
+        // page picture.
+        const ScopedSwitch<bool> record(g_bRecordVectorPaths, true);
+        content = source.DrawPageForConversion(pageNumber);
+    }
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
+    const S_PageExtent extent = PageExtentOf(pageObject);
+    S_FixedPosSize_PageContent empty(1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr);
+    S_FixedPosSize_PageContent& pageContent = content != nullptr ? *content : empty;
+    if (content != nullptr) {
+        SelectWholePage(*content);
+        AnalysePage(*content, pageNumber, &document);
+    }
+    const ConversionOptions& options = document.options;
+    S_EmitterContext context(rtf, runs, measure, *document.fontTable, options, pageContent);
+    context.ocrPage = content != nullptr && OcrHookInstalled() && ShouldRunOcr(document, *content);
+    context.currentPageNumber = pageNumber;
+    context.pageWidth = extent.widthPt;
+    context.pageHeight = extent.heightPt;
+    context.pageTop = options.WordPageMargins[2];
+    const bool added = office->PowerPoint()
+                           ? office->AddPowerPointSlide(extent.widthPt, extent.heightPt)
+                           : office->AddPublisherPage(extent.widthPt, extent.heightPt);
+    if (!added) {
+        result.message = CannotAddSlideMessage();
+        return false;
+    }
+    // The Object mode writes every item where it stands, without the flow layout.
+    S_FixedPosSize_TextItem* first = content == nullptr ? nullptr
+                                     : office->PublisherMode() == 1
+                                         ? content->items
+                                         : BuildFlowLayout(*content, pageObject, false);
+    if (content != nullptr && pageObject != nullptr &&
+        !AddOfficePagePicture(context, *office, source, *pageObject, options.iResolution)) {
+        result.warnings.push_back("page " + std::to_string(pageNumber) +
+                                  ": its picture could not be made");
+    }
+    if (CountOverlappingPairs(first, pageContent.ItemCount() + 1) >= request.limits.overlapPairs) {
+        result.warnings.push_back("page " + std::to_string(pageNumber) +
+                                  ": text left out, its items lie on top of each other");
+    } else if (first != nullptr) {
+        MarkZoneParagraphs(pageContent, first);
+        if (const std::int32_t refused = WriteOfficePageText(context, *office, first);
+            refused > 0) {
+            result.warnings.push_back("page " + std::to_string(pageNumber) + ": " +
+                                      std::to_string(refused) +
+                                      " text item(s) left out, the document is at its size limit");
+        }
+    }
+    return true;
+}
+
 void C_LayoutDocumentWriter::C_Run::Execute() {
     const std::vector<std::int32_t> pages = LayoutWriterPageList(request.pages, document.pageCount);
     // An OpenDocument text keeps its body in memory; its pictures go to the package at once.
-    file = std::make_unique<C_RtfDocumentFile>(odt == nullptr &&
+    file = std::make_unique<C_RtfDocumentFile>(odt == nullptr && office == nullptr &&
                                                static_cast<std::int64_t>(pages.size()) >=
                                                    request.limits.largeDocumentPages);
     if (request.progress != nullptr) {
         request.progress->SetRange(0, static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
         request.progress->Show();
     }
-    if (odt == nullptr) {
+    if (odt == nullptr && office == nullptr) {
         WriteRtfPreamble(rtf, document.options);
     }
     bool cancelled = false;
@@ -371,11 +434,17 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
         stage = pages[i];
         const auto base = static_cast<std::int32_t>(i) * kStepsPerPage;
         Progress(base);
-        WritePage(pages[i]);
+        if (office != nullptr) {
+            if (!WriteOfficePage(pages[i])) {
+                return; // the slide or page could not be added: the run ends with its message
+            }
+        } else {
+            WritePage(pages[i]);
+        }
         Progress(base + 3);
         ++result.pagesWritten;
         cancelled = request.cancelRequested && request.cancelRequested();
-        if (odt == nullptr && !file->LargeDocument() &&
+        if (odt == nullptr && office == nullptr && !file->LargeDocument() &&
             rtf.Text().size() >= request.limits.bodyMemoryBytes) {
             file->StartBodyFile();
         }
@@ -387,6 +456,15 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
         source.ReleasePage(pages[i]);
     }
     stage = kLayoutRunAfterPages + (pages.empty() ? 0 : pages.back());
+    if (office != nullptr) {
+        // Text in fonts that could not be measured keeps its page widths; the run says so.
+        for (std::string& warning : measure.MeasurementWarnings()) {
+            result.warnings.push_back(std::move(warning));
+        }
+        office->Finish(request, cancelled, result);
+        Progress(static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
+        return;
+    }
     if (odt != nullptr) {
         odt->Finish(request, cancelled, result);
         Progress(static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
@@ -405,8 +483,10 @@ C_LayoutDocumentWriter::C_LayoutDocumentWriter(IConversionSource& source,
         return;
     }
     const char* unavailable = nullptr;
-    if (request.publisherMode != 0 || request.powerPointMode != 0) {
-        unavailable = "presentation and publication output are not available yet";
+    if ((request.powerPointMode != 0 && request.powerPointMode != 2) || request.publisherMode < 0 ||
+        request.publisherMode > 3 || (request.powerPointMode != 0 && request.publisherMode != 0)) {
+        unavailable = "a run is a presentation (PowerPoint mode 2) or a publication (Publisher "
+                      "mode 1, 2 or 3), not both";
     } else if (request.rtfOnly && request.useTempRtf) {
         unavailable = "a temporary RTF is written only for the Word step";
     } else if (!source.Document().fontTable) {

@@ -290,7 +290,7 @@ TEST_F(CLayoutDocumentWriterTest, AFailureLeavesNoOutputAndTheUsersFileWhole) {
     slides.powerPointMode = 1;
     const S_LayoutWriterResult refused = Convert(*dir / "one.pdf", folder / "mine.rtf", slides);
     EXPECT_FALSE(refused.Succeeded());
-    EXPECT_NE(refused.message.find("not available"), std::string::npos);
+    EXPECT_NE(refused.message.find("PowerPoint mode 2"), std::string::npos) << refused.message;
     EXPECT_EQ(ReadFile(folder / "mine.rtf"), "the user's earlier file");
 
     ASSERT_TRUE(Convert(*dir / "one.pdf", folder / "mine.rtf").Succeeded());
@@ -298,6 +298,34 @@ TEST_F(CLayoutDocumentWriterTest, AFailureLeavesNoOutputAndTheUsersFileWhole) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// The presentation and publication runs: a slide that cannot be added ends the run with its
+// message and writes nothing; text past the document's bound is left out with a warning, and
+// the rest is written; a run of both kinds is refused.
+TEST_F(CLayoutDocumentWriterTest, OfficeRunsKeepTheirBounds) {
+    const TempDir folder;
+    S_LayoutWriterRequest noSlide;
+    noSlide.powerPointMode = 2;
+    noSlide.limits.office.maxPages = 0;
+    const S_LayoutWriterResult refused = Convert(*dir / "one.pdf", folder / "out.odp", noSlide);
+    EXPECT_FALSE(refused.Succeeded());
+    EXPECT_EQ(refused.message, "Cannot add slide!");
+    EXPECT_FALSE(std::filesystem::exists(folder / "out.odp"));
+
+    S_LayoutWriterRequest fewUnits;
+    fewUnits.publisherMode = 2;
+    fewUnits.limits.office.maxTextUnits = 40;
+    const S_LayoutWriterResult cut = Convert(*dir / "one.pdf", folder / "out.odg", fewUnits);
+    ASSERT_TRUE(cut.Succeeded()) << cut.message;
+    ASSERT_FALSE(cut.warnings.empty());
+    EXPECT_NE(cut.warnings.front().find("left out"), std::string::npos) << cut.warnings.front();
+    EXPECT_TRUE(std::filesystem::exists(folder / "out.odg"));
+
+    S_LayoutWriterRequest both;
+    both.powerPointMode = 2;
+    both.publisherMode = 3;
+    EXPECT_FALSE(Convert(*dir / "one.pdf", folder / "both.odg", both).Succeeded());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/office/WordDocument.h"
 #include "platform/text/Utf.h"
 #include "writers/document/C_RtfDocumentFile.h"
+#include "writers/document/KeepBesideTarget.h"
 #include "writers/document/S_LayoutWriterRequest.h"
 
 #include <filesystem>
@@ -18,35 +19,10 @@ namespace {
 // Message 10: the converted document could not be saved.
 constexpr std::uint32_t kCannotSaveMessage = 10;
 
-// Names beside the target that a kept RTF may take: "<name>.rtf", then "<name> (2).rtf" ...
-constexpr int kKeptRtfNames = 9;
-
-// Moves the temporary RTF beside the target, where the user finds it, under the target's name
-// with ".rtf" (or a numbered variant); a file of that name is never replaced. When no name is
-// free the RTF stays where it is. Returns where the RTF now is.
-std::filesystem::path KeepRtf(const std::filesystem::path& rtf,
-                              const std::filesystem::path& target) {
-    for (int n = 1; n <= kKeptRtfNames; ++n) {
-        std::filesystem::path beside = target;
-        beside.replace_filename(target.stem().string() +
-                                (n == 1 ? std::string() : " (" + std::to_string(n) + ")") + ".rtf");
-        std::error_code error;
-        // copy_file without overwrite creates the new file exclusively.
-        if (std::filesystem::copy_file(rtf, beside, std::filesystem::copy_options::none, error)) {
-            std::filesystem::remove(rtf, error);
-            return beside;
-        }
-        if (error != std::errc::file_exists) {
-            break;
-        }
-    }
-    return rtf;
-}
-
 void Fail(const S_LayoutWriterRequest& request,
           S_LayoutWriterResult& result,
           const std::string& what) {
-    result.rtfPath = KeepRtf(result.rtfPath, request.outputPath);
+    result.rtfPath = KeepBesideTarget(result.rtfPath, request.outputPath, ".rtf");
     result.status = S_LayoutWriterResult::Status::Failed;
     result.message = what + ". The RTF is kept at " + result.rtfPath.string();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/office/OfficeDrawingModel.h"
 #include "platform/office/S_OfficeSettings.h"
 #include "writers/document/S_DxfOptions.h"
 
@@ -32,6 +33,8 @@ struct S_LayoutWriterLimits {
     // Consecutive items whose boxes hold each other's centres; from this many on, a page is
     // taken as overprinted garbage and its text is left out (with a warning naming the page).
     std::int32_t overlapPairs = 201;
+    // The bounds of a presentation or publication (PowerPoint and Publisher runs).
+    Platform::Office::S_OfficeModelLimits office;
 };
 
 // What one run of the layout writer is to do: the output and its kind, the pages, and where

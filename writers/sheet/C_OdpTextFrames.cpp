@@ -1,8 +1,8 @@
 #include "writers/sheet/C_OdpTextFrames.h"
 
 #include "convert/model/S_FixedPosSize_TextItem.h"
+#include "platform/text/OdfXmlText.h"
 #include "writers/sheet/C_OdpTextStyles.h"
-#include "writers/sheet/OdfXmlText.h"
 #include "writers/sheet/OdpLengths.h"
 
 #include <algorithm>
@@ -98,7 +98,7 @@ void C_OdpTextFrames::WriteRunText(const S_FixedPosSize_TextItem& item,
                                    std::size_t end) {
     std::u16string piece;
     const auto flush = [&] {
-        body += OdfXmlText(piece);
+        body += Platform::OdfXmlText(piece);
         piece.clear();
     };
     for (std::size_t i = first; i < end; ++i) {

@@ -4,7 +4,7 @@
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
-#include "writers/sheet/OdfXmlText.h"
+#include "platform/text/OdfXmlText.h"
 #include "writers/sheet/OdpLengths.h"
 #include "writers/sheet/OdpTextFit.h"
 #include "writers/sheet/SpreadsheetPackageWriter.h"
@@ -76,7 +76,7 @@ void C_OdpTextStyles::WriteTextProperties(const S_FixedPosSize_TextItem& item,
     const double size = CharacterFontSize(item, index);
     // A size that rounds to nothing would hide the text; one point keeps it readable.
     const std::string points = Points(std::max(NearestInteger(size), 1));
-    styleText += "<style:text-properties fo:font-family=\"" + OdfXmlText(family) +
+    styleText += "<style:text-properties fo:font-family=\"" + Platform::OdfXmlText(family) +
                  "\" style:font-family-generic=\"roman\" style:font-pitch=\"" +
                  (family == u"Courier New" ? "fixed" : "variable") + "\" fo:font-size=\"" + points +
                  "\" style:font-size-asian=\"" + points + "\" style:font-size-complex=\"" + points +

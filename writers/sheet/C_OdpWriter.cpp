@@ -228,15 +228,8 @@ void C_OdpWriter::C_Run::WriteSlide(std::int32_t pageNumber) {
 }
 
 void C_OdpWriter::C_Run::ReportMeasurement() {
-    if (!measure.Started()) {
-        result.warnings.push_back(
-            "text widths were not measured (FreeType cannot be started): text keeps the widths "
-            "it had on the page");
-    }
-    for (const std::u16string& face : measure.UnreadableFaces()) {
-        result.warnings.push_back("the font \"" + Platform::Utf16ToUtf8(face) +
-                                  "\" cannot be read: its text keeps the widths it had on the "
-                                  "page");
+    for (std::string& warning : measure.MeasurementWarnings()) {
+        result.warnings.push_back(std::move(warning));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "writers/sheet/SpreadsheetPackageWriter.h"
 
+#include "platform/text/OdfXmlText.h"
 #include "platform/zip/OdfPackageWriter.h"
 #include "writers/sheet/CellDate.h"
 #include "writers/sheet/ExcelSheet.h"
-#include "writers/sheet/OdfXmlText.h"
 
 #include <algorithm>
 #include <array>
@@ -109,8 +109,8 @@ std::string DataStyle(std::size_t index, std::u16string_view format) {
                "<number:text>%</number:text></number:percentage-style>\n";
     case StyleKind::Currency:
         return "<number:currency-style style:name=\"" + name + "\"><number:currency-symbol>" +
-               OdfXmlText(std::u16string_view(&style.currency, 1)) + "</number:currency-symbol>" +
-               NumberElement(format) + "</number:currency-style>\n";
+               Platform::OdfXmlText(std::u16string_view(&style.currency, 1)) +
+               "</number:currency-symbol>" + NumberElement(format) + "</number:currency-style>\n";
     case StyleKind::Number:
         break;
     }
@@ -132,7 +132,7 @@ class ContentBuilder {
         std::string out(kContentStart);
         out += "<office:font-face-decls>\n";
         for (const std::u16string& face : faces) {
-            const std::string name = OdfXmlText(face);
+            const std::string name = Platform::OdfXmlText(face);
             out += "<style:font-face style:name=\"" + name + "\" svg:font-family=\"&apos;" + name +
                    "&apos;\" style:font-family-generic=\"swiss\" "
                    "style:font-pitch=\"variable\"/>\n";
@@ -195,7 +195,7 @@ class ContentBuilder {
             cellStyles += " style:data-style-name=\"N" + Integer(cell.formatIndex) + "\"";
         }
         const std::string size = Integer(points) + "pt";
-        cellStyles += "><style:text-properties style:font-name=\"" + OdfXmlText(face) +
+        cellStyles += "><style:text-properties style:font-name=\"" + Platform::OdfXmlText(face) +
                       "\" fo:font-size=\"" + size + "\" style:font-size-asian=\"" + size +
                       "\" style:font-size-complex=\"" + size + "\"";
         const std::uint32_t colour = font.colour & 0xFFFFFFU;
@@ -222,8 +222,8 @@ class ContentBuilder {
     std::string Cell(const SheetCell& cell) {
         const std::string style = "<table:table-cell table:style-name=\"" + CellStyle(cell) + "\"";
         if (cell.kind == SheetCellKind::Text) {
-            return style + " office:value-type=\"string\"><text:p>" + OdfXmlText(cell.text) +
-                   "</text:p></table:table-cell>";
+            return style + " office:value-type=\"string\"><text:p>" +
+                   Platform::OdfXmlText(cell.text) + "</text:p></table:table-cell>";
         }
         if (cell.kind == SheetCellKind::Date) {
             const std::string iso = IsoDateText(DateFromWorkbookSerial(cell.value));

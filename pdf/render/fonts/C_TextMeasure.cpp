@@ -5,6 +5,7 @@
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "platform/fonts/FontCatalog.h"
 #include "platform/fonts/FontError.h"
+#include "platform/text/Utf.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -167,6 +168,20 @@ double C_TextMeasure::MeasureItemWidth(const S_FixedPosSize_TextItem& item) {
     }
     itemWidths.emplace(&item, width);
     return width;
+}
+
+std::vector<std::string> C_TextMeasure::MeasurementWarnings() const {
+    std::vector<std::string> warnings;
+    if (!Started()) {
+        warnings.emplace_back(
+            "text widths were not measured (FreeType cannot be started): text keeps the widths "
+            "it had on the page");
+    }
+    for (const std::u16string& face : unreadableFaces) {
+        warnings.push_back("the font \"" + Platform::Utf16ToUtf8(face) +
+                           "\" cannot be read: its text keeps the widths it had on the page");
+    }
+    return warnings;
 }
 
 } // namespace Vantrel::QST

@@ -47,6 +47,9 @@ class C_TextMeasure {
     [[nodiscard]] const std::vector<std::u16string>& UnreadableFaces() const {
         return unreadableFaces;
     }
+    // What a writer reports of the measuring: one warning when FreeType could not be started,
+    // one per face that could not be read (their text keeps the widths it had on the page).
+    [[nodiscard]] std::vector<std::string> MeasurementWarnings() const;
 
   private:
     struct Face;

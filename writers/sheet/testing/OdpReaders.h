@@ -10,15 +10,18 @@
 #include <string>
 #include <vector>
 
-// Test support: the outside readers that check the presentation output. zipfile, xmllint and
-// python3-odf read the package (testing/odp_summary.py); pdftotext reads what LibreOffice made
-// of it. One thread.
+// Test support: the outside readers that check the presentation and drawing outputs. zipfile,
+// xmllint and python3-odf read the package (testing/odp_summary.py); pdftotext reads what
+// LibreOffice made of it. One thread.
 namespace Vantrel::Testing {
 
 struct OdpSlideSummary {
     int textFrames = 0;
     int pictureFrames = 0;
     std::string fill; // the fill image of its background, "none" without one
+    // The page's size as its master page's layout gives it ("612.00pt"), "?" when unresolved.
+    std::string width;
+    std::string height;
 };
 
 struct OdpSummary {
@@ -58,6 +61,12 @@ inline std::optional<OdpSummary> ReadOdpSummary(const std::filesystem::path& odp
             fields >> number >> text >> slide.textFrames >> pictures >> slide.pictureFrames >>
                 fill >> slide.fill;
             summary.slides.push_back(slide);
+        } else if (kind == "size") {
+            std::string number;
+            fields >> number;
+            if (!summary.slides.empty()) {
+                fields >> summary.slides.back().width >> summary.slides.back().height;
+            }
         } else if (kind == "frame-text") {
             summary.frameTexts.push_back(value);
         } else if (kind == "font") {

@@ -7,7 +7,8 @@ picture reference to no part. python3-odf then loads it: "page N text T pictures
 per slide, "unresolved ATTRIBUTE VALUE" for a style, master, layout, fill image or layer that
 is named but not defined, "nested-span" for a span inside a span, "negative ATTRIBUTE VALUE"
 for a negative length, "font FAMILY" for each text style's family, "frame-text TEXT" for the
-text of each text frame (line ends as "\\n"), and "loaded" at the end.
+text of each text frame (line ends as "\\n"), "size N WIDTH HEIGHT" for each page as its master
+page's page layout gives it, and "loaded" at the end. Presentations and drawings (ODG) alike.
 """
 import subprocess
 import sys
@@ -76,6 +77,18 @@ for e in elements:
             if c.nodeType == c.ELEMENT_NODE and c.qname == (STYLENS, "drawing-page-properties"):
                 fills[e.attributes[(STYLENS, "name")]] = c.attributes.get(
                     (DRAWNS, "fill-image-name"), "none")
+layouts = {}
+masters = {}
+for e in elements:
+    if e.qname == (STYLENS, "page-layout"):
+        for c in e.childNodes:
+            if c.nodeType == c.ELEMENT_NODE and c.qname == (STYLENS, "page-layout-properties"):
+                layouts[e.attributes[(STYLENS, "name")]] = (
+                    c.attributes.get((FONS, "page-width"), "?"),
+                    c.attributes.get((FONS, "page-height"), "?"))
+    if e.qname == (STYLENS, "master-page"):
+        masters[e.attributes[(STYLENS, "name")]] = e.attributes.get(
+            (STYLENS, "page-layout-name"))
 number = 0
 for e in elements:
     if e.qname != (DRAWNS, "page"):
@@ -86,6 +99,9 @@ for e in elements:
     pictures = sum(1 for f in frames if any(c.qname == (DRAWNS, "image") for c in walk(f)))
     print("page", number, "text", text, "pictures", pictures, "fill",
           fills.get(e.attributes.get((DRAWNS, "style-name")), "?"))
+    width, height = layouts.get(masters.get(e.attributes.get((DRAWNS, "master-page-name"))),
+                                ("?", "?"))
+    print("size", number, width, height)
     for f in frames:
         for p in walk(f):
             if p.qname == (TEXTNS, "p"):

@@ -1,8 +1,8 @@
-#include "writers/sheet/OdfXmlText.h"
+#include "platform/text/OdfXmlText.h"
 
 #include "platform/text/Utf.h"
 
-namespace Vantrel::QST {
+namespace Vantrel::Platform {
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string OdfXmlText(std::u16string_view text) {
         }
     }
     std::string out;
-    for (const char c : Platform::Utf16ToUtf8(allowed)) {
+    for (const char c : Utf16ToUtf8(allowed)) {
         switch (c) {
         case '&':
             out += "&amp;";
@@ -45,4 +45,4 @@ std::string OdfXmlText(std::u16string_view text) {
     return out;
 }
 
-} // namespace Vantrel::QST
+} // namespace Vantrel::Platform
