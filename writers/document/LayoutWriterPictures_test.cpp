@@ -1,7 +1,9 @@
 #include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/ConversionSwitches.h"
 #include "convert/model/DeviceContext.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
+#include "convert/model/ScopedSwitch.h"
 #include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/image/ImageEncoder.h"
@@ -11,6 +13,7 @@
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 #include "writers/document/C_LayoutDocumentWriter.h"
+#include "writers/document/PagePictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +128,26 @@ struct Box {
     double left, top, right, bottom;
 };
 
+// Paragraphs with pictures and drawings between them and beside them: a photograph and a
+// filled box below the first paragraph, a rule, a picture and a filled triangle further down.
+std::string AnchoredPage() {
+    return "BT /F1 14 Tf 72 740 Td (Anchored pictures and drawings) Tj ET\n"
+           "BT /F1 11 Tf 72 710 Td (The first paragraph has three lines of running text that) Tj "
+           "0 -14 Td (reach across the page before the first picture stands below) Tj "
+           "0 -14 Td (them on the left, with a box of colour beside it.) Tj ET\n"
+           "q 200 0 0 150 72 500 cm /Im2 Do Q\n"
+           "0.2 0.4 0.8 rg 330 540 150 80 re f\n"
+           "BT /F1 11 Tf 72 470 Td (The second paragraph follows the picture and the box and) Tj "
+           "0 -14 Td (ends above a rule that runs across the page.) Tj ET\n"
+           "0 0 0 RG 1 w 72 425 m 540 425 l S\n"
+           "BT /F1 11 Tf 72 405 Td (A line of text under the rule.) Tj ET\n"
+           "q 160 0 0 120 330 240 cm /Im1 Do Q\n"
+           "1 0 0 rg 72 250 m 200 250 l 136 350 l h f\n"
+           "BT /F1 11 Tf 72 215 Td (The third paragraph stands below the picture and the) Tj "
+           "0 -14 Td (triangle, and the page ends with one more line.) Tj ET\n"
+           "BT /F1 11 Tf 72 100 Td (Closing line of text) Tj ET\n";
+}
+
 struct SourcePage {
     std::vector<Box> pictures; // points
     RgbaImage pixels;          // at kCompareDpi
@@ -148,16 +171,24 @@ RgbaImage PixelsOf(const QST::DeviceContext& context) {
     return image;
 }
 
-// The pictures our reader finds on each page, in points, and each page drawn by our renderer
-// (which draws the corpus's translucent JPEG 2000 images as their reference rendering does,
-// where pdftoppm does not).
-std::vector<SourcePage> PicturesOf(const std::filesystem::path& file) {
+// The pictures our reader finds on each page, in points (with `drawings`, the boxes of its
+// vector drawings too), and each page drawn by our renderer (which draws the corpus's
+// translucent JPEG 2000 images as their reference rendering does, where pdftoppm does not).
+std::vector<SourcePage> PicturesOf(const std::filesystem::path& file, bool drawings = false) {
     std::vector<SourcePage> pages;
     QST::C_PDF_ConversionSource source(file);
     for (std::int32_t page = 1; page <= source.PageCount(); ++page) {
         pages.emplace_back();
         pages.back().pixels = PixelsOf(*source.RenderPage(page, kCompareDpi));
+        // The drawing records the page's paths for the drawing shapes' boxes.
+        const QST::ScopedSwitch<bool> record(QST::g_bRecordVectorPaths, drawings);
         const QST::S_FixedPosSize_PageContent* content = source.DrawPageForConversion(page);
+        if (drawings) {
+            for (const QST::S_PictureRegion& box :
+                 QST::DrawingBoxesOf(*source.Document().GetPage(page, 0))) {
+                pages.back().pictures.push_back({box.left, box.top, box.right, box.bottom});
+            }
+        }
         std::size_t budget = content != nullptr ? content->ItemCount() + 1 : 0;
         for (const QST::S_FixedPosSize_TextItem* item = content != nullptr ? content->items
                                                                            : nullptr;
@@ -296,6 +327,14 @@ class LayoutWriterPicturesTest : public ::testing::Test {
         std::filesystem::copy_file(*dir / "placed.pdf", *dir / "page-pictures.pdf");
         Convert("page-pictures", "page-pictures", {}, true);
         fixtures.push_back("page-pictures");
+        // Pictures and drawings between paragraphs, anchored to the paragraphs: as placed
+        // images and drawing shapes, and cut out of the page drawn on pixels.
+        WritePicturePdf(*dir / "anchored.pdf", {AnchoredPage()});
+        std::filesystem::copy_file(*dir / "anchored.pdf", *dir / "anchored-pictures.pdf");
+        Convert("anchored", "anchored", {}, false, true);
+        Convert("anchored-pictures", "anchored-pictures", {}, true, true);
+        fixtures.push_back("anchored");
+        fixtures.push_back("anchored-pictures");
         for (const char* folder : {"ccitt", "dct", "jbig2", "jpx", "scanned"}) {
             const auto corpus = CorpusFolder(folder);
             if (!corpus) {
@@ -310,6 +349,10 @@ class LayoutWriterPicturesTest : public ::testing::Test {
                 std::filesystem::copy_file(entry.path(), *dir / (name + ".pdf"));
                 Convert(name, name, {});
                 fixtures.push_back(name);
+                // The same with its pictures and drawings anchored to its paragraphs.
+                std::filesystem::copy_file(entry.path(), *dir / ("anchored-" + name + ".pdf"));
+                Convert("anchored-" + name, "anchored-" + name, {}, false, true);
+                fixtures.push_back("anchored-" + name);
             }
         }
         if (!LibreOfficeAvailable()) {
@@ -329,11 +372,18 @@ class LayoutWriterPicturesTest : public ::testing::Test {
     static void Convert(const std::string& name,
                         const std::string& out,
                         S_LayoutWriterRequest request,
-                        bool pagePictures = false) {
+                        bool pagePictures = false,
+                        bool anchorToParagraphs = false) {
         QST::C_PDF_ConversionSource source(*dir / (name + ".pdf"));
         if (pagePictures) {
             source.Document().options.bSmartVectGr = false;
             source.Document().options.bImagesToBkgrnd = true;
+        }
+        if (anchorToParagraphs) {
+            source.Document().options.bAnchorGraphicsToPar = true;
+            source.Document().options.bAnchorGraphicsToParMirror = true;
+            // Page pictures take the drawings too.
+            source.Document().options.bLinesToRTF = !pagePictures;
         }
         request.outputPath = *dir / (out + ".rtf");
         const QST::C_LayoutDocumentWriter writer(source, request);
@@ -369,6 +419,29 @@ TEST_F(LayoutWriterPicturesTest, EveryPictureOfTheFixtureIsAPictureShape) {
     EXPECT_EQ(Count(pages, "\\jpegblip"), "7");
 }
 
+TEST_F(LayoutWriterPicturesTest, AnchoredGraphicsStandInTheParagraphsTheyFollow) {
+    // Two pictures and four drawings (box, rule, triangle), all anchored to paragraphs.
+    const std::string placed = ReadFile(results["anchored"].rtfPath);
+    ASSERT_TRUE(results["anchored"].Succeeded()) << results["anchored"].message;
+    EXPECT_EQ(Count(placed, "\\jpegblip"), "2");
+    EXPECT_EQ(Count(placed, "{\\shp"), "5");
+    EXPECT_EQ(Count(placed, "\\shpbypara"), "5");
+    EXPECT_EQ(Count(placed, "\\shpbypage"), "0");
+    // The first picture follows the first paragraph's text and comes before the second's.
+    const std::size_t picture = placed.find("\\jpegblip");
+    EXPECT_LT(placed.find("them on the left"), picture);
+    EXPECT_GT(placed.find("The second paragraph"), picture);
+    // Cut out of the page drawn on pixels: the pictures and the drawings as region pictures.
+    const std::string pages = ReadFile(results["anchored-pictures"].rtfPath);
+    ASSERT_TRUE(results["anchored-pictures"].Succeeded()) << results["anchored-pictures"].message;
+    EXPECT_EQ(Count(pages, "\\shpbypage"), "0");
+    // Two pictures, the box, the rule and the triangle: the drawings are not lost when they
+    // are not written as shapes.
+    EXPECT_EQ(Count(pages, "\\jpegblip"), "5");
+    EXPECT_EQ(Count(pages, "\\shpbypara"), "5");
+    EXPECT_LT(pages.find("them on the left"), pages.find("\\jpegblip"));
+}
+
 TEST_F(LayoutWriterPicturesTest, LibreOfficeShowsEveryPictureAtItsPlace) {
     if (!LibreOfficeAvailable()) {
         GTEST_SKIP() << "soffice is not installed";
@@ -383,7 +456,7 @@ TEST_F(LayoutWriterPicturesTest, LibreOfficeShowsEveryPictureAtItsPlace) {
         ASSERT_TRUE(std::filesystem::exists(roundTrip));
         const std::map<int, int> sourceImages = ImagesPerPage(source);
         const std::map<int, int> roundTripImages = ImagesPerPage(roundTrip);
-        const std::vector<SourcePage> pages = PicturesOf(source);
+        const std::vector<SourcePage> pages = PicturesOf(source, name.starts_with("anchored"));
         for (std::size_t page = 0; page < pages.size(); ++page) {
             const int number = static_cast<int>(page) + 1;
             if (name != "page-pictures") {
