@@ -50,8 +50,11 @@ void MoveBefore(S_FixedPosSize_TextItem& item,
 } // namespace
 
 std::int32_t ParagraphOffsetTwips(const S_EmitterContext& context) {
-    const double offset = static_cast<double>(context.position.previousFlowY) +
-                          context.previousLineY + context.TopMargin() * 20.0;
+    double offset = context.TopMargin() * 20.0;
+    // Before the page's first block the page's first paragraph starts at the top margin.
+    if (context.bookmarkItem != nullptr) {
+        offset += static_cast<double>(context.position.previousFlowY) + context.previousLineY;
+    }
     if (!std::isfinite(offset)) {
         return 0;
     }

@@ -16,7 +16,8 @@ struct S_EmitterContext;
 
 // How far below the page's top (twips) the paragraph lies that the writing stands in: where
 // the flow text before its last step reached, plus the space its line took from the gap
-// before it, plus the top margin. A shape anchored to that paragraph is placed from there.
+// before it, plus the top margin; before the page's first block, the top margin alone. A
+// shape anchored to that paragraph is placed from there.
 [[nodiscard]] std::int32_t ParagraphOffsetTwips(const S_EmitterContext& context);
 
 // Moves the picture items at the head of a page's result list among its text items: each

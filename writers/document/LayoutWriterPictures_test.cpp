@@ -278,11 +278,18 @@ bool FoundNear(const RgbaImage& source,
         why = "box too small at 50 dpi";
         return true;
     }
+    const double blank = DifferenceFromWhite(source, x0, y0, x1, y1);
+    // A box that is almost blank in the source (a scan's margin) cannot show where it went;
+    // its picture is counted by pdfimages alone.
+    const auto alike = [blank](double d) {
+        return d < kAlike && (d < blank * 0.5 || blank < kAlike / 2);
+    };
     const int reach = static_cast<int>(kNearPt * s);
     double best = MeanDifference(source, roundTrip, x0, y0, x1, y1, 0, 0);
     int bestX = 0;
     int bestY = 0;
-    for (int dy = -reach; dy <= reach && best >= kAlike; ++dy) {
+    // The search goes on until a shift shows the picture, or every shift within reach is tried.
+    for (int dy = -reach; dy <= reach && !alike(best); ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
             const double d = MeanDifference(source, roundTrip, x0, y0, x1, y1, dx, dy);
             if (d < best) {
@@ -292,12 +299,9 @@ bool FoundNear(const RgbaImage& source,
             }
         }
     }
-    const double blank = DifferenceFromWhite(source, x0, y0, x1, y1);
     why = "best shift " + std::to_string(bestX) + "," + std::to_string(bestY) + " px, difference " +
           std::to_string(best) + " against " + std::to_string(blank) + " from white";
-    // A box that is almost blank in the source (a scan's margin) cannot show where it went;
-    // its picture is counted by pdfimages alone.
-    return best < kAlike && (best < blank * 0.5 || blank < kAlike / 2);
+    return alike(best);
 }
 
 class LayoutWriterPicturesTest : public ::testing::Test {
