@@ -47,6 +47,16 @@ void MoveBefore(S_FixedPosSize_TextItem& item,
     before->prev = &item;
 }
 
+// Where the shapes written now are placed from: the paragraph the writing stands in, or the
+// page once a positioned frame is written on it (the frame's paragraph may be the one open,
+// and a shape in it would be placed from the frame).
+std::optional<std::int32_t> AnchorOffset(const S_EmitterContext& context) {
+    if (context.pageFramed) {
+        return std::nullopt;
+    }
+    return ParagraphOffsetTwips(context);
+}
+
 } // namespace
 
 std::int32_t ParagraphOffsetTwips(const S_EmitterContext& context) {
@@ -122,7 +132,7 @@ C_AnchoredGraphics::C_AnchoredGraphics(std::vector<S_PagePicture> regionPictures
 
 void C_AnchoredGraphics::WriteRegionsAbove(const S_EmitterContext& context,
                                            std::optional<double> topPt) {
-    const std::int32_t offset = ParagraphOffsetTwips(context);
+    const std::optional<std::int32_t> offset = AnchorOffset(context);
     for (; nextRegion < regions.size(); ++nextRegion) {
         if (topPt && !(regions[nextRegion].region.top < *topPt)) {
             return;
@@ -135,21 +145,20 @@ void C_AnchoredGraphics::WriteRegionsAbove(const S_EmitterContext& context,
 bool C_AnchoredGraphics::BeforeItem(const S_EmitterContext& context,
                                     const S_FixedPosSize_TextItem& item,
                                     std::size_t budget) {
-    if (nextRegion < regions.size()) {
-        const S_FixedPosSize_TextItem* text = &item;
-        for (; text != nullptr && budget > 0; text = text->next, --budget) {
-            if (text->selected != 0 && text->isGraphic == 0) {
-                break;
-            }
+    const S_FixedPosSize_TextItem* text = &item;
+    for (; text != nullptr && budget > 0; text = text->next, --budget) {
+        if (text->selected != 0 && text->isGraphic == 0) {
+            break;
         }
-        WriteRegionsAbove(context, text != nullptr && budget > 0 ? std::optional<double>(text->top)
-                                                                 : std::nullopt);
     }
+    const std::optional<double> textTop =
+        text != nullptr && budget > 0 ? std::optional<double>(text->top) : std::nullopt;
+    WriteRegionsAbove(context, textTop);
     if (item.isGraphic == 0) {
         return false;
     }
     if (item.selected != 0 && placedImages) {
-        const std::int32_t offset = ParagraphOffsetTwips(context);
+        const std::optional<std::int32_t> offset = AnchorOffset(context);
         if (shapes) {
             // The drawings painted before the picture go first.
             shapes->SetParagraphOffset(offset);
@@ -164,14 +173,14 @@ void C_AnchoredGraphics::AfterBlock(const S_EmitterContext& context) {
     if (!shapes) {
         return;
     }
-    shapes->SetParagraphOffset(ParagraphOffsetTwips(context));
+    shapes->SetParagraphOffset(AnchorOffset(context));
     shapes->WriteBandsAbove(context.pageTop + (context.position.flowY + kBandReachTwips) / 20.0);
 }
 
 void C_AnchoredGraphics::Finish(const S_EmitterContext& context) {
     WriteRegionsAbove(context, std::nullopt);
     if (shapes) {
-        shapes->SetParagraphOffset(ParagraphOffsetTwips(context));
+        shapes->SetParagraphOffset(AnchorOffset(context));
         shapes->WriteBefore(-1);
     }
 }

@@ -39,7 +39,9 @@ struct S_EmitterContext;
 //  - drawings, in bands down the page (C_VectorShapeWriter::ArrangeInBands): a band once the
 //    text reaches within 100 twips of its top, and the drawings painted before a placed image
 //    ahead of it.
-// Whatever the text never reaches goes out at Finish. Borrows the output and the page through
+// Once the page has a positioned frame (a line at its foot), whose paragraph may be the one
+// open, what follows is placed from the page instead. Whatever the text never reaches goes
+// out at Finish. Borrows the output and the page through
 // `images`; one page, one thread; throws only std::bad_alloc.
 class C_AnchoredGraphics {
   public:

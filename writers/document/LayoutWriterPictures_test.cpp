@@ -148,6 +148,21 @@ std::string AnchoredPage() {
            "BT /F1 11 Tf 72 100 Td (Closing line of text) Tj ET\n";
 }
 
+// Short lines apart from the running text just above and beside pictures and a drawing, and a
+// bar above a line at the page's foot (which the writer places as a frame).
+std::string AnchoredFramesPage() {
+    return "BT /F1 10 Tf 450 740 Td (A note at the right) Tj ET\n"
+           "q 200 0 0 150 72 560 cm /Im2 Do Q\n"
+           "BT /F1 11 Tf 72 520 Td (Text below the picture on the second page.) Tj ET\n"
+           "0 0.6 0 rg 330 440 120 60 re f\n"
+           "BT /F1 9 Tf 420 420 Td (A caption at the right) Tj ET\n"
+           "q 120 0 0 90 72 300 cm /Im1 Do Q\n"
+           "BT /F1 11 Tf 72 250 Td (Last words of the page.) Tj ET\n"
+           "0.5 0.5 0.5 rg 72 30 468 8 re f\n"
+           "BT /F1 9 Tf 290 12 Td (Page 2) Tj ET\n"
+           "0.8 0.2 0.2 rg 500 0 20 8 re f\n";
+}
+
 struct SourcePage {
     std::vector<Box> pictures; // points
     RgbaImage pixels;          // at kCompareDpi
@@ -333,7 +348,7 @@ class LayoutWriterPicturesTest : public ::testing::Test {
         fixtures.push_back("page-pictures");
         // Pictures and drawings between paragraphs, anchored to the paragraphs: as placed
         // images and drawing shapes, and cut out of the page drawn on pixels.
-        WritePicturePdf(*dir / "anchored.pdf", {AnchoredPage()});
+        WritePicturePdf(*dir / "anchored.pdf", {AnchoredPage(), AnchoredFramesPage()});
         std::filesystem::copy_file(*dir / "anchored.pdf", *dir / "anchored-pictures.pdf");
         Convert("anchored", "anchored", {}, false, true);
         Convert("anchored-pictures", "anchored-pictures", {}, true, true);
@@ -424,25 +439,31 @@ TEST_F(LayoutWriterPicturesTest, EveryPictureOfTheFixtureIsAPictureShape) {
 }
 
 TEST_F(LayoutWriterPicturesTest, AnchoredGraphicsStandInTheParagraphsTheyFollow) {
-    // Two pictures and four drawings (box, rule, triangle), all anchored to paragraphs.
+    // Two pictures and three drawings (box, rule, triangle) on the first page, two pictures,
+    // a box on the second, anchored to paragraphs; a bar above and a mark below the second
+    // page's foot line, which only its frame reaches, anchored to the page.
     const std::string placed = ReadFile(results["anchored"].rtfPath);
     ASSERT_TRUE(results["anchored"].Succeeded()) << results["anchored"].message;
-    EXPECT_EQ(Count(placed, "\\jpegblip"), "2");
-    EXPECT_EQ(Count(placed, "{\\shp"), "5");
-    EXPECT_EQ(Count(placed, "\\shpbypara"), "5");
-    EXPECT_EQ(Count(placed, "\\shpbypage"), "0");
+    EXPECT_EQ(Count(placed, "\\jpegblip"), "4");
+    EXPECT_EQ(Count(placed, "{\\shp"), "10");
+    EXPECT_EQ(Count(placed, "\\shpbypara"), "8");
+    EXPECT_EQ(Count(placed, "\\shpbypage"), "2");
     // The first picture follows the first paragraph's text and comes before the second's.
     const std::size_t picture = placed.find("\\jpegblip");
     EXPECT_LT(placed.find("them on the left"), picture);
     EXPECT_GT(placed.find("The second paragraph"), picture);
+    // The foot line of the second page is a frame; the bar above it still stands at its place
+    // (checked by the round trip).
+    EXPECT_NE(placed.find("\\pvpg"), std::string::npos);
     // Cut out of the page drawn on pixels: the pictures and the drawings as region pictures.
     const std::string pages = ReadFile(results["anchored-pictures"].rtfPath);
     ASSERT_TRUE(results["anchored-pictures"].Succeeded()) << results["anchored-pictures"].message;
-    EXPECT_EQ(Count(pages, "\\shpbypage"), "0");
-    // Two pictures, the box, the rule and the triangle: the drawings are not lost when they
-    // are not written as shapes.
-    EXPECT_EQ(Count(pages, "\\jpegblip"), "5");
-    EXPECT_EQ(Count(pages, "\\shpbypara"), "5");
+    // The pictures, the boxes, the rule, the triangle, the bar and the mark: the drawings are
+    // not lost when they are not written as shapes. The mark, below the foot line, comes after
+    // its frame and is placed from the page.
+    EXPECT_EQ(Count(pages, "\\jpegblip"), "10");
+    EXPECT_EQ(Count(pages, "\\shpbypara"), "9");
+    EXPECT_EQ(Count(pages, "\\shpbypage"), "1");
     EXPECT_LT(pages.find("them on the left"), pages.find("\\jpegblip"));
 }
 
