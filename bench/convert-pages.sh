@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Times the conversion of a two-column document, and of an image-heavy one (four photographs a
-# page beside text), to a word-processor file against the peers on the same file in one run: `qst-probe convert` to RTF (Standard method), LibreOffice's PDF
-# import saved as DOCX, and mutool's conversion (this mutool writes no DOCX, so its HTML
-# output, the nearest document it makes, stands in). Prints each one's time and peak memory
-# (GNU time's maximum resident set size) and checks the goals: at least 50 times faster than
-# LibreOffice, no slower than twice mutool, and less peak memory than mutool.
+# page beside text), to a word-processor file against the peers on the same file in one run:
+# `qst-probe convert` to RTF (Standard method), LibreOffice's PDF import saved as DOCX, and
+# mutool's conversion (this mutool writes no DOCX, so its HTML output, the nearest document it
+# makes, stands in; for the image-heavy file with `-O preserve-images`, so that it reads and
+# writes the pictures as we do). Prints each one's time and peak memory (GNU time's maximum
+# resident set size) and checks the goals: at least 50 times faster than LibreOffice, no
+# slower than twice mutool, and less peak memory than mutool.
 # usage: bench/convert-pages.sh [PAGES [IMAGE_PAGES]]   (QST_PROBE=path uses an existing release
 # probe; IMAGE_PAGES defaults to 20)
 set -euo pipefail
@@ -66,12 +68,17 @@ print(f"  DOCX route: our RTF {ot:.2f} s + LibreOffice's save step {save:.2f} s;
       f" our share {100 * ot / max(dt, 0.01):.1f} %")
 PY
 
-# The image-heavy file: every picture decoded, encoded and written into the RTF.
-python3 "$root/bench/make-image-pdf.py" "$work/images.pdf" "$image_pages"
+# The image-heavy file: every picture written into the RTF (a stored JPEG as it is stored).
+# The generator needs PIL, which the system's interpreter has (python3-pil), not one that a
+# version manager puts first on PATH.
+/usr/bin/python3 "$root/bench/make-image-pdf.py" "$work/images.pdf" "$image_pages"
 file="$work/images.pdf"
 echo "== images.pdf ($(stat -c%s "$file") bytes, $image_pages pages, four photographs a page)"
 ours=("$probe" convert "$file" "$work/images.rtf")
-mutool_cmd=(mutool convert -F html -o "$work/images.html" "$file")
+# mutool's HTML leaves pictures out unless asked: with preserve-images it reads every picture
+# and writes it into the page (base64), as our RTF carries each picture's bytes; without it
+# the peer would skip the work that this file measures.
+mutool_cmd=(mutool convert -F html -O preserve-images -o "$work/images.html" "$file")
 office=(soffice "-env:UserInstallation=file://$profile/user" --headless
         --infilter=writer_pdf_import --convert-to docx --outdir "$work" "$file")
 mapfile -t o < <(measure 3 "${ours[@]}")
@@ -81,7 +88,7 @@ python3 - "${o[@]}" "${u[@]}" "${l[@]}" <<'PY'
 import sys
 ot, om, mt, mm, lt, lm = map(float, sys.argv[1:])
 print(f"  qst-probe convert (RTF)      {ot:8.2f} s  {om / 1024:8.1f} MB")
-print(f"  mutool convert -F html       {mt:8.2f} s  {mm / 1024:8.1f} MB")
+print(f"  mutool convert -F html -O preserve-images {mt:8.2f} s  {mm / 1024:8.1f} MB")
 print(f"  soffice pdf import to docx   {lt:8.2f} s  {lm / 1024:8.1f} MB")
 ot = max(ot, 0.01)
 print(f"  LibreOffice / ours {lt / ot:7.1f}  (goal at least 50: {'met' if lt / ot >= 50 else 'NOT met'})")

@@ -3,6 +3,7 @@
 #include "platform/files/ReplaceFileContents.h"
 #include "platform/gfx/PngEncoder.h"
 #include "platform/image/ImagePreparation.h"
+#include "platform/image/JpegEncoder.h"
 
 #include <sstream>
 #include <vector>
@@ -48,6 +49,14 @@ EncodeImage(const Gfx::Bitmap& bitmap, const ImageSaveOptions& options, std::str
     }
     if (options.format == ImageFileFormat::Png && options.mode == ImageColourMode::Colour) {
         return EncodeColourPng(bitmap, options.dpi, bytes);
+    }
+    // Colour JPEG, the document writers' pictures, goes through libjpeg-turbo: several times
+    // faster than the general image library for the same file.
+    if (options.format == ImageFileFormat::Jpeg && options.mode == ImageColourMode::Colour) {
+        if (!EncodeColourJpeg(bitmap, options.jpegQuality, options.dpi, bytes)) {
+            return {"Cannot encode the picture as JPEG"};
+        }
+        return {};
     }
     try {
         return Gm::WriteToBytes({Gm::PrepareForWriting(bitmap, options)}, bytes);

@@ -20,6 +20,7 @@
 #include "pdf/render/fonts/C_TextMeasure.h"
 #include "platform/fonts/FontconfigCatalog.h"
 #include "platform/text/Utf.h"
+#include "writers/document/AnchoredGraphics.h"
 #include "writers/document/C_RtfDocumentFile.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
@@ -115,19 +116,22 @@ class C_LayoutDocumentWriter::C_Run {
     void WritePage(std::int32_t pageNumber);
     [[nodiscard]] bool WriteOfficePage(std::int32_t pageNumber);
     void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
-    void WritePictures(const S_EmitterContext& context,
+    void WritePictures(S_EmitterContext& context,
                        std::int32_t pageNumber,
-                       S_FixedPosSize_TextItem* first);
+                       S_FixedPosSize_TextItem*& first);
     void WritePlacedImages(const S_EmitterContext& context,
                            C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject,
                            C_VectorShapeWriter* shapes);
     void WriteOdtPictures(const S_EmitterContext& context, std::int32_t pageNumber);
+    void WarnMissingPictures(std::int32_t pageNumber, std::int32_t missing);
     void FinishPage(S_EmitterContext& context, const S_FixedPosSize_PageContent* content);
     // The Standard method: running text, header and footer bands (not the Frames method).
     [[nodiscard]] bool FlowMode() const { return !request.framesMode; }
     // Header and footer bands are taken out of the text for the RTF page's header and footer;
     // an OpenDocument text keeps them in the page's text where they stand.
     [[nodiscard]] bool BandsMode() const { return FlowMode() && odt == nullptr; }
+    // Graphics may be anchored to paragraphs: in the Standard method's RTF.
+    [[nodiscard]] bool AnchorMode() const { return FlowMode() && odt == nullptr; }
     void Progress(std::int32_t position) {
         if (request.progress != nullptr) {
             request.progress->SetPosition(position);
@@ -153,6 +157,8 @@ class C_LayoutDocumentWriter::C_Run {
     std::int32_t shapeCounter = 1;
     // Bounds on decoding the pictures' images.
     S_PDF_Limits imageLimits;
+    // The page's pictures and drawings anchored to its paragraphs, while its text is written.
+    std::optional<C_AnchoredGraphics> anchored;
 };
 
 void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
@@ -171,6 +177,10 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
     for (S_FixedPosSize_TextItem* v = first; v != nullptr && budget > 0; --budget) {
         // Placed pictures (graphic items) are not text: their step goes here, before the
         // block that follows them; until then they are passed over.
+        if (anchored && anchored->BeforeItem(context, *v, budget)) {
+            v = v->next;
+            continue;
+        }
         if (v->selected == 0 || v->isGraphic != 0 || v->empty != 0) {
             v = v->next;
             continue;
@@ -194,19 +204,23 @@ void C_LayoutDocumentWriter::C_Run::WritePageText(S_EmitterContext& context,
             last = WriteFrameBlock(context, *v);
         }
         // The drawings that the text has reached are flushed here, after every block.
+        if (anchored) {
+            anchored->AfterBlock(context);
+        }
         v = last != nullptr ? last->next : nullptr;
     }
 }
 
-void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& context,
+void C_LayoutDocumentWriter::C_Run::WritePictures(S_EmitterContext& context,
                                                   std::int32_t pageNumber,
-                                                  S_FixedPosSize_TextItem* first) {
+                                                  S_FixedPosSize_TextItem*& first) {
     C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
     if (pageObject == nullptr) {
         return;
     }
-    const S_PagePictureDecision decision = DecidePagePictureMode(
-        document.options, GraphicsCountsOf(*pageObject), context.ocrPage, false);
+    const ConversionOptions& options = document.options;
+    const S_PagePictureDecision decision =
+        DecidePagePictureMode(options, GraphicsCountsOf(*pageObject), context.ocrPage, false);
     S_FixedPosSize_PageContent& content = context.pageContent;
     // Lines under text become underlines of its characters, and are not drawn as well.
     // The flow layout's list holds the items the emitters write.
@@ -216,19 +230,38 @@ void C_LayoutDocumentWriter::C_Run::WritePictures(const S_EmitterContext& contex
     if (decision.vectorShapesMode) {
         shapes.emplace(rtf, pageObject->paths, std::move(consumed));
     }
+    // The option's two copies: the pictures follow the first, the drawings the second.
+    const bool anchorPictures = AnchorMode() && options.bAnchorGraphicsToPar;
+    const bool anchorShapes = AnchorMode() && options.bAnchorGraphicsToParMirror && shapes;
+    std::vector<S_PagePicture> kept;
     if (decision.pictureMode) {
         // Drawings not written as shapes go into the page's pictures.
         const std::vector<S_PictureRegion> regions = PictureRegionsOf(
             content.items, content.ItemCount() + 1, context.pageWidth, context.pageHeight,
             decision.vectorShapesMode ? std::vector<S_PictureRegion>{}
                                       : DrawingBoxesOf(*pageObject));
-        (void)WritePagePictures(rtf, source, pageNumber, regions, context.pageWidth,
-                                context.pageHeight, document.options.iResolution, shapeCounter);
+        if (anchorPictures) {
+            kept =
+                CutPagePictures(source, pageNumber, regions, context.pageWidth, context.pageHeight,
+                                options.iResolution, S_RtfPicture::Format::Jpeg, false);
+        } else {
+            (void)WritePagePictures(rtf, source, pageNumber, regions, context.pageWidth,
+                                    context.pageHeight, options.iResolution, shapeCounter);
+        }
+    } else if (anchorPictures) {
+        first = MoveGraphicItemsAmongText(first, content.ItemCount() + 1);
+        content.result = first;
     } else {
-        WritePlacedImages(context, pageObject, shapes ? &*shapes : nullptr);
+        WritePlacedImages(context, pageObject, shapes && !anchorShapes ? &*shapes : nullptr);
     }
-    if (shapes) {
+    if (shapes && !anchorShapes) {
         shapes->WriteBefore(-1);
+        shapes.reset();
+    }
+    if (anchorPictures || anchorShapes) {
+        anchored.emplace(
+            std::move(kept), anchorPictures && !decision.pictureMode, std::move(shapes),
+            S_PlacedImages{rtf, pageObject, options.bDownsampleImages, imageLimits, shapeCounter});
     }
 }
 
@@ -238,7 +271,8 @@ void C_LayoutDocumentWriter::C_Run::WritePlacedImages(
     C_VectorShapeWriter* shapes) {
     const S_FixedPosSize_PageContent& content = context.pageContent;
     std::size_t budget = content.ItemCount() + 1;
-    std::int32_t missing = 0;
+    S_PlacedImages images{rtf, pageObject, document.options.bDownsampleImages, imageLimits,
+                          shapeCounter};
     for (const S_FixedPosSize_TextItem* item = content.items; item != nullptr && budget > 0;
          item = item->next, --budget) {
         if (item->isGraphic == 0 || item->selected == 0) {
@@ -248,18 +282,15 @@ void C_LayoutDocumentWriter::C_Run::WritePlacedImages(
             // The drawings painted before the picture go first.
             shapes->WriteBefore(item->zStamp);
         }
-        const std::optional<S_RtfPicture> picture =
-            EncodePlacedImage(pageObject, *item, document.options.bDownsampleImages, imageLimits);
-        const S_TwipsBox box = TwipsBoxOf(item->left, item->top, item->right, item->baseline);
-        if (!picture ||
-            !WriteRtfPictureShape(rtf, *picture, box, item->zStamp, shapeCounter, false)) {
-            ++missing;
-            continue;
-        }
-        ++shapeCounter;
+        WritePlacedImage(images, *item, std::nullopt);
     }
+    WarnMissingPictures(context.currentPageNumber, images.missing);
+}
+
+void C_LayoutDocumentWriter::C_Run::WarnMissingPictures(std::int32_t pageNumber,
+                                                        std::int32_t missing) {
     if (missing > 0) {
-        result.warnings.push_back("page " + std::to_string(context.currentPageNumber) + ": " +
+        result.warnings.push_back("page " + std::to_string(pageNumber) + ": " +
                                   std::to_string(missing) +
                                   " picture(s) left out, their images could not be read");
     }
@@ -273,18 +304,19 @@ void C_LayoutDocumentWriter::C_Run::WriteOdtPictures(const S_EmitterContext& con
     }
     const S_OdtPicturePage page{pageNumber, static_cast<double>(context.pageWidth),
                                 static_cast<double>(context.pageHeight), context.ocrPage};
-    const std::int32_t missing =
-        WriteOdtPagePictures(odt->document, odt->package, source, context.pageContent, *pageObject,
-                             page, document.options, imageLimits);
-    if (missing > 0) {
-        result.warnings.push_back("page " + std::to_string(pageNumber) + ": " +
-                                  std::to_string(missing) +
-                                  " picture(s) left out, their images could not be read");
-    }
+    WarnMissingPictures(pageNumber, WriteOdtPagePictures(odt->document, odt->package, source,
+                                                         context.pageContent, *pageObject, page,
+                                                         document.options, imageLimits));
 }
 
 void C_LayoutDocumentWriter::C_Run::FinishPage(S_EmitterContext& context,
                                                const S_FixedPosSize_PageContent* content) {
+    if (anchored) {
+        // What the text never reached goes at the end of the page's text.
+        anchored->Finish(context);
+        WarnMissingPictures(context.currentPageNumber, anchored->Missing());
+        anchored.reset();
+    }
     // Text the page drew turned is placed over the page, once its text is written.
     WriteGraphicTextShapes(context, content != nullptr ? content->items : nullptr);
     if (odt != nullptr) {
@@ -305,11 +337,13 @@ void C_LayoutDocumentWriter::C_Run::FinishPage(S_EmitterContext& context,
 void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
     S_FixedPosSize_PageContent* content = nullptr;
     {
-        // The drawing records the page's strokes and fills for the drawing shapes (for an
-        // OpenDocument text, for the pictures of the drawings).
+        // The drawing records the page's strokes and fills for the drawing shapes, or for the
+        // places of the page pictures that show the drawings (OpenDocument text, and pages
+        // drawn on pixels without shapes).
         const ScopedSwitch<bool> record(g_bRecordVectorPaths, odt != nullptr ||
                                                                   document.options.bLinesToRTF ||
-                                                                  document.options.bSmartVectGr);
+                                                                  document.options.bSmartVectGr ||
+                                                                  document.options.bImagesToBkgrnd);
         content = source.DrawPageForConversion(pageNumber);
     }
     const C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);

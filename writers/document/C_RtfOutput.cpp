@@ -17,6 +17,26 @@ void C_RtfOutput::AppendControl(std::string_view word, std::int64_t value) {
     AppendNumber(value);
 }
 
+void C_RtfOutput::AppendHexLines(std::string_view bytes, std::size_t bytesPerLine) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    if (bytes.empty()) {
+        return;
+    }
+    bytesPerLine = std::max<std::size_t>(bytesPerLine, 1);
+    const std::size_t lines = (bytes.size() + bytesPerLine - 1) / bytesPerLine;
+    std::size_t at = body.size();
+    body.resize(at + bytes.size() * 2 + lines);
+    char* out = body.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        out[at++] = kDigits[byte >> 4];
+        out[at++] = kDigits[byte & 0x0F];
+        if ((i + 1) % bytesPerLine == 0 || i + 1 == bytes.size()) {
+            out[at++] = '\n';
+        }
+    }
+}
+
 void C_RtfOutput::InsertAt(std::size_t position, std::string_view text) {
     body.insert(std::min(position, body.size()), text);
 }

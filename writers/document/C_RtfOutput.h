@@ -20,6 +20,10 @@ class C_RtfOutput {
     void AppendNumber(std::int64_t value);
     // A control word and its decimal parameter: ("\\li", 20) gives "\li20".
     void AppendControl(std::string_view word, std::int64_t value);
+    // The bytes as lower-case hexadecimal digits, two a byte, in lines of `bytesPerLine` bytes
+    // (at least 1), each line ended by a line feed; nothing for no bytes. The text grows once
+    // for the whole run of digits: pictures are the bulk of a document's text.
+    void AppendHexLines(std::string_view bytes, std::size_t bytesPerLine);
 
     // Inserts `text` at `position` (at most the length); what followed moves behind it.
     void InsertAt(std::size_t position, std::string_view text);

@@ -46,10 +46,17 @@ void Property(C_RtfOutput& rtf, std::string_view name, std::int64_t value) {
 C_VectorShapeWriter::C_VectorShapeWriter(C_RtfOutput& rtf,
                                          std::span<const std::unique_ptr<PageRecord>> paths,
                                          std::vector<S_ConsumedLine> consumed)
-    : rtf(rtf), paths(paths), consumed(std::move(consumed)) {}
+    : rtf(rtf), consumed(std::move(consumed)) {
+    records.reserve(paths.size());
+    for (const std::unique_ptr<PageRecord>& record : paths) {
+        if (const auto* path = dynamic_cast<const S_PathRecord*>(record.get())) {
+            records.push_back(path);
+        }
+    }
+}
 
 const S_PathRecord* C_VectorShapeWriter::At(std::size_t index) const {
-    return index < paths.size() ? dynamic_cast<const S_PathRecord*>(paths[index].get()) : nullptr;
+    return index < records.size() ? records[index] : nullptr;
 }
 
 bool C_VectorShapeWriter::Consumed(const S_PathRecord& record) const {
@@ -69,12 +76,13 @@ bool C_VectorShapeWriter::Consumed(const S_PathRecord& record) const {
 }
 
 void C_VectorShapeWriter::WriteBefore(std::int32_t stampLimit) {
-    while (next < paths.size()) {
+    WriteUpTo(records.size(), stampLimit);
+}
+
+void C_VectorShapeWriter::WriteUpTo(std::size_t end, std::int32_t stampLimit) {
+    end = std::min(end, records.size());
+    while (next < end) {
         const S_PathRecord* record = At(next);
-        if (record == nullptr) {
-            ++next;
-            continue;
-        }
         if (stampLimit >= 0 && record->stamp >= stampLimit) {
             return;
         }
@@ -85,6 +93,81 @@ void C_VectorShapeWriter::WriteBefore(std::int32_t stampLimit) {
         } else {
             ++next; // a point without its header
         }
+    }
+}
+
+std::size_t C_VectorShapeWriter::GroupEnd(std::size_t first) const {
+    const S_PathRecord& head = *records[first];
+    std::size_t end = first + 1;
+    if (head.kind == S_PathRecord::kSegment) {
+        while (end < records.size() && records[end]->kind == S_PathRecord::kSegment &&
+               records[end]->stamp == head.stamp) {
+            ++end;
+        }
+    } else if (head.kind == S_PathRecord::kFigureHeader) {
+        // The figure's points follow its header, up to its last point.
+        while (end < records.size() && records[end]->kind == S_PathRecord::kFigurePoint) {
+            ++end;
+        }
+        if (end < records.size() && records[end]->kind == S_PathRecord::kFigureEnd) {
+            ++end;
+        }
+    }
+    return end;
+}
+
+void C_VectorShapeWriter::ArrangeInBands() {
+    struct S_Group {
+        std::size_t first = 0;
+        std::size_t end = 0;
+        std::int32_t top = 0;
+        std::int32_t bottom = 0;
+        std::int32_t stamp = 0;
+    };
+    std::vector<S_Group> groups;
+    for (std::size_t at = next; at < records.size();) {
+        S_Group group{at, GroupEnd(at), std::numeric_limits<std::int32_t>::max(),
+                      std::numeric_limits<std::int32_t>::min(), records[at]->stamp};
+        const bool figure = records[at]->kind == S_PathRecord::kFigureHeader;
+        // A figure's box is its header's; a run of segments spans their ends.
+        for (std::size_t k = at; k < (figure ? at + 1 : group.end); ++k) {
+            group.top = std::min({group.top, records[k]->y1, records[k]->y2});
+            group.bottom = std::max({group.bottom, records[k]->y1, records[k]->y2});
+        }
+        groups.push_back(group);
+        at = group.end;
+    }
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const S_Group& a, const S_Group& b) { return a.top < b.top; });
+    std::vector<const S_PathRecord*> ordered(records.begin(),
+                                             records.begin() + static_cast<std::ptrdiff_t>(next));
+    bands.clear();
+    for (std::size_t g = 0; g < groups.size();) {
+        std::size_t last = g + 1;
+        S_Band band{groups[g].top, groups[g].bottom, 0};
+        while (last < groups.size() && groups[last].top <= band.bottom) {
+            band.bottom = std::max(band.bottom, groups[last].bottom);
+            ++last;
+        }
+        std::stable_sort(groups.begin() + static_cast<std::ptrdiff_t>(g),
+                         groups.begin() + static_cast<std::ptrdiff_t>(last),
+                         [](const S_Group& a, const S_Group& b) { return a.stamp < b.stamp; });
+        for (std::size_t k = g; k < last; ++k) {
+            ordered.insert(ordered.end(),
+                           records.begin() + static_cast<std::ptrdiff_t>(groups[k].first),
+                           records.begin() + static_cast<std::ptrdiff_t>(groups[k].end));
+        }
+        band.end = ordered.size();
+        bands.push_back(band);
+        g = last;
+    }
+    records = std::move(ordered);
+}
+
+void C_VectorShapeWriter::WriteBandsAbove(double yPt) {
+    while (!bands.empty() && bands.front().top < yPt) {
+        WriteUpTo(bands.front().end, -1);
+        bands.pop_front();
     }
 }
 
@@ -162,10 +245,12 @@ void C_VectorShapeWriter::WritePosition(std::int32_t left,
                                         std::int32_t stamp) {
     rtf.Append("\n{\\shp{\\*\\shpinst");
     rtf.AppendControl("\\shpleft", left);
-    rtf.AppendControl("\\shptop", top);
+    const std::int64_t offset = paragraphOffset.value_or(0);
+    rtf.AppendControl("\\shptop", std::int64_t{top} - offset);
     rtf.AppendControl("\\shpright", right);
-    rtf.AppendControl("\\shpbottom", bottom);
-    rtf.Append("\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1");
+    rtf.AppendControl("\\shpbottom", std::int64_t{bottom} - offset);
+    rtf.Append(paragraphOffset ? "\\shpfhdr0\\shpbxpage\\shpbypara\\shpwr3\\shpwrk0\\shpfblwtxt1"
+                               : "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1");
     rtf.AppendControl("\\shpz", stamp);
     rtf.AppendControl("\\shplid", shapes);
     rtf.Append('\n');

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -32,6 +34,11 @@ struct S_ConsumedLine {
 // and bars that lie on a consumed line are left out. Each shape takes the record's stamp as
 // its stacking order and the next shape number. Borrows the output and the records. One
 // thread; throws only std::bad_alloc.
+//
+// For drawings anchored to paragraphs, ArrangeInBands orders the drawings down the page in
+// bands of drawings that reach into each other, each band in drawing order, and
+// WriteBandsAbove writes the bands the text has reached; with a paragraph offset the shapes are
+// placed from the paragraph's top instead of the page's.
 class C_VectorShapeWriter {
   public:
     static constexpr std::size_t kMaxChainPoints = 1000;
@@ -43,7 +50,19 @@ class C_VectorShapeWriter {
     // Writes the records from the first not yet written up to the first drawn at or after
     // `stampLimit` (every remaining record for -1).
     void WriteBefore(std::int32_t stampLimit);
-    [[nodiscard]] bool Finished() const { return next >= paths.size(); }
+    // Reorders the records not yet written: their drawings (a filled figure, or a run of
+    // segments of one drawing) by their top, stable, then cut into bands: a drawing whose top
+    // lies at or above the bottom of the band so far joins it. Each band's drawings are put in
+    // drawing order, so that a band paints as the page did.
+    void ArrangeInBands();
+    // Writes every band whose top lies above `yPt` (points from the page's top), in order.
+    void WriteBandsAbove(double yPt);
+    // The shapes written from now on are anchored to the paragraph they stand in, whose top
+    // lies `offsetTwips` below the page's top (nullopt: anchored to the page).
+    void SetParagraphOffset(std::optional<std::int32_t> offsetTwips) {
+        paragraphOffset = offsetTwips;
+    }
+    [[nodiscard]] bool Finished() const { return next >= records.size(); }
     [[nodiscard]] std::int32_t ShapesWritten() const { return shapes; }
 
   private:
@@ -53,7 +72,16 @@ class C_VectorShapeWriter {
         bool operator==(const S_Point&) const = default;
     };
 
+    // A band of drawings: its top and bottom (points) and the index after its last record.
+    struct S_Band {
+        std::int32_t top = 0;
+        std::int32_t bottom = 0;
+        std::size_t end = 0;
+    };
+
     [[nodiscard]] const S_PathRecord* At(std::size_t index) const;
+    [[nodiscard]] std::size_t GroupEnd(std::size_t first) const;
+    void WriteUpTo(std::size_t end, std::int32_t stampLimit);
     [[nodiscard]] bool Consumed(const S_PathRecord& record) const;
     void WriteSegments();
     void WriteFigure();
@@ -68,8 +96,11 @@ class C_VectorShapeWriter {
                        std::int32_t stamp);
 
     C_RtfOutput& rtf;
-    std::span<const std::unique_ptr<PageRecord>> paths;
+    // The page's path records in writing order (drawing order until ArrangeInBands).
+    std::vector<const S_PathRecord*> records;
     std::vector<S_ConsumedLine> consumed;
+    std::deque<S_Band> bands;
+    std::optional<std::int32_t> paragraphOffset;
     std::size_t next = 0;
     std::int32_t shapes = 0;
 };

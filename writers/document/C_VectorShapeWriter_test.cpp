@@ -188,6 +188,34 @@ TEST(VectorShapeWriterTest, TheLimitStopsAtTheFirstLaterDrawingAndConsumedLinesA
     EXPECT_TRUE(writer.Finished());
 }
 
+TEST(VectorShapeWriterTest, BandsGoDownThePageEachInDrawingOrderFromItsParagraph) {
+    Records records;
+    Segment(records, 10, 500, 50, 500, 0, 1); // alone, far down
+    Segment(records, 10, 100, 10, 120, 0, 3); // a band with the next, which reaches into it
+    Segment(records, 20, 110, 60, 110, 0, 2);
+    C_RtfOutput rtf;
+    C_VectorShapeWriter writer(rtf, records);
+    writer.ArrangeInBands();
+    writer.WriteBandsAbove(100); // no band starts above 100
+    EXPECT_EQ(writer.ShapesWritten(), 0);
+    writer.WriteBandsAbove(105);
+    EXPECT_EQ(writer.ShapesWritten(), 2);
+    const std::string first(rtf.Text());
+    // Painted in the page's order: the drawing of stamp 2 first.
+    ASSERT_NE(first.find("\\shpz2"), std::string::npos);
+    EXPECT_LT(first.find("\\shpz2"), first.find("\\shpz3"));
+    EXPECT_EQ(CountOf(first, "\\shpbypage"), 2U);
+    // From a paragraph 1000 twips down the page: the line at 500 points stands 9000 below it.
+    writer.SetParagraphOffset(1000);
+    writer.WriteBandsAbove(1000);
+    EXPECT_TRUE(writer.Finished());
+    const std::string last = std::string(rtf.Text()).substr(first.size());
+    EXPECT_NE(last.find("\\shptop9000\\shpright1000\\shpbottom9000\\shpfhdr0\\shpbxpage"
+                        "\\shpbypara"),
+              std::string::npos)
+        << last;
+}
+
 TEST(DetectUnderlinesTest, ALineUnderMiddleLettersUnderlinesJustThose) {
     struct Case {
         const char* what;

@@ -1,7 +1,9 @@
 #include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/ConversionSwitches.h"
 #include "convert/model/DeviceContext.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
+#include "convert/model/ScopedSwitch.h"
 #include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/image/ImageEncoder.h"
@@ -11,6 +13,7 @@
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 #include "writers/document/C_LayoutDocumentWriter.h"
+#include "writers/document/PagePictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +128,41 @@ struct Box {
     double left, top, right, bottom;
 };
 
+// Paragraphs with pictures and drawings between them and beside them: a photograph and a
+// filled box below the first paragraph, a rule, a picture and a filled triangle further down.
+std::string AnchoredPage() {
+    return "BT /F1 14 Tf 72 740 Td (Anchored pictures and drawings) Tj ET\n"
+           "BT /F1 11 Tf 72 710 Td (The first paragraph has three lines of running text that) Tj "
+           "0 -14 Td (reach across the page before the first picture stands below) Tj "
+           "0 -14 Td (them on the left, with a box of colour beside it.) Tj ET\n"
+           "q 200 0 0 150 72 500 cm /Im2 Do Q\n"
+           "0.2 0.4 0.8 rg 330 540 150 80 re f\n"
+           "BT /F1 11 Tf 72 470 Td (The second paragraph follows the picture and the box and) Tj "
+           "0 -14 Td (ends above a rule that runs across the page.) Tj ET\n"
+           "0 0 0 RG 1 w 72 425 m 540 425 l S\n"
+           "BT /F1 11 Tf 72 405 Td (A line of text under the rule.) Tj ET\n"
+           "q 160 0 0 120 330 240 cm /Im1 Do Q\n"
+           "1 0 0 rg 72 250 m 200 250 l 136 350 l h f\n"
+           "BT /F1 11 Tf 72 215 Td (The third paragraph stands below the picture and the) Tj "
+           "0 -14 Td (triangle, and the page ends with one more line.) Tj ET\n"
+           "BT /F1 11 Tf 72 100 Td (Closing line of text) Tj ET\n";
+}
+
+// Short lines apart from the running text just above and beside pictures and a drawing, and a
+// bar above a line at the page's foot (which the writer places as a frame).
+std::string AnchoredFramesPage() {
+    return "BT /F1 10 Tf 450 740 Td (A note at the right) Tj ET\n"
+           "q 200 0 0 150 72 560 cm /Im2 Do Q\n"
+           "BT /F1 11 Tf 72 520 Td (Text below the picture on the second page.) Tj ET\n"
+           "0 0.6 0 rg 330 440 120 60 re f\n"
+           "BT /F1 9 Tf 420 420 Td (A caption at the right) Tj ET\n"
+           "q 120 0 0 90 72 300 cm /Im1 Do Q\n"
+           "BT /F1 11 Tf 72 250 Td (Last words of the page.) Tj ET\n"
+           "0.5 0.5 0.5 rg 72 30 468 8 re f\n"
+           "BT /F1 9 Tf 290 12 Td (Page 2) Tj ET\n"
+           "0.8 0.2 0.2 rg 500 0 20 8 re f\n";
+}
+
 struct SourcePage {
     std::vector<Box> pictures; // points
     RgbaImage pixels;          // at kCompareDpi
@@ -148,16 +186,24 @@ RgbaImage PixelsOf(const QST::DeviceContext& context) {
     return image;
 }
 
-// The pictures our reader finds on each page, in points, and each page drawn by our renderer
-// (which draws the corpus's translucent JPEG 2000 images as their reference rendering does,
-// where pdftoppm does not).
-std::vector<SourcePage> PicturesOf(const std::filesystem::path& file) {
+// The pictures our reader finds on each page, in points (with `drawings`, the boxes of its
+// vector drawings too), and each page drawn by our renderer (which draws the corpus's
+// translucent JPEG 2000 images as their reference rendering does, where pdftoppm does not).
+std::vector<SourcePage> PicturesOf(const std::filesystem::path& file, bool drawings = false) {
     std::vector<SourcePage> pages;
     QST::C_PDF_ConversionSource source(file);
     for (std::int32_t page = 1; page <= source.PageCount(); ++page) {
         pages.emplace_back();
         pages.back().pixels = PixelsOf(*source.RenderPage(page, kCompareDpi));
+        // The drawing records the page's paths for the drawing shapes' boxes.
+        const QST::ScopedSwitch<bool> record(QST::g_bRecordVectorPaths, drawings);
         const QST::S_FixedPosSize_PageContent* content = source.DrawPageForConversion(page);
+        if (drawings) {
+            for (const QST::S_PictureRegion& box :
+                 QST::DrawingBoxesOf(*source.Document().GetPage(page, 0))) {
+                pages.back().pictures.push_back({box.left, box.top, box.right, box.bottom});
+            }
+        }
         std::size_t budget = content != nullptr ? content->ItemCount() + 1 : 0;
         for (const QST::S_FixedPosSize_TextItem* item = content != nullptr ? content->items
                                                                            : nullptr;
@@ -247,11 +293,18 @@ bool FoundNear(const RgbaImage& source,
         why = "box too small at 50 dpi";
         return true;
     }
+    const double blank = DifferenceFromWhite(source, x0, y0, x1, y1);
+    // A box that is almost blank in the source (a scan's margin) cannot show where it went;
+    // its picture is counted by pdfimages alone.
+    const auto alike = [blank](double d) {
+        return d < kAlike && (d < blank * 0.5 || blank < kAlike / 2);
+    };
     const int reach = static_cast<int>(kNearPt * s);
     double best = MeanDifference(source, roundTrip, x0, y0, x1, y1, 0, 0);
     int bestX = 0;
     int bestY = 0;
-    for (int dy = -reach; dy <= reach && best >= kAlike; ++dy) {
+    // The search goes on until a shift shows the picture, or every shift within reach is tried.
+    for (int dy = -reach; dy <= reach && !alike(best); ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
             const double d = MeanDifference(source, roundTrip, x0, y0, x1, y1, dx, dy);
             if (d < best) {
@@ -261,12 +314,9 @@ bool FoundNear(const RgbaImage& source,
             }
         }
     }
-    const double blank = DifferenceFromWhite(source, x0, y0, x1, y1);
     why = "best shift " + std::to_string(bestX) + "," + std::to_string(bestY) + " px, difference " +
           std::to_string(best) + " against " + std::to_string(blank) + " from white";
-    // A box that is almost blank in the source (a scan's margin) cannot show where it went;
-    // its picture is counted by pdfimages alone.
-    return best < kAlike && (best < blank * 0.5 || blank < kAlike / 2);
+    return alike(best);
 }
 
 class LayoutWriterPicturesTest : public ::testing::Test {
@@ -296,6 +346,14 @@ class LayoutWriterPicturesTest : public ::testing::Test {
         std::filesystem::copy_file(*dir / "placed.pdf", *dir / "page-pictures.pdf");
         Convert("page-pictures", "page-pictures", {}, true);
         fixtures.push_back("page-pictures");
+        // Pictures and drawings between paragraphs, anchored to the paragraphs: as placed
+        // images and drawing shapes, and cut out of the page drawn on pixels.
+        WritePicturePdf(*dir / "anchored.pdf", {AnchoredPage(), AnchoredFramesPage()});
+        std::filesystem::copy_file(*dir / "anchored.pdf", *dir / "anchored-pictures.pdf");
+        Convert("anchored", "anchored", {}, false, true);
+        Convert("anchored-pictures", "anchored-pictures", {}, true, true);
+        fixtures.push_back("anchored");
+        fixtures.push_back("anchored-pictures");
         for (const char* folder : {"ccitt", "dct", "jbig2", "jpx", "scanned"}) {
             const auto corpus = CorpusFolder(folder);
             if (!corpus) {
@@ -310,6 +368,10 @@ class LayoutWriterPicturesTest : public ::testing::Test {
                 std::filesystem::copy_file(entry.path(), *dir / (name + ".pdf"));
                 Convert(name, name, {});
                 fixtures.push_back(name);
+                // The same with its pictures and drawings anchored to its paragraphs.
+                std::filesystem::copy_file(entry.path(), *dir / ("anchored-" + name + ".pdf"));
+                Convert("anchored-" + name, "anchored-" + name, {}, false, true);
+                fixtures.push_back("anchored-" + name);
             }
         }
         if (!LibreOfficeAvailable()) {
@@ -329,11 +391,18 @@ class LayoutWriterPicturesTest : public ::testing::Test {
     static void Convert(const std::string& name,
                         const std::string& out,
                         S_LayoutWriterRequest request,
-                        bool pagePictures = false) {
+                        bool pagePictures = false,
+                        bool anchorToParagraphs = false) {
         QST::C_PDF_ConversionSource source(*dir / (name + ".pdf"));
         if (pagePictures) {
             source.Document().options.bSmartVectGr = false;
             source.Document().options.bImagesToBkgrnd = true;
+        }
+        if (anchorToParagraphs) {
+            source.Document().options.bAnchorGraphicsToPar = true;
+            source.Document().options.bAnchorGraphicsToParMirror = true;
+            // Page pictures take the drawings too.
+            source.Document().options.bLinesToRTF = !pagePictures;
         }
         request.outputPath = *dir / (out + ".rtf");
         const QST::C_LayoutDocumentWriter writer(source, request);
@@ -369,6 +438,35 @@ TEST_F(LayoutWriterPicturesTest, EveryPictureOfTheFixtureIsAPictureShape) {
     EXPECT_EQ(Count(pages, "\\jpegblip"), "7");
 }
 
+TEST_F(LayoutWriterPicturesTest, AnchoredGraphicsStandInTheParagraphsTheyFollow) {
+    // Two pictures and three drawings (box, rule, triangle) on the first page, two pictures,
+    // a box on the second, anchored to paragraphs; a bar above and a mark below the second
+    // page's foot line, which only its frame reaches, anchored to the page.
+    const std::string placed = ReadFile(results["anchored"].rtfPath);
+    ASSERT_TRUE(results["anchored"].Succeeded()) << results["anchored"].message;
+    EXPECT_EQ(Count(placed, "\\jpegblip"), "4");
+    EXPECT_EQ(Count(placed, "{\\shp"), "10");
+    EXPECT_EQ(Count(placed, "\\shpbypara"), "8");
+    EXPECT_EQ(Count(placed, "\\shpbypage"), "2");
+    // The first picture follows the first paragraph's text and comes before the second's.
+    const std::size_t picture = placed.find("\\jpegblip");
+    EXPECT_LT(placed.find("them on the left"), picture);
+    EXPECT_GT(placed.find("The second paragraph"), picture);
+    // The foot line of the second page is a frame; the bar above it still stands at its place
+    // (checked by the round trip).
+    EXPECT_NE(placed.find("\\pvpg"), std::string::npos);
+    // Cut out of the page drawn on pixels: the pictures and the drawings as region pictures.
+    const std::string pages = ReadFile(results["anchored-pictures"].rtfPath);
+    ASSERT_TRUE(results["anchored-pictures"].Succeeded()) << results["anchored-pictures"].message;
+    // The pictures, the boxes, the rule, the triangle, the bar and the mark: the drawings are
+    // not lost when they are not written as shapes. The mark, below the foot line, comes after
+    // its frame and is placed from the page.
+    EXPECT_EQ(Count(pages, "\\jpegblip"), "10");
+    EXPECT_EQ(Count(pages, "\\shpbypara"), "9");
+    EXPECT_EQ(Count(pages, "\\shpbypage"), "1");
+    EXPECT_LT(pages.find("them on the left"), pages.find("\\jpegblip"));
+}
+
 TEST_F(LayoutWriterPicturesTest, LibreOfficeShowsEveryPictureAtItsPlace) {
     if (!LibreOfficeAvailable()) {
         GTEST_SKIP() << "soffice is not installed";
@@ -383,7 +481,7 @@ TEST_F(LayoutWriterPicturesTest, LibreOfficeShowsEveryPictureAtItsPlace) {
         ASSERT_TRUE(std::filesystem::exists(roundTrip));
         const std::map<int, int> sourceImages = ImagesPerPage(source);
         const std::map<int, int> roundTripImages = ImagesPerPage(roundTrip);
-        const std::vector<SourcePage> pages = PicturesOf(source);
+        const std::vector<SourcePage> pages = PicturesOf(source, name.starts_with("anchored"));
         for (std::size_t page = 0; page < pages.size(); ++page) {
             const int number = static_cast<int>(page) + 1;
             if (name != "page-pictures") {

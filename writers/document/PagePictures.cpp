@@ -194,6 +194,25 @@ std::vector<S_PagePicture> CutPagePictures(IConversionSource& source,
     return pictures;
 }
 
+bool WritePagePicture(C_RtfOutput& rtf,
+                      const S_PagePicture& cut,
+                      std::optional<std::int32_t> paragraphOffsetTwips,
+                      std::int32_t& nextShapeId) {
+    const S_PictureRegion& region = cut.region;
+    S_TwipsBox box = TwipsBoxOf(region.left, region.top, region.right, region.bottom);
+    if (paragraphOffsetTwips) {
+        // Within int32: the box and the offset are both bounded far inside it.
+        box.top -= *paragraphOffsetTwips;
+        box.bottom -= *paragraphOffsetTwips;
+    }
+    if (!WriteRtfPictureShape(rtf, cut.picture, box, kPagePictureOrder, nextShapeId,
+                              paragraphOffsetTwips.has_value())) {
+        return false;
+    }
+    ++nextShapeId;
+    return true;
+}
+
 std::int32_t WritePagePictures(C_RtfOutput& rtf,
                                IConversionSource& source,
                                std::int32_t pageNumber,
@@ -206,13 +225,7 @@ std::int32_t WritePagePictures(C_RtfOutput& rtf,
     for (const S_PagePicture& cut :
          CutPagePictures(source, pageNumber, regions, pageWidthPt, pageHeightPt, resolution,
                          S_RtfPicture::Format::Jpeg, false)) {
-        const S_PictureRegion& region = cut.region;
-        if (WriteRtfPictureShape(rtf, cut.picture,
-                                 TwipsBoxOf(region.left, region.top, region.right, region.bottom),
-                                 kPagePictureOrder, nextShapeId, false)) {
-            ++nextShapeId;
-            ++written;
-        }
+        written += WritePagePicture(rtf, cut, std::nullopt, nextShapeId) ? 1 : 0;
     }
     return written;
 }

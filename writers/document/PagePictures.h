@@ -3,6 +3,7 @@
 #include "writers/document/RtfPictureShape.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Vantrel::QST {
@@ -60,6 +61,15 @@ CutPagePictures(IConversionSource& source,
                 std::int32_t resolution,
                 S_RtfPicture::Format format,
                 bool withoutText);
+
+// Writes one region picture as a picture shape behind the text at the region's place: anchored
+// to the page, or, with `paragraphOffsetTwips`, to the paragraph it stands in, whose top lies
+// that far below the page's top. The shape takes `nextShapeId` (which then grows by one) and
+// lies under every other shape of the page. False when the picture has no bytes.
+bool WritePagePicture(C_RtfOutput& rtf,
+                      const S_PagePicture& cut,
+                      std::optional<std::int32_t> paragraphOffsetTwips,
+                      std::int32_t& nextShapeId);
 
 // Draws the page on pixels at PagePictureDpi and writes every region cut out of it as a JPEG
 // picture shape behind the text, anchored to the page at the region's place. Each shape takes

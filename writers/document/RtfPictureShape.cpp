@@ -23,22 +23,6 @@ std::int32_t Twips(double points) {
     return static_cast<std::int32_t>(std::clamp(twips, -kBound, kBound));
 }
 
-void AppendHex(C_RtfOutput& rtf, const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string line;
-    line.reserve(kHexBytesPerLine * 2 + 1);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        line.push_back(kDigits[byte >> 4]);
-        line.push_back(kDigits[byte & 0x0F]);
-        if ((i + 1) % kHexBytesPerLine == 0 || i + 1 == bytes.size()) {
-            line.push_back('\n');
-            rtf.Append(line);
-            line.clear();
-        }
-    }
-}
-
 } // namespace
 
 S_TwipsBox TwipsBoxOf(double leftPt, double topPt, double rightPt, double bottomPt) {
@@ -60,7 +44,7 @@ void WriteRtfPictGroup(C_RtfOutput& rtf, const S_RtfPicture& picture, const S_Tw
     rtf.AppendControl("\\picwgoal", box.right - box.left);
     rtf.AppendControl("\\pichgoal", box.bottom - box.top);
     rtf.Append('\n');
-    AppendHex(rtf, picture.bytes);
+    rtf.AppendHexLines(picture.bytes, kHexBytesPerLine);
     rtf.Append('}');
 }
 

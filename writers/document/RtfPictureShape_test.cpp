@@ -49,6 +49,20 @@ TEST(RtfPictureShapeTest, AKnownRectangleBecomesItsTwipsAndTheBytesTheirHexText)
     EXPECT_NE(anchored.Text().find("\\jpegblip"), std::string::npos);
 }
 
+TEST(RtfPictureShapeTest, HexLinesHoldTheirBytesAndTheLastLineTheRest) {
+    std::string line;
+    for (int i = 0; i < 64; ++i) {
+        line += "ab";
+    }
+    C_RtfOutput rtf;
+    rtf.Append("x");
+    rtf.AppendHexLines(std::string(130, '\xab'), 64);
+    EXPECT_EQ(rtf.Text(), "x" + line + "\n" + line + "\nabab\n");
+    rtf.AppendHexLines({}, 64);
+    rtf.AppendHexLines("\x01", 0); // a line of at least one byte
+    EXPECT_TRUE(rtf.EndsWith("abab\n01\n"));
+}
+
 TEST(RtfPictureShapeTest, APictureWithoutBytesWritesNoShape) {
     C_RtfOutput rtf;
     EXPECT_FALSE(WriteRtfPictureShape(rtf, S_RtfPicture{}, TwipsBoxOf(0, 0, 10, 10), 1, 1, false));
