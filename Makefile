@@ -1,5 +1,9 @@
 # Quillstone: the two set-up commands are `make run` and `make test`.
 JOBS ?= $(shell nproc)
+# The compiler cache sees paths inside the tree as relative to it, so a fresh clone in another
+# folder (CI's) reuses what an earlier build of the same sources compiled.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 ASAN_DIR := build/asan
 RELEASE_DIR := build/release
 
