@@ -9,18 +9,35 @@ function(qst_library name)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# qst_test(NAME SOURCES ... LIBS ...)
-# One GoogleTest executable per folder, its cases registered with CTest one by one.
+# qst_test(NAME SOURCES ... LIBS ... [WHOLE_SUITES SUITE ...])
+# One GoogleTest executable per folder, its cases registered with CTest one by one. A suite named
+# in WHOLE_SUITES is registered as one CTest test that runs all its cases in one process: its
+# suite-wide set-up (LibreOffice converting all the suite's files) then runs once, not once a case.
 function(qst_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;WHOLE_SUITES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    set(environment "QST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(binDir "QST_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin")
+    set(wholeSuites "")
+    foreach(suite IN LISTS ARG_WHOLE_SUITES)
+        add_test(NAME ${suite} COMMAND ${name} --gtest_filter=${suite}.*)
+        set_tests_properties(${suite} PROPERTIES
+            ENVIRONMENT "${environment}" ENVIRONMENT_MODIFICATION "${binDir}")
+        list(APPEND wholeSuites "${suite}.*")
+    endforeach()
+    set(filter "")
+    if(wholeSuites)
+        list(JOIN wholeSuites ":" joined)
+        set(filter TEST_FILTER "-${joined}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        ${filter}
         # One value per property: a list here would be split by the discovery script.
         PROPERTIES
-            ENVIRONMENT "QST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-            ENVIRONMENT_MODIFICATION "QST_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin"
+            ENVIRONMENT "${environment}"
+            ENVIRONMENT_MODIFICATION "${binDir}"
     )
 endfunction()
