@@ -1,5 +1,6 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <filesystem>
@@ -10,6 +11,19 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Vantrel;
+
+// A conversion that reads no setting (every CMap at hand) leaves the settings store unopened.
+TEST(ConvertModulesTest, PlainConversionOpensNoSettingsStore) {
+    const Testing::TempDir dir;
+    const Testing::TempDir store;
+    Testing::PdfBuilder::OnePageText("Hello").WriteTo(dir / "in.pdf");
+    const Testing::ScopedEnv env("QST_REGISTRY_DIR", store.Path().string());
+    const auto run =
+        Testing::RunProbe({"convert", (dir / "in.pdf").string(), (dir / "out.rtf").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dir / "out.rtf"));
+    EXPECT_TRUE(fs::is_empty(store.Path()));
+}
 
 // The program copied without its modules still converts what needs none of them; a target
 // that needs a missing module fails with one error line that names it, not the process.
