@@ -84,6 +84,20 @@ S_ModuleTable LoadModuleTable(std::string_view fileName, std::uint32_t version, 
     return Registry().Find(fileName, version, bytes);
 }
 
+void* OpenSystemLibrary(const char* soname, std::string& error) {
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (library == nullptr) {
+        const char* why = dlerror();
+        error = std::string("the library ") + soname + " cannot be loaded" +
+                (why != nullptr ? std::string(": ") + why : std::string());
+    }
+    return library;
+}
+
+void* LibrarySymbol(void* library, const char* name) {
+    return dlsym(library, name);
+}
+
 std::string ModuleFolder() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -94,3 +108,15 @@ std::string ModuleFolder() {
 }
 
 } // namespace Vantrel::Platform::Module
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's defaults for a program of a sanitizer build that loads modules
+// (ASAN_OPTIONS still overrides them). intercept_tls_get_addr=0: the runtime of GCC 12
+// misreads the thread-local blocks of a library opened with dlopen (poppler's in the reader's
+// module, pixman's under the graphics layer) on glibc 2.36, and LeakSanitizer's check at exit
+// crashes on the bogus range. Without the interception it leaves those blocks out of its roots,
+// which can only add leak reports, never hide one.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif

@@ -45,6 +45,13 @@ template <class Table> [[nodiscard]] S_TypedModule<Table> LoadModule() {
     return {static_cast<const Table*>(loaded.table), std::move(loaded.error)};
 }
 
+// A system library (by its soname, as "libcairo.so.2") that a layer opens on first use instead
+// of linking it, opened as modules are (RTLD_NODELETE, never closed); null with the loader's
+// reason in `error` when it cannot be opened.
+[[nodiscard]] void* OpenSystemLibrary(const char* soname, std::string& error);
+// The address of `name` in a library OpenSystemLibrary gave; null when it has none.
+[[nodiscard]] void* LibrarySymbol(void* library, const char* name);
+
 // The folder modules are looked for in: the running program's folder. Empty when
 // /proc/self/exe cannot be read.
 [[nodiscard]] std::string ModuleFolder();
