@@ -41,3 +41,34 @@ function(qst_test name)
             ENVIRONMENT_MODIFICATION "${binDir}"
     )
 endfunction()
+
+# qst_module(NAME SOURCES ... [LIBS ...] [FOR library])
+# A module loaded on first use (platform/module/LoadModule.h): a shared object NAME.so beside
+# the programs in bin/, and a copy beside the test programs, since a module is looked for in
+# the running program's folder. Only its table's entry is exported; the static libraries it
+# links (built position-independent for it) stay inside it. FOR names the library that loads
+# it, so that everything linking that library has the module built.
+function(qst_module name)
+    cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} MODULE ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--exclude-libs,ALL)
+    if(NOT QST_SANITIZE)
+        # The sanitizer runtimes live in the program, so only a plain build can insist that
+        # everything a module uses is resolved at its link.
+        target_link_options(${name} PRIVATE -Wl,-z,defs)
+    endif()
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tests
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${name}>
+                ${CMAKE_BINARY_DIR}/tests/)
+    if(ARG_FOR)
+        add_dependencies(${ARG_FOR} ${name})
+    endif()
+endfunction()

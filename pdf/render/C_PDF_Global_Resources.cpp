@@ -120,12 +120,9 @@ C_PDF_Global_Resource_Font& C_PDF_Global_Resources::Fonts() {
     S_FontSettings settings;
     settings.keepPdfFonts = document.options.bKeepPDFfonts;
     settings.cmapFolders = CMaps::CMapFolders::FromEnvironment();
-    if (CMaps::S_CMapServer server = CMaps::ReadCMapServerSetting(); !server.host.empty()) {
-        cmapDownloader = std::make_unique<CMaps::CMapDownloader>(
-            std::move(server), settings.cmapFolders.UserFolder(),
-            document.Limits().maxCMapFileBytes);
-        settings.cmapFetcher = cmapDownloader.get();
-    }
+    cmapDownloader = std::make_unique<CMaps::CMapDownloadOnDemand>(
+        settings.cmapFolders.UserFolder(), document.Limits().maxCMapFileBytes);
+    settings.cmapFetcher = cmapDownloader.get();
     fontManager = std::make_unique<C_PDF_Global_Resource_Font>(resolver, document.Limits(),
                                                                *catalog, *installed, settings);
     return *fontManager;

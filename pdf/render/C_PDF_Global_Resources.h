@@ -8,7 +8,7 @@
 #include "pdf/render/colour/C_PDF_ColorSpaceCache.h"
 #include "pdf/render/colour/S_PDF_ColorSpaceEntry.h"
 #include "pdf/render/colour/S_PDF_ColourLimits.h"
-#include "pdf/render/fonts/CMapDownloader.h"
+#include "pdf/render/fonts/CMapDownloadOnDemand.h"
 #include "pdf/render/fonts/C_PDF_FontEnum.h"
 #include "pdf/render/fonts/C_PDF_Global_Resource_Font.h"
 #include "pdf/render/shading/C_PDF_TilingPattern.h"
@@ -132,7 +132,7 @@ class C_PDF_Global_Resources : public IPDF_ResourceCaches {
     KeyedStore<S_PDF_ExtGState> extGStates;
     // Fetches CMaps no folder holds when the user's settings name a CMap server; borrowed by
     // the font manager, so declared before it.
-    std::unique_ptr<CMaps::CMapDownloader> cmapDownloader;
+    std::unique_ptr<CMaps::CMapDownloadOnDemand> cmapDownloader;
     std::unique_ptr<C_PDF_Global_Resource_Font> fontManager;
     KeyedStore<C_PDF_Pattern> patterns;
     std::unique_ptr<C_PDF_XObjectCache> xobjects;

@@ -9,8 +9,6 @@
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/Region.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -24,12 +22,12 @@ namespace {
 class CairoPathSink final : public PathSink {
   public:
     explicit CairoPathSink(cairo_t* context) : cr(context) {}
-    void MoveTo(PointF p) override { cairo_move_to(cr, p.x, p.y); }
-    void LineTo(PointF p) override { cairo_line_to(cr, p.x, p.y); }
+    void MoveTo(PointF p) override { Cairo().moveTo(cr, p.x, p.y); }
+    void LineTo(PointF p) override { Cairo().lineTo(cr, p.x, p.y); }
     void CurveTo(PointF a, PointF b, PointF e) override {
-        cairo_curve_to(cr, a.x, a.y, b.x, b.y, e.x, e.y);
+        Cairo().curveTo(cr, a.x, a.y, b.x, b.y, e.x, e.y);
     }
-    void Close() override { cairo_close_path(cr); }
+    void Close() override { Cairo().closePath(cr); }
 
   private:
     cairo_t* cr;
@@ -37,14 +35,14 @@ class CairoPathSink final : public PathSink {
 
 void TracePath(cairo_t* cr, const GraphicsPath& path) {
     CairoPathSink sink(cr);
-    cairo_new_path(cr);
+    Cairo().newPath(cr);
     path.Walk(sink);
 }
 
 cairo_matrix_t ToCairo(const Matrix& m) {
     auto e = m.GetElements();
     cairo_matrix_t c;
-    cairo_matrix_init(&c, e[0], e[1], e[2], e[3], e[4], e[5]);
+    Cairo().matrixInit(&c, e[0], e[1], e[2], e[3], e[4], e[5]);
     return c;
 }
 
@@ -53,13 +51,13 @@ double Channel(std::uint8_t v) {
 }
 
 void AddStop(cairo_pattern_t* p, double offset, Argb c) {
-    cairo_pattern_add_color_stop_rgba(p, offset, Channel(RedOf(c)), Channel(GreenOf(c)),
-                                      Channel(BlueOf(c)), Channel(AlphaOf(c)));
+    Cairo().patternAddColorStopRgba(p, offset, Channel(RedOf(c)), Channel(GreenOf(c)),
+                                    Channel(BlueOf(c)), Channel(AlphaOf(c)));
 }
 
 void SetCorner(cairo_pattern_t* p, unsigned corner, Argb c) {
-    cairo_mesh_pattern_set_corner_color_rgba(p, corner, Channel(RedOf(c)), Channel(GreenOf(c)),
-                                             Channel(BlueOf(c)), Channel(AlphaOf(c)));
+    Cairo().meshPatternSetCornerColorRgba(p, corner, Channel(RedOf(c)), Channel(GreenOf(c)),
+                                          Channel(BlueOf(c)), Channel(AlphaOf(c)));
 }
 
 cairo_extend_t ExtendFor(WrapMode w) {
@@ -76,19 +74,19 @@ cairo_extend_t ExtendFor(WrapMode w) {
 // One triangle per boundary edge, centre colour at the centre: colours then run linearly
 // along each ray from the centre to the boundary.
 Pattern MakeMesh(const PathGradientFill& f) {
-    Pattern p(cairo_pattern_create_mesh());
+    Pattern p(Cairo().patternCreateMesh());
     for (const auto& polygon : f.boundary) {
         for (std::size_t i = 0; i < polygon.size(); ++i) {
             const PointF a = polygon[i], b = polygon[(i + 1) % polygon.size()];
-            cairo_mesh_pattern_begin_patch(p.get());
-            cairo_mesh_pattern_move_to(p.get(), f.centre.x, f.centre.y);
-            cairo_mesh_pattern_line_to(p.get(), a.x, a.y);
-            cairo_mesh_pattern_line_to(p.get(), b.x, b.y);
+            Cairo().meshPatternBeginPatch(p.get());
+            Cairo().meshPatternMoveTo(p.get(), f.centre.x, f.centre.y);
+            Cairo().meshPatternLineTo(p.get(), a.x, a.y);
+            Cairo().meshPatternLineTo(p.get(), b.x, b.y);
             SetCorner(p.get(), 0, f.centreColour);
             SetCorner(p.get(), 1, f.surroundColour);
             SetCorner(p.get(), 2, f.surroundColour);
             SetCorner(p.get(), 3, f.centreColour);
-            cairo_mesh_pattern_end_patch(p.get());
+            Cairo().meshPatternEndPatch(p.get());
         }
     }
     return p;
@@ -97,11 +95,11 @@ Pattern MakeMesh(const PathGradientFill& f) {
 struct PatternMaker {
     Pattern operator()(const SolidFill& f) const {
         const Argb c = f.colour;
-        return Pattern(cairo_pattern_create_rgba(Channel(RedOf(c)), Channel(GreenOf(c)),
+        return Pattern(Cairo().patternCreateRgba(Channel(RedOf(c)), Channel(GreenOf(c)),
                                                  Channel(BlueOf(c)), Channel(AlphaOf(c))));
     }
     Pattern operator()(const LinearFill& f) const {
-        Pattern p(cairo_pattern_create_linear(f.from.x, f.from.y, f.to.x, f.to.y));
+        Pattern p(Cairo().patternCreateLinear(f.from.x, f.from.y, f.to.x, f.to.y));
         if (f.stops.empty()) {
             AddStop(p.get(), 0, f.fromColour);
             AddStop(p.get(), 1, f.toColour);
@@ -109,13 +107,13 @@ struct PatternMaker {
         for (const GradientStop& stop : f.stops) {
             AddStop(p.get(), stop.position, stop.colour);
         }
-        cairo_pattern_set_extend(p.get(), ExtendFor(f.wrap));
+        Cairo().patternSetExtend(p.get(), ExtendFor(f.wrap));
         return p;
     }
     // Cairo pads both ends or neither; an end that does not extend gets a transparent stop at
     // the same position, so the padding beyond it is transparent.
     Pattern operator()(const RadialFill& f) const {
-        Pattern p(cairo_pattern_create_radial(f.startCentre.x, f.startCentre.y, f.startRadius,
+        Pattern p(Cairo().patternCreateRadial(f.startCentre.x, f.startCentre.y, f.startRadius,
                                               f.endCentre.x, f.endCentre.y, f.endRadius));
         if (!f.extendStart) {
             AddStop(p.get(), 0, f.stops.front().colour & 0x00FFFFFFu);
@@ -126,7 +124,7 @@ struct PatternMaker {
         if (!f.extendEnd) {
             AddStop(p.get(), 1, f.stops.back().colour & 0x00FFFFFFu);
         }
-        cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_PAD);
+        Cairo().patternSetExtend(p.get(), CAIRO_EXTEND_PAD);
         return p;
     }
     Pattern operator()(const PathGradientFill& f) const { return MakeMesh(f); }
@@ -191,8 +189,8 @@ struct SavedState {
 // Paint state of one call: cairo's state is restored at the end of the scope.
 class PaintScope {
   public:
-    explicit PaintScope(cairo_t* context) : cr(context) { cairo_save(cr); }
-    ~PaintScope() { cairo_restore(cr); }
+    explicit PaintScope(cairo_t* context) : cr(context) { Cairo().save(cr); }
+    ~PaintScope() { Cairo().restore(cr); }
     PaintScope(const PaintScope&) = delete;
     PaintScope& operator=(const PaintScope&) = delete;
 
@@ -220,13 +218,13 @@ struct Graphics::Impl {
             return;
         }
         auto* data = reinterpret_cast<unsigned char*>(dc.PremultipliedPixels().data());
-        surface.reset(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, dc.Width(),
-                                                          dc.Height(), dc.Width() * 4));
-        cr.reset(cairo_create(surface.get()));
+        surface.reset(Cairo().imageSurfaceCreateForData(data, CAIRO_FORMAT_ARGB32, dc.Width(),
+                                                        dc.Height(), dc.Width() * 4));
+        cr.reset(Cairo().create(surface.get()));
     }
     ~Impl() {
         if (surface) {
-            cairo_surface_flush(surface.get());
+            Cairo().surfaceFlush(surface.get());
         }
     }
 
@@ -249,28 +247,28 @@ struct Graphics::Impl {
             if (scans.empty()) {
                 return false;
             }
-            cairo_new_path(cr.get());
+            Cairo().newPath(cr.get());
             for (const Rect& r : scans) {
-                cairo_rectangle(cr.get(), r.x, r.y, r.width, r.height);
+                Cairo().rectangle(cr.get(), r.x, r.y, r.width, r.height);
             }
-            cairo_clip(cr.get());
+            Cairo().clip(cr.get());
         }
-        cairo_set_antialias(cr.get(), Antialiased(smoothing) ? CAIRO_ANTIALIAS_DEFAULT
-                                                             : CAIRO_ANTIALIAS_NONE);
-        cairo_set_operator(cr.get(), compositing == CompositingMode::SourceCopy
-                                         ? CAIRO_OPERATOR_SOURCE
-                                         : CAIRO_OPERATOR_OVER);
+        Cairo().setAntialias(cr.get(), Antialiased(smoothing) ? CAIRO_ANTIALIAS_DEFAULT
+                                                              : CAIRO_ANTIALIAS_NONE);
+        Cairo().setOperator(cr.get(), compositing == CompositingMode::SourceCopy
+                                          ? CAIRO_OPERATOR_SOURCE
+                                          : CAIRO_OPERATOR_OVER);
         const cairo_matrix_t m = ToCairo(world);
-        cairo_set_matrix(cr.get(), &m);
+        Cairo().setMatrix(cr.get(), &m);
         return true;
     }
 
     // A cairo failure leaves the context unusable: it is made again for the next call.
     Status End() {
-        if (cairo_status(cr.get()) == CAIRO_STATUS_SUCCESS) {
+        if (Cairo().status(cr.get()) == CAIRO_STATUS_SUCCESS) {
             return Status::Ok;
         }
-        cr.reset(cairo_create(surface.get()));
+        cr.reset(Cairo().create(surface.get()));
         return Status::GenericError;
     }
 };
@@ -408,20 +406,20 @@ Status Graphics::Paint(const Brush& brush, const GraphicsPath* path, const Regio
         return Status::Ok;
     }
     Pattern pattern = std::visit(PatternMaker{}, brush.Describe());
-    cairo_set_source(cr, pattern.get()); // locks the brush to world space
+    Cairo().setSource(cr, pattern.get()); // locks the brush to world space
     if (path != nullptr) {
         TracePath(cr, *path);
-        cairo_set_fill_rule(cr, path->GetFillMode() == FillMode::Winding
+        Cairo().setFillRule(cr, path->GetFillMode() == FillMode::Winding
                                     ? CAIRO_FILL_RULE_WINDING
                                     : CAIRO_FILL_RULE_EVEN_ODD);
     } else {
-        cairo_identity_matrix(cr);
-        cairo_new_path(cr);
+        Cairo().identityMatrix(cr);
+        Cairo().newPath(cr);
         for (const Rect& r : region->GetRegionScans(impl->world, impl->dc.Bounds())) {
-            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+            Cairo().rectangle(cr, r.x, r.y, r.width, r.height);
         }
     }
-    cairo_fill(cr);
+    Cairo().fill(cr);
     return status.Keep(impl->End());
 }
 
@@ -451,32 +449,33 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
         return Status::Ok;
     }
     const Argb c = pen.GetColor();
-    cairo_set_source_rgba(cr, Channel(RedOf(c)), Channel(GreenOf(c)), Channel(BlueOf(c)),
+    Cairo().setSourceRgba(cr, Channel(RedOf(c)), Channel(GreenOf(c)), Channel(BlueOf(c)),
                           Channel(AlphaOf(c)));
     const bool inset = pen.GetAlignment() == PenAlignment::Inset && path.AllFiguresClosed();
     if (inset) {
         // Inside closed figures only: clip to the figure and stroke twice as wide.
         TracePath(cr, path);
-        cairo_set_fill_rule(cr, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
+        Cairo().setFillRule(cr, path.GetFillMode() == FillMode::Winding ? CAIRO_FILL_RULE_WINDING
                                                                         : CAIRO_FILL_RULE_EVEN_ODD);
-        cairo_clip(cr);
+        Cairo().clip(cr);
     }
     TracePath(cr, path);
     double width = pen.GetWidth() * (inset ? 2.0 : 1.0);
     if (pen.GetWidth() == 0) {
-        cairo_identity_matrix(cr); // a zero-width pen is one device pixel wide
+        Cairo().identityMatrix(cr); // a zero-width pen is one device pixel wide
         width = 1.0;
     }
-    cairo_set_line_width(cr, width);
-    cairo_set_line_cap(cr, CapFor(pen.GetLineCap()));
-    cairo_set_line_join(cr, JoinFor(pen.GetLineJoin()));
-    cairo_set_miter_limit(cr, pen.GetMiterLimit());
+    Cairo().setLineWidth(cr, width);
+    Cairo().setLineCap(cr, CapFor(pen.GetLineCap()));
+    Cairo().setLineJoin(cr, JoinFor(pen.GetLineJoin()));
+    Cairo().setMiterLimit(cr, pen.GetMiterLimit());
     std::vector<double> dashes;
     for (float d : pen.GetDashPattern()) {
         dashes.push_back(d * width);
     }
-    cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), pen.GetDashOffset() * width);
-    cairo_stroke(cr);
+    Cairo().setDash(cr, dashes.data(), static_cast<int>(dashes.size()),
+                    pen.GetDashOffset() * width);
+    Cairo().stroke(cr);
     return status.Keep(impl->End());
 }
 
@@ -500,10 +499,10 @@ Status Graphics::DrawImage(const Bitmap& bitmap,
     const double vx = (dest[2].x - dest[0].x) / src.height,
                  vy = (dest[2].y - dest[0].y) / src.height;
     cairo_matrix_t toWorld;
-    cairo_matrix_init(&toWorld, ux, uy, vx, vy, dest[0].x - src.x * ux - src.y * vx,
-                      dest[0].y - src.x * uy - src.y * vy);
+    Cairo().matrixInit(&toWorld, ux, uy, vx, vy, dest[0].x - src.x * ux - src.y * vx,
+                       dest[0].y - src.x * uy - src.y * vy);
     cairo_matrix_t probe = toWorld;
-    if (!std::isfinite(ux + uy + vx + vy) || cairo_matrix_invert(&probe) != CAIRO_STATUS_SUCCESS) {
+    if (!std::isfinite(ux + uy + vx + vy) || Cairo().matrixInvert(&probe) != CAIRO_STATUS_SUCCESS) {
         return Status::Ok; // a flat destination shows nothing
     }
     if (!impl->Paints()) {
@@ -527,16 +526,16 @@ Status Graphics::DrawImage(const Bitmap& bitmap,
                      ? reinterpret_cast<unsigned char*>(const_cast<Argb*>(bitmap.Pixels().data()))
                      : reinterpret_cast<unsigned char*>(pixels.data());
     const int rowBytes = (asStored ? bitmap.GetStride() : bitmap.GetWidth()) * 4;
-    Surface image(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.GetWidth(),
-                                                      bitmap.GetHeight(), rowBytes));
-    cairo_transform(cr, &toWorld);
-    cairo_set_source_surface(cr, image.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), FilterFor(impl->interpolation));
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, src.x, src.y, src.width, src.height);
-    cairo_fill(cr);
+    Surface image(Cairo().imageSurfaceCreateForData(data, CAIRO_FORMAT_ARGB32, bitmap.GetWidth(),
+                                                    bitmap.GetHeight(), rowBytes));
+    Cairo().transform(cr, &toWorld);
+    Cairo().setSourceSurface(cr, image.get(), 0, 0);
+    Cairo().patternSetFilter(Cairo().getSource(cr), FilterFor(impl->interpolation));
+    Cairo().patternSetExtend(Cairo().getSource(cr), CAIRO_EXTEND_PAD);
+    Cairo().rectangle(cr, src.x, src.y, src.width, src.height);
+    Cairo().fill(cr);
     Status s = impl->End();
-    cairo_set_source_rgb(cr, 0, 0, 0); // drops the surface before its pixels go
+    Cairo().setSourceRgb(cr, 0, 0, 0); // drops the surface before its pixels go
     return status.Keep(s);
 }
 

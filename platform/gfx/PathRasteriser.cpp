@@ -3,8 +3,6 @@
 #include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/GraphicsPath.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -19,12 +17,12 @@ void TracePolygons(cairo_t* cr, const GraphicsPath& path) {
     auto types = path.GetPathTypes();
     for (std::size_t i = 0; i < points.size(); ++i) {
         if ((types[i] & kPathTypeMask) == kPathStart) {
-            cairo_move_to(cr, points[i].x, points[i].y);
+            Cairo().moveTo(cr, points[i].x, points[i].y);
         } else {
-            cairo_line_to(cr, points[i].x, points[i].y);
+            Cairo().lineTo(cr, points[i].x, points[i].y);
         }
         if ((types[i] & kPathClose) != 0) {
-            cairo_close_path(cr);
+            Cairo().closePath(cr);
         }
     }
 }
@@ -97,28 +95,28 @@ std::vector<Rect> RasterisePath(const GraphicsPath& path, Rect window) {
     if (window.width <= 0 || window.height <= 0 || path.GetPointCount() < 3) {
         return out;
     }
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A1, window.width);
+    const int stride = Cairo().formatStrideForWidth(CAIRO_FORMAT_A1, window.width);
     const int bandRows = std::clamp(kBandBytes / stride, 1, window.height);
-    Surface band(cairo_image_surface_create(CAIRO_FORMAT_A1, window.width, bandRows));
-    if (cairo_surface_status(band.get()) != CAIRO_STATUS_SUCCESS) {
+    Surface band(Cairo().imageSurfaceCreate(CAIRO_FORMAT_A1, window.width, bandRows));
+    if (Cairo().surfaceStatus(band.get()) != CAIRO_STATUS_SUCCESS) {
         return out;
     }
-    Context cr(cairo_create(band.get()));
-    cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(cr.get(), path.GetFillMode() == FillMode::Winding
+    Context cr(Cairo().create(band.get()));
+    Cairo().setAntialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+    Cairo().setFillRule(cr.get(), path.GetFillMode() == FillMode::Winding
                                       ? CAIRO_FILL_RULE_WINDING
                                       : CAIRO_FILL_RULE_EVEN_ODD);
     std::size_t prevStart = 0;
     for (int top = 0; top < window.height; top += bandRows) {
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr.get());
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-        cairo_identity_matrix(cr.get());
-        cairo_translate(cr.get(), -window.x, -(static_cast<double>(window.y) + top));
+        Cairo().setOperator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        Cairo().paint(cr.get());
+        Cairo().setOperator(cr.get(), CAIRO_OPERATOR_OVER);
+        Cairo().identityMatrix(cr.get());
+        Cairo().translate(cr.get(), -window.x, -(static_cast<double>(window.y) + top));
         TracePolygons(cr.get(), path);
-        cairo_fill(cr.get());
-        cairo_surface_flush(band.get());
-        const std::uint8_t* data = cairo_image_surface_get_data(band.get());
+        Cairo().fill(cr.get());
+        Cairo().surfaceFlush(band.get());
+        const std::uint8_t* data = Cairo().imageSurfaceGetData(band.get());
         const int rows = std::min(bandRows, window.height - top);
         for (int r = 0; r < rows; ++r) {
             const std::size_t rowStart = out.size();

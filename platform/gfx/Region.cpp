@@ -1,11 +1,10 @@
 #include "platform/gfx/Region.h"
 
+#include "platform/gfx/CairoLibrary.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/GraphicsPath.h"
 #include "platform/gfx/Matrix.h"
 #include "platform/gfx/PathRasteriser.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +33,7 @@ constexpr float kDeviceFlatness = 0.1f;
 constexpr double kLimit = -static_cast<double>(Region::kInfiniteOrigin);
 
 struct PixelRegionDestroy {
-    void operator()(cairo_region_t* r) const noexcept { cairo_region_destroy(r); }
+    void operator()(cairo_region_t* r) const noexcept { Cairo().regionDestroy(r); }
 };
 using PixelRegion = std::unique_ptr<cairo_region_t, PixelRegionDestroy>;
 
@@ -185,9 +184,9 @@ Rect Clip(Rect a, Rect b) {
 PixelRegion FromRect(Rect r) {
     cairo_rectangle_int_t cr{r.x, r.y, r.width, r.height};
     if (r.width <= 0 || r.height <= 0) {
-        return PixelRegion(cairo_region_create());
+        return PixelRegion(Cairo().regionCreate());
     }
-    return PixelRegion(cairo_region_create_rectangle(&cr));
+    return PixelRegion(Cairo().regionCreateRectangle(&cr));
 }
 
 PixelRegion FromRects(const std::vector<Rect>& rects) {
@@ -196,7 +195,7 @@ PixelRegion FromRects(const std::vector<Rect>& rects) {
     for (const Rect& r : rects) {
         cr.push_back({r.x, r.y, r.width, r.height});
     }
-    return PixelRegion(cairo_region_create_rectangles(cr.data(), static_cast<int>(cr.size())));
+    return PixelRegion(Cairo().regionCreateRectangles(cr.data(), static_cast<int>(cr.size())));
 }
 
 PixelRegion Rasterise(GraphicsPath path, const Matrix& m, Rect window) {
@@ -220,10 +219,10 @@ PixelRegion EvaluateRects(std::span<const RectF> rects, const Matrix& m, Rect wi
     if (!AxisAligned(m)) {
         return Rasterise(RectsAsPath(rects), m, window);
     }
-    PixelRegion out(cairo_region_create());
+    PixelRegion out(Cairo().regionCreate());
     for (RectF r : rects) {
         PixelRegion one = FromRect(Clip(window, CentrePixels(RectBox(r, m))));
-        cairo_region_union(out.get(), one.get());
+        Cairo().regionUnion(out.get(), one.get());
     }
     return out;
 }
@@ -235,25 +234,25 @@ PixelRegion EvaluateCombine(const Node& n, const Matrix& m, Rect window) {
     Rect rightWindow = window;
     if (leftLimitsRight) {
         cairo_rectangle_int_t e;
-        cairo_region_get_extents(left.get(), &e);
+        Cairo().regionGetExtents(left.get(), &e);
         rightWindow = Clip(window, {e.x, e.y, e.width, e.height});
     }
     PixelRegion right = Evaluate(*n.right, m, rightWindow);
     switch (n.op) {
     case CombineMode::Intersect:
-        cairo_region_intersect(left.get(), right.get());
+        Cairo().regionIntersect(left.get(), right.get());
         return left;
     case CombineMode::Union:
-        cairo_region_union(left.get(), right.get());
+        Cairo().regionUnion(left.get(), right.get());
         return left;
     case CombineMode::Xor:
-        cairo_region_xor(left.get(), right.get());
+        Cairo().regionXor(left.get(), right.get());
         return left;
     case CombineMode::Exclude:
-        cairo_region_subtract(left.get(), right.get());
+        Cairo().regionSubtract(left.get(), right.get());
         return left;
     case CombineMode::Complement:
-        cairo_region_subtract(right.get(), left.get());
+        Cairo().regionSubtract(right.get(), left.get());
         return right;
     case CombineMode::Replace:
         break;
@@ -263,11 +262,11 @@ PixelRegion EvaluateCombine(const Node& n, const Matrix& m, Rect window) {
 
 PixelRegion Evaluate(const Node& n, const Matrix& m, Rect window) {
     if (window.width <= 0 || window.height <= 0) {
-        return PixelRegion(cairo_region_create());
+        return PixelRegion(Cairo().regionCreate());
     }
     switch (n.kind) {
     case Kind::Empty:
-        return PixelRegion(cairo_region_create());
+        return PixelRegion(Cairo().regionCreate());
     case Kind::Infinite:
         return FromRect(window);
     case Kind::Rect:
@@ -284,11 +283,11 @@ PixelRegion Evaluate(const Node& n, const Matrix& m, Rect window) {
 
 std::vector<Rect> ScansOf(const cairo_region_t* region) {
     std::vector<Rect> out;
-    const int count = cairo_region_num_rectangles(region);
+    const int count = Cairo().regionNumRectangles(region);
     out.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         cairo_rectangle_int_t r;
-        cairo_region_get_rectangle(region, i, &r);
+        Cairo().regionGetRectangle(region, i, &r);
         out.push_back({r.x, r.y, r.width, r.height});
     }
     return out;

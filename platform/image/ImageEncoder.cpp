@@ -2,7 +2,8 @@
 
 #include "platform/files/ReplaceFileContents.h"
 #include "platform/gfx/PngEncoder.h"
-#include "platform/image/ImagePreparation.h"
+#include "platform/image/ImageChecks.h"
+#include "platform/image/ImageModule.h"
 #include "platform/image/JpegEncoder.h"
 
 #include <sstream>
@@ -44,25 +45,26 @@ ImageResult EncodeColourPng(const Gfx::Bitmap& bitmap, double dpi, std::string& 
 ImageResult
 EncodeImage(const Gfx::Bitmap& bitmap, const ImageSaveOptions& options, std::string& bytes) {
     bytes.clear();
-    if (ImageResult checked = Gm::CheckSaveOptions(bitmap, options); !checked) {
+    if (ImageResult checked = CheckSaveOptions(bitmap, options); !checked) {
         return checked;
     }
     if (options.format == ImageFileFormat::Png && options.mode == ImageColourMode::Colour) {
         return EncodeColourPng(bitmap, options.dpi, bytes);
     }
     // Colour JPEG, the document writers' pictures, goes through libjpeg-turbo: several times
-    // faster than the general image library for the same file.
+    // faster than the general image library for the same file, and without loading it.
     if (options.format == ImageFileFormat::Jpeg && options.mode == ImageColourMode::Colour) {
         if (!EncodeColourJpeg(bitmap, options.jpegQuality, options.dpi, bytes)) {
             return {"Cannot encode the picture as JPEG"};
         }
         return {};
     }
-    try {
-        return Gm::WriteToBytes({Gm::PrepareForWriting(bitmap, options)}, bytes);
-    } catch (const std::exception& error) {
-        return {std::string("Cannot encode the picture: ") + error.what()};
+    std::string error;
+    const S_ImageModule* codecs = ImageCodecs(error);
+    if (codecs == nullptr) {
+        return {"Cannot encode the picture: " + error};
     }
+    return codecs->encode(bitmap, options, bytes);
 }
 
 ImageResult SaveImage(const Gfx::Bitmap& bitmap,

@@ -1,89 +1,14 @@
 #include "platform/image/ImageFile.h"
 
 #include "platform/files/MappedFile.h"
-#include "platform/image/BilevelTiffFrame.h"
-#include "platform/image/MagickSupport.h"
+#include "platform/image/ImageChecks.h"
+#include "platform/image/ImageModule.h"
 #include "platform/image/SniffImageFormat.h"
 
-#include <cmath>
-#include <functional>
-#include <optional>
+#include <string>
 #include <system_error>
-#include <utility>
 
 namespace Vantrel::Platform::Image {
-
-namespace {
-
-constexpr double kCentimetresPerInch = 2.54;
-
-double Dpi(double resolution, MagickLib::ResolutionType units) {
-    if (!std::isfinite(resolution) || resolution <= 0) {
-        return 0;
-    }
-    switch (units) {
-    case MagickLib::PixelsPerInchResolution:
-        return resolution;
-    case MagickLib::PixelsPerCentimeterResolution:
-        return resolution * kCentimetresPerInch;
-    default:
-        return 0; // only an aspect ratio
-    }
-}
-
-int BitsPerPixel(const MagickLib::Image& image) {
-    const int depth = image.depth > 8 ? 16 : 8;
-    if (image.storage_class == MagickLib::PseudoClass && image.colors > 0 && image.colors <= 256) {
-        return image.colors <= 2 ? 1 : image.colors <= 16 ? 4 : 8;
-    }
-    if (image.depth == 1) {
-        return 1;
-    }
-    const bool grey = image.is_grayscale || image.colorspace == MagickLib::GRAYColorspace;
-    return depth * ((grey ? 1 : 3) + (image.matte ? 1 : 0));
-}
-
-ImageFrameInfo FrameInfo(const MagickLib::Image& image) {
-    ImageFrameInfo frame;
-    frame.width = static_cast<int>(image.columns);
-    frame.height = static_cast<int>(image.rows);
-    frame.dpiX = Dpi(image.x_resolution, image.units);
-    frame.dpiY = Dpi(image.y_resolution, image.units);
-    frame.bitsPerPixel = BitsPerPixel(image);
-    return frame;
-}
-
-// Decodes frame `index` with GraphicsMagick and hands its image to `take`.
-ImageResult DecodeWithMagick(std::span<const std::byte> bytes,
-                             ImageFileFormat format,
-                             int index,
-                             const ImageLimits& limits,
-                             const std::function<ImageResult(const MagickLib::Image&)>& take) {
-    try {
-        Gm::ApplyLimits(limits);
-        const Gm::ImageInfoHandle info = Gm::ReaderInfo(format, static_cast<unsigned>(index), 1);
-        Gm::ExceptionScope exception;
-        const Gm::ImageListHandle images(
-            MagickLib::BlobToImage(info.get(), bytes.data(), bytes.size(), exception.Get()));
-        if (!images || exception.IsError()) {
-            return {"Cannot decode frame " + std::to_string(index + 1) + ": " +
-                    exception.Reason("no image found")};
-        }
-        // Coders that cannot skip frames return them all; pick ours by its scene number.
-        const MagickLib::Image* chosen = images.get();
-        for (const MagickLib::Image* image = images.get(); image != nullptr; image = image->next) {
-            if (image->scene == static_cast<unsigned long>(index)) {
-                chosen = image;
-                break;
-            }
-        }
-        return take(*chosen);
-    } catch (const std::exception& error) {
-        return {"Cannot decode frame " + std::to_string(index + 1) + ": " + error.what()};
-    }
-}
-
-} // namespace
 
 ImageResult ImageFile::Open(const std::filesystem::path& file, const ImageLimits& newLimits) {
     bytes.clear();
@@ -123,58 +48,37 @@ ImageResult ImageFile::OpenBytes(std::span<const std::byte> data, const ImageLim
 }
 
 ImageResult ImageFile::ReadHeaders() {
-    try {
-        Gm::ApplyLimits(limits);
-        // One frame past the limit tells a file with too many frames apart.
-        const auto count = static_cast<unsigned>(std::max(limits.maxFrames, 0)) + 1;
-        const Gm::ImageInfoHandle info = Gm::ReaderInfo(format, 0, count);
-        info->ping = MagickTrue;
-        Gm::ExceptionScope exception;
-        const Gm::ImageListHandle images(
-            MagickLib::PingBlob(info.get(), bytes.data(), bytes.size(), exception.Get()));
-        if (!images || exception.IsError()) {
-            return {"Cannot read the image: " + exception.Reason("no image found")};
-        }
-        for (const MagickLib::Image* image = images.get(); image != nullptr; image = image->next) {
-            if (frames.size() >= static_cast<std::size_t>(std::max(limits.maxFrames, 0))) {
-                return {"The image has more than " + std::to_string(limits.maxFrames) + " frames"};
-            }
-            if (!Gm::SizeWithin(image->columns, image->rows, limits)) {
-                return {"Frame " + std::to_string(frames.size() + 1) + " is " +
-                        std::to_string(image->columns) + " x " + std::to_string(image->rows) +
-                        " pixels, more than the limits allow"};
-            }
-            frames.push_back(FrameInfo(*image));
-        }
-        return frames.empty() ? ImageResult{"The image holds no frame"} : ImageResult{};
-    } catch (const std::exception& error) {
-        return {std::string("Cannot read the image: ") + error.what()};
+    std::string error;
+    const S_ImageModule* codecs = ImageCodecs(error);
+    if (codecs == nullptr) {
+        return {"Cannot read the image: " + error};
     }
+    return codecs->readHeaders(bytes, format, limits, frames);
 }
 
 ImageResult ImageFile::DecodeFrame(int index, Gfx::Bitmap& out) const {
     if (ImageResult checked = CheckFrame(index); !checked) {
         return checked;
     }
-    return DecodeWithMagick(bytes, format, index, limits, [&](const MagickLib::Image& image) {
-        return Gm::FromMagickImage(image, limits, out);
-    });
+    std::string error;
+    const S_ImageModule* codecs = ImageCodecs(error);
+    if (codecs == nullptr) {
+        return {"Cannot decode frame " + std::to_string(index + 1) + ": " + error};
+    }
+    return codecs->decodeFrame(bytes, format, index, limits, out);
 }
 
 ImageResult ImageFile::DecodeFrameGrey(int index, GreyFrame& out) const {
     if (ImageResult checked = CheckFrame(index); !checked) {
         return checked;
     }
-    if (format == ImageFileFormat::Tiff &&
-        frames[static_cast<std::size_t>(index)].bitsPerPixel == 1) {
-        if (std::optional<GreyFrame> bilevel = ReadBilevelTiffFrame(bytes, index, limits)) {
-            out = std::move(*bilevel);
-            return {};
-        }
+    std::string error;
+    const S_ImageModule* codecs = ImageCodecs(error);
+    if (codecs == nullptr) {
+        return {"Cannot decode frame " + std::to_string(index + 1) + ": " + error};
     }
-    return DecodeWithMagick(bytes, format, index, limits, [&](const MagickLib::Image& image) {
-        return Gm::GreyFromMagickImage(image, limits, out);
-    });
+    return codecs->decodeFrameGrey(bytes, format, index, frames[static_cast<std::size_t>(index)],
+                                   limits, out);
 }
 
 ImageResult ImageFile::CheckFrame(int index) const {
@@ -182,8 +86,8 @@ ImageResult ImageFile::CheckFrame(int index) const {
         return {"The image has no frame " + std::to_string(index + 1)};
     }
     const ImageFrameInfo& frame = frames[static_cast<std::size_t>(index)];
-    if (!Gm::SizeWithin(static_cast<std::uint64_t>(frame.width),
-                        static_cast<std::uint64_t>(frame.height), limits)) {
+    if (!SizeWithin(static_cast<std::uint64_t>(frame.width),
+                    static_cast<std::uint64_t>(frame.height), limits)) {
         return {"Frame " + std::to_string(index + 1) + " is larger than the limits allow"};
     }
     return {};

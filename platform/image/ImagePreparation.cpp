@@ -82,16 +82,6 @@ void SetTypeAndCompression(::Magick::Image& image, const ImageSaveOptions& optio
 
 } // namespace
 
-ImageResult CheckSaveOptions(const Gfx::Bitmap& bitmap, const ImageSaveOptions& options) {
-    if (options.format == ImageFileFormat::Unknown) {
-        return {"No image format given to save in"};
-    }
-    if (bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0) {
-        return {"An empty picture cannot be saved"};
-    }
-    return {};
-}
-
 ::Magick::Image PrepareForWriting(const Gfx::Bitmap& bitmap, const ImageSaveOptions& options) {
     EnsureInitialised();
     const bool keepAlpha = KeepsAlpha(options) && !bitmap.IsOpaque();

@@ -9,10 +9,6 @@
 // encoder and the sequence writer of this folder (not for use outside it).
 namespace Vantrel::Platform::Image::Gm {
 
-// Checks the options (a known format, a non-empty bitmap); empty when they can be written.
-[[nodiscard]] ImageResult CheckSaveOptions(const Gfx::Bitmap& bitmap,
-                                           const ImageSaveOptions& options);
-
 // The image to write: composited on white where the output has no alpha (JPEG, BMP, the grey
 // and mono modes), grey or thresholded for those modes, with the format's coder, quality,
 // compression (Group 4 for mono TIFF, LZW for other TIFF), density and GIF delay set. Throws

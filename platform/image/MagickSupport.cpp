@@ -79,13 +79,6 @@ ImageInfoHandle ReaderInfo(ImageFileFormat format, unsigned first, unsigned coun
     return info;
 }
 
-bool SizeWithin(std::uint64_t width, std::uint64_t height, const ImageLimits& limits) {
-    const auto side = static_cast<std::uint64_t>(std::min(limits.maxSide, Gfx::Bitmap::kMaxSide));
-    const auto pixels =
-        static_cast<std::uint64_t>(std::min(limits.maxPixels, Gfx::Bitmap::kMaxPixels));
-    return width > 0 && height > 0 && width <= side && height <= side && width * height <= pixels;
-}
-
 ::Magick::Image ToMagickImage(const Gfx::Bitmap& bitmap) {
     const auto width = static_cast<std::size_t>(bitmap.GetWidth());
     const auto height = static_cast<std::size_t>(bitmap.GetHeight());

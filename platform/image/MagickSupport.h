@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/image/ImageChecks.h"
 #include "platform/image/ImageTypes.h"
 
 #include <Magick++.h>
@@ -65,8 +66,5 @@ FromMagickImage(const MagickLib::Image& image, const ImageLimits& limits, Gfx::B
 // for an image with an alpha channel, one past `limits` and pixels that cannot be exported.
 [[nodiscard]] ImageResult
 GreyFromMagickImage(const MagickLib::Image& image, const ImageLimits& limits, GreyFrame& out);
-
-// Whether a width and height lie within the limits (and the bitmaps' own bounds).
-[[nodiscard]] bool SizeWithin(std::uint64_t width, std::uint64_t height, const ImageLimits& limits);
 
 } // namespace Vantrel::Platform::Image::Gm

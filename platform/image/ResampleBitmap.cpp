@@ -1,6 +1,7 @@
 #include "platform/image/ResampleBitmap.h"
 
-#include "platform/image/MagickSupport.h"
+#include "platform/image/ImageChecks.h"
+#include "platform/image/ImageModule.h"
 
 namespace Vantrel::Platform::Image {
 
@@ -8,25 +9,17 @@ Gfx::Bitmap ResampleBitmap(const Gfx::Bitmap& bitmap, int width, int height) {
     const ImageLimits limits;
     Gfx::Bitmap empty(0, 0);
     if (bitmap.GetWidth() <= 0 || bitmap.GetHeight() <= 0 || width <= 0 || height <= 0 ||
-        !Gm::SizeWithin(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
-                        limits)) {
+        !SizeWithin(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
+                    limits)) {
         return empty;
     }
-    try {
-        Gm::EnsureInitialised();
-        ::Magick::Image image = Gm::ToMagickImage(bitmap);
-        ::Magick::Geometry size(static_cast<unsigned>(width), static_cast<unsigned>(height));
-        size.aspect(true); // exactly this size
-        image.filterType(MagickLib::BoxFilter);
-        image.resize(size);
-        Gfx::Bitmap out(0, 0);
-        if (!Gm::FromMagickImage(*image.constImage(), limits, out)) {
-            return empty;
-        }
-        return out;
-    } catch (const std::exception&) {
+    std::string error;
+    const S_ImageModule* codecs = ImageCodecs(error);
+    Gfx::Bitmap out(0, 0);
+    if (codecs == nullptr || !codecs->resample(bitmap, width, height, out)) {
         return empty; // the documented empty result of a failed resample
     }
+    return out;
 }
 
 } // namespace Vantrel::Platform::Image

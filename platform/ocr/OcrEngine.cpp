@@ -1,56 +1,15 @@
 #include "platform/ocr/OcrEngine.h"
 
+#include "platform/module/LoadModule.h"
 #include "platform/ocr/OcrLanguages.h"
-#include "platform/ocr/OcrThreadPlan.h"
-#include "platform/text/Utf.h"
-
-#include <algorithm>
-#include <cmath>
-#include <leptonica/allheaders.h>
-#include <tesseract/baseapi.h>
-#include <tesseract/ocrclass.h>
-#include <tesseract/resultiterator.h>
+#include "platform/ocr/OcrModule.h"
 
 namespace Vantrel::Platform::Ocr {
 
 namespace {
 
-using tesseract::PageIteratorLevel;
-
-constexpr char16_t kLineSeparator = u'\u2028';
 constexpr std::int32_t kMinDotsPerInch = 10;
 constexpr std::int32_t kMaxDotsPerInch = 2400;
-constexpr std::int32_t kTwipsPerPoint = 20;
-
-struct TextDelete {
-    void operator()(char* text) const noexcept { delete[] text; }
-};
-using EngineText = std::unique_ptr<char, TextDelete>;
-
-OcrBox BoxAt(const tesseract::ResultIterator& it, PageIteratorLevel level) {
-    OcrBox box;
-    if (!it.BoundingBox(level, &box.left, &box.top, &box.right, &box.bottom)) {
-        return {};
-    }
-    return box;
-}
-
-std::int32_t BaselineOf(const tesseract::ResultIterator& it, const OcrBox& line) {
-    int x1 = 0;
-    int y1 = 0;
-    int x2 = 0;
-    int y2 = 0;
-    if (!it.Baseline(tesseract::RIL_TEXTLINE, &x1, &y1, &x2, &y2)) {
-        return line.bottom;
-    }
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(y1) + y2) / 2);
-}
-
-// The engine's cancel callback: the caller's poll, handed through the monitor's pointer.
-bool PollCancel(void* poll, int /*words*/) {
-    const auto* cancelled = static_cast<const std::function<bool()>*>(poll);
-    return (*cancelled)();
-}
 
 OcrOutcome CheckImage(const OcrImage& image) {
     if (image.width <= 0 || image.height <= 0) {
@@ -72,204 +31,19 @@ OcrOutcome CheckImage(const OcrImage& image) {
     return {};
 }
 
-struct PixDestroy {
-    void operator()(Pix* pix) const noexcept { pixDestroy(&pix); }
-};
-using PixHandle = std::unique_ptr<Pix, PixDestroy>;
-
-// A page of nothing but black and white (a fax or a thresholded scan) as one bit a pixel, which
-// the engine reads without thresholding it again; null for any other page.
-PixHandle BilevelPix(const OcrImage& image) {
-    const auto height = static_cast<std::size_t>(image.height);
-    const auto width = static_cast<std::size_t>(image.width);
-    const auto stride = static_cast<std::size_t>(image.stride);
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = image.pixels.data() + y * stride;
-        for (std::size_t x = 0; x < width; ++x) {
-            if (row[x] != 0 && row[x] != 255) {
-                return nullptr;
-            }
-        }
-    }
-    PixHandle pix(pixCreate(image.width, image.height, 1));
-    if (pix == nullptr) {
-        return nullptr;
-    }
-    pixSetResolution(pix.get(), image.dotsPerInch, image.dotsPerInch);
-    l_uint32* const data = pixGetData(pix.get());
-    const auto wordsPerLine = static_cast<std::size_t>(pixGetWpl(pix.get()));
-    for (std::size_t y = 0; y < height; ++y) {
-        const std::uint8_t* row = image.pixels.data() + y * stride;
-        l_uint32* const line = data + y * wordsPerLine;
-        for (std::size_t x = 0; x < width; ++x) {
-            if (row[x] == 0) {
-                line[x >> 5U] |= 0x80000000U >> (x & 31U); // Leptonica: 1 is black
-            }
-        }
-    }
-    return pix;
-}
-
-// Gathers the engine's result symbol by symbol into blocks, paragraphs, lines and words, making
-// each paragraph's text and one character record per unit of it.
-class ResultCollector {
-  public:
-    ResultCollector(OcrPageResult& result, std::int32_t dotsPerInch)
-        : result(result), dotsPerInch(dotsPerInch) {}
-
-    // False once the page holds kMaxCharacters.
-    bool Add(const tesseract::ResultIterator& it) {
-        if (it.Empty(tesseract::RIL_SYMBOL)) {
-            return true;
-        }
-        // Only a symbol that starts a word can start a line, paragraph or block: the engine's
-        // tests of the higher levels are asked only then (each walks its page structures).
-        const bool startsWord = wordPending || it.IsAtBeginningOf(tesseract::RIL_WORD);
-        if (result.blocks.empty() || (startsWord && it.IsAtBeginningOf(tesseract::RIL_BLOCK))) {
-            result.blocks.push_back({BoxAt(it, tesseract::RIL_BLOCK), {}});
-        }
-        auto& paragraphs = result.blocks.back().paragraphs;
-        if (paragraphs.empty() || (startsWord && it.IsAtBeginningOf(tesseract::RIL_PARA))) {
-            OcrParagraph& paragraph = paragraphs.emplace_back();
-            paragraph.box = BoxAt(it, tesseract::RIL_PARA);
-            paragraph.confidence = it.Confidence(tesseract::RIL_PARA);
-        }
-        OcrParagraph& paragraph = paragraphs.back();
-        if (paragraph.lines.empty() ||
-            (startsWord && it.IsAtBeginningOf(tesseract::RIL_TEXTLINE))) {
-            StartLine(it, paragraph);
-        }
-        if (startsWord || wordPending) {
-            StartWord(it, paragraph);
-        }
-        AddSymbol(it, paragraph);
-        return characters < OcrEngine::kMaxCharacters;
-    }
-
-    // Ends the last word of the page.
-    void Finish() {
-        for (OcrBlock& block : result.blocks) {
-            for (OcrParagraph& paragraph : block.paragraphs) {
-                SpreadCharacters(paragraph);
-            }
-        }
-    }
-
-  private:
-    void Append(OcrParagraph& paragraph, char16_t unit, const OcrCharacter& geometry) {
-        paragraph.text.push_back(unit);
-        paragraph.characters.push_back(geometry);
-        ++characters;
-    }
-
-    void StartLine(const tesseract::ResultIterator& it, OcrParagraph& paragraph) {
-        SpreadCharacters(paragraph);
-        if (!paragraph.lines.empty()) {
-            Append(paragraph, kLineSeparator, OcrCharacter{});
-        }
-        OcrLine& line = paragraph.lines.emplace_back();
-        line.box = BoxAt(it, tesseract::RIL_TEXTLINE);
-        line.baseline = BaselineOf(it, line.box);
-        line.confidence = it.Confidence(tesseract::RIL_TEXTLINE);
-        line.firstCharacter = static_cast<std::int32_t>(paragraph.text.size());
-        wordPending = true;
-    }
-
-    // The recogniser's character boxes are rough (its line reader places characters by time
-    // steps, so a double letter may share one box and a neighbour get a sliver); the word boxes
-    // are sound. A finished word's characters are spread evenly over its box instead, left to
-    // right, so no reader takes a letter for a repeat of the one before it.
-    static void SpreadCharacters(OcrParagraph& paragraph) {
-        if (paragraph.words.empty()) {
-            return;
-        }
-        const OcrWord& word = paragraph.words.back();
-        const std::int64_t count = word.characterCount;
-        const std::int64_t width = std::max(word.box.right - word.box.left, 0);
-        for (std::int64_t k = 0; k < count; ++k) {
-            OcrBox& box =
-                paragraph.characters[static_cast<std::size_t>(word.firstCharacter + k)].box;
-            box.left = word.box.left + static_cast<std::int32_t>(width * k / count);
-            box.right = word.box.left + static_cast<std::int32_t>(width * (k + 1) / count);
-        }
-    }
-
-    void StartWord(const tesseract::ResultIterator& it, OcrParagraph& paragraph) {
-        SpreadCharacters(paragraph);
-        OcrLine& line = paragraph.lines.back();
-        OcrWord word;
-        word.box = BoxAt(it, tesseract::RIL_WORD);
-        word.confidence = it.Confidence(tesseract::RIL_WORD);
-        bool monospace = false;
-        bool serif = false;
-        bool smallCaps = false;
-        int fontId = 0;
-        static_cast<void>(it.WordFontAttributes(&word.style.bold, &word.style.italic,
-                                                &word.style.underlined, &monospace, &serif,
-                                                &smallCaps, &word.pointSize, &fontId));
-        if (word.pointSize <= 0) {
-            // The line's height in points stands in when the engine has no estimate.
-            word.pointSize = static_cast<std::int32_t>(
-                std::lround((line.box.bottom - line.box.top) * 72.0 / dotsPerInch));
-        }
-        if (line.characterCount > 0) {
-            // The space between two words spans the gap between their boxes.
-            OcrCharacter space;
-            space.box = {paragraph.words.back().box.right, line.box.top,
-                         std::max(paragraph.words.back().box.right, word.box.left),
-                         line.box.bottom};
-            space.sizeTwips = word.pointSize * kTwipsPerPoint;
-            space.confidence = word.confidence;
-            Append(paragraph, u' ', space);
-            ++line.characterCount;
-        }
-        word.firstCharacter = static_cast<std::int32_t>(paragraph.text.size());
-        paragraph.words.push_back(word);
-        wordPending = false;
-    }
-
-    void AddSymbol(const tesseract::ResultIterator& it, OcrParagraph& paragraph) {
-        const EngineText text(it.GetUTF8Text(tesseract::RIL_SYMBOL));
-        const std::u16string units =
-            text != nullptr ? Platform::Utf8ToUtf16Replacing(text.get()) : std::u16string();
-        if (units.empty()) {
-            return;
-        }
-        OcrWord& word = paragraph.words.back();
-        OcrCharacter geometry;
-        geometry.box = BoxAt(it, tesseract::RIL_SYMBOL);
-        geometry.sizeTwips = word.pointSize * kTwipsPerPoint;
-        geometry.style = word.style;
-        geometry.confidence = it.Confidence(tesseract::RIL_SYMBOL);
-        // A symbol of several units (a ligature read as two letters) shares its box out evenly.
-        const auto count = static_cast<std::int32_t>(units.size());
-        const std::int32_t width = geometry.box.right - geometry.box.left;
-        for (std::int32_t k = 0; k < count; ++k) {
-            OcrCharacter part = geometry;
-            part.box.left = geometry.box.left + width * k / count;
-            part.box.right = geometry.box.left + width * (k + 1) / count;
-            Append(paragraph, units[static_cast<std::size_t>(k)], part);
-        }
-        word.characterCount += count;
-        paragraph.lines.back().characterCount += count;
-    }
-
-    OcrPageResult& result;
-    std::int32_t dotsPerInch;
-    std::size_t characters = 0;
-    // A new line starts a new word even where the engine's word boundary is not marked.
-    bool wordPending = true;
-};
-
 } // namespace
 
+// A started engine of the OCR module, ended with the engine.
 struct OcrEngine::Api {
-    tesseract::TessBaseAPI engine;
+    const S_OcrModule* module = nullptr;
+    void* engine = nullptr;
+    Api(const S_OcrModule* module, void* engine) : module(module), engine(engine) {}
+    ~Api() { module->end(engine); }
+    Api(const Api&) = delete;
+    Api& operator=(const Api&) = delete;
 };
 
 OcrEngine::OcrEngine(const OcrSettings& settings) {
-    // Leptonica reports to stderr by default; the engine's callers report for themselves.
-    setMsgSeverity(L_SEVERITY_NONE);
     const std::filesystem::path folder =
         settings.dataFolder.empty() ? FindOcrDataFolder() : settings.dataFolder;
     const OcrLanguageChoice choice = ChooseOcrLanguages(settings.languages, folder);
@@ -277,25 +51,23 @@ OcrEngine::OcrEngine(const OcrSettings& settings) {
         loadError = choice.message;
         return;
     }
-    auto made = std::make_unique<Api>();
-    // Before Init, so that its own messages go nowhere too.
-    made->engine.SetVariable("debug_file", "/dev/null");
-    if (made->engine.Init(folder.string().c_str(), choice.engineLanguages.c_str(),
-                          tesseract::OEM_LSTM_ONLY) != 0) {
+    // Tesseract, Leptonica and their image libraries are mapped when the first engine starts.
+    static const auto module = Module::LoadModule<S_OcrModule>();
+    if (module.table == nullptr) {
+        loadError = "the OCR engine cannot be started: " + module.error;
+        return;
+    }
+    void* started = module.table->start(folder.string(), choice.engineLanguages);
+    if (started == nullptr) {
         loadError = "the OCR engine could not load its data for '" + choice.engineLanguages +
                     "' from " + folder.string();
         return;
     }
-    made->engine.SetPageSegMode(tesseract::PSM_AUTO);
-    api = std::move(made);
+    api = std::make_unique<Api>(module.table, started);
     languages = choice.engineLanguages;
 }
 
-OcrEngine::~OcrEngine() {
-    if (api != nullptr) {
-        api->engine.End();
-    }
-}
+OcrEngine::~OcrEngine() = default;
 
 OcrOutcome OcrEngine::Recognise(const OcrImage& image,
                                 OcrPageResult& result,
@@ -307,33 +79,7 @@ OcrOutcome OcrEngine::Recognise(const OcrImage& image,
     if (OcrOutcome checked = CheckImage(image); !checked) {
         return checked;
     }
-    tesseract::TessBaseAPI& engine = api->engine;
-    PlanRecogniserThreads();
-    // Kept until the engine is cleared below: it reads the picture while it recognises.
-    const PixHandle bilevel = BilevelPix(image);
-    if (bilevel != nullptr) {
-        engine.SetImage(bilevel.get());
-    } else {
-        engine.SetImage(image.pixels.data(), image.width, image.height, 1, image.stride);
-    }
-    engine.SetSourceResolution(image.dotsPerInch);
-    tesseract::ETEXT_DESC monitor;
-    if (cancelled) {
-        monitor.cancel = PollCancel;
-        monitor.cancel_this = const_cast<std::function<bool()>*>(&cancelled);
-    }
-    OcrOutcome outcome;
-    if (engine.Recognize(&monitor) != 0) {
-        outcome.message = cancelled && cancelled() ? "OCR was cancelled" : "OCR of the page failed";
-    } else if (const std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator()); it) {
-        ResultCollector collector(result, image.dotsPerInch);
-        while (collector.Add(*it) && it->Next(tesseract::RIL_SYMBOL)) {
-        }
-        collector.Finish();
-    }
-    // The page's copy of the image, its thresholded form and the recognition results.
-    engine.Clear();
-    return outcome;
+    return api->module->recognise(api->engine, image, result, cancelled);
 }
 
 } // namespace Vantrel::Platform::Ocr

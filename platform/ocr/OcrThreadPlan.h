@@ -10,12 +10,9 @@ inline constexpr int kEngineThreads = 4;
 // that many processors idle (processors less the one-minute load average). Worker threads that
 // wait spin, and on a busy machine they starve the work itself. A load that cannot be read
 // (negative) counts as idle. Pure; any thread.
-[[nodiscard]] bool RecogniseInParallel(double loadAverage, int processors);
-
-// Sets the calling thread's OpenMP regions serial or parallel for the page about to be
-// recognised, from the load average as it stands now. Asked once a page: the runtime's own
-// dynamic adjustment reads the load and the affinity mask at every region, hundreds of
-// thousands of system calls a page.
-void PlanRecogniserThreads();
+[[nodiscard]] constexpr bool RecogniseInParallel(double loadAverage, int processors) {
+    const double load = loadAverage < 0.0 ? 0.0 : loadAverage;
+    return static_cast<double>(processors) - load >= static_cast<double>(kEngineThreads);
+}
 
 } // namespace Vantrel::Platform::Ocr
