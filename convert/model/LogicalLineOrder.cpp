@@ -296,6 +296,9 @@ void OrderLine(S_FixedPosSize_PageContent& page,
     const LineDirection direction = DirectionOf(visual.text, pageDirection);
     const std::vector<S_LogicalPlace> places =
         Platform::LogicalOrderOfVisualLine(visual.text, direction);
+    for (Item* item : texts) {
+        item->rightToLeftLine = direction == LineDirection::RightToLeft ? 1 : 0;
+    }
     const bool moved = std::any_of(places.begin(), places.end(), [&](const S_LogicalPlace& p) {
         return p.rightToLeft || p.position != static_cast<std::int32_t>(&p - places.data());
     });

@@ -13,7 +13,8 @@ class S_FixedPosSize_PageContent;
 // font ids and x positions, take their logical order, brackets of right-to-left runs that the
 // page recorded as drawn (mirrored) are mirrored back, the item's style runs and links follow
 // their characters, and the line's items are relinked in the order of their first logical
-// character. Lines without a right-to-left character are left exactly as they are.
+// character; the text items of a line read right to left are marked `rightToLeftLine`. Lines
+// without a right-to-left character are left exactly as they are.
 void PutLinesInLogicalOrder(S_FixedPosSize_PageContent& pageContent);
 
 } // namespace Vantrel::QST

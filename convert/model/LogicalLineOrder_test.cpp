@@ -26,24 +26,28 @@ const std::u16string kKitabDrawn = u"\u0628\u0627\u062A\u0643";
 TEST(LogicalLineOrderTest, LinesReadInLogicalOrder) {
     struct Case {
         const char* name;
-        Texts drawn; // one line's items, left to right, brackets as their glyphs show
-        Texts read;  // the items afterwards, in list order
+        Texts drawn;      // one line's items, left to right, brackets as their glyphs show
+        Texts read;       // the items afterwards, in list order
+        bool rightToLeft; // the line's items are marked as read right to left
     };
     const Case cases[] = {
-        {"LatinUntouched", {u"(The", u"fox)"}, {u"(The", u"fox)"}},
-        {"HebrewWords", {kOlamDrawn, kShalomDrawn}, {kShalom, kOlam}},
+        {"LatinUntouched", {u"(The", u"fox)"}, {u"(The", u"fox)"}, false},
+        {"HebrewWords", {kOlamDrawn, kShalomDrawn}, {kShalom, kOlam}, true},
         // More Latin letters than Hebrew, but the line begins at its right end.
         {"LatinWordInHebrewLine",
          {kOlamDrawn, u"Quillstone", kShalomDrawn},
-         {kShalom, u"Quillstone", kOlam}},
+         {kShalom, u"Quillstone", kOlam},
+         true},
         {"ArabicWordInLatinLine",
          {u"The", kKitabDrawn, u"fox", u"jumps"},
-         {u"The", kKitab, u"fox", u"jumps"}},
+         {u"The", kKitab, u"fox", u"jumps"},
+         false},
         {"BracketsAndDigits",
          {u"2026", u"(" + kShalomDrawn + u")"},
-         {u"(" + kShalom + u")", u"2026"}},
-        {"BracketsAsTheTextHoldsThem", {u")" + kShalomDrawn + u"("}, {u"(" + kShalom + u")"}},
-        {"OneItemOfTwoWords", {kOlamDrawn + u" " + kShalomDrawn}, {kShalom + u" " + kOlam}},
+         {u"(" + kShalom + u")", u"2026"},
+         true},
+        {"BracketsAsTheTextHoldsThem", {u")" + kShalomDrawn + u"("}, {u"(" + kShalom + u")"}, true},
+        {"OneItemOfTwoWords", {kOlamDrawn + u" " + kShalomDrawn}, {kShalom + u" " + kOlam}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,6 +68,8 @@ TEST(LogicalLineOrderTest, LinesReadInLogicalOrder) {
         std::size_t count = 0;
         for (const S_FixedPosSize_TextItem* item = page.items; item != nullptr; item = item->next) {
             EXPECT_EQ(item->next == nullptr || item->next->prev == item, true);
+            const bool ownLine = item->baseline == items[1]->baseline;
+            EXPECT_EQ(item->rightToLeftLine, ownLine && c.rightToLeft ? 1 : 0);
             ++count;
         }
         EXPECT_EQ(count, items.size());

@@ -145,6 +145,9 @@ class S_FixedPosSize_TextItem {
     std::uint8_t pictureFlag = 0;
     // A separate "$" stood before this amount and was hidden (spreadsheet conversion).
     std::uint8_t dollarPrefix = 0;
+    // The page model read this item's line right to left (PutLinesInLogicalOrder): readers of
+    // running text take the line's pieces from right to left.
+    std::uint8_t rightToLeftLine = 0;
 
   private:
     // Only Clone can name this, so a copy never happens by accident.

@@ -53,6 +53,88 @@ std::int64_t ColumnStart(std::span<const std::int64_t> starts, std::int32_t colu
     return starts[std::min(static_cast<std::size_t>(column), starts.size() - 1)];
 }
 
+// The visible cells of the result list, a row each run of cells of one row, in list order.
+std::vector<std::vector<const S_FixedPosSize_TextItem*>>
+GridRows(const S_FixedPosSize_PageContent& content) {
+    std::vector<std::vector<const S_FixedPosSize_TextItem*>> rows;
+    std::size_t budget = content.ItemCount();
+    for (const S_FixedPosSize_TextItem* item = content.result; item != nullptr && budget > 0;
+         item = item->next, --budget) {
+        if (item->selected == 0 || item->isGraphic != 0 || item->empty != 0) {
+            continue;
+        }
+        if (rows.empty() || rows.back().back()->row != item->row) {
+            rows.emplace_back();
+        }
+        rows.back().push_back(item);
+    }
+    return rows;
+}
+
+// A row reads right to left when the page model read every one of its cells' lines so.
+bool ReadsRightToLeft(std::span<const S_FixedPosSize_TextItem* const> row) {
+    return std::all_of(row.begin(), row.end(),
+                       [](const S_FixedPosSize_TextItem* item) { return item->rightToLeftLine; });
+}
+
+void AppendCell(std::string& text,
+                std::int64_t& linePosition,
+                std::int64_t start,
+                const S_FixedPosSize_TextItem& item) {
+    const std::int64_t blanks = start - linePosition;
+    if (blanks >= 1) {
+        text.append(static_cast<std::size_t>(blanks), ' ');
+        linePosition += blanks;
+    }
+    const std::u16string_view units = item.Text();
+    text += Common::Utf16ToUtf8WithIndex(units).bytes;
+    linePosition += static_cast<std::int64_t>(units.size());
+}
+
+// A row's cells left to right, each at its column's start.
+void AppendRow(std::string& text,
+               std::span<const std::int64_t> starts,
+               std::span<const S_FixedPosSize_TextItem* const> row) {
+    std::int64_t linePosition = 0; // UTF-16 units written on the line
+    for (const S_FixedPosSize_TextItem* item : row) {
+        AppendCell(text, linePosition, ColumnStart(starts, item->column), *item);
+    }
+}
+
+std::int64_t ColumnEnd(std::span<const std::int64_t> starts, std::int32_t column) {
+    return std::max<std::int64_t>(ColumnStart(starts, std::max(column, 0) + 1) - kColumnGap, 0);
+}
+
+// Where the right-to-left rows of the page end: the end of the last column any of them uses,
+// so that their columns line up as the left-to-right rows' columns do.
+std::int64_t RightToLeftRowsEnd(std::span<const std::int64_t> starts,
+                                std::span<const std::vector<const S_FixedPosSize_TextItem*>> rows) {
+    std::int64_t end = 0;
+    for (const auto& row : rows) {
+        if (!ReadsRightToLeft(row)) {
+            continue;
+        }
+        for (const S_FixedPosSize_TextItem* item : row) {
+            end = std::max(end, ColumnEnd(starts, item->column));
+        }
+    }
+    return end;
+}
+
+// A right-to-left row is read from its right end: its cells from the last column to the first
+// (the grid lists a row's cells by column), each starting as far from the rows' right end as
+// its column ends from it, so that a reader showing the line right to left puts every cell
+// under its column.
+void AppendRightToLeftRow(std::string& text,
+                          std::span<const std::int64_t> starts,
+                          std::int64_t rightEnd,
+                          std::span<const S_FixedPosSize_TextItem* const> row) {
+    std::int64_t linePosition = 0;
+    for (auto cell = row.rbegin(); cell != row.rend(); ++cell) {
+        AppendCell(text, linePosition, rightEnd - ColumnEnd(starts, (*cell)->column), **cell);
+    }
+}
+
 // Draws and analyses one page into its reading grid; null when it cannot be read.
 const S_FixedPosSize_PageContent* AnalysedPage(IConversionSource& source, std::int32_t pageNumber) {
     S_FixedPosSize_PageContent* content = source.DrawPageForConversion(pageNumber);
@@ -74,27 +156,17 @@ const S_FixedPosSize_PageContent* AnalysedPage(IConversionSource& source, std::i
 std::string PageGridText(const S_FixedPosSize_PageContent& content, std::string_view lineEnd) {
     std::string text;
     const std::vector<std::int64_t> starts = ColumnStarts(content.BoundsIfMade());
-    std::int32_t previousRow = -1;
-    std::int64_t linePosition = 0; // UTF-16 units written on the current line
-    std::size_t budget = content.ItemCount();
-    for (const S_FixedPosSize_TextItem* item = content.result; item != nullptr && budget > 0;
-         item = item->next, --budget) {
-        if (item->selected == 0 || item->isGraphic != 0 || item->empty != 0) {
-            continue;
-        }
-        if (previousRow != -1 && previousRow != item->row) {
+    const std::vector<std::vector<const S_FixedPosSize_TextItem*>> rows = GridRows(content);
+    const std::int64_t rightEnd = RightToLeftRowsEnd(starts, rows);
+    for (const auto& row : rows) {
+        if (&row != &rows.front()) {
             text += lineEnd;
-            linePosition = 0;
         }
-        const std::int64_t blanks = ColumnStart(starts, item->column) - linePosition;
-        if (blanks >= 1) {
-            text.append(static_cast<std::size_t>(blanks), ' ');
-            linePosition += blanks;
+        if (ReadsRightToLeft(row)) {
+            AppendRightToLeftRow(text, starts, rightEnd, row);
+        } else {
+            AppendRow(text, starts, row);
         }
-        const std::u16string_view units = item->Text();
-        text += Common::Utf16ToUtf8WithIndex(units).bytes;
-        linePosition += static_cast<std::int64_t>(units.size());
-        previousRow = item->row;
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "writers/sheet/ExportPagesAsText.h"
 
 #include "convert/model/IProgressSink.h"
+#include "convert/model/testing/TextItemFixture.h"
 #include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempDir.h"
@@ -116,6 +117,50 @@ TEST(ExportPagesAsTextTest, RowsBecomeLinesWithColumnsAtFixedCharacterPositions)
     std::stringstream written;
     written << in.rdbuf();
     EXPECT_EQ(written.str(), buffer.text);
+}
+
+// Rows whose lines the page model read right to left are written from their right end: the
+// cells from the last column to the first, each as far from the right-to-left rows' end as its
+// column ends from it; a left-to-right row of the same page keeps its columns' starts.
+TEST(ExportPagesAsTextTest, RightToLeftRowsReadFromTheirRightEnd) {
+    const std::u16string shalom = u"\u05E9\u05DC\u05D5\u05DD"; // Hebrew, four characters
+    const std::u16string olam = u"\u05E2\u05D5\u05DC\u05DD";
+    const std::string shalom8 = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+    const std::string olam8 = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+    struct Cell {
+        std::u16string text;
+        std::int32_t row;
+        std::int32_t column;
+        bool rightToLeft;
+    };
+    const Cell cells[] = {
+        {u"Name", 1, 1, false}, {u"Qty", 1, 3, false},   {shalom, 2, 1, true}, {olam, 2, 3, true},
+        {shalom, 3, 2, true},   {u"Mixed", 4, 1, false}, {olam, 4, 2, true},
+    };
+    S_FixedPosSize_PageContent page = Testing::MakePageContent();
+    std::vector<S_FixedPosSize_TextItem*> items;
+    for (const Cell& cell : cells) {
+        S_FixedPosSize_TextItem& item = Testing::AddItem(page, cell.text, 10.0F);
+        item.selected = 1;
+        item.row = cell.row;
+        item.column = cell.column;
+        item.rightToLeftLine = cell.rightToLeft ? 1 : 0;
+        items.push_back(&item);
+    }
+    Testing::LinkItems(page, items);
+    page.result = page.items;
+    // Columns of 5, 6 and 4 characters: they start at 0, 8 and 17 and end at 5, 14 and 21.
+    page.Bounds().RaiseColumnTextLength(1, 5);
+    page.Bounds().RaiseColumnTextLength(2, 6);
+    page.Bounds().RaiseColumnTextLength(3, 4);
+    const std::string blanks3(3, ' ');
+    const std::vector<std::string> expected = {
+        "Name" + std::string(13, ' ') + "Qty",
+        olam8 + std::string(12, ' ') + shalom8, // column 3 at 21 - 21, column 1 at 21 - 5
+        std::string(7, ' ') + shalom8,          // column 2 at 21 - 14
+        "Mixed" + blanks3 + olam8,              // not every cell right to left: columns' starts
+    };
+    EXPECT_EQ(Lines(PageGridText(page, "\n"), "\n"), expected);
 }
 
 TEST(ExportPagesAsTextTest, ClipboardTextEndsLinesWithCarriageReturns) {
