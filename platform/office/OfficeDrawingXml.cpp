@@ -1,7 +1,7 @@
 #include "platform/office/OfficeDrawingXml.h"
 
-#include "platform/text/OdfXmlText.h"
 #include "platform/text/Utf.h"
+#include "platform/text/XmlText.h"
 
 #include <algorithm>
 #include <array>

@@ -5,34 +5,6 @@
 namespace Vantrel::Platform {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 void AppendUtf16(std::u16string& out, char32_t cp) {
     if (cp < 0x10000) {
         out.push_back(static_cast<char16_t>(cp));
@@ -85,18 +57,18 @@ char32_t DecodeOne(std::string_view text, std::size_t& pos) {
     }
     const LeadInfo info = ClassifyLead(lead);
     if (info.length == 0) {
-        return kReplacement;
+        return kReplacementCharacter;
     }
     char32_t cp = lead & (0x7F >> info.length);
     for (int i = 1; i < info.length; ++i) {
         if (pos >= text.size()) {
-            return kReplacement;
+            return kReplacementCharacter;
         }
         const auto byte = static_cast<std::uint8_t>(text[pos]);
         const std::uint8_t low = i == 1 ? info.secondLow : 0x80;
         const std::uint8_t high = i == 1 ? info.secondHigh : 0xBF;
         if (byte < low || byte > high) {
-            return kReplacement;
+            return kReplacementCharacter;
         }
         cp = (cp << 6) | (byte & 0x3F);
         ++pos;
@@ -106,20 +78,38 @@ char32_t DecodeOne(std::string_view text, std::size_t& pos) {
 
 } // namespace
 
+char32_t ReadCodePoint(std::u16string_view text, std::size_t& pos) {
+    const char16_t unit = text[pos++];
+    if (IsHighSurrogate(unit) && pos < text.size() && IsLowSurrogate(text[pos])) {
+        return 0x10000 + ((char32_t{unit} - 0xD800) << 10) + (text[pos++] - 0xDC00);
+    }
+    return IsSurrogate(unit) ? kReplacementCharacter : unit;
+}
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            const char32_t cp =
-                0x10000 + ((char32_t(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            AppendUtf8(out, cp);
-            ++i;
-            continue;
-        }
-        const bool lone = IsHighSurrogate(unit) || IsLowSurrogate(unit);
-        AppendUtf8(out, lone ? kReplacement : unit);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        AppendUtf8(out, ReadCodePoint(text, pos));
     }
     return out;
 }

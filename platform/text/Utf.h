@@ -9,6 +9,26 @@
 // Stateless and safe to call from any thread.
 namespace Vantrel::Platform {
 
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+[[nodiscard]] constexpr bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+[[nodiscard]] constexpr bool IsLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+[[nodiscard]] constexpr bool IsSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+// The code point that starts at text[pos] (pos < text.size()), advancing pos past it: a
+// surrogate pair reads as one code point, a surrogate without its partner as U+FFFD.
+[[nodiscard]] char32_t ReadCodePoint(std::u16string_view text, std::size_t& pos);
+
+// Appends the one- to four-byte UTF-8 form of `codePoint` (at most U+10FFFF; surrogate values
+// are the caller's to avoid).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Encodes UTF-16 as UTF-8. Surrogate pairs become one four-byte sequence; a surrogate without
 // its partner becomes U+FFFD (EF BF BD).
 [[nodiscard]] std::string Utf16ToUtf8(std::u16string_view text);

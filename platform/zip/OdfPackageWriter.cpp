@@ -1,5 +1,7 @@
 #include "platform/zip/OdfPackageWriter.h"
 
+#include "platform/text/XmlText.h"
+
 namespace Vantrel::Platform::Zip {
 
 namespace {
@@ -19,34 +21,13 @@ bool IsXmlText(std::string_view text) {
     return true;
 }
 
+// Manifest values are attributes: their tabs and line breaks are character references, which
+// the reader's attribute normalisation keeps.
+constexpr Platform::S_XmlEscaping kAttributeEscaping{Platform::XmlApostrophe::Literal,
+                                                     Platform::XmlLineControls::CharacterReference};
+
 void AppendEscaped(std::string& out, std::string_view value) {
-    for (const char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\t':
-            out += "&#9;";
-            break;
-        case '\n':
-            out += "&#10;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    Platform::AppendXmlText(out, value, kAttributeEscaping);
 }
 
 void AppendFileEntry(std::string& out, std::string_view path, std::string_view mediaType) {

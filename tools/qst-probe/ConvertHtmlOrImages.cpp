@@ -1,7 +1,7 @@
 #include "tools/qst-probe/ConvertHtmlOrImages.h"
 
 #include "convert/model/IConversionSource.h"
-#include "tools/qst-probe/OpenConversionSource.h"
+#include "tools/qst-probe/ConvertSteps.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbePageRange.h"
@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <unistd.h>
 
 namespace Vantrel::Probe {
 
@@ -29,38 +28,6 @@ struct S_HtmlImageArgs {
     int dpi = 72;
     bool multipage = false;
 };
-
-std::string LowerExtension(const std::string& out) {
-    std::string extension = std::filesystem::path(out).extension().string();
-    for (char& c : extension) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return extension;
-}
-
-// OUT's kind, read without judging the other arguments (the caller's verb does that for
-// kinds that are not ours).
-std::optional<Target> TargetOf(std::span<const std::string> args) {
-    S_FileOutArgs peek;
-    try {
-        peek = ParseFileOutArgs(args, [](std::span<const std::string> all, std::size_t& i) {
-            if (all[i] != "--multipage" && i + 1 < all.size()) {
-                ++i; // every other option takes a value
-            }
-            return true;
-        });
-    } catch (const UsageError&) {
-        return std::nullopt;
-    }
-    const std::string extension = LowerExtension(peek.out);
-    if (extension == ".html" || extension == ".htm") {
-        return Target::Html;
-    }
-    if (QST::ImageOutputTypeFor(extension)) {
-        return Target::Image;
-    }
-    return std::nullopt;
-}
 
 S_HtmlImageArgs ParseArgs(std::span<const std::string> args, Target target) {
     S_HtmlImageArgs parsed;
@@ -85,17 +52,6 @@ S_HtmlImageArgs ParseArgs(std::span<const std::string> args, Target target) {
     return parsed;
 }
 
-int Finish(const std::vector<std::string>& warnings, const std::string& failure) {
-    for (const std::string& warning : warnings) {
-        std::cerr << "warning: " << warning << '\n';
-    }
-    if (!failure.empty()) {
-        std::cerr << "error: " << failure << '\n';
-        return kExitFailed;
-    }
-    return kExitOk;
-}
-
 int RunHtml(QST::IConversionSource& source, const S_HtmlImageArgs& parsed) {
     QST::S_HtmlWriterRequest request;
     request.outputPath = parsed.common.out;
@@ -103,11 +59,9 @@ int RunHtml(QST::IConversionSource& source, const S_HtmlImageArgs& parsed) {
         request.pages = ParsePageRange(*parsed.common.pages, source.PageCount());
     }
     TerminalPageProgress progress(4);
-    if (::isatty(STDERR_FILENO) != 0) {
-        request.progress = &progress;
-    }
+    request.progress = progress.OnTerminal();
     const QST::C_HtmlWriter writer(source, request);
-    return Finish(writer.Result().warnings, writer.Result().message);
+    return ReportConvertOutcome(writer.Result().warnings, writer.Result().message);
 }
 
 int RunImages(QST::IConversionSource& source, const S_HtmlImageArgs& parsed) {
@@ -122,9 +76,7 @@ int RunImages(QST::IConversionSource& source, const S_HtmlImageArgs& parsed) {
         request.pages = ParsePageRange(*parsed.common.pages, source.PageCount());
     }
     TerminalPageProgress progress(1);
-    if (::isatty(STDERR_FILENO) != 0) {
-        request.progress = &progress;
-    }
+    request.progress = progress.OnTerminal();
     // The command line asked for these files: earlier ones are replaced.
     request.askReplace = [](const std::filesystem::path&) { return QST::ReplaceAnswer::Yes; };
     const QST::S_ImageExportResult result = QST::ExportPagesAsImages(source, request);
@@ -135,26 +87,21 @@ int RunImages(QST::IConversionSource& source, const S_HtmlImageArgs& parsed) {
     for (const std::filesystem::path& file : result.written) {
         std::cout << file.string() << '\n';
     }
-    return Finish(result.warnings, failure);
+    return ReportConvertOutcome(result.warnings, failure);
 }
 
 } // namespace
 
-std::optional<int> RunHtmlOrImageConvert(std::span<const std::string> args) {
-    const std::optional<Target> target = TargetOf(args);
-    if (!target) {
-        return std::nullopt;
-    }
-    const S_HtmlImageArgs parsed = ParseArgs(args, *target);
+int RunHtmlOrImageConvert(std::span<const std::string> args, std::string_view extension) {
+    const Target target =
+        extension == ".html" || extension == ".htm" ? Target::Html : Target::Image;
+    const S_HtmlImageArgs parsed = ParseArgs(args, target);
     const ProbeOcr ocr(parsed.common.ocrMode, nullptr);
-    std::unique_ptr<QST::IConversionSource> source;
-    try {
-        source = OpenConversionSource(parsed.common.file);
-    } catch (const std::runtime_error& e) {
-        std::cerr << "error: " << e.what() << '\n';
+    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed.common.file);
+    if (source == nullptr) {
         return kExitFailed;
     }
-    return *target == Target::Html ? RunHtml(*source, parsed) : RunImages(*source, parsed);
+    return target == Target::Html ? RunHtml(*source, parsed) : RunImages(*source, parsed);
 }
 
 } // namespace Vantrel::Probe

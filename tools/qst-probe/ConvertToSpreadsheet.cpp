@@ -4,7 +4,7 @@
 #include "convert/model/ExcelTemplateFile.h"
 #include "convert/model/IConversionSource.h"
 #include "platform/text/Utf.h"
-#include "tools/qst-probe/OpenConversionSource.h"
+#include "tools/qst-probe/ConvertSteps.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 #include "tools/qst-probe/TerminalPageProgress.h"
@@ -12,13 +12,10 @@
 
 #include <csignal>
 #include <iostream>
-#include <unistd.h>
 
 namespace Vantrel::Probe {
 
 namespace {
-
-constexpr int kExitCancelled = 4;
 
 volatile std::sig_atomic_t g_sheetInterrupted = 0;
 
@@ -26,21 +23,10 @@ void OnSheetInterrupt(int /*signal*/) {
     g_sheetInterrupted = 1;
 }
 
-std::optional<QST::SpreadsheetFileKind> KindOf(const std::filesystem::path& out) {
-    std::string extension = out.extension().string();
-    for (char& c : extension) {
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    if (extension == ".xls") {
-        return QST::SpreadsheetFileKind::Biff;
-    }
-    if (extension == ".ods") {
-        return QST::SpreadsheetFileKind::Ods;
-    }
-    if (extension == ".xlsx") {
-        return QST::SpreadsheetFileKind::Xlsx;
-    }
-    return std::nullopt;
+QST::SpreadsheetFileKind KindOf(std::string_view extension) {
+    return extension == ".xls"   ? QST::SpreadsheetFileKind::Biff
+           : extension == ".ods" ? QST::SpreadsheetFileKind::Ods
+                                 : QST::SpreadsheetFileKind::Xlsx;
 }
 
 // What the learning pass of a custom template proposed: the column lines printed as
@@ -89,22 +75,18 @@ bool ReadSpreadsheetOption(std::span<const std::string> args,
     return true;
 }
 
-std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args, const S_SpreadsheetArgs& sheet) {
-    const auto kind = KindOf(args.out);
-    if (!kind) {
-        return std::nullopt;
-    }
-    std::unique_ptr<QST::IConversionSource> source;
-    try {
-        source = OpenConversionSource(args.file);
-    } catch (const std::runtime_error& e) {
-        std::cerr << "error: " << e.what() << '\n';
+int ConvertToSpreadsheet(const S_FileOutArgs& args,
+                         const S_SpreadsheetArgs& sheet,
+                         std::string_view extension) {
+    const QST::SpreadsheetFileKind kind = KindOf(extension);
+    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(args.file);
+    if (source == nullptr) {
         return kExitFailed;
     }
     QST::S_SpreadsheetRequest request;
     request.outputPath = args.out;
-    request.kind = *kind;
-    if ((sheet.excelSpecial || sheet.sheetPerPage) && *kind != QST::SpreadsheetFileKind::Xlsx) {
+    request.kind = kind;
+    if ((sheet.excelSpecial || sheet.sheetPerPage) && kind != QST::SpreadsheetFileKind::Xlsx) {
         std::cerr << "error: the workbook options need an .xlsx output\n";
         return kExitFailed;
     }
@@ -132,18 +114,14 @@ std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args, const S_Sprea
         request.pages = ParsePageRange(*args.pages, source->PageCount());
     }
     TerminalPageProgress progress(4);
-    if (::isatty(STDERR_FILENO) != 0) {
-        request.progress = &progress;
-    }
+    request.progress = progress.OnTerminal();
     g_sheetInterrupted = 0;
     const auto previous = std::signal(SIGINT, OnSheetInterrupt);
     request.cancelRequested = [] { return g_sheetInterrupted != 0; };
     QST::C_SpreadsheetSession session(*source);
     const QST::S_SpreadsheetResult result = session.Convert(request);
     std::signal(SIGINT, previous);
-    for (const std::string& warning : result.warnings) {
-        std::cerr << "warning: " << warning << '\n';
-    }
+    PrintWarnings(result.warnings);
     for (const std::string& note : result.notes) {
         std::cerr << "note: " << note << '\n';
     }
@@ -157,8 +135,7 @@ std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args, const S_Sprea
         return kExitOk;
     }
     if (!result.Succeeded()) {
-        std::cerr << "error: " << result.message << '\n';
-        return kExitFailed;
+        return ReportFailure(result.message);
     }
     return result.status == QST::S_SpreadsheetResult::Status::Cancelled ? kExitCancelled : kExitOk;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Vantrel::Probe {
 
@@ -28,10 +29,11 @@ struct S_SpreadsheetArgs {
                                          S_SpreadsheetArgs& out);
 
 // `convert FILE OUT.xls|OUT.ods|OUT.xlsx [--pages RANGE] [workbook options]`: the document (or
-// the range) converted into a spreadsheet file; nullopt when OUT names no spreadsheet kind, else
-// the verb's exit code (0 done, 3 failed with one "error:" line, 4 cancelled by an interrupt,
-// the file then holding the pages finished).
-[[nodiscard]] std::optional<int> ConvertToSpreadsheet(const S_FileOutArgs& args,
-                                                      const S_SpreadsheetArgs& sheet = {});
+// the range) converted into a spreadsheet file of the kind `extension` (OUT's, in lower case)
+// names; the verb's exit code (0 done, 3 failed with one "error:" line, 4 cancelled by an
+// interrupt, the file then holding the pages finished).
+[[nodiscard]] int ConvertToSpreadsheet(const S_FileOutArgs& args,
+                                       const S_SpreadsheetArgs& sheet,
+                                       std::string_view extension);
 
 } // namespace Vantrel::Probe

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <unistd.h>
 
 namespace Vantrel::Probe {
 
@@ -23,6 +24,11 @@ class TerminalPageProgress final : public QST::IProgressSink {
     }
     void SetText(std::u16string_view /*text*/) override {}
     void Show() override {}
+
+    // This sink when standard error is a terminal, else null (no progress lines in a log).
+    [[nodiscard]] QST::IProgressSink* OnTerminal() {
+        return ::isatty(STDERR_FILENO) != 0 ? this : nullptr;
+    }
 
   private:
     std::int32_t steps;

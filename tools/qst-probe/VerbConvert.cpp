@@ -1,8 +1,9 @@
 #include "convert/model/IProgressSink.h"
 #include "tools/qst-probe/ConvertHtmlOrImages.h"
+#include "tools/qst-probe/ConvertSteps.h"
+#include "tools/qst-probe/ConvertTarget.h"
 #include "tools/qst-probe/ConvertToPresentation.h"
 #include "tools/qst-probe/ConvertToSpreadsheet.h"
-#include "tools/qst-probe/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbePageRange.h"
@@ -13,17 +14,13 @@
 #include "writers/document/S_LayoutWriterRequest.h"
 
 #include <csignal>
-#include <filesystem>
-#include <iostream>
-#include <optional>
+#include <memory>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 namespace Vantrel::Probe {
 
 namespace {
-
-constexpr int kExitCancelled = 4;
 
 enum class Method { Standard, Frames, Text };
 
@@ -56,21 +53,6 @@ ConvertArgs ParseConvertArgs(std::span<const std::string> args) {
     return parsed;
 }
 
-// The output kinds the verb knows by extension, and whether their writer exists yet.
-std::optional<std::string> UnavailableTarget(const std::filesystem::path& out) {
-    std::string extension = out.extension().string();
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    if (extension != ".rtf" && extension != ".doc" && extension != ".docx") {
-        return "no writer for '" + (extension.empty() ? out.string() : extension) +
-               "' output is available yet";
-    }
-    return std::nullopt;
-}
-
 // Set by SIGINT: the conversion stops after the page being written.
 volatile std::sig_atomic_t g_interrupted = 0;
 
@@ -78,36 +60,16 @@ void OnInterrupt(int /*signal*/) {
     g_interrupted = 1;
 }
 
-} // namespace
-
-// `convert FILE OUT [--pages RANGE] [--method standard|frames|text] [--ocr MODE]`: the document
-// (or the range) converted by the writer of OUT's kind (RTF, DOC and DOCX by the layout writer),
-// picture pages read by OCR as the mode (default: the options') asks; exit 0 done, 3 failed
-// (one "error:" line), 4 cancelled by an interrupt (the output then holds the pages finished).
-int RunConvertVerb(std::span<const std::string> args) {
-    if (const std::optional<int> exitCode = RunHtmlOrImageConvert(args)) {
-        return *exitCode;
-    }
-    if (const std::optional<int> drawingOrOdt = RunConvertDxfOdt(args)) {
-        return *drawingOrOdt;
-    }
-    if (const std::optional<int> presentation = RunPresentationConvert(args)) {
-        return *presentation;
-    }
+// The RTF, DOC and DOCX outputs of the layout writer and the spreadsheets: the options of
+// both are known to the verb, and pages read by OCR can be interrupted.
+int RunWordOrSpreadsheetConvert(std::span<const std::string> args, std::string_view extension) {
     const ConvertArgs parsed = ParseConvertArgs(args);
     const ProbeOcr ocr(parsed.common.ocrMode, [] { return g_interrupted != 0; });
-    if (const auto sheet = ConvertToSpreadsheet(parsed.common, parsed.sheet)) {
-        return *sheet;
+    if (ConvertTargetFor(extension) == ConvertTarget::Spreadsheet) {
+        return ConvertToSpreadsheet(parsed.common, parsed.sheet, extension);
     }
-    if (const auto unavailable = UnavailableTarget(parsed.common.out)) {
-        std::cerr << "error: " << *unavailable << '\n';
-        return kExitFailed;
-    }
-    std::unique_ptr<QST::IConversionSource> source;
-    try {
-        source = OpenConversionSource(parsed.common.file);
-    } catch (const std::runtime_error& e) {
-        std::cerr << "error: " << e.what() << '\n';
+    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed.common.file);
+    if (source == nullptr) {
         return kExitFailed;
     }
     QST::S_LayoutWriterRequest request;
@@ -117,22 +79,41 @@ int RunConvertVerb(std::span<const std::string> args) {
         request.pages = ParsePageRange(*parsed.common.pages, source->PageCount());
     }
     TerminalPageProgress progress(4);
-    if (::isatty(STDERR_FILENO) != 0) {
-        request.progress = &progress;
-    }
+    request.progress = progress.OnTerminal();
     const auto previous = std::signal(SIGINT, OnInterrupt);
     request.cancelRequested = [] { return g_interrupted != 0; };
     const QST::S_LayoutWriterResult result =
         RunWordWriter(*source, request, parsed.method == Method::Text);
     std::signal(SIGINT, previous);
-    for (const std::string& warning : result.warnings) {
-        std::cerr << "warning: " << warning << '\n';
+    return ReportLayoutWriterResult(result);
+}
+
+} // namespace
+
+// `convert FILE OUT [--pages RANGE] [--method standard|frames|text] [--ocr MODE]`: the document
+// (or the range) converted by the writer OUT's extension names (ConvertTargetFor; RTF, DOC and
+// DOCX by the layout writer), picture pages read by OCR as the mode (default: the options') asks;
+// exit 0 done, 3 failed (one "error:" line), 4 cancelled by an interrupt (the output then holds the
+// pages finished).
+int RunConvertVerb(std::span<const std::string> args) {
+    const std::string extension = ConvertTargetExtension(args);
+    switch (ConvertTargetFor(extension)) {
+    case ConvertTarget::HtmlOrImage:
+        return RunHtmlOrImageConvert(args, extension);
+    case ConvertTarget::Presentation:
+        return RunPresentationConvert(args);
+    case ConvertTarget::LayoutDocument:
+        return RunConvertDxfOdt(args, extension);
+    case ConvertTarget::Spreadsheet:
+    case ConvertTarget::Word:
+        return RunWordOrSpreadsheetConvert(args, extension);
+    case ConvertTarget::None:
+        break;
     }
-    if (!result.Succeeded()) {
-        std::cerr << "error: " << result.message << '\n';
-        return kExitFailed;
-    }
-    return result.status == QST::S_LayoutWriterResult::Status::Cancelled ? kExitCancelled : kExitOk;
+    // The arguments are judged first: a usage error is told before an unknown kind.
+    const ConvertArgs parsed = ParseConvertArgs(args);
+    return ReportFailure("no writer for '" + (extension.empty() ? parsed.common.out : extension) +
+                         "' output is available yet");
 }
 
 } // namespace Vantrel::Probe

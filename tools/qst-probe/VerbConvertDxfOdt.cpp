@@ -1,7 +1,7 @@
 #include "tools/qst-probe/VerbConvertDxfOdt.h"
 
 #include "platform/office/S_OfficeSettings.h"
-#include "tools/qst-probe/OpenConversionSource.h"
+#include "tools/qst-probe/ConvertSteps.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
 #include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbePageRange.h"
@@ -10,48 +10,22 @@
 #include "writers/document/C_LayoutDocumentWriter.h"
 
 #include <charconv>
-#include <filesystem>
-#include <iostream>
-#include <unistd.h>
 
 namespace Vantrel::Probe {
 
 namespace {
 
-constexpr int kExitCancelled = 4;
-
-enum class Kind { None, Dxf, Dwg, Odt, Pptx, Odg };
+enum class Kind { Dxf, Dwg, Odt, Pptx, Odg };
 
 // The publication's mode without --publisher-mode: one text box per page.
 constexpr std::int32_t kDefaultPublisherMode = 3;
 
-Kind KindOf(std::span<const std::string> args) {
-    // OUT is the second argument that is not an option or an option's value; the options
-    // that take values are known here and in ParseFileOutArgs.
-    std::size_t positional = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.starts_with("--")) {
-            if (a == "--pages" || a == "--method" || a == "--colours" || a == "--units" ||
-                a == "--scale" || a == "--insert" || a == "--ocr" || a == "--publisher-mode") {
-                ++i;
-            }
-            continue;
-        }
-        if (++positional == 2) {
-            std::string extension = std::filesystem::path(a).extension().string();
-            for (char& c : extension) {
-                c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            }
-            return extension == ".dxf"    ? Kind::Dxf
-                   : extension == ".dwg"  ? Kind::Dwg
-                   : extension == ".odt"  ? Kind::Odt
-                   : extension == ".pptx" ? Kind::Pptx
-                   : extension == ".odg"  ? Kind::Odg
-                                          : Kind::None;
-        }
-    }
-    return Kind::None;
+Kind KindOf(std::string_view extension) {
+    return extension == ".dxf"    ? Kind::Dxf
+           : extension == ".dwg"  ? Kind::Dwg
+           : extension == ".odt"  ? Kind::Odt
+           : extension == ".pptx" ? Kind::Pptx
+                                  : Kind::Odg;
 }
 
 double ParseNumber(const std::string& text, const char* what) {
@@ -134,11 +108,8 @@ bool ReadPublisherOption(std::span<const std::string> all, std::size_t& i, std::
 
 } // namespace
 
-std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
-    const Kind kind = KindOf(args);
-    if (kind == Kind::None) {
-        return std::nullopt;
-    }
+int RunConvertDxfOdt(std::span<const std::string> args, std::string_view extension) {
+    const Kind kind = KindOf(extension);
     DrawingArgs drawing;
     bool framesMode = false;
     std::int32_t publisherMode = kDefaultPublisherMode;
@@ -156,11 +127,8 @@ std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
             }
         });
     const ProbeOcr ocr(parsed.ocrMode, nullptr);
-    std::unique_ptr<QST::IConversionSource> source;
-    try {
-        source = OpenConversionSource(parsed.file);
-    } catch (const std::runtime_error& e) {
-        std::cerr << "error: " << e.what() << '\n';
+    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed.file);
+    if (source == nullptr) {
         return kExitFailed;
     }
     QST::S_LayoutWriterRequest request;
@@ -178,19 +146,9 @@ std::optional<int> RunConvertDxfOdt(std::span<const std::string> args) {
         request.pages = ParsePageRange(*parsed.pages, source->PageCount());
     }
     TerminalPageProgress progress(4);
-    if (::isatty(STDERR_FILENO) != 0) {
-        request.progress = &progress;
-    }
+    request.progress = progress.OnTerminal();
     const QST::C_LayoutDocumentWriter writer(*source, request);
-    const QST::S_LayoutWriterResult& result = writer.Result();
-    for (const std::string& warning : result.warnings) {
-        std::cerr << "warning: " << warning << '\n';
-    }
-    if (!result.Succeeded()) {
-        std::cerr << "error: " << result.message << '\n';
-        return kExitFailed;
-    }
-    return result.status == QST::S_LayoutWriterResult::Status::Cancelled ? kExitCancelled : kExitOk;
+    return ReportLayoutWriterResult(writer.Result());
 }
 
 } // namespace Vantrel::Probe

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace Vantrel::Probe {
 
@@ -14,9 +14,9 @@ namespace Vantrel::Probe {
 // every paragraph and line in a text frame at its place on the page), the presentation saved as
 // PPTX through LibreOffice (one slide per page) and the publication as an OpenDocument drawing
 // with `[--publisher-mode object|paragraph|standard]` (a text box per item, per paragraph, or
-// one per page; standard when not given). Nothing (nullopt) for any
-// other OUT, which the convert verb handles; otherwise the verb's exit code (0 done, 3 failed with
-// one "error:" line, 4 cancelled). Throws UsageError for bad arguments.
-[[nodiscard]] std::optional<int> RunConvertDxfOdt(std::span<const std::string> args);
+// one per page; standard when not given). `extension` is OUT's, in lower case and one of these
+// (ConvertTargetExtension). The verb's exit code (0 done, 3 failed with one "error:" line, 4
+// cancelled). Throws UsageError for bad arguments.
+[[nodiscard]] int RunConvertDxfOdt(std::span<const std::string> args, std::string_view extension);
 
 } // namespace Vantrel::Probe

@@ -1,5 +1,6 @@
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/S_FixedPosSize_Glyph.h"
+#include "platform/text/Utf.h"
 #include "tools/qst-probe/ProbeFixed2.h"
 #include "tools/qst-probe/ProbeTextPage.h"
 #include "tools/qst-probe/ProbeVerb.h"
@@ -11,35 +12,6 @@
 #include <vector>
 
 namespace Vantrel::Probe {
-
-namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-bool IsHigh(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-bool IsLow(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
-} // namespace
 
 // One line per glyph of page PAGE of FILE in drawing order: code points, the text quoted,
 // x, y (baseline), width and height in page units, and the font id in the document's table.
@@ -55,18 +27,19 @@ int RunGlyphsVerb(std::span<const std::string> args) {
         const QST::S_FixedPosSize_Glyph& g = glyphs[i];
         char32_t c = g.code;
         float width = g.width;
-        if (IsHigh(g.code) && i + 1 < glyphs.size() && IsLow(glyphs[i + 1].code)) {
+        if (Platform::IsHighSurrogate(g.code) && i + 1 < glyphs.size() &&
+            Platform::IsLowSurrogate(glyphs[i + 1].code)) {
             c = 0x10000 + ((char32_t{g.code} - 0xD800) << 10) + (glyphs[i + 1].code - 0xDC00);
             width += glyphs[++i].width;
-        } else if (IsHigh(g.code) || IsLow(g.code)) {
-            c = 0xFFFD;
+        } else if (Platform::IsSurrogate(g.code)) {
+            c = Platform::kReplacementCharacter;
         }
         const std::int32_t id =
             QST::FontTableLookup(probe.Document(), g.height, g.code, g.textColour, g.font);
         std::array<char, 16> codePoint{};
         std::snprintf(codePoint.data(), codePoint.size(), "U+%04X", static_cast<unsigned>(c));
         std::string text;
-        AppendUtf8(text, c);
+        Platform::AppendUtf8(text, c);
         std::cout << codePoint.data() << " \"" << text << "\" " << Fixed2(g.x) << ' ' << Fixed2(g.y)
                   << ' ' << Fixed2(width) << ' ' << Fixed2(g.height) << ' ' << id << '\n';
     }

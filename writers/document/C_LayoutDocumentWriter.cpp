@@ -1,7 +1,6 @@
 #include "writers/document/C_LayoutDocumentWriter.h"
 
 #include "common/MessageCatalogue.h"
-#include "convert/layout/AnalysePage.h"
 #include "convert/layout/BuildFlowLayout.h"
 #include "convert/layout/ComputeTableBounds.h"
 #include "convert/layout/ShouldRunOcr.h"
@@ -12,10 +11,10 @@
 #include "convert/model/IProgressSink.h"
 #include "convert/model/OcrHook.h"
 #include "convert/model/PageExtent.h"
+#include "convert/model/RequestedPageList.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_PathRecord.h"
 #include "convert/model/ScopedSwitch.h"
-#include "convert/model/SelectWholePage.h"
 #include "pdf/reader/S_PDF_Limits.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
 #include "platform/fonts/FontconfigCatalog.h"
@@ -113,6 +112,10 @@ class C_LayoutDocumentWriter::C_Run {
         }
         return *catalog;
     }
+    // The emitters' context of a prepared page; `pageContent` is its content, or an empty one.
+    [[nodiscard]] S_EmitterContext PageContext(const S_PreparedPage& page,
+                                               S_FixedPosSize_PageContent& pageContent,
+                                               std::int32_t pageNumber);
     void WritePage(std::int32_t pageNumber);
     [[nodiscard]] bool WriteOfficePage(std::int32_t pageNumber);
     void WritePageText(S_EmitterContext& context, S_FixedPosSize_TextItem* first);
@@ -334,36 +337,39 @@ void C_LayoutDocumentWriter::C_Run::FinishPage(S_EmitterContext& context,
     EndRtfPage(rtf, false);
 }
 
+S_EmitterContext C_LayoutDocumentWriter::C_Run::PageContext(const S_PreparedPage& page,
+                                                            S_FixedPosSize_PageContent& pageContent,
+                                                            std::int32_t pageNumber) {
+    S_EmitterContext context(rtf, runs, measure, *document.fontTable, document.options,
+                             pageContent);
+    // A page counts as read by OCR only where a reader was there to read it; without one it
+    // keeps its picture.
+    context.ocrPage =
+        page.content != nullptr && OcrHookInstalled() && ShouldRunOcr(document, *page.content);
+    context.currentPageNumber = pageNumber;
+    context.pageWidth = page.extent.widthPt;
+    context.pageHeight = page.extent.heightPt;
+    return context;
+}
+
 void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
-    S_FixedPosSize_PageContent* content = nullptr;
-    {
-        // The drawing records the page's strokes and fills for the drawing shapes, or for the
-        // places of the page pictures that show the drawings (OpenDocument text, and pages
-        // drawn on pixels without shapes).
-        const ScopedSwitch<bool> record(g_bRecordVectorPaths, odt != nullptr ||
-                                                                  document.options.bLinesToRTF ||
-                                                                  document.options.bSmartVectGr ||
-                                                                  document.options.bImagesToBkgrnd);
-        content = source.DrawPageForConversion(pageNumber);
-    }
-    const C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
-    const S_PageExtent extent = PageExtentOf(pageObject);
+    const ConversionOptions& options = document.options;
+    // The drawing records the page's strokes and fills for the drawing shapes, or for the
+    // places of the page pictures that show the drawings (OpenDocument text, and pages drawn on
+    // pixels without shapes).
+    const S_PreparedPage page = PreparePageForWriting(
+        source, pageNumber,
+        odt != nullptr || options.bLinesToRTF || options.bSmartVectGr || options.bImagesToBkgrnd
+            ? VectorPaths::Recorded
+            : VectorPaths::Skipped);
+    S_FixedPosSize_PageContent* content = page.content;
+    const C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = page.pageObject;
+    const S_PageExtent extent = page.extent;
     S_FixedPosSize_PageContent empty(1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr);
     S_FixedPosSize_PageContent& pageContent = content != nullptr ? *content : empty;
     runs.currentRunFont = 0;
     runs.inHyperlink = false;
-    if (content != nullptr) {
-        SelectWholePage(*content);
-        AnalysePage(*content, pageNumber, &document);
-    }
-    const ConversionOptions& options = document.options;
-    S_EmitterContext context(rtf, runs, measure, *document.fontTable, options, pageContent);
-    // A page counts as read by OCR only where a reader was there to read it; without one it
-    // keeps its picture.
-    context.ocrPage = content != nullptr && OcrHookInstalled() && ShouldRunOcr(document, *content);
-    context.currentPageNumber = pageNumber;
-    context.pageWidth = extent.widthPt;
-    context.pageHeight = extent.heightPt;
+    S_EmitterContext context = PageContext(page, pageContent, pageNumber);
     context.framesMode = request.framesMode;
     context.pageTop =
         options.WordPageMargins[2] +
@@ -396,27 +402,16 @@ void C_LayoutDocumentWriter::C_Run::WritePage(std::int32_t pageNumber) {
 }
 
 bool C_LayoutDocumentWriter::C_Run::WriteOfficePage(std::int32_t pageNumber) {
-    S_FixedPosSize_PageContent* content = nullptr;
-    {
-        // The drawing records the page's strokes and fills: a page with drawings gets its
-        // page picture.
-        const ScopedSwitch<bool> record(g_bRecordVectorPaths, true);
-        content = source.DrawPageForConversion(pageNumber);
-    }
-    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = document.GetPage(pageNumber, 0);
-    const S_PageExtent extent = PageExtentOf(pageObject);
+    // The drawing records the page's strokes and fills: a page with drawings gets its page
+    // picture.
+    const S_PreparedPage page = PreparePageForWriting(source, pageNumber, VectorPaths::Recorded);
+    S_FixedPosSize_PageContent* content = page.content;
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = page.pageObject;
+    const S_PageExtent extent = page.extent;
     S_FixedPosSize_PageContent empty(1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, nullptr);
     S_FixedPosSize_PageContent& pageContent = content != nullptr ? *content : empty;
-    if (content != nullptr) {
-        SelectWholePage(*content);
-        AnalysePage(*content, pageNumber, &document);
-    }
     const ConversionOptions& options = document.options;
-    S_EmitterContext context(rtf, runs, measure, *document.fontTable, options, pageContent);
-    context.ocrPage = content != nullptr && OcrHookInstalled() && ShouldRunOcr(document, *content);
-    context.currentPageNumber = pageNumber;
-    context.pageWidth = extent.widthPt;
-    context.pageHeight = extent.heightPt;
+    S_EmitterContext context = PageContext(page, pageContent, pageNumber);
     context.pageTop = options.WordPageMargins[2];
     const bool added = office->PowerPoint()
                            ? office->AddPowerPointSlide(extent.widthPt, extent.heightPt)
@@ -451,7 +446,7 @@ bool C_LayoutDocumentWriter::C_Run::WriteOfficePage(std::int32_t pageNumber) {
 }
 
 void C_LayoutDocumentWriter::C_Run::Execute() {
-    const std::vector<std::int32_t> pages = LayoutWriterPageList(request.pages, document.pageCount);
+    const std::vector<std::int32_t> pages = RequestedPageList(request.pages, document.pageCount);
     // An OpenDocument text keeps its body in memory; its pictures go to the package at once.
     file = std::make_unique<C_RtfDocumentFile>(odt == nullptr && office == nullptr &&
                                                static_cast<std::int64_t>(pages.size()) >=

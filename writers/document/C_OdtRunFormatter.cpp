@@ -2,6 +2,7 @@
 
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
+#include "platform/text/Utf.h"
 #include "writers/document/TextItemFields.h"
 
 #include <cmath>
@@ -13,13 +14,6 @@ namespace {
 // Characters from this code on get a text style only when the run changed: a run of symbols
 // and CJK shares the style of the text before it.
 constexpr char16_t kOwnStyleBelow = 0xFF;
-
-bool IsLowSurrogate(char16_t c) {
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-bool IsHighSurrogate(char16_t c) {
-    return c >= 0xD800 && c <= 0xDBFF;
-}
 
 } // namespace
 
@@ -78,7 +72,7 @@ void C_OdtRunFormatter::WriteItemText(const S_FixedPosSize_TextItem& item) {
     const std::u16string_view text = ItemText(item);
     std::size_t runStart = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i > 0 && IsLowSurrogate(text[i]) && IsHighSurrogate(text[i - 1])) {
+        if (i > 0 && Platform::IsLowSurrogate(text[i]) && Platform::IsHighSurrogate(text[i - 1])) {
             continue;
         }
         const auto index = static_cast<std::int32_t>(i);

@@ -9,6 +9,7 @@
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/PageExtent.h"
+#include "convert/model/RequestedPageList.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
@@ -99,7 +100,7 @@ void C_TextRun::WritePage(std::int32_t pageNumber) {
 }
 
 void C_TextRun::Execute() {
-    const std::vector<std::int32_t> pages = LayoutWriterPageList(request.pages, document.pageCount);
+    const std::vector<std::int32_t> pages = RequestedPageList(request.pages, document.pageCount);
     C_RtfDocumentFile file(static_cast<std::int64_t>(pages.size()) >=
                            request.limits.largeDocumentPages);
     if (request.progress != nullptr) {

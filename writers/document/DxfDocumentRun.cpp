@@ -8,6 +8,7 @@
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IFontTable.h"
 #include "convert/model/IProgressSink.h"
+#include "convert/model/RequestedPageList.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_PathRecord.h"
 #include "convert/model/ScopedSwitch.h"
@@ -134,10 +135,7 @@ std::vector<S_VectorPathRecord> PathsOf(const C_Minimal_4_Conversion_PageTreeNod
 
 void C_DxfRun::WritePage(std::int32_t pageNumber, bool multiPage) {
     // A drawing keeps the page's vector graphics: they are recorded while the page is drawn.
-    const S_PreparedPage page = [&] {
-        const ScopedSwitch<bool> recording(g_bRecordVectorPaths, true);
-        return PreparePageForWriting(source, pageNumber);
-    }();
+    const S_PreparedPage page = PreparePageForWriting(source, pageNumber, VectorPaths::Recorded);
     if (page.content == nullptr) {
         return;
     }
@@ -180,7 +178,7 @@ void C_DxfRun::WritePage(std::int32_t pageNumber, bool multiPage) {
 }
 
 void C_DxfRun::Execute(S_LayoutWriterResult& result) {
-    const std::vector<std::int32_t> pages = LayoutWriterPageList(request.pages, document.pageCount);
+    const std::vector<std::int32_t> pages = RequestedPageList(request.pages, document.pageCount);
     if (request.progress != nullptr) {
         request.progress->SetRange(0, static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
         request.progress->Show();

@@ -63,7 +63,8 @@ QST::S_LayoutWriterResult ConvertToDxf(const std::filesystem::path& pdf,
 
 std::size_t TextItemsOfPage(const std::filesystem::path& pdf) {
     QST::C_PDF_ConversionSource source(pdf);
-    const QST::S_PreparedPage page = QST::PreparePageForWriting(source, 1);
+    const QST::S_PreparedPage page =
+        QST::PreparePageForWriting(source, 1, QST::VectorPaths::Skipped);
     std::size_t count = 0;
     for (const QST::S_FixedPosSize_TextItem* v = page.content->items; v != nullptr; v = v->next) {
         count += v->selected != 0 && v->empty == 0 && v->isGraphic == 0 && v->length > 0 ? 1 : 0;

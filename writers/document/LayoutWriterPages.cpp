@@ -3,33 +3,25 @@
 #include "common/MessageCatalogue.h"
 #include "convert/layout/AnalysePage.h"
 #include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
 #include "platform/text/Utf.h"
 
 namespace Vantrel::QST {
 
-std::vector<std::int32_t> LayoutWriterPageList(const std::vector<std::int32_t>& asked,
-                                               std::int32_t pageCount) {
-    std::vector<std::int32_t> pages;
-    for (const std::int32_t page : asked) {
-        if (page >= 1 && page <= pageCount && (pages.empty() || page > pages.back())) {
-            pages.push_back(page);
-        }
-    }
-    if (asked.empty()) {
-        for (std::int32_t page = 1; page <= pageCount; ++page) {
-            pages.push_back(page);
-        }
-    }
-    return pages;
-}
-
-S_PreparedPage PreparePageForWriting(IConversionSource& source, std::int32_t pageNumber) {
+S_PreparedPage
+PreparePageForWriting(IConversionSource& source, std::int32_t pageNumber, VectorPaths paths) {
     S_PreparedPage page;
     C_FixedPosSize_Document& document = source.Document();
-    page.content = source.DrawPageForConversion(pageNumber);
+    {
+        // Only the drawing records: the analysis may render the page for OCR, and a recorded
+        // path is not painted.
+        const ScopedSwitch<bool> record(g_bRecordVectorPaths, paths == VectorPaths::Recorded);
+        page.content = source.DrawPageForConversion(pageNumber);
+    }
     page.pageObject = document.GetPage(pageNumber, 0);
     page.extent = PageExtentOf(page.pageObject);
     if (page.content != nullptr) {

@@ -14,24 +14,23 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 class IConversionSource;
 class S_FixedPosSize_PageContent;
 
-// The steps every output of the layout writer shares: which pages a run writes, how a page is
-// made ready (drawn for conversion, every item selected, analysed), and the text a failure
-// reports. One thread.
-
-// The requested pages that exist, ascending and without repeats; every page when none is given.
-[[nodiscard]] std::vector<std::int32_t> LayoutWriterPageList(const std::vector<std::int32_t>& asked,
-                                                             std::int32_t pageCount);
+// The steps every output of the layout writer shares: how a page is made ready (drawn for
+// conversion, every item selected, analysed), and the text a failure reports. One thread.
 
 struct S_PreparedPage {
     S_FixedPosSize_PageContent* content = nullptr; // null: the page has no readable content
-    const C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = nullptr;
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject = nullptr;
     S_PageExtent extent;
 };
 
-// Draws the page for conversion, selects all its items and analyses it (AnalysePage). The
-// source's exceptions pass through.
-[[nodiscard]] S_PreparedPage PreparePageForWriting(IConversionSource& source,
-                                                   std::int32_t pageNumber);
+// Whether the drawing records the page's strokes and fills (g_bRecordVectorPaths) for the
+// output's drawing shapes or page pictures.
+enum class VectorPaths { Skipped, Recorded };
+
+// Draws the page for conversion (recording its vector paths as asked), selects all its items
+// and analyses it (AnalysePage). The source's exceptions pass through.
+[[nodiscard]] S_PreparedPage
+PreparePageForWriting(IConversionSource& source, std::int32_t pageNumber, VectorPaths paths);
 
 // The run's position for a failure message: 0 before the pages, the page number while a page is
 // written, kLayoutRunAfterPages plus the last page after them.

@@ -4,10 +4,9 @@ namespace Vantrel::QST {
 
 namespace {
 
-// Every prefix is bound to its standard name; readers resolve the parts by these names.
-constexpr std::string_view kStylesHead =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<office:document-styles\n"
+// Every prefix is bound to its standard name; readers resolve the parts by these names. Both
+// parts declare these; each adds its own after them.
+constexpr std::string_view kOfficeNamespaces =
     " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"\n"
     " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\"\n"
     " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"\n"
@@ -27,45 +26,35 @@ constexpr std::string_view kStylesHead =
     " xmlns:ooo=\"http://openoffice.org/2004/office\"\n"
     " xmlns:ooow=\"http://openoffice.org/2004/writer\"\n"
     " xmlns:oooc=\"http://openoffice.org/2004/calc\"\n"
-    " xmlns:dom=\"http://www.w3.org/2001/xml-events\"\n"
+    " xmlns:dom=\"http://www.w3.org/2001/xml-events\"\n";
+
+constexpr std::string_view kStylesNamespaces =
     " xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\"\n"
     " xmlns:smil=\"urn:oasis:names:tc:opendocument:xmlns:smil-compatible:1.0\"\n"
-    " xmlns:anim=\"urn:oasis:names:tc:opendocument:xmlns:animation:1.0\"\n"
-    " office:version=\"1.2\">\n"
+    " xmlns:anim=\"urn:oasis:names:tc:opendocument:xmlns:animation:1.0\"\n";
+
+constexpr std::string_view kContentNamespaces =
+    " xmlns:xforms=\"http://www.w3.org/2002/xforms\"\n"
+    " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"\n"
+    " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n";
+
+constexpr std::string_view kCommonStyles =
     "<office:styles>\n"
     " <style:style style:name=\"Standard\" style:family=\"paragraph\" style:class=\"text\"/>\n"
     " <style:style style:name=\"Frame\" style:family=\"graphic\"/>\n"
     "</office:styles>\n"
     "<office:automatic-styles>\n";
 
-constexpr std::string_view kContentHead =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<office:document-content\n"
-    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"\n"
-    " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\"\n"
-    " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"\n"
-    " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"\n"
-    " xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\"\n"
-    " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\"\n"
-    " xmlns:xlink=\"http://www.w3.org/1999/xlink\"\n"
-    " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
-    " xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\"\n"
-    " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\"\n"
-    " xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\"\n"
-    " xmlns:chart=\"urn:oasis:names:tc:opendocument:xmlns:chart:1.0\"\n"
-    " xmlns:dr3d=\"urn:oasis:names:tc:opendocument:xmlns:dr3d:1.0\"\n"
-    " xmlns:math=\"http://www.w3.org/1998/Math/MathML\"\n"
-    " xmlns:form=\"urn:oasis:names:tc:opendocument:xmlns:form:1.0\"\n"
-    " xmlns:script=\"urn:oasis:names:tc:opendocument:xmlns:script:1.0\"\n"
-    " xmlns:ooo=\"http://openoffice.org/2004/office\"\n"
-    " xmlns:ooow=\"http://openoffice.org/2004/writer\"\n"
-    " xmlns:oooc=\"http://openoffice.org/2004/calc\"\n"
-    " xmlns:dom=\"http://www.w3.org/2001/xml-events\"\n"
-    " xmlns:xforms=\"http://www.w3.org/2002/xforms\"\n"
-    " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"\n"
-    " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
-    " office:version=\"1.2\">\n"
-    "<office:scripts/>\n";
+// The XML declaration and the opening tag of the part's root `element` with its namespaces.
+std::string PartHead(std::string_view element, std::string_view ownNamespaces) {
+    std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
+    head += element;
+    head += "\n";
+    head += kOfficeNamespaces;
+    head += ownNamespaces;
+    head += " office:version=\"1.2\">\n";
+    return head;
+}
 
 constexpr std::string_view kFrameStyle =
     "<office:automatic-styles>\n"
@@ -115,11 +104,11 @@ constexpr std::string_view kMeta =
 
 } // namespace
 
-std::string_view OdtStylesXmlHead() {
-    return kStylesHead;
+std::string OdtStylesXmlHead() {
+    return PartHead("office:document-styles", kStylesNamespaces) + std::string(kCommonStyles);
 }
-std::string_view OdtContentXmlHead() {
-    return kContentHead;
+std::string OdtContentXmlHead() {
+    return PartHead("office:document-content", kContentNamespaces) + "<office:scripts/>\n";
 }
 std::string_view OdtFrameStyle() {
     return kFrameStyle;

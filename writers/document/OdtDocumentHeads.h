@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace Vantrel::QST {
@@ -11,10 +12,10 @@ namespace Vantrel::QST {
 
 // From the XML declaration to the opening "<office:automatic-styles>" of styles.xml, with the
 // common styles ("Standard" paragraphs, "Frame" graphics) in between.
-[[nodiscard]] std::string_view OdtStylesXmlHead();
+[[nodiscard]] std::string OdtStylesXmlHead();
 
 // From the XML declaration to "<office:scripts/>" of content.xml.
-[[nodiscard]] std::string_view OdtContentXmlHead();
+[[nodiscard]] std::string OdtContentXmlHead();
 
 // "<office:automatic-styles>" and the frame style "fr1": text boxes placed on the page, run
 // through by the text, transparent and without border.

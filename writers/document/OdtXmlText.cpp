@@ -1,76 +1,24 @@
 #include "writers/document/OdtXmlText.h"
 
 #include "platform/fonts/FaceSubstitute.h"
+#include "platform/text/Utf.h"
+#include "platform/text/XmlText.h"
 
 namespace Vantrel::QST {
 
 namespace {
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-// The code point at `i`, advancing over a surrogate pair; a lone surrogate reads as U+FFFD.
-char32_t CodePointAt(std::u16string_view text, std::size_t& i) {
-    const char16_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-        ++i;
-        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i] - 0xDC00);
-    }
-    if (c >= 0xD800 && c <= 0xDFFF) {
-        return 0xFFFD;
-    }
-    return c;
-}
-
-// Appends the character escaped for XML; false when it has no XML form (it is dropped).
-bool AppendEscaped(std::string& out, char32_t code) {
-    switch (code) {
-    case U'&':
-        out += "&amp;";
-        return true;
-    case U'<':
-        out += "&lt;";
-        return true;
-    case U'>':
-        out += "&gt;";
-        return true;
-    case U'"':
-        out += "&quot;";
-        return true;
-    case U'\'':
-        out += "&apos;";
-        return true;
-    default:
-        break;
-    }
-    if (code < 0x20 || code == 0xFFFE || code == 0xFFFF) {
-        return false;
-    }
-    AppendUtf8(out, code);
-    return true;
-}
+// Everything is escaped, apostrophes too; paragraph text writes its tabs and line breaks as
+// elements, and an attribute drops them.
+constexpr Platform::S_XmlEscaping kOdtEscaping{Platform::XmlApostrophe::Entity,
+                                               Platform::XmlLineControls::Dropped};
 
 } // namespace
 
 void AppendOdtXmlText(std::string& out, std::u16string_view text, bool& blankBefore) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t code = CodePointAt(text, i);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t code = Platform::ReadCodePoint(text, pos);
         if (code == U' ') {
             out += blankBefore ? "<text:s/>" : " ";
             blankBefore = true;
@@ -79,11 +27,11 @@ void AppendOdtXmlText(std::string& out, std::u16string_view text, bool& blankBef
         if (code == U'\t') {
             out += "<text:tab/>";
         } else if (code == U'\n' || code == U'\r') {
-            if (code == U'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-                ++i;
+            if (code == U'\r' && pos < text.size() && text[pos] == u'\n') {
+                ++pos;
             }
             out += "<text:line-break/>";
-        } else if (!AppendEscaped(out, code)) {
+        } else if (!Platform::AppendXmlCodePoint(out, code, kOdtEscaping)) {
             continue;
         }
         blankBefore = false;
@@ -91,9 +39,7 @@ void AppendOdtXmlText(std::string& out, std::u16string_view text, bool& blankBef
 }
 
 void AppendXmlAttributeText(std::string& out, std::u16string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        AppendEscaped(out, CodePointAt(text, i));
-    }
+    Platform::AppendXmlText(out, text, kOdtEscaping);
 }
 
 std::string XmlAttributeText(std::u16string_view text) {

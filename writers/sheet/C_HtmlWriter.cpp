@@ -14,6 +14,7 @@
 #include "convert/model/IProgressSink.h"
 #include "convert/model/OcrHook.h"
 #include "convert/model/PageExtent.h"
+#include "convert/model/RequestedPageList.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/ScopedSwitch.h"
@@ -91,7 +92,6 @@ class C_HtmlWriter::C_Run {
     void Execute();
 
   private:
-    [[nodiscard]] std::vector<std::int32_t> PageList() const;
     void WritePage(std::int32_t pageNumber);
     void WritePagePicture(std::int32_t pageNumber, const S_PageExtent& extent);
     void WriteVectorShapes(C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject);
@@ -120,21 +120,6 @@ class C_HtmlWriter::C_Run {
     std::int32_t pictureCounter = 0;
     std::string body;
 };
-
-std::vector<std::int32_t> C_HtmlWriter::C_Run::PageList() const {
-    std::vector<std::int32_t> pages;
-    for (const std::int32_t page : request.pages) {
-        if (page >= 1 && page <= document.pageCount && (pages.empty() || page > pages.back())) {
-            pages.push_back(page);
-        }
-    }
-    if (request.pages.empty()) {
-        for (std::int32_t page = 1; page <= document.pageCount; ++page) {
-            pages.push_back(page);
-        }
-    }
-    return pages;
-}
 
 bool C_HtmlWriter::C_Run::MakeFilesFolder() {
     if (folderMade) {
@@ -347,7 +332,7 @@ void C_HtmlWriter::C_Run::Execute() {
     if (!libraryPresent) {
         result.warnings.push_back(Message(kLibraryMissingMessage));
     }
-    const std::vector<std::int32_t> pages = PageList();
+    const std::vector<std::int32_t> pages = RequestedPageList(request.pages, document.pageCount);
     if (request.progress != nullptr) {
         request.progress->SetRange(0, static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
         request.progress->Show();

@@ -1,7 +1,7 @@
 #include "writers/sheet/C_OdpTextFrames.h"
 
 #include "convert/model/S_FixedPosSize_TextItem.h"
-#include "platform/text/OdfXmlText.h"
+#include "platform/text/XmlText.h"
 #include "writers/sheet/C_OdpTextStyles.h"
 #include "writers/sheet/OdpLengths.h"
 

@@ -4,7 +4,7 @@
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
-#include "platform/text/OdfXmlText.h"
+#include "platform/text/XmlText.h"
 #include "writers/sheet/OdpLengths.h"
 #include "writers/sheet/OdpTextFit.h"
 #include "writers/sheet/SpreadsheetPackageWriter.h"

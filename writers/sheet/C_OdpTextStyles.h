@@ -21,7 +21,7 @@ class S_FixedPosSize_TextItem;
 // "Bold" and "Italic", which become weight and slant; the size in whole points; the colour)
 // with the horizontal text scale and letter spacing that fit that run to its width on the page
 // (OdpTextFit.h), measured in the installed font. Every text from the document is escaped
-// (OdfXmlText.h). Borrows the font table, the measurer and the style text. One thread; throws
+// (XmlText.h). Borrows the font table, the measurer and the style text. One thread; throws
 // only std::bad_alloc.
 class C_OdpTextStyles {
   public:

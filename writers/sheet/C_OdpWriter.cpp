@@ -9,6 +9,7 @@
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/PageExtent.h"
+#include "convert/model/RequestedPageList.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/ScopedSwitch.h"
@@ -75,7 +76,6 @@ class C_OdpWriter::C_Run {
         ownCatalog = std::make_unique<Platform::Fonts::FontconfigCatalog>();
         return *ownCatalog;
     }
-    [[nodiscard]] std::vector<std::int32_t> PageList() const;
     [[nodiscard]] S_OdpSlideSize ComputeSlideSize(const std::vector<std::int32_t>& pages);
     void WriteSlide(std::int32_t pageNumber);
     [[nodiscard]] std::optional<std::int32_t> AddSlideBackground(std::int32_t pageNumber,
@@ -107,21 +107,6 @@ class C_OdpWriter::C_Run {
     std::int64_t pictureCounter = 0;
     S_PDF_Limits imageLimits;
 };
-
-std::vector<std::int32_t> C_OdpWriter::C_Run::PageList() const {
-    std::vector<std::int32_t> pages;
-    for (const std::int32_t page : request.pages) {
-        if (page >= 1 && page <= document.pageCount && (pages.empty() || page > pages.back())) {
-            pages.push_back(page);
-        }
-    }
-    if (request.pages.empty()) {
-        for (std::int32_t page = 1; page <= document.pageCount; ++page) {
-            pages.push_back(page);
-        }
-    }
-    return pages;
-}
 
 S_OdpSlideSize C_OdpWriter::C_Run::ComputeSlideSize(const std::vector<std::int32_t>& pages) {
     S_OdpSlideSize size;
@@ -259,7 +244,7 @@ void C_OdpWriter::C_Run::Finish() {
 void C_OdpWriter::C_Run::Execute() {
     // Rows are found as for a document, not a spreadsheet.
     const ScopedSwitch<std::uint8_t> documentRows(g_bSpreadsheetConversion, 0);
-    const std::vector<std::int32_t> pages = PageList();
+    const std::vector<std::int32_t> pages = RequestedPageList(request.pages, document.pageCount);
     if (request.progress != nullptr) {
         request.progress->SetRange(0, static_cast<std::int32_t>(pages.size()) * kStepsPerPage);
         request.progress->Show();

@@ -6,6 +6,7 @@
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/PageExtent.h"
+#include "convert/model/RequestedPageList.h"
 #include "platform/files/ReplaceFileContents.h"
 #include "platform/image/ImageEncoder.h"
 #include "platform/image/ImageSequenceWriter.h"
@@ -92,7 +93,6 @@ class C_ImageExport {
     S_ImageExportResult Run();
 
   private:
-    [[nodiscard]] std::vector<std::int32_t> PageList();
     [[nodiscard]] std::optional<double> PageDpi(const S_PageExtent& extent) const;
     [[nodiscard]] std::optional<Platform::Gfx::Bitmap> PageBitmap(std::int32_t pageNumber,
                                                                   double& dpi);
@@ -112,22 +112,6 @@ class C_ImageExport {
     std::filesystem::path sequencePath;
     std::vector<std::pair<std::int32_t, std::string>> galleryLinks; // page, file name
 };
-
-std::vector<std::int32_t> C_ImageExport::PageList() {
-    const std::int32_t count = source.PageCount();
-    std::vector<std::int32_t> pages;
-    for (const std::int32_t page : request.pages) {
-        if (page >= 1 && page <= count && (pages.empty() || page > pages.back())) {
-            pages.push_back(page);
-        }
-    }
-    if (request.pages.empty()) {
-        for (std::int32_t page = 1; page <= count; ++page) {
-            pages.push_back(page);
-        }
-    }
-    return pages;
-}
 
 std::optional<double> C_ImageExport::PageDpi(const S_PageExtent& extent) const {
     double scale = settings.percent / 100.0;
@@ -253,7 +237,7 @@ void C_ImageExport::WriteGallery() {
 }
 
 S_ImageExportResult C_ImageExport::Run() {
-    const std::vector<std::int32_t> pages = PageList();
+    const std::vector<std::int32_t> pages = RequestedPageList(request.pages, source.PageCount());
     if (request.progress != nullptr) {
         request.progress->SetRange(0, static_cast<std::int32_t>(pages.size()));
         request.progress->Show();

@@ -34,21 +34,7 @@ void AppendEscapedCodePoint(std::string& out, char32_t c) {
         out += kReplacement;
         return;
     }
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    Platform::AppendUtf8(out, c);
 }
 
 constexpr bool IsAsciiAlnum(char c) {
@@ -121,21 +107,10 @@ bool StartsWithCaseless(std::string_view text, std::string_view prefix) {
 std::string EscapeHtml(std::u16string_view text) {
     std::string out;
     out.reserve(text.size() + text.size() / 4);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            const char32_t c =
-                0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            AppendEscapedCodePoint(out, c);
-            ++i;
-            continue;
-        }
-        if (unit >= 0xD800 && unit <= 0xDFFF) {
-            out += kReplacement;
-            continue;
-        }
-        AppendEscapedCodePoint(out, unit);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        // A lone surrogate reads as U+FFFD, which is written as it is.
+        AppendEscapedCodePoint(out, Platform::ReadCodePoint(text, pos));
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #include "writers/sheet/SpreadsheetPackageWriter.h"
 
-#include "platform/text/OdfXmlText.h"
+#include "platform/text/XmlText.h"
 #include "platform/zip/OdfPackageWriter.h"
 #include "writers/sheet/CellDate.h"
 #include "writers/sheet/ExcelSheet.h"
