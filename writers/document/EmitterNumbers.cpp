@@ -11,6 +11,7 @@
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"
 
+#include <algorithm>
 #include <string>
 
 namespace Vantrel::QST {
@@ -30,6 +31,14 @@ double ItemFitPercentage(S_EmitterContext& context,
         return 100.0;
     }
     return (item.right - item.left) * 100.0 / measured;
+}
+
+double PageFitPercentage(S_EmitterContext& context, const S_FixedPosSize_TextItem& item) {
+    const double measured = context.measure.MeasureItemWidth(item);
+    if (measured <= 5.0) {
+        return 100.0;
+    }
+    return (std::min<double>(item.right, context.pageWidth) - item.left) * 100.0 / measured;
 }
 
 void WriteRunFit(S_EmitterContext& context,

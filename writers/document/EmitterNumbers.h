@@ -42,6 +42,11 @@ inline constexpr double kLineDescent = 4.0 / 23.0;
                                        const S_FixedPosSize_TextItem& item,
                                        double minMeasure);
 
+// The same for running text, whose box is cut at the page's right edge: 100 when the measure
+// is 5 points or less.
+[[nodiscard]] double PageFitPercentage(S_EmitterContext& context,
+                                       const S_FixedPosSize_TextItem& item);
+
 // "\expndtw" and "\charscalex" for a run fitted at `percentage` (in OpenDocument text the
 // letter spacing and horizontal scale of the item's text styles).
 void WriteRunFit(S_EmitterContext& context,

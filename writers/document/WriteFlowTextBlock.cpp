@@ -31,16 +31,6 @@ std::int32_t Trunc(double value) {
     return static_cast<std::int32_t>(std::clamp(value, -2.0e9, 2.0e9));
 }
 
-// The percentage of the item's box that its text needs at its nominal size (100 when the
-// measure is too small to divide by).
-double FitPercentage(S_EmitterContext& context, const S_FixedPosSize_TextItem& item) {
-    const double measured = context.measure.MeasureItemWidth(item);
-    if (measured <= 5.0) {
-        return 100.0;
-    }
-    return (std::min<double>(item.right, context.pageWidth) - item.left) * 100.0 / measured;
-}
-
 // A lone line at the foot of the page, apart from the item before it.
 bool IsBottomFrame(const S_EmitterContext& context,
                    const S_FixedPosSize_TextItem& f,
@@ -67,7 +57,7 @@ void WriteBottomFrame(S_EmitterContext& context,
         context.odt->OpenOdtTextFrame(OdtFrameBoxAt(context, m.minLeft, paragraph.topTw,
                                                     paragraph.blockW / 20.0 + 5.0, m.avgHP * 0.5),
                                       OdtTextAlign("justify"));
-        WriteRunFit(context, first, FitPercentage(context, first), m.avgHP);
+        WriteRunFit(context, first, PageFitPercentage(context, first), m.avgHP);
         WriteEmitterItemText(context, first);
         context.odt->CloseOdtTextFrame();
     } else {
@@ -76,7 +66,7 @@ void WriteBottomFrame(S_EmitterContext& context,
         context.rtf.AppendControl("\\posy", std::min(paragraph.topTw, kMaxPositionTwips));
         context.rtf.AppendControl("\\absw", paragraph.blockW + 100);
         context.rtf.Append(' ');
-        WriteRunFit(context, first, FitPercentage(context, first), m.avgHP);
+        WriteRunFit(context, first, PageFitPercentage(context, first), m.avgHP);
         context.rtf.Append(' ');
         context.runs.WriteItemText(first, false);
     }

@@ -2,6 +2,7 @@
 
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
+#include "writers/document/EmitterNumbers.h"
 #include "writers/document/OfficeDocumentRun.h"
 #include "writers/document/OfficeTextFrames.h"
 #include "writers/document/OfficeTextRuns.h"
@@ -86,15 +87,6 @@ S_OfficeBlock ScanOfficeBlock(S_FixedPosSize_TextItem& first, std::size_t budget
 
 std::int32_t Trunc(double value) {
     return static_cast<std::int32_t>(std::clamp(value, -1.0e6, 1.0e6));
-}
-
-// The percentage of the item's box that its text needs (100 when the measure is too small).
-double FitPercentage(S_EmitterContext& context, const S_FixedPosSize_TextItem& item) {
-    const double measured = context.measure.MeasureItemWidth(item);
-    if (measured <= 5.0) {
-        return 100.0;
-    }
-    return (std::min<double>(item.right, context.pageWidth) - item.left) * 100.0 / measured;
 }
 
 // Whether the block goes into the "Standard" mode's page text box: running text and frames
@@ -192,7 +184,7 @@ S_FixedPosSize_TextItem* WriteOfficeTextBlock(S_EmitterContext& context,
                               !ItemText(*u).ends_with(u' ') && !ItemText(*next).starts_with(u' ');
         // A box of its own holds the one paragraph: only the page's text box goes on after it.
         flags.carriageReturn = u == last && standard;
-        const double scale = app == OfficeApp::Publisher ? FitPercentage(context, *u) : 1.0;
+        const double scale = app == OfficeApp::Publisher ? PageFitPercentage(context, *u) : 1.0;
         if (!InsertOfficeTextRuns(context.fonts, office.currentRunFont, *u, *range, app, scale,
                                   flags)) {
             ++refused;
