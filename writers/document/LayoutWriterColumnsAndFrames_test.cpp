@@ -5,6 +5,7 @@
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 #include "writers/document/C_LayoutDocumentWriter.h"
+#include "writers/document/testing/OutputCheck.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -19,16 +20,6 @@ namespace {
 
 using QST::S_LayoutWriterRequest;
 using QST::S_LayoutWriterResult;
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string SourceDir() {
-    const char* dir = std::getenv("QST_SOURCE_DIR");
-    return dir != nullptr ? dir : ".";
-}
 
 // A page with a running header, a heading over two columns of text, a caption turned by a
 // quarter in the left margin and a footer; every word occurs once.
@@ -58,34 +49,6 @@ std::string FurniturePageScript() {
     return ps.str();
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');) {
-        fields.push_back(field);
-    }
-    return fields;
-}
-
-// What rtf-layout-check.py reports.
-std::vector<std::string>
-Check(const std::string& verb, const std::filesystem::path& a, const std::filesystem::path& b) {
-    const ProgramRun run =
-        RunProgram({"python3", SourceDir() + "/tests/fixtures/rtf-layout-check.py", verb,
-                    a.string(), b.string()});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    return Lines(run.out);
-}
-
 struct Positions {
     std::int64_t source = 0;
     std::int64_t matched = 0;
@@ -96,8 +59,8 @@ struct Positions {
 Positions PositionsOf(const std::filesystem::path& source, const std::filesystem::path& ours) {
     Positions p;
     int farShown = 0;
-    for (const std::string& line : Check("positions", source, ours)) {
-        const std::vector<std::string> f = Fields(line);
+    for (const std::string& line : LayoutCheck("positions", source, ours)) {
+        const std::vector<std::string> f = TabFields(line);
         if (f.size() == 4 && f[0] == "words") {
             p.source = std::stoll(f[1]);
             p.matched = std::stoll(f[2]);
@@ -197,7 +160,7 @@ TEST_F(LayoutWriterColumnsAndFramesTest, EveryDocumentWrittenHasBalancedGroups) 
     for (const auto& [name, result] : results) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(result.Succeeded()) << result.message;
-        const std::string rtf = ReadFile(result.rtfPath);
+        const std::string rtf = ReadTextFile(result.rtfPath);
         const RtfGroupWalk walk = WalkRtfGroups(rtf);
         EXPECT_TRUE(walk.Balanced())
             << walk.endDepth << ' ' << walk.lowestDepth << ' ' << walk.outermostEnds;
@@ -218,12 +181,12 @@ TEST_F(LayoutWriterColumnsAndFramesTest, ColumnsBecomeASectionOfTheirCountInRead
     for (const auto& [name, columns] : {std::pair{"columns2", 2}, std::pair{"columns3", 3}}) {
         SCOPED_TRACE(name);
         const std::vector<std::string> report =
-            Check("columns", *dir / "odt" / (std::string(name) + ".odt"),
-                  *dir / (std::string(name) + ".txt"));
+            LayoutCheck("columns", *dir / "odt" / (std::string(name) + ".odt"),
+                        *dir / (std::string(name) + ".txt"));
         int sections = 0;
         int columnsSeen = 0;
         for (const std::string& line : report) {
-            const std::vector<std::string> f = Fields(line);
+            const std::vector<std::string> f = TabFields(line);
             if (f[0] == "section") {
                 ++sections;
                 EXPECT_EQ(std::stoi(f[2]), columns) << line;
@@ -246,7 +209,7 @@ TEST_F(LayoutWriterColumnsAndFramesTest, FurnitureTextComesOnceAtItsPlace) {
         const std::filesystem::path ours = *dir / "pdf" / (std::string(name) + ".pdf");
         // Each text exactly once: no word is missing or doubled (the header text once, though
         // it is a band of the page and a shape on it).
-        const std::vector<std::string> counts = Check("counts", source, ours);
+        const std::vector<std::string> counts = LayoutCheck("counts", source, ours);
         EXPECT_TRUE(counts.empty()) << (counts.empty() ? "" : counts.front());
         if (std::string_view(name) == "furniture-frames") {
             const Positions p = PositionsOf(source, ours);
@@ -255,9 +218,9 @@ TEST_F(LayoutWriterColumnsAndFramesTest, FurnitureTextComesOnceAtItsPlace) {
             continue;
         }
         // The Standard method flows the text: every word keeps its column and line order.
-        const std::vector<std::string> order = Check("order", source, ours);
+        const std::vector<std::string> order = LayoutCheck("order", source, ours);
         ASSERT_FALSE(order.empty());
-        const std::vector<std::string> f = Fields(order.front());
+        const std::vector<std::string> f = TabFields(order.front());
         ASSERT_EQ(f.size(), 4U);
         EXPECT_EQ(f[2], "0") << "words in another column";
         EXPECT_EQ(f[3], "0") << "lines out of order";

@@ -13,30 +13,6 @@ namespace Vantrel::Testing {
 
 namespace {
 
-std::vector<std::string> Fields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream in(line);
-    for (std::string field; std::getline(in, field, '\t');) {
-        fields.push_back(field);
-    }
-    return fields;
-}
-
-// What rtf-layout-check.py reports on the source PDF and LibreOffice's PDF of our ODT.
-std::vector<std::string>
-Check(const std::string& verb, const std::filesystem::path& a, const std::filesystem::path& b) {
-    const ProgramRun run =
-        RunProgram({"python3", SourceDir() + "/tests/fixtures/rtf-layout-check.py", verb,
-                    a.string(), b.string()});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::vector<std::string> lines;
-    std::istringstream in(run.out);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The OpenDocument texts of the layout fixtures, in both methods, laid out by LibreOffice: the
 // words and pictures of its PDF against the source's.
 class LayoutWriterOdtPlacesTest : public ::testing::Test {
@@ -91,14 +67,14 @@ TEST_F(LayoutWriterOdtPlacesTest, EveryWordComesOnceAtItsPlace) {
     for (const auto& [name, source] : sources) {
         SCOPED_TRACE(name);
         const std::filesystem::path ours = *dir / "pdf" / (name + ".pdf");
-        const std::vector<std::string> counts = Check("counts", source, ours);
+        const std::vector<std::string> counts = LayoutCheck("counts", source, ours);
         EXPECT_TRUE(counts.empty()) << (counts.empty() ? "" : counts.front());
         std::int64_t words = 0;
         std::int64_t matched = 0;
         std::int64_t within = 0;
         std::string far;
-        for (const std::string& line : Check("positions", source, ours)) {
-            const std::vector<std::string> f = Fields(line);
+        for (const std::string& line : LayoutCheck("positions", source, ours)) {
+            const std::vector<std::string> f = TabFields(line);
             if (f.size() == 4 && f[0] == "words") {
                 words = std::stoll(f[1]);
                 matched = std::stoll(f[2]);
@@ -120,24 +96,9 @@ TEST_F(LayoutWriterOdtPlacesTest, PicturesAppearOnTheirPages) {
     ASSERT_TRUE(LibreOfficeAvailable());
     for (const char* name : {"pictures", "pictures-frames"}) {
         SCOPED_TRACE(name);
-        const ProgramRun run = RunProgram(
-            {"pdfimages", "-list", (*dir / "pdf" / (std::string(name) + ".pdf")).string()});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        std::map<int, int> perPage;
-        std::istringstream in(run.out);
-        std::string line;
-        std::getline(in, line);
-        std::getline(in, line);
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            int page = 0;
-            int number = 0;
-            std::string type;
-            if (fields >> page >> number >> type && type == "image") {
-                ++perPage[page];
-            }
-        }
-        EXPECT_EQ(perPage, (std::map<int, int>{{1, 2}, {2, 1}})) << run.out;
+        const std::map<int, int> perPage =
+            PdfImagesPerPage(*dir / "pdf" / (std::string(name) + ".pdf"), false);
+        EXPECT_EQ(perPage, (std::map<int, int>{{1, 2}, {2, 1}}));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tests/fixtures/TempDir.h"
 #include "writers/document/C_LayoutDocumentWriter.h"
 #include "writers/document/PagePictures.h"
+#include "writers/document/testing/OutputCheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,11 +37,6 @@ constexpr double kNearPt = 12.0;
 // and the two renderers' colour conversions (CMYK) differ by less; a missing or misplaced
 // picture differs by far more.
 constexpr double kAlike = 40.0;
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -215,26 +211,6 @@ std::vector<SourcePage> PicturesOf(const std::filesystem::path& file, bool drawi
             }
         }
         source.ReleasePage(page);
-    }
-    return pages;
-}
-
-// pdfimages' count of the images drawn on each page.
-std::map<int, int> ImagesPerPage(const std::filesystem::path& file) {
-    std::map<int, int> pages;
-    const ProgramRun run = RunProgram({"pdfimages", "-list", file.string()});
-    std::istringstream in(run.out);
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        int page = 0;
-        int number = 0;
-        std::string type;
-        if (fields >> page >> number >> type && (type == "image" || type == "stencil")) {
-            ++pages[page];
-        }
     }
     return pages;
 }
@@ -423,7 +399,7 @@ TEST_F(LayoutWriterPicturesTest, EveryPictureOfTheFixtureIsAPictureShape) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(results[name].Succeeded()) << results[name].message;
         EXPECT_TRUE(results[name].warnings.empty());
-        const std::string rtf = ReadFile(results[name].rtfPath);
+        const std::string rtf = ReadTextFile(results[name].rtfPath);
         // Seven pictures: the soft-masked one keeps its transparency as PNG.
         EXPECT_EQ(Count(rtf, "{\\shp"), "7");
         EXPECT_EQ(Count(rtf, "\\jpegblip"), "6");
@@ -433,7 +409,7 @@ TEST_F(LayoutWriterPicturesTest, EveryPictureOfTheFixtureIsAPictureShape) {
         EXPECT_NE(rtf.find("\\shpleft1440\\shptop2240\\shpright4640\\shpbottom4640"),
                   std::string::npos);
     }
-    const std::string pages = ReadFile(results["page-pictures"].rtfPath);
+    const std::string pages = ReadTextFile(results["page-pictures"].rtfPath);
     EXPECT_EQ(Count(pages, "{\\shp"), "7");
     EXPECT_EQ(Count(pages, "\\jpegblip"), "7");
 }
@@ -442,7 +418,7 @@ TEST_F(LayoutWriterPicturesTest, AnchoredGraphicsStandInTheParagraphsTheyFollow)
     // Two pictures and three drawings (box, rule, triangle) on the first page, two pictures,
     // a box on the second, anchored to paragraphs; a bar above and a mark below the second
     // page's foot line, which only its frame reaches, anchored to the page.
-    const std::string placed = ReadFile(results["anchored"].rtfPath);
+    const std::string placed = ReadTextFile(results["anchored"].rtfPath);
     ASSERT_TRUE(results["anchored"].Succeeded()) << results["anchored"].message;
     EXPECT_EQ(Count(placed, "\\jpegblip"), "4");
     EXPECT_EQ(Count(placed, "{\\shp"), "10");
@@ -456,7 +432,7 @@ TEST_F(LayoutWriterPicturesTest, AnchoredGraphicsStandInTheParagraphsTheyFollow)
     // (checked by the round trip).
     EXPECT_NE(placed.find("\\pvpg"), std::string::npos);
     // Cut out of the page drawn on pixels: the pictures and the drawings as region pictures.
-    const std::string pages = ReadFile(results["anchored-pictures"].rtfPath);
+    const std::string pages = ReadTextFile(results["anchored-pictures"].rtfPath);
     ASSERT_TRUE(results["anchored-pictures"].Succeeded()) << results["anchored-pictures"].message;
     // The pictures, the boxes, the rule, the triangle, the bar and the mark: the drawings are
     // not lost when they are not written as shapes. The mark, below the foot line, comes after
@@ -479,8 +455,8 @@ TEST_F(LayoutWriterPicturesTest, LibreOfficeShowsEveryPictureAtItsPlace) {
         const std::filesystem::path source = *dir / (name + ".pdf");
         const std::filesystem::path roundTrip = *dir / "pdf" / (name + ".pdf");
         ASSERT_TRUE(std::filesystem::exists(roundTrip));
-        const std::map<int, int> sourceImages = ImagesPerPage(source);
-        const std::map<int, int> roundTripImages = ImagesPerPage(roundTrip);
+        const std::map<int, int> sourceImages = PdfImagesPerPage(source, true);
+        const std::map<int, int> roundTripImages = PdfImagesPerPage(roundTrip, true);
         const std::vector<SourcePage> pages = PicturesOf(source, name.starts_with("anchored"));
         for (std::size_t page = 0; page < pages.size(); ++page) {
             const int number = static_cast<int>(page) + 1;
