@@ -139,9 +139,11 @@ FormatDestination(std::u16string_view name, std::int32_t page, std::int32_t xPt,
            Number(xPt) + " " + Number(yPt) + " 0] /DEST pdfmark\n";
 }
 
+// An outline entry names its destination alone: an "/Action /GoTo" beside it would be
+// written into the outline item as a key of its own, which PDF does not have.
 std::string FormatOutlineEntry(std::u16string_view destination, std::u16string_view title) {
-    return "[/Action /GoTo /Dest /" + HBCDestinationName(destination) + " /Title (" +
-           EscapeHBCText(title) + ") /OUT pdfmark\n";
+    return "[/Dest /" + HBCDestinationName(destination) + " /Title (" + EscapeHBCText(title) +
+           ") /OUT pdfmark\n";
 }
 
 } // namespace Vantrel::KRD
