@@ -269,7 +269,7 @@ std::string EndOfJobEntries(std::string_view text, std::int32_t page, double hei
                 i = rect->second;
                 continue;
             }
-        } else if (inEntry && arrayDepth == 0 && text.substr(i, 7) == "pdfmark" &&
+        } else if (inEntry && arrayDepth == 1 && text.substr(i, 7) == "pdfmark" &&
                    (i + 7 == text.size() || IsDelimiterOrSpace(text[i + 7]))) {
             out += "pdfmark } stopped pop";
             inEntry = false;
