@@ -13,6 +13,10 @@ using namespace Vantrel::Probe;
 constexpr ProbeVerb kVerbs[] = {
     {"reg", "reg get|set [--string]|delete ROOT 'KEY\\PATH' NAME [VALUE]", RunRegVerb},
     {"msg", "msg N [INSERT...]", RunMsgVerb},
+    {"ps2pdf",
+     "ps2pdf IN.ps OUT.pdf [--hbc FILE.hbc]  (the creation library's PostScript to PDF run with "
+     "the stored creation options; OUT must not exist)",
+     RunPs2PdfVerb},
     {"obj", "obj FILE NUM GEN [--password PW]  (the object as a tree, one entry per line)",
      RunObjVerb},
     {"stream", "stream FILE NUM GEN [--password PW]  (decoded bytes to stdout)", RunStreamVerb},

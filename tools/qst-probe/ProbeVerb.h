@@ -29,6 +29,7 @@ struct ProbeVerb {
 // One function per verb; each lives in its own Verb*.cpp file.
 int RunRegVerb(std::span<const std::string> args);
 int RunMsgVerb(std::span<const std::string> args);
+int RunPs2PdfVerb(std::span<const std::string> args);
 int RunObjVerb(std::span<const std::string> args);
 int RunStreamVerb(std::span<const std::string> args);
 int RunXrefVerb(std::span<const std::string> args);

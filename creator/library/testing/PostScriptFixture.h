@@ -10,7 +10,8 @@ namespace Vantrel::Testing {
 inline std::string MakePostScriptJob(int pages) {
     std::string ps =
         "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n%%Pages: " + std::to_string(pages) +
-        "\n%%EndComments\n";
+        "\n%%DocumentMedia: Letter 612 792 0 () ()\n%%EndComments\n"
+        "%%BeginSetup\n<< /PageSize [612 792] >> setpagedevice\n%%EndSetup\n";
     for (int page = 1; page <= pages; ++page) {
         const std::string n = std::to_string(page);
         ps += "%%Page: " + n + " " + n + "\n";
