@@ -127,11 +127,13 @@ bool WriteOpenAction(QPDF& pdf, int page, int zoom) {
     } else if (zoom == -2) {
         destination.appendItem(QPDFObjectHandle::newName("/FitH"));
         destination.appendItem(QPDFObjectHandle::newNull());
-    } else if (zoom >= 1 && zoom <= kMaxZoomPercent) {
+    } else if (zoom >= 0 && zoom <= kMaxZoomPercent) {
+        // A zoom of 0 keeps the viewer's zoom, as a null does.
         destination.appendItem(QPDFObjectHandle::newName("/XYZ"));
         destination.appendItem(QPDFObjectHandle::newNull());
         destination.appendItem(QPDFObjectHandle::newNull());
-        destination.appendItem(QPDFObjectHandle::newReal(PdfNumber(zoom / 100.0)));
+        destination.appendItem(zoom == 0 ? QPDFObjectHandle::newNull()
+                                         : QPDFObjectHandle::newReal(PdfNumber(zoom / 100.0)));
     } else {
         return false;
     }

@@ -20,8 +20,8 @@ namespace Vantrel::Platform::PdfEdit {
 [[nodiscard]] bool WritePageLayout(QPDF& pdf, int layout);
 // Preferences 1 to 6 are flags (value 0 or non-zero); 7 is the page mode after full screen.
 [[nodiscard]] bool WriteViewerPreference(QPDF& pdf, int preference, int value);
-// Opens page `page` (1 to the page count) at `zoom` percent (1 to 6400), or fitting the
-// window (-1) or the width (-2).
+// Opens page `page` (1 to the page count) at `zoom` percent (1 to 6400; 0 keeps the viewer's
+// zoom), or fitting the window (-1) or the width (-2).
 [[nodiscard]] bool WriteOpenAction(QPDF& pdf, int page, int zoom);
 
 // The largest file that is embedded; a bigger one is refused.

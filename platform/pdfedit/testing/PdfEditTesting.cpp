@@ -1,8 +1,10 @@
 #include "platform/pdfedit/testing/PdfEditTesting.h"
 
 #include "tests/fixtures/PdfBuilder.h"
+#include "tests/fixtures/PdftoppmPage.h"
 #include "tests/fixtures/RunProgram.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -23,8 +25,10 @@ PdfBuilder PagesBuilder(int pages, double widthPt, double heightPt) {
                   "/Encoding /WinAnsiEncoding >>");
     std::string kids;
     for (int i = 1; i <= pages; ++i) {
-        const int content =
-            pdf.AddStream("", "BT /F1 24 Tf 72 100 Td (Page " + std::to_string(i) + ") Tj ET");
+        // A grey ground over the whole page shows where a page was drawn.
+        const int content = pdf.AddStream(
+            "", "0.8 g 0 0 " + Number(widthPt) + " " + Number(heightPt) +
+                    " re f 0 g BT /F1 24 Tf 72 100 Td (Page " + std::to_string(i) + ") Tj ET");
         const int page =
             pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Number(widthPt) + " " +
                           Number(heightPt) + "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
@@ -186,6 +190,24 @@ std::vector<double> NumbersOf(const JSON& json, const JSON& array) {
     std::vector<double> numbers;
     array.forEachArrayItem([&](JSON item) { numbers.push_back(NumberOf(item)); });
     return numbers;
+}
+
+InkBox PageInk(const std::filesystem::path& file, int page, int dpi) {
+    const auto image = PdftoppmPage(file, page, dpi);
+    if (!image) {
+        throw std::runtime_error("pdftoppm failed on " + file.string());
+    }
+    InkBox box{image->width, image->height, 0, 0};
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const auto at = static_cast<std::size_t>((y * image->width + x) * 4);
+            if (image->rgba[at] < 240) {
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+            }
+        }
+    }
+    return box.right == 0 ? InkBox{} : box;
 }
 
 std::string

@@ -14,7 +14,7 @@
 namespace Vantrel::Testing::PdfEdit {
 
 // A document of `pages` pages, each `widthPt` x `heightPt`, page n showing "Page n" in
-// Helvetica (text that pdftotext reads back).
+// Helvetica (text that pdftotext reads back) on a grey ground that covers the page.
 void WritePagesPdf(const std::filesystem::path& file,
                    int pages,
                    double widthPt = 612,
@@ -50,6 +50,13 @@ void WriteDamagedPdf(const std::filesystem::path& file, int pages);
 [[nodiscard]] JSON PageDictionary(const JSON& json, std::size_t index);
 // A dictionary entry of page `index`, references followed ("/MediaBox" as [a b c d] numbers).
 [[nodiscard]] std::vector<double> NumbersOf(const JSON& json, const JSON& array);
+
+// Where page `page` is not white, in pixels of pdftoppm's drawing at `dpi`: left, top, right,
+// bottom (exclusive); all 0 for a white page.
+struct InkBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+[[nodiscard]] InkBox PageInk(const std::filesystem::path& file, int page, int dpi);
 
 // The text pdftotext reads from the file's pages first..last.
 [[nodiscard]] std::string
