@@ -71,6 +71,10 @@ constexpr ProbeVerb kVerbs[] = {
     {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},
     {"fields", "fields FILE [--password PW]  (NAME<TAB>TYPE<TAB>VALUE per terminal field)",
      RunFieldsVerb},
+    {"pdfedit",
+     "pdfedit merge A.pdf B.pdf OUT.pdf | rotate IN.pdf OUT.pdf [DEGREES] | encrypt IN.pdf "
+     "OUT.pdf USER OWNER [40|128]  (through the PDF editing layer; nothing printed on success)",
+     RunPdfEditVerb},
 };
 
 int PrintUsage(std::ostream& out) {
