@@ -6,17 +6,17 @@
 #include <string_view>
 
 // Job ids: sixteen hexadecimal digits that name a print job's record (the key
-// "Software\Vantrel\Quillstone\3.0\Jobs\<JobId>") and that a library job carries in its title between "#%"
-// marks. The ones made here are upper case; a title's id is accepted in either case. Pure
-// functions, safe on any thread.
+// "Software\Vantrel\Quillstone\3.0\Jobs\<JobId>") and that a library job carries in its title
+// between "#%" marks. The ones made here are upper case; a title's id is accepted in either case.
+// Pure functions, safe on any thread.
 namespace Vantrel::Common {
 
 inline constexpr std::size_t kJobIdLength = 16;
 inline constexpr std::u16string_view kJobIdMarker = u"#%";
 
 // "%08X%04X%04X" of the three parts (only the low 16 bits of the last two are used).
-[[nodiscard]] std::u16string FormatJobId(std::uint32_t first, std::uint32_t second,
-                                         std::uint32_t third);
+[[nodiscard]] std::u16string
+FormatJobId(std::uint32_t first, std::uint32_t second, std::uint32_t third);
 
 // A user's job: the full spooler job number, then 32 random bits, so that ids of two jobs with
 // the same number (a reset spooler, another machine's records) still differ.

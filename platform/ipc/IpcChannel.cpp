@@ -67,7 +67,8 @@ std::optional<IpcPeer> PeerOf(int fd) {
 }
 
 int MillisecondsLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     return left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), 1 << 30));
 }
 
@@ -238,8 +239,9 @@ IpcResult SendIpcMessage(const std::filesystem::path& folder,
     return ack[0] == kAck ? IpcResult::Delivered : IpcResult::Refused;
 }
 
-std::unique_ptr<IpcListener>
-IpcListener::Listen(const std::filesystem::path& folder, std::string_view name, std::error_code& error) {
+std::unique_ptr<IpcListener> IpcListener::Listen(const std::filesystem::path& folder,
+                                                 std::string_view name,
+                                                 std::error_code& error) {
     error.clear();
     sockaddr_un address{};
     const std::filesystem::path path = folder / std::string(ValidName(name) ? name : "");

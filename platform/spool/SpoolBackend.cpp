@@ -22,7 +22,7 @@ std::filesystem::path SpoolServerBinFolder() {
     // Debian's CUPS is built with /usr/lib/cups; CUPS_SERVERBIN moves it, as it does for cupsd.
     const char* folder = std::getenv("CUPS_SERVERBIN");
     return folder != nullptr && *folder == '/' ? std::filesystem::path(folder)
-                                                : std::filesystem::path("/usr/lib/cups");
+                                               : std::filesystem::path("/usr/lib/cups");
 }
 
 } // namespace Vantrel::Platform

@@ -37,7 +37,8 @@ SpoolResult Outcome(const Ipp& response) {
         return {true, 0, {}};
     }
     const char* text = cupsLastErrorString();
-    return {false, static_cast<std::uint32_t>(status), text != nullptr ? text : ippErrorString(status)};
+    return {false, static_cast<std::uint32_t>(status),
+            text != nullptr ? text : ippErrorString(status)};
 }
 
 std::string PrinterUri(const std::string& name) {

@@ -4,9 +4,8 @@
 #include "tests/fixtures/PrivateCupsd.h"
 #include "tests/fixtures/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace Vantrel::Platform {
 namespace {
@@ -55,8 +54,13 @@ TEST(SpoolServerTest, AddsListsPurgesAndDeletesOnAPrivateServer) {
     std::vector<SpoolPrinter> printers;
     ASSERT_TRUE(ListSpoolPrinters(printers).ok);
     EXPECT_TRUE(printers.empty());
-    SpoolQueue queue{"SpoolTest", "file:/dev/null", "Spool Test Queue", dir / "t.ppd",
-                     "default", "abort-job", {{"pdftops-renderer-default", "pdftocairo"}}};
+    SpoolQueue queue{"SpoolTest",
+                     "file:/dev/null",
+                     "Spool Test Queue",
+                     dir / "t.ppd",
+                     "default",
+                     "abort-job",
+                     {{"pdftops-renderer-default", "pdftocairo"}}};
     const SpoolResult added = AddSpoolPrinter(queue);
     ASSERT_TRUE(added.ok) << added.message;
     ASSERT_TRUE(ListSpoolPrinters(printers).ok);

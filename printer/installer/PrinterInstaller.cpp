@@ -326,8 +326,8 @@ bool PrinterInstaller::UninstallPrinter(const InstallerFlags& flags) {
         return false;
     }
     CWinRegKey registry;
-    const bool registryOpen =
-        registry.Open(Reg::HKEY_LOCAL_MACHINE, std::u16string(kPortRegistryKey), Reg::KEY_ALL_ACCESS);
+    const bool registryOpen = registry.Open(Reg::HKEY_LOCAL_MACHINE,
+                                            std::u16string(kPortRegistryKey), Reg::KEY_ALL_ACCESS);
     for (const auto& port : ports) {
         if (registryOpen && !registry.DeleteSubKeyTree(port)) {
             ShowInstallError(flags, "Cannot delete printer port: " + Narrow(port), 0x420A04,

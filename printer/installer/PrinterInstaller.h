@@ -43,7 +43,8 @@ class PrinterInstaller {
 
     // 1 present, 0 absent, -1 failure.
     [[nodiscard]] int IsMonitorInstalled(const InstallerFlags& flags);
-    [[nodiscard]] bool EnumMonitorPorts(const InstallerFlags& flags, std::list<std::u16string>& ports);
+    [[nodiscard]] bool EnumMonitorPorts(const InstallerFlags& flags,
+                                        std::list<std::u16string>& ports);
     [[nodiscard]] bool EnumPrintersOnPorts(const InstallerFlags& flags,
                                            const std::list<std::u16string>& ports,
                                            std::vector<std::string>& printers);
@@ -57,7 +58,8 @@ class PrinterInstaller {
   private:
     [[nodiscard]] bool AddPort(const InstallerFlags& flags);
     [[nodiscard]] bool AddMonitor(const InstallerFlags& flags);
-    [[nodiscard]] bool AddPrinterOnPort(const InstallerFlags& flags, const std::string& printerName);
+    [[nodiscard]] bool AddPrinterOnPort(const InstallerFlags& flags,
+                                        const std::string& printerName);
     [[nodiscard]] bool DeletePrinters(const InstallerFlags& flags,
                                       const std::vector<std::string>& printers);
 

@@ -4,9 +4,8 @@
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace Vantrel::Printer {
@@ -47,8 +46,8 @@ TEST(PrinterInstallerTest, ThePpdIsAPostScriptPrinterThatCupsAccepts) {
     }
     Testing::TempDir dir;
     std::ofstream(dir / std::string(kPpdFileName)) << text;
-    const auto run =
-        Testing::RunProgram({"cupstestppd", "-W", "none", (dir / std::string(kPpdFileName)).string()});
+    const auto run = Testing::RunProgram(
+        {"cupstestppd", "-W", "none", (dir / std::string(kPpdFileName)).string()});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 }
 

@@ -71,8 +71,7 @@ bool Transfer(int input, CMonitorPort& port) {
             return true;
         }
         std::size_t written = 0;
-        (void)MonWritePort(&port, std::span(buffer.data(), static_cast<std::size_t>(got)),
-                           written);
+        (void)MonWritePort(&port, std::span(buffer.data(), static_cast<std::size_t>(got)), written);
         if (port.WriteFailed()) {
             return true; // the end reports it
         }
@@ -111,7 +110,8 @@ int RunJob(int argc, char** argv) {
     const char* printer = std::getenv("PRINTER");
     if (!MonStartDocPort(monitorPort.get(),
                          Vantrel::Platform::Utf8ToUtf16Replacing(printer != nullptr ? printer : ""),
-                         ParseJobNumber(argv[1]), Vantrel::Platform::Utf8ToUtf16Replacing(argv[3]))) {
+                         ParseJobNumber(argv[1]),
+                         Vantrel::Platform::Utf8ToUtf16Replacing(argv[3]))) {
         MonClosePort(std::move(monitorPort));
         return Exit(BackendStatus::Failed);
     }

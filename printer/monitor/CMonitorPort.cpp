@@ -256,19 +256,18 @@ void CMonitorPort::NotifyDispatcher() {
         message.data.push_back(static_cast<std::uint8_t>(c >> 8));
     }
     const uid_t uid = geteuid();
-    const auto result = Platform::SendIpcMessage(
-        Platform::IpcFolderForUser(uid),
-        Platform::IpcEndpointName(Common::kPrintDispatcherWindowClass,
-                                  Common::kPrintDispatcherWindowTitle),
-        uid, message, kDispatcherTimeout);
+    const auto result =
+        Platform::SendIpcMessage(Platform::IpcFolderForUser(uid),
+                                 Platform::IpcEndpointName(Common::kPrintDispatcherWindowClass,
+                                                           Common::kPrintDispatcherWindowTitle),
+                                 uid, message, kDispatcherTimeout);
     if (result == Platform::IpcResult::Delivered) {
         LogMessage(LogKind::Information, "print dispatcher successfully told", "MonEndDocPort", 0,
                    0, 0);
         return;
     }
     // The job is complete and recorded: it waits for the dispatcher rather than being lost.
-    LogMessage(LogKind::Warning,
-               "print dispatcher not reachable; the job's record waits for it",
+    LogMessage(LogKind::Warning, "print dispatcher not reachable; the job's record waits for it",
                "MonEndDocPort", static_cast<std::uint32_t>(result), kEndDoc, 0x0E);
 }
 
@@ -289,8 +288,7 @@ bool CMonitorPort::EndDoc() {
             std::filesystem::remove(psFilePath, ignored);
             (void)jobKey.WriteDWORD(u"StatusCode", 4);
         } else if (libraryJob) {
-            LogMessage(LogKind::Information, "library printing finished", "MonEndDocPort", 0, 0,
-                       0);
+            LogMessage(LogKind::Information, "library printing finished", "MonEndDocPort", 0, 0, 0);
             succeeded = jobKey.WriteDWORD(u"StatusCode", 1);
         } else {
             (void)jobKey.WriteString(u"DocName", docName);
@@ -301,8 +299,8 @@ bool CMonitorPort::EndDoc() {
         }
     }
     if (!succeeded && !writeFailed) {
-        LogMessage(LogKind::Information, "deleting the job due to an error", "MonEndDocPort", 0,
-                   0, 0);
+        LogMessage(LogKind::Information, "deleting the job due to an error", "MonEndDocPort", 0, 0,
+                   0);
         std::error_code ignored;
         std::filesystem::remove(psFilePath, ignored);
         if (libraryJob) {
@@ -318,8 +316,7 @@ bool CMonitorPort::EndDoc() {
 
 void CMonitorPort::DeleteRecord() {
     CWinRegKey jobs;
-    if (jobs.Open(Reg::HKEY_CURRENT_USER, std::u16string(Common::kJobsKey),
-                  Reg::KEY_ALL_ACCESS)) {
+    if (jobs.Open(Reg::HKEY_CURRENT_USER, std::u16string(Common::kJobsKey), Reg::KEY_ALL_ACCESS)) {
         jobKey.Close();
         if (jobs.DeleteSubKeyTree(jobId)) {
             return;

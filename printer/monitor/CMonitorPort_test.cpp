@@ -8,9 +8,8 @@
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <sys/mount.h>
 #include <thread>
@@ -93,7 +92,8 @@ TEST_F(CMonitorPortTest, UserJobIsRecordedAndTheDispatcherTold) {
     EXPECT_EQ(told->message.kind, Common::kPrintDispatcherJobKind);
     std::u16string id;
     for (std::size_t i = 0; i + 1 < told->message.data.size(); i += 2) {
-        const auto c = static_cast<char16_t>(told->message.data[i] | told->message.data[i + 1] << 8);
+        const auto c =
+            static_cast<char16_t>(told->message.data[i] | told->message.data[i + 1] << 8);
         if (c != 0) {
             id.push_back(c);
         }
@@ -111,8 +111,9 @@ TEST_F(CMonitorPortTest, UserJobIsRecordedAndTheDispatcherTold) {
 TEST_F(CMonitorPortTest, LibraryJobWritesIntoItsTempDirAndSaysOne) {
     std::filesystem::create_directory(dir / "lib");
     CWinRegKey record;
-    ASSERT_TRUE(record.Create(Platform::HKEY_CURRENT_USER, Common::JobRecordKey(u"00AB00CD00EF0012"),
-                              0, Platform::KEY_ALL_ACCESS));
+    ASSERT_TRUE(record.Create(Platform::HKEY_CURRENT_USER,
+                              Common::JobRecordKey(u"00AB00CD00EF0012"), 0,
+                              Platform::KEY_ALL_ACCESS));
     ASSERT_TRUE(record.WriteString(u"TempDir", (dir / "lib").u16string()));
     // The title's id may come in either case.
     ASSERT_TRUE(Print(u"Doc#%00ab00cd00ef0012#%.docx", "%!PS\n"));
@@ -133,8 +134,9 @@ TEST_F(CMonitorPortTest, MarkedJobWithoutRecordBecomesAUserJob) {
 
 TEST_F(CMonitorPortTest, FailedStartGivesTheLibraryAVerdict) {
     CWinRegKey record;
-    ASSERT_TRUE(record.Create(Platform::HKEY_CURRENT_USER, Common::JobRecordKey(u"1111222233334444"),
-                              0, Platform::KEY_ALL_ACCESS));
+    ASSERT_TRUE(record.Create(Platform::HKEY_CURRENT_USER,
+                              Common::JobRecordKey(u"1111222233334444"), 0,
+                              Platform::KEY_ALL_ACCESS));
     ASSERT_TRUE(record.WriteString(u"TempDir", (dir / "missing").u16string()));
     EXPECT_FALSE(Print(u"#%1111222233334444#%", "%!PS\n"));
     EXPECT_EQ(Dword(Record(u"1111222233334444"), u"StatusCode"), 3u);
@@ -149,8 +151,9 @@ TEST_F(CMonitorPortTest, WriteFailureIsAFailedJob) {
     std::filesystem::create_directory(dir / "small");
     ASSERT_EQ(mount("tmpfs", (dir / "small").c_str(), "tmpfs", 0, "size=64k"), 0);
     CWinRegKey record;
-    ASSERT_TRUE(record.Create(Platform::HKEY_CURRENT_USER, Common::JobRecordKey(u"5555666677778888"),
-                              0, Platform::KEY_ALL_ACCESS));
+    ASSERT_TRUE(record.Create(Platform::HKEY_CURRENT_USER,
+                              Common::JobRecordKey(u"5555666677778888"), 0,
+                              Platform::KEY_ALL_ACCESS));
     ASSERT_TRUE(record.WriteString(u"TempDir", (dir / "small").u16string()));
     const bool ended = Print(u"#%5555666677778888#%", std::string(512 * 1024, 'x'));
     const std::string psFile = Text(Record(u"5555666677778888"), u"PSFile");
