@@ -49,6 +49,9 @@ packages=(
     # fuzzing (tests/fuzz/run-fuzz.sh): clang with its libFuzzer runtime, which clang only
     # recommends
     clang libclang-rt-14-dev
+    # PDF editing layer (platform/pdfedit): qpdf's C++ library; its tests read the results back
+    # with the qpdf program (--check, --json) and pdftotext
+    libqpdf-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
     # XPS tests: xpstopng and xpstopdf draw and print the XPS packages we read
