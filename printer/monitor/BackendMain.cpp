@@ -97,14 +97,16 @@ int RunJob(int argc, char** argv) {
         std::cerr << "ERROR: cannot open the job's file: " << std::strerror(errno) << '\n';
         return Exit(BackendStatus::Failed);
     }
+    // The port list is the machine's, which the job's user may not be able to read.
+    const std::u16string portName = Vantrel::Platform::Utf8ToUtf16Replacing(*port);
+    const bool portListed = PortExists(portName);
     std::string error;
     if (!DropToJobUser(*user, error)) {
         std::cerr << "ERROR: job " << argv[1] << ": " << error << '\n';
         return Exit(BackendStatus::Failed);
     }
-    const std::u16string portName = Vantrel::Platform::Utf8ToUtf16Replacing(*port);
     std::unique_ptr<CMonitorPort> monitorPort;
-    if (!MonOpenPort(portName, std::cerr, monitorPort)) {
+    if (!MonOpenPort(portName, portListed, std::cerr, monitorPort)) {
         return Exit(BackendStatus::Failed);
     }
     const char* printer = std::getenv("PRINTER");

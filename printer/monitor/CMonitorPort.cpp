@@ -6,7 +6,6 @@
 #include "platform/ipc/IpcChannel.h"
 #include "platform/text/Utf.h"
 #include "printer/monitor/JobRecordSweep.h"
-#include "printer/monitor/PortRegistry.h"
 
 #include <cerrno>
 #include <chrono>
@@ -347,11 +346,12 @@ void CMonitorPort::AbandonJob(std::string_view operation) {
 }
 
 bool MonOpenPort(std::u16string_view portName,
+                 bool portListed,
                  std::ostream& log,
                  std::unique_ptr<CMonitorPort>& port) {
     try {
         (void)SweepStaleJobRecords(portName, Now());
-        if (!PortExists(portName)) {
+        if (!portListed) {
             log << "ERROR: MonOpenPort: the port " << Narrow(portName)
                 << " is not in the port registry\n";
             return false;

@@ -81,9 +81,13 @@ class CMonitorPort {
     bool writeFailed = false;
 };
 
-// The entry points; each catches everything and reports a failure as false.
-[[nodiscard]] bool
-MonOpenPort(std::u16string_view portName, std::ostream& log, std::unique_ptr<CMonitorPort>& port);
+// The entry points; each catches everything and reports a failure as false. `portListed` is
+// PortExists of the port, asked by the caller while it could still read the machine's registry
+// (before it became the printing user).
+[[nodiscard]] bool MonOpenPort(std::u16string_view portName,
+                               bool portListed,
+                               std::ostream& log,
+                               std::unique_ptr<CMonitorPort>& port);
 [[nodiscard]] bool MonStartDocPort(CMonitorPort* port,
                                    std::u16string_view printerName,
                                    std::uint32_t jobNumber,

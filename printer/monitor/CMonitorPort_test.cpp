@@ -28,7 +28,7 @@ class CMonitorPortTest : public ::testing::Test {
         ASSERT_TRUE(portKey.Create(Platform::HKEY_LOCAL_MACHINE,
                                    std::u16string(kPortRegistryKey) + u"\\QST3_PORT1:", 0,
                                    Platform::KEY_ALL_ACCESS));
-        ASSERT_TRUE(MonOpenPort(kPortName, log, port));
+        ASSERT_TRUE(MonOpenPort(kPortName, PortExists(kPortName), log, port));
     }
 
     static std::vector<std::uint8_t> Bytes(std::string_view text) {
@@ -170,7 +170,8 @@ TEST(CMonitorPortEntryTest, UnknownPortAndNullHandles) {
     Testing::ScopedEnv registry("QST_REGISTRY_DIR", (dir / "reg").string());
     std::ostringstream log;
     std::unique_ptr<CMonitorPort> port;
-    EXPECT_FALSE(MonOpenPort(u"NOPORT:", log, port));
+    EXPECT_FALSE(PortExists(u"NOPORT:"));
+    EXPECT_FALSE(MonOpenPort(u"NOPORT:", PortExists(u"NOPORT:"), log, port));
     EXPECT_EQ(port, nullptr);
     std::size_t written = 1;
     EXPECT_FALSE(MonStartDocPort(nullptr, u"p", 1, std::nullopt));

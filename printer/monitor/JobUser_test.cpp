@@ -1,6 +1,10 @@
 #include "printer/monitor/JobUser.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Vantrel::Printer {
 namespace {
@@ -37,6 +41,31 @@ TEST(JobUserTest, ActsOnlyForUsersCupsAuthenticated) {
             EXPECT_EQ(user->name, c.argumentUser);
         }
     }
+}
+
+TEST(JobUserTest, DropsToTheUserForGood) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs root";
+    }
+    std::string refusal;
+    const auto user = ResolveJobUser("nobody", "65534", "nobody", refusal);
+    ASSERT_TRUE(user.has_value()) << refusal;
+    const pid_t child = fork();
+    if (child == 0) {
+        std::string error;
+        if (!DropToJobUser(*user, error)) {
+            _exit(2);
+        }
+        const char* home = std::getenv("HOME");
+        const bool checks = getuid() == 65534 && geteuid() == 65534 && getegid() == user->gid &&
+                            setuid(0) != 0 && home != nullptr && user->home == home &&
+                            std::getenv("XDG_CONFIG_HOME") == nullptr &&
+                            std::string_view(std::getenv("USER")) == "nobody";
+        _exit(checks ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 } // namespace
