@@ -115,7 +115,17 @@ void Wait(pid_t pid, const S_ChildRequest& request, S_ChildResult& result) {
             kill(pid, SIGKILL);
             break;
         }
-        std::this_thread::sleep_for(nap);
+        // The nap sleeps on the abort event, so an abort ends the child without delay.
+        if (request.abortEvent != nullptr) {
+            if (request.abortEvent->Wait(static_cast<int>(nap.count()))) {
+                result.aborted = true;
+                kill(-pid, SIGKILL);
+                kill(pid, SIGKILL);
+                break;
+            }
+        } else {
+            std::this_thread::sleep_for(nap);
+        }
         nap = std::min(nap * 2, std::chrono::duration_cast<std::chrono::milliseconds>(kLongestNap));
     }
     if (request.onTimeout == TimeoutAction::KillGroup) {
