@@ -21,7 +21,9 @@ void OnStopSignal(int signal) {
     const int saved = errno;
     Platform::Process::RequestStop(signal);
     const char byte = 1;
-    (void)::write(g_signalPipe[1], &byte, 1);
+    if (::write(g_signalPipe[1], &byte, 1) < 0) {
+        // A full pipe already holds a word the thread has yet to read.
+    }
     errno = saved;
 }
 

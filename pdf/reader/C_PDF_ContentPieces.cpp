@@ -15,8 +15,7 @@ bool InflatedAsRead(const S_PDF_Object& stream) {
     if (filter != nullptr && filter->Is(PdfType::Array) && filter->ChildCount() == 1) {
         filter = filter->firstChild.get();
     }
-    const bool flate =
-        filter != nullptr && (filter->IsName("FlateDecode") || filter->IsName("Fl"));
+    const bool flate = filter != nullptr && (filter->IsName("FlateDecode") || filter->IsName("Fl"));
     return flate && stream.Lookup("DecodeParms") == nullptr &&
            stream.Lookup("DecodeParams") == nullptr;
 }
@@ -46,7 +45,8 @@ C_PDF_ContentPieces::C_PDF_ContentPieces(const S_PDF_Object* contentsValue,
 
 C_PDF_ContentPieces::~C_PDF_ContentPieces() = default;
 
-bool C_PDF_ContentPieces::Take(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
+bool C_PDF_ContentPieces::Take(std::vector<std::uint8_t>& out,
+                               std::span<const std::uint8_t> bytes) {
     const auto room = static_cast<std::size_t>(std::max<std::int64_t>(maxBytes - given, 0));
     const std::size_t taken = std::min(room, bytes.size());
     out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(taken));

@@ -275,7 +275,11 @@ TEST(GraphicsTest, ClipIsOneRectangleAndItsBoundsFollowEveryChange) {
     const GraphicsPath triangle = Polygon({{10, 10}, {60, 10}, {10, 50}});
     const Case cases[] = {
         {"Infinite", Matrix(), [](Graphics&) {}, true},
-        {"Rectangle", Matrix(), [](Graphics& g) { g.SetClip(RectF{5, 5, 20, 20}); }, true},
+        {"Rectangle", Matrix(),
+         [](Graphics& g) {
+             g.SetClip(RectF{5, 5, 20, 20});
+         },
+         true},
         {"RectangularPath", Matrix(2, 0, 0, 2, 3, 3), [&](Graphics& g) { g.SetClip(square); },
          true},
         {"RectangularPathsIntersected", Matrix(),

@@ -101,7 +101,8 @@ std::vector<std::string> LeftOver(const std::filesystem::path& out,
 TEST(StopSignalsTest, ConversionsStoppedAtRandomMomentsLeaveNoFileOfTheRun) {
     const Testing::TempDir dir;
     LongDocument().WriteTo(dir / "in.pdf");
-    const char* kTargets[] = {"odt", "rtf", "html", "xlsx", "ods", "png", "txt", "odp", "rtf", "odt"};
+    const char* kTargets[] = {"odt", "rtf", "html", "xlsx", "ods",
+                              "png", "txt", "odp",  "rtf",  "odt"};
     std::mt19937 random(36);
     std::uniform_int_distribution<int> wait(20, 1500);
     for (int run = 0; run < 20; ++run) {
@@ -114,10 +115,9 @@ TEST(StopSignalsTest, ConversionsStoppedAtRandomMomentsLeaveNoFileOfTheRun) {
         std::filesystem::create_directories(work / "tmp");
         std::filesystem::copy_file(dir / "in.pdf", work / "out" / "in.pdf");
         const auto out = work / "out" / ("converted." + kind);
-        const pid_t pid =
-            StartProbe({Testing::ProbeProgram().string(), "convert", (work / "out" / "in.pdf").string(),
-                        out.string()},
-                       work / "tmp");
+        const pid_t pid = StartProbe({Testing::ProbeProgram().string(), "convert",
+                                      (work / "out" / "in.pdf").string(), out.string()},
+                                     work / "tmp");
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(wait(random)));
         kill(pid, signal);

@@ -9,10 +9,10 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <regex>
-#include <sstream>
 #include <random>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -145,7 +145,8 @@ std::set<std::string> Entries(const std::filesystem::path& folder) {
     return names;
 }
 
-S_HtmlWriterResult ConvertTo(const std::filesystem::path& source, const std::filesystem::path& html) {
+S_HtmlWriterResult ConvertTo(const std::filesystem::path& source,
+                             const std::filesystem::path& html) {
     C_PDF_ConversionSource document(source);
     S_HtmlWriterRequest request;
     request.outputPath = html;
@@ -185,7 +186,8 @@ TEST(CHtmlWriterDeathTest, AFailedWriteFailsTheRunAndLeavesTheUsersFilesAlone) {
     EXPECT_EQ(ReadFile(dir / "user.html"), "my own page");
     EXPECT_EQ(Entries(dir / "user_files"), (std::set<std::string>{"image001.jpg"}));
     EXPECT_EQ(ReadFile(dir / "user_files" / "image001.jpg"), "my own picture");
-    EXPECT_EQ(Entries(dir.Path()), (std::set<std::string>{"source.pdf", "user.html", "user_files"}));
+    EXPECT_EQ(Entries(dir.Path()),
+              (std::set<std::string>{"source.pdf", "user.html", "user_files"}));
 }
 
 // A companion folder that is the user's own is never written into: the pictures go to a free

@@ -116,8 +116,8 @@ std::string C_HtmlFilesFolderRun::Commit(const std::function<std::string()>& wri
         std::filesystem::rename(place.folder, aside / "old", error);
         if (error) {
             RemoveFolder(aside);
-            return "the folder " + place.folder.string() + " cannot be replaced: " +
-                   error.message();
+            return "the folder " + place.folder.string() +
+                   " cannot be replaced: " + error.message();
         }
     }
     const auto putBack = [&] {

@@ -7,9 +7,9 @@
 #include "tests/fixtures/TempDir.h"
 
 #include <cmath>
-#include <numbers>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <string>
 
 namespace Vantrel::QST {
@@ -78,7 +78,8 @@ TEST(HeavyPagesTest, AClipOfManyPointsOverManyPaths) {
 TEST(HeavyPagesTest, ManyFillsAndDeepSaves) {
     std::string fills;
     for (int i = 0; i < 200000; ++i) {
-        fills += Number(20 + (i % 450) * 1.2) + " " + Number(20 + (i / 450) * 1.5) + " 0.3 0.3 re f\n";
+        fills +=
+            Number(20 + (i % 450) * 1.2) + " " + Number(20 + (i / 450) * 1.5) + " 0.3 0.3 re f\n";
     }
     EXPECT_EQ(PageText(fills + kText), u"kept");
     std::string saves;

@@ -100,7 +100,8 @@ TEST(GlyphNameUnicodeTest, CleanMappedText) {
 }
 
 TEST(GlyphNameUnicodeTest, LoneSurrogatesBecomeTheReplacementCharacter) {
-    std::u16string text{char16_t{0xD800}, u'a', char16_t{0xDC00}, char16_t{0xD83D}, char16_t{0xDE00}};
+    std::u16string text{char16_t{0xD800}, u'a', char16_t{0xDC00}, char16_t{0xD83D},
+                        char16_t{0xDE00}};
     CleanMappedText(u"Arial", true, text);
     EXPECT_EQ(text, u"\uFFFDa\uFFFD\U0001F600");
 }
