@@ -43,10 +43,9 @@ void CDialogFontScaler::Apply(QWidget& target, const DialogTemplate& dialogTempl
     dialog = &target;
     font = TemplateFont(dialogTemplate, dpi);
     const QFontMetrics metrics(font);
-    units = BaseUnitsFor(
-        metrics.horizontalAdvance(
-            QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")),
-        metrics.height());
+    units = BaseUnitsFor(metrics.horizontalAdvance(QStringLiteral(
+                             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")),
+                         metrics.height());
     previousFonts.push_back({&target, target.font(), target.testAttribute(Qt::WA_SetFont)});
     target.setFont(font);
     const QRect client = DialogUnitsToPixels(units, 0, 0, dialogTemplate.cx, dialogTemplate.cy);
@@ -80,6 +79,16 @@ void CDialogFontScaler::Restore() {
     dialog.clear();
     templateId = 0;
     applied = false;
+}
+
+} // namespace Vantrel::Ui
+
+namespace Vantrel::Ui {
+
+void InstallFontSubstitutes() {
+    for (const char* face : {"Tahoma", "MS Sans Serif", "Gill Sans MT", "Arial"}) {
+        QFont::insertSubstitution(QString::fromLatin1(face), QStringLiteral("Liberation Sans"));
+    }
 }
 
 } // namespace Vantrel::Ui

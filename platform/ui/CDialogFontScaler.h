@@ -24,11 +24,8 @@ struct DialogBaseUnits {
 // Base units from the width in pixels of "a..zA..Z" and the font height: x = (width / 26 + 1) / 2.
 [[nodiscard]] DialogBaseUnits BaseUnitsFor(int lettersWidth, int height) noexcept;
 // A rectangle in dialog units as pixels (each edge trunc(units x base / 4 or 8 + 0.5)).
-[[nodiscard]] QRect DialogUnitsToPixels(const DialogBaseUnits& units,
-                                        int x,
-                                        int y,
-                                        int cx,
-                                        int cy) noexcept;
+[[nodiscard]] QRect
+DialogUnitsToPixels(const DialogBaseUnits& units, int x, int y, int cx, int cy) noexcept;
 
 // Lays a dialog out from its template with the template's font made for a fixed dpi (the
 // program passes 96), so its pixel size does not follow the desktop's font scaling: the font
@@ -66,5 +63,14 @@ class CDialogFontScaler {
     std::vector<Previous> previousFonts;
     bool applied = false;
 };
+
+} // namespace Vantrel::Ui
+
+namespace Vantrel::Ui {
+
+// Maps the face names the dialog templates use ("Tahoma", "MS Sans Serif", "Gill Sans MT",
+// "Arial") to installed faces of similar width (Liberation Sans), so the laid-out texts fit
+// their controls. Call once after the QApplication exists.
+void InstallFontSubstitutes();
 
 } // namespace Vantrel::Ui

@@ -5,9 +5,8 @@
 #include <QDialog>
 #include <QFontMetrics>
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 
 namespace Vantrel::Ui {
 namespace {
@@ -19,7 +18,7 @@ TEST(CDialogFontScalerTest, FontHeightsAtTheirDpi) {
         int pixels;
     };
     // 8 x 96 / 72 = 10.67 and 10 x 96 / 72 = 13.33, each plus 0.5 and truncated.
-    constexpr Case kCases[] = {{8, 96.0, 11}, {10, 96.0, 13}, {8, 120.0, 13},
+    constexpr Case kCases[] = {{8, 96.0, 11}, {10, 96.0, 13},  {8, 120.0, 13},
                                {9, 96.0, 12}, {12, 144.0, 24}, {0, 96.0, 0}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.points);

@@ -9,9 +9,13 @@
 
 namespace Vantrel::Ui {
 
-CommandBinder::CommandBinder(CommandRouter& router) : router(router) { SetIdleUpdates(true); }
+CommandBinder::CommandBinder(CommandRouter& router) : router(router) {
+    SetIdleUpdates(true);
+}
 
-CommandBinder::~CommandBinder() { SetIdleUpdates(false); }
+CommandBinder::~CommandBinder() {
+    SetIdleUpdates(false);
+}
 
 void CommandBinder::BindAction(QAction* action, std::uint32_t id) {
     if (action == nullptr) {

@@ -9,14 +9,13 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEventLoop>
 #include <QMdiArea>
 #include <QPushButton>
-#include <QEventLoop>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,9 +37,8 @@ class CommandRouterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Testing::EnsureQtApplication();
-        frame = std::make_unique<MainFrame>([this](std::string_view text) {
-            errors.emplace_back(text);
-        });
+        frame = std::make_unique<MainFrame>(
+            [this](std::string_view text) { errors.emplace_back(text); });
         frame->SetApplicationTarget(&application);
         frame->AddDocTemplate(std::make_unique<DocTemplate>(
             "test", [] { return std::make_unique<Document>(); },

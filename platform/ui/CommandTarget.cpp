@@ -25,9 +25,13 @@ void CommandTarget::RemoveCommand(std::uint32_t id) {
     updates.erase(id);
 }
 
-bool CommandTarget::HasCommand(std::uint32_t id) const { return commands.contains(id); }
+bool CommandTarget::HasCommand(std::uint32_t id) const {
+    return commands.contains(id);
+}
 
-bool CommandTarget::HasUpdate(std::uint32_t id) const { return updates.contains(id); }
+bool CommandTarget::HasUpdate(std::uint32_t id) const {
+    return updates.contains(id);
+}
 
 bool CommandTarget::Execute(std::uint32_t id) {
     const auto found = commands.find(id);

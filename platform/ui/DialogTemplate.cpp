@@ -55,8 +55,7 @@ void CreateDialogControls(QWidget& dialog, const DialogTemplate& dialogTemplate)
 }
 
 QWidget* FindControl(const QWidget& dialog, std::uint16_t id) {
-    return dialog.findChild<QWidget*>(QStringLiteral("ctl%1").arg(id),
-                                      Qt::FindDirectChildrenOnly);
+    return dialog.findChild<QWidget*>(QStringLiteral("ctl%1").arg(id), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace Vantrel::Ui

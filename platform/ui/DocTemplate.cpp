@@ -13,8 +13,7 @@
 namespace Vantrel::Ui {
 
 DocTemplate::DocTemplate(QString name, MakeDocument makeDocument, MakeView makeView)
-    : name(std::move(name)), makeDocument(std::move(makeDocument)),
-      makeView(std::move(makeView)) {}
+    : name(std::move(name)), makeDocument(std::move(makeDocument)), makeView(std::move(makeView)) {}
 
 DocTemplate::~DocTemplate() {
     for (const auto& document : documents) {
@@ -37,17 +36,17 @@ View* DocTemplate::OpenDocumentFile(MainFrame& frame, const std::filesystem::pat
     QMdiSubWindow* child = frame.MdiClient().addSubWindow(view);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setWindowTitle(kept->Title());
-    QObject::connect(view, &QObject::destroyed, &frame.MdiClient(), [this, kept] {
-        Discard(kept);
-    });
+    QObject::connect(view, &QObject::destroyed, &frame.MdiClient(),
+                     [this, kept] { Discard(kept); });
     child->showMaximized();
     frame.MdiClient().setActiveSubWindow(child);
     return view;
 }
 
 void DocTemplate::Discard(Document* document) {
-    const auto found = std::find_if(documents.begin(), documents.end(),
-                                    [document](const auto& held) { return held.get() == document; });
+    const auto found =
+        std::find_if(documents.begin(), documents.end(),
+                     [document](const auto& held) { return held.get() == document; });
     if (found == documents.end()) {
         return;
     }

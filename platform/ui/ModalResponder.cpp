@@ -137,9 +137,13 @@ void ModalResponder::OnDialogEnded(QDialog& dialog) {
     });
 }
 
-void SetModalResponder(ModalResponder* responder) { installedResponder = responder; }
+void SetModalResponder(ModalResponder* responder) {
+    installedResponder = responder;
+}
 
-ModalResponder* GetModalResponder() { return installedResponder; }
+ModalResponder* GetModalResponder() {
+    return installedResponder;
+}
 
 int RunModal(QDialog& dialog) {
     ModalResponder* responder = installedResponder;

@@ -9,10 +9,9 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 namespace Vantrel::Ui {
@@ -53,8 +52,8 @@ TEST_F(ModalResponderTest, AnswersTheNextDialogOrTheOpenOne) {
         bool whileOpen;
         int result;
     };
-    constexpr Case kCases[] = {{"yes", false, 6}, {"No", true, 7}, {"close", true, 0},
-                               {"y&es", true, 6}};
+    constexpr Case kCases[] = {
+        {"yes", false, 6}, {"No", true, 7}, {"close", true, 0}, {"y&es", true, 6}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.answer);
         Question dialog;

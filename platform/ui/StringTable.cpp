@@ -18,6 +18,8 @@ std::u16string StringTable::Load(std::uint32_t id) const {
     return std::u16string(found->text);
 }
 
-QString StringTable::LoadText(std::uint32_t id) const { return ToQString(Load(id)); }
+QString StringTable::LoadText(std::uint32_t id) const {
+    return ToQString(Load(id));
+}
 
 } // namespace Vantrel::Ui

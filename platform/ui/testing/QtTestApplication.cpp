@@ -1,5 +1,6 @@
 #include "platform/ui/testing/QtTestApplication.h"
 
+#include "platform/ui/CDialogFontScaler.h"
 #include "platform/ui/LeakSuppressions.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ QApplication& EnsureQtApplication() {
     // Never destroyed: Qt's own statics go first at exit, and a QApplication destroyed after
     // them crashes. The process ends right after the tests.
     static QApplication* application = new QApplication(argc, argv);
+    Ui::InstallFontSubstitutes();
     return *application;
 }
 
