@@ -61,6 +61,11 @@ packages=(
     libreoffice-writer-nogui xdg-utils
     # the Word writers' tests read the DOCX files back
     python3-docx
+    # virtual printer: libcups for the spooler layer (queue administration, backend statuses);
+    # a private cupsd with its filters in the tests (PostScript queues, pdftops with pdftocairo);
+    # cups-pdf as the benchmark's peer queue
+    libcups2-dev cups-daemon cups-client cups-filters cups cups-server-common
+    printer-driver-cups-pdf
     # the HTML writer's tests draw its pages with headless Chromium
     chromium
     # OCR layer: Tesseract 5 with its English data, the command the OCR benchmark compares with,
@@ -75,6 +80,9 @@ packages=(
     # presentations: LibreOffice Impress saves the presentation as PPTX and prints the ODP and
     # PPTX outputs to PDF for their tests
     libreoffice-impress-nogui
+    # the viewer: Qt 6 Widgets (with the offscreen and xcb platforms and QTest); its screenshot
+    # test runs it as a real window on a virtual X server
+    qt6-base-dev xvfb xauth
 )
 
 missing=()

@@ -79,10 +79,11 @@ std::shared_ptr<const EncryptionCarrier> EncryptionCarrier::Make(const std::stri
                                                                  KeyStrength strength,
                                                                  const PermissionFlags& flags) {
     NewEncryption request{ownerPassword, userPassword, strength, flags};
-    // The owner password opens the carrier; an empty one does too, since the file then has an
-    // empty owner password.
+    // The owner password opens the carrier. A file made without one takes the user password as
+    // its owner password (the standard handler's rule), so that one opens it then.
     return std::make_shared<const EncryptionCarrier>(WriteEmptyPdf(ConfigureNew, &request),
-                                                     ownerPassword);
+                                                     ownerPassword.empty() ? userPassword
+                                                                           : ownerPassword);
 }
 
 std::shared_ptr<const EncryptionCarrier> EncryptionCarrier::CopyOf(QPDF& encrypted,
