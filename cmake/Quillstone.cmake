@@ -1,11 +1,16 @@
 # Helpers shared by every folder's build file.
 
+# A number is narrowed only by an explicit cast or the checked helpers of common/CheckedMath.h:
+# every library, module and test program of the tree is built with -Wconversion.
+set(QST_CONVERSION_WARNINGS -Wconversion)
+
 # qst_library(NAME SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per folder; headers are included as "folder/File.h" from the tree root.
 function(qst_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${QST_CONVERSION_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
@@ -16,6 +21,7 @@ endfunction()
 function(qst_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;WHOLE_SUITES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
+    target_compile_options(${name} PRIVATE ${QST_CONVERSION_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(environment "QST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -52,6 +58,7 @@ function(qst_module name)
     cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
     add_library(${name} MODULE ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${QST_CONVERSION_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--exclude-libs,ALL)
     if(NOT QST_SANITIZE)
