@@ -1,5 +1,7 @@
 #include "platform/process/ChildProcess.h"
 
+#include "platform/process/StopRequest.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -97,6 +99,12 @@ void Wait(pid_t pid, const S_ChildRequest& request, S_ChildResult& result) {
     const auto start = std::chrono::steady_clock::now();
     auto nap = kFirstNap;
     while (!HasExited(pid)) {
+        // A stopped program leaves no child working on behind it.
+        if (StopRequested() && request.onTimeout == TimeoutAction::KillGroup) {
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            break;
+        }
         if (request.timeout.count() > 0 &&
             std::chrono::steady_clock::now() - start >= request.timeout) {
             result.timedOut = true;

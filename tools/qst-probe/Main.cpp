@@ -1,5 +1,6 @@
 // qst-probe: the diagnostic and test-harness program. `qst-probe <verb> ...`; exit 0 on
 // success, 2 on bad usage, 3 when the document fails, with one "error: ..." line on stderr.
+#include "common/StopSignals.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
 #include <exception>
@@ -52,13 +53,13 @@ constexpr ProbeVerb kVerbs[] = {
      "cells separated by tabs)",
      RunLayoutVerb},
     {"text",
-     "text FILE OUT.txt [--pages RANGE] [--ocr 1|2|3]  (the pages' reading grids as UTF-8 "
+     "text FILE OUT.txt [--pages RANGE] [--ocr 1|2|3] [--password PW]  (the pages' reading grids as UTF-8 "
      "text; OCR of picture pages as for convert)",
      RunTextVerb},
     {"convert",
      "convert FILE OUT.rtf|OUT.doc|OUT.docx|OUT.xls|OUT.ods|OUT.xlsx|OUT.html|OUT.png|OUT.jpg|"
      "OUT.bmp|OUT.gif|OUT.tif|OUT.odp [--pages RANGE] [--method standard|frames|text] [--ocr "
-     "1|2|3] "
+     "1|2|3] [--password PW] "
      "[--excel-special [--start-cell CELL] [--sheet NAME]] [--sheet-per-page] [--template "
      "FILE.tqst [--save-template FILE.tqst]]  (the document converted by its writer; DOC and "
      "DOCX saved by LibreOffice; OCR of picture pages: 1 image documents, 2 every page, 3 none; "
@@ -88,6 +89,8 @@ int PrintUsage(std::ostream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Ctrl-C and SIGTERM stop a conversion as Esc does, and nothing of the run stays behind.
+    Vantrel::Common::InstallStopSignals();
     if (argc < 2) {
         return PrintUsage(std::cerr);
     }
