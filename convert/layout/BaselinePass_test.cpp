@@ -116,7 +116,8 @@ TEST(BaselinePassTest, SparseSingleItemLinesBecomeTableLines) {
     S_FixedPosSize_PageContent page = MakePageContent();
     std::vector<ItemSpec> specs;
     for (int i = 0; i < 6; ++i) {
-        specs.push_back({u"Cell", i % 2 == 0 ? 10.0F : 400.0F, 100.0F + 12.0F * i});
+        specs.push_back(
+            {u"Cell", i % 2 == 0 ? 10.0F : 400.0F, 100.0F + 12.0F * static_cast<float>(i)});
     }
     const auto items = AddSelectedItems(page, specs);
     BaselinePass(page);
@@ -169,8 +170,8 @@ TEST(BaselinePassTest, NumbersAlignWithTheEdgeTheyShare) {
     const std::u16string_view numbers[] = {u"1", u"333", u"55555", u"7777777", u"999999999"};
     for (int i = 0; i < 5; ++i) {
         const float width = 5.0F * static_cast<float>(numbers[i].size());
-        specs.push_back({u"Label", 10.0F, 100.0F + 12.0F * i});
-        specs.push_back({numbers[i], 300.0F - width, 100.0F + 12.0F * i});
+        specs.push_back({u"Label", 10.0F, 100.0F + 12.0F * static_cast<float>(i)});
+        specs.push_back({numbers[i], 300.0F - width, 100.0F + 12.0F * static_cast<float>(i)});
     }
     const auto items = AddSelectedItems(page, specs);
     for (std::size_t i = 1; i < items.size(); i += 2) {

@@ -117,7 +117,8 @@ void AddCrowdedCells(S_FixedPosSize_PageContent& page) {
     for (std::int32_t column = 1; column <= 2; ++column) {
         for (int k = 0; k < 1003; ++k) {
             const float left = 10.0F + 8.0F * static_cast<float>(k);
-            drawn.push_back(&AddCellItem(page, u"x", left, 1, column, 100.0F * column));
+            drawn.push_back(
+                &AddCellItem(page, u"x", left, 1, column, 100.0F * static_cast<float>(column)));
         }
     }
     LinkItems(page, drawn);

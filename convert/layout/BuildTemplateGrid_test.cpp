@@ -33,7 +33,8 @@ struct CustomGrid {
         content.columnCount = 2;
     }
     S_FixedPosSize_TextItem& Add(std::u16string_view text, float left, int row, int column) {
-        return AddCellItem(content, text, left, row, column, 100.0F + 20.0F * row);
+        return AddCellItem(content, text, left, row, column,
+                           100.0F + 20.0F * static_cast<float>(row));
     }
     std::vector<std::int32_t> ResultColumns() const {
         std::vector<std::int32_t> columns;

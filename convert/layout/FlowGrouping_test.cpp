@@ -191,8 +191,9 @@ TEST(FlowGroupingTest, ColumnsWithOffsetBaselinesEndAtAParagraphAcrossThem) {
         std::vector<S_FixedPosSize_TextItem*> across;
         for (std::int32_t line = 0; line < 3; ++line) {
             page.NextRow();
-            S_FixedPosSize_TextItem& item = page.Line(++row, 72, 60.0F + 120.0F * c.columns);
-            item.baseline = columns[0].back()->baseline + 24.0F + 12.0F * line;
+            S_FixedPosSize_TextItem& item =
+                page.Line(++row, 72, 60.0F + 120.0F * static_cast<float>(c.columns));
+            item.baseline = columns[0].back()->baseline + 24.0F + 12.0F * static_cast<float>(line);
             item.top = item.baseline - 10.0F;
             across.push_back(&item);
         }

@@ -12,7 +12,8 @@ bool IsItemSplitAtVLine(const S_FixedPosSize_TextItem& item,
     if (!(item.left < x && x < item.right)) {
         return false;
     }
-    if (!(params.YHLine1 < item.baseline && item.baseline < params.YHLine2)) {
+    if (!(static_cast<float>(params.YHLine1) < item.baseline &&
+          item.baseline < static_cast<float>(params.YHLine2))) {
         return false;
     }
     const S_FixedPosSize_TextItem* before = item.prev;

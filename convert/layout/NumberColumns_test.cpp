@@ -32,8 +32,8 @@ TEST(NumberColumnsTest, TableItemsTakeTheirBoundaryTextItemsTheirOrder) {
                            {10.0F, 150.0F, 300.0F}, 100.0F);
     // Two paragraph lines well below, the second drawn in two parts, right part first.
     for (int i = 0; i < 4; ++i) {
-        specs.push_back(
-            {u"Running text that fills the line from margin to margin", 10.0F, 300.0F + 12.0F * i});
+        specs.push_back({u"Running text that fills the line from margin to margin", 10.0F,
+                         300.0F + 12.0F * static_cast<float>(i)});
     }
     specs.push_back({u"end of it", 146.0F, 348.0F});
     specs.push_back({u"The last line, drawn as two", 10.0F, 348.0F});
@@ -54,8 +54,8 @@ TEST(NumberColumnsTest, ANumberSnapsToABoundaryThatCarriesNumbers) {
     S_FixedPosSize_PageContent page = MakePageContent();
     std::vector<Vantrel::Testing::ItemSpec> specs;
     for (int i = 0; i < 4; ++i) {
-        specs.push_back({u"Label", 10.0F, 100.0F + 12.0F * i});
-        specs.push_back({u"12.50", 200.0F, 100.0F + 12.0F * i});
+        specs.push_back({u"Label", 10.0F, 100.0F + 12.0F * static_cast<float>(i)});
+        specs.push_back({u"12.50", 200.0F, 100.0F + 12.0F * static_cast<float>(i)});
     }
     const auto items = AddSelectedItems(page, specs);
     for (std::size_t i = 1; i < items.size(); i += 2) {

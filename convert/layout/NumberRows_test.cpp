@@ -33,7 +33,8 @@ TEST(NumberRowsTest, RowsCountFromTheTopAndTrackTheHighestTableGroup) {
     const std::vector<float> lefts = {10.0F, 150.0F, 300.0F};
     auto specs = TableRows({{u"Aa", u"Bb", u"Cc"}, {u"Dd", u"Ee", u"Ff"}}, lefts, 100.0F);
     for (int i = 0; i < 4; ++i) {
-        specs.push_back({u"Some running text across the page", 10.0F, 300.0F + 12.0F * i});
+        specs.push_back(
+            {u"Some running text across the page", 10.0F, 300.0F + 12.0F * static_cast<float>(i)});
     }
     for (const auto& cell :
          TableRows({{u"Gg", u"Hh", u"Ii"}, {u"Jj", u"Kk", u"Ll"}}, lefts, 500.0F)) {

@@ -330,7 +330,7 @@ TEST(CFixedPosSizeSelectionManagerTest, SelectAllThenMarkMarksEveryVisibleItem) 
     std::vector<S_FixedPosSize_TextItem*> hidden;
     for (std::int32_t page = 1; page <= 3; ++page) {
         S_FixedPosSize_PageContent& content = selection.Content(page);
-        visible.push_back(&AddItem(content, u"text", 10.0F * page));
+        visible.push_back(&AddItem(content, u"text", 10.0F * static_cast<float>(page)));
         hidden.push_back(&AddItem(content, u"", 300.0F));
         Vantrel::Testing::LinkItems(content, {visible.back(), hidden.back()});
     }

@@ -6,6 +6,7 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 namespace Vantrel::QST {
 namespace {
+
+using Vantrel::Testing::ReadTextFile;
 
 using Testing::StreamNode;
 using Bytes = std::vector<std::uint8_t>;
@@ -316,11 +319,6 @@ for name, (entries, data) in cases.items():
         f.write(data)
 )PY";
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(CPDFFilterChainTest, MatchesQpdfOnEncodedFixtures) {
     if (!Testing::PeerAvailable("qpdf") || !Testing::PeerAvailable("python3")) {
         GTEST_SKIP() << "qpdf or python3 not installed";
@@ -340,7 +338,7 @@ TEST(CPDFFilterChainTest, MatchesQpdfOnEncodedFixtures) {
         if (entry.path().extension() == ".dict") {
             const std::string name = entry.path().stem().string();
             numbers[name] =
-                builder.AddStream(ReadFile(entry.path()), ReadFile(dir / (name + ".bin")));
+                builder.AddStream(ReadTextFile(entry.path()), ReadTextFile(dir / (name + ".bin")));
         }
     }
     ASSERT_GE(numbers.size(), 10U);
@@ -354,8 +352,8 @@ TEST(CPDFFilterChainTest, MatchesQpdfOnEncodedFixtures) {
         ASSERT_TRUE(expected.has_value());
         ASSERT_FALSE(expected->empty());
         ChainFixture f;
-        const auto decoded = f.Decode("<< " + ReadFile(dir / (name + ".dict")) + " >>",
-                                      ReadFile(dir / (name + ".bin")));
+        const auto decoded = f.Decode("<< " + ReadTextFile(dir / (name + ".dict")) + " >>",
+                                      ReadTextFile(dir / (name + ".bin")));
         ASSERT_TRUE(decoded.has_value());
         EXPECT_EQ(*decoded, *expected);
     }

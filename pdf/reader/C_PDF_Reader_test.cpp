@@ -3,6 +3,7 @@
 #include "common/RecordingMessageListener.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/testing/ReaderTestSupport.h"
+#include "tests/fixtures/CorpusManifest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -62,30 +63,6 @@ int ReadInChild(const fs::path& file, const std::string& password) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-fs::path CorpusDir() {
-    if (const char* dir = std::getenv("QST_CORPUS_DIR")) {
-        return dir;
-    }
-    const char* source = std::getenv("QST_SOURCE_DIR");
-    return source ? fs::path(source) / ".." / "shared" / "corpus" : fs::path();
-}
-
-// The user password that MANIFEST.tsv names for a file ("user pw 'X'"), by relative path.
-std::map<std::string, std::string> ManifestPasswords(const fs::path& corpus) {
-    std::map<std::string, std::string> passwords;
-    std::ifstream manifest(corpus / "MANIFEST.tsv");
-    for (std::string line; std::getline(manifest, line);) {
-        const std::size_t tab = line.find('\t');
-        const std::size_t mark = line.find("user pw '");
-        if (tab == std::string::npos || mark == std::string::npos) {
-            continue;
-        }
-        const std::size_t start = mark + 9;
-        passwords[line.substr(0, tab)] = line.substr(start, line.find('\'', start) - start);
-    }
-    return passwords;
-}
-
 TEST(CPDFReaderTest, UnopenableFileReportsMessageElevenAndGivesNull) {
     Vantrel::Common::RecordingMessageListener listener;
     Vantrel::Common::ScopedMessageListener installed(listener);
@@ -97,32 +74,34 @@ TEST(CPDFReaderTest, UnopenableFileReportsMessageElevenAndGivesNull) {
               std::u16string::npos);
 }
 
-TEST(CPDFReaderTest, CorpusOpensOrFailsCleanly) {
-    const fs::path corpus = CorpusDir();
-    if (corpus.empty() || !fs::is_directory(corpus)) {
-        GTEST_SKIP() << "no corpus folder";
+// Every PDF of one corpus folder (the parameter), read whole in a child process with the
+// user password the manifest names: it opens, or it is refused as its known gap says (a
+// refused encryption ends with the unsupported-encryption code); never a crash or a hang.
+class CPDFReaderCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CPDFReaderCorpusTest, OpensOrFailsAsTheManifestSays) {
+    const auto documents = CorpusDocumentsIn(GetParam(), {".pdf"});
+    if (documents.empty()) {
+        GTEST_SKIP() << "no PDF of " << GetParam() << " in a corpus beside the source tree";
     }
-    const auto passwords = ManifestPasswords(corpus);
-    for (const auto& item : fs::recursive_directory_iterator(corpus)) {
-        if (item.path().extension() != ".pdf") {
-            continue;
-        }
-        const std::string relative = fs::relative(item.path(), corpus).string();
-        SCOPED_TRACE(relative);
-        const auto known = passwords.find(relative);
-        const int status =
-            ReadInChild(item.path(), known == passwords.end() ? std::string() : known->second);
-        if (relative.starts_with("encrypted-rc4/")) {
-            EXPECT_EQ(status, kExitOpened);
-        } else if (relative.starts_with("encrypted-aes/")) {
+    for (const CorpusDocument& document : documents) {
+        SCOPED_TRACE(document.relative);
+        const int status = ReadInChild(document.path, document.userPassword);
+        if (document.outcome == CorpusOutcome::Refused) {
+            ASSERT_EQ(document.gap, "refused-encryption");
             EXPECT_EQ(status, kExitRefusedBase + C_PDF_Exception::kUnsupportedEncryption);
         } else {
-            EXPECT_TRUE(status == kExitOpened ||
-                        (status > kExitRefusedBase && status <= kExitRefusedBase + 5))
-                << "status " << status;
+            EXPECT_EQ(status, kExitOpened);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         CPDFReaderCorpusTest,
+                         ::testing::ValuesIn(CorpusFolderNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return CorpusFolderCaseName(info.param);
+                         });
 
 } // namespace
 } // namespace Vantrel::QST

@@ -498,9 +498,9 @@ TEST(GraphicsTest, VectorPageMatchesPdftoppm) {
     canvas.g.DrawPath(pen, Polyline({{20, 80}, {90, 60}}, false));
     canvas.g.FillPath(SolidBrush(kBlack), Polyline({{50, 50}, {90, 50}, {70, 90}}, true));
 
-    Testing::ImageCompareResult r = Testing::CompareImages(Testing::DeviceImage(canvas.dc), *peer);
-    ASSERT_TRUE(r.comparable) << r.error;
-    EXPECT_LT(r.differingShare, 0.005);
+    const Testing::PageBudgetResult r =
+        Testing::ComparePageWithBudget(Testing::DeviceImage(canvas.dc), *peer, 0.005);
+    EXPECT_TRUE(r.Met()) << r.Describe();
 }
 
 // Channel distance of two colours.

@@ -52,7 +52,8 @@ TEST(RegionTest, ScanCountsOfRectanglesAndACircle) {
     auto scans = circle.GetRegionScans(Matrix());
     EXPECT_GT(scans.size(), 30u); // about one scan per distinct row width
     EXPECT_LE(scans.size(), 80u);
-    EXPECT_NEAR(Area(scans), std::numbers::pi * 40 * 40, 0.02 * std::numbers::pi * 40 * 40);
+    EXPECT_NEAR(static_cast<double>(Area(scans)), std::numbers::pi * 40 * 40,
+                0.02 * std::numbers::pi * 40 * 40);
     EXPECT_EQ(scans.front().y, 60);
     EXPECT_EQ(scans.back().y + scans.back().height, 140);
 }
@@ -103,7 +104,7 @@ TEST(RegionTest, TransformKeepsTheShapeAndInfiniteStaysInfinite) {
     rotate.Rotate(30);
     rotate.Translate(100, 100, MatrixOrder::Append);
     EXPECT_GT(tilted.GetRegionScansCount(rotate), 40);
-    EXPECT_NEAR(Area(tilted.GetRegionScans(rotate)), 1600, 40);
+    EXPECT_NEAR(static_cast<double>(Area(tilted.GetRegionScans(rotate))), 1600, 40);
 
     Region infinite;
     infinite.Transform(rotate);

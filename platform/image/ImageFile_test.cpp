@@ -3,6 +3,7 @@
 #include "platform/image/ImageEncoder.h"
 #include "platform/image/ImageTestSupport.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,12 +14,9 @@
 namespace Vantrel::Platform::Image {
 namespace {
 
-using Gfx::MakeArgb;
+using Vantrel::Testing::ReadTextFile;
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Gfx::MakeArgb;
 
 // Three 5 x 3 frames, red, green and blue, made by ImageMagick.
 std::filesystem::path MakeFrames(const Vantrel::Testing::TempDir& dir, const char* name) {
@@ -245,7 +243,7 @@ TEST(ImageFileTest, HostileFilesGiveAMessageWithoutDecodingOrCrashing) {
         EXPECT_FALSE(result.message.empty());
         // The same bytes from memory.
         ImageFile fromBytes;
-        const std::string bytes = ReadFile(dir / name);
+        const std::string bytes = ReadTextFile(dir / name);
         ImageResult again = fromBytes.OpenBytes(Testing::AsBytes(bytes));
         if (again) {
             Gfx::Bitmap frame(1, 1);

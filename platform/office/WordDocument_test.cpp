@@ -1,6 +1,7 @@
 #include "platform/office/WordDocument.h"
 
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@ namespace Vantrel::Platform::Office {
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Vantrel::Testing::ReadTextFile;
 
 TEST(WordDocumentTest, TheTargetsExtensionPicksTheFormat) {
     struct Case {
@@ -65,8 +63,8 @@ TEST(WordDocumentTest, OnlyACompleteDocumentReplacesTheTarget) {
         std::ofstream(target) << "the user's file";
         const S_OfficeResult result = SaveAsWord(settings, dir / "in.rtf", target, c.format);
         EXPECT_EQ(static_cast<bool>(result), c.succeeds) << result.message;
-        EXPECT_EQ(ReadFile(target) == "the user's file", !c.succeeds);
-        EXPECT_EQ(ReadFile(dir / "in.rtf"), "{\\rtf1 text}");
+        EXPECT_EQ(ReadTextFile(target) == "the user's file", !c.succeeds);
+        EXPECT_EQ(ReadTextFile(dir / "in.rtf"), "{\\rtf1 text}");
     }
     // Every run's private folder is gone.
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {

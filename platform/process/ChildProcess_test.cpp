@@ -1,6 +1,7 @@
 #include "platform/process/ChildProcess.h"
 
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 
 #include <chrono>
 #include <fstream>
@@ -13,10 +14,7 @@ namespace Vantrel::Platform::Process {
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using Vantrel::Testing::ReadTextFile;
 
 // Whether the process is gone (or only a zombie waiting for its new parent to reap it).
 bool Ended(const std::string& pid) {
@@ -54,7 +52,7 @@ TEST(ChildProcessTest, ExitCodeOutputAndEnvironment) {
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_FALSE(result.Succeeded());
-    EXPECT_EQ(ReadFile(dir / "log"), "out given\nerr\n");
+    EXPECT_EQ(ReadTextFile(dir / "log"), "out given\nerr\n");
     struct stat info {};
     ASSERT_EQ(::stat((dir / "log").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600U);
@@ -94,7 +92,7 @@ TEST(ChildProcessTest, TheTimeOutAndTheExitEndTheWholeGroup) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
         EXPECT_EQ(result.timedOut, c.timedOut);
         EXPECT_EQ(result.Succeeded(), !c.timedOut);
-        std::string pid = ReadFile(dir / c.name);
+        std::string pid = ReadTextFile(dir / c.name);
         pid.erase(pid.find_last_not_of('\n') + 1);
         ASSERT_FALSE(pid.empty());
         EXPECT_TRUE(Ended(pid)) << pid;
@@ -129,7 +127,7 @@ TEST(ChildProcessTest, TheAbortEventEndsTheWholeGroup) {
         EXPECT_TRUE(abort.IsSet());
         abort.Reset();
         EXPECT_FALSE(abort.IsSet());
-        std::string pid = ReadFile(pidFile);
+        std::string pid = ReadTextFile(pidFile);
         pid.erase(pid.find_last_not_of('\n') + 1);
         if (!pid.empty()) {
             EXPECT_TRUE(Ended(pid)) << pid;

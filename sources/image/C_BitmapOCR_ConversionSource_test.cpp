@@ -98,11 +98,13 @@ TEST_F(CBitmapOCRConversionSourceTest, ImagesOpenWithTheirPagesSizesAndPixels) {
             ASSERT_EQ(Testing::RunProgram({"convert", frame, (*folder / ("peer-" + name)).string()})
                           .exitCode,
                       0);
-            const auto compared =
-                Testing::CompareImages(*folder / ("ours-" + name), *folder / ("peer-" + name),
-                                       {.tolerance = c.tolerance, .edgeRadius = 0});
-            ASSERT_TRUE(compared.comparable) << compared.error;
-            EXPECT_EQ(compared.differingShare, 0.0) << compared.maxDifference;
+            const auto ours = Testing::ReadPng(*folder / ("ours-" + name));
+            const auto peer = Testing::ReadPng(*folder / ("peer-" + name));
+            ASSERT_TRUE(ours && peer);
+            const auto compared = Testing::ComparePageWithBudget(
+                *ours, *peer, 0.0, {.tolerance = c.tolerance, .edgeRadius = 0});
+            EXPECT_TRUE(compared.Met())
+                << compared.Describe() << ", largest difference " << compared.ours.maxDifference;
         }
     }
 }

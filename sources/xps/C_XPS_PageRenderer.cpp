@@ -395,7 +395,8 @@ void C_XPS_PageRenderer::DrawGlyphs(XmlNode element, double opacity) {
             PointF up{0, static_cast<float>(em)};
             world.TransformVectors(std::span(&along, 1));
             world.TransformVectors(std::span(&up, 1));
-            const double width = Length(along) / devicePerPoint / entry.text.size();
+            const double width =
+                Length(along) / devicePerPoint / static_cast<double>(entry.text.size());
             const double height = Length(up) / devicePerPoint;
             // The page model reads what was drawn, left to right, and puts right-to-left text
             // back in logical order itself: a right-to-left cluster's first character lies at
@@ -403,7 +404,8 @@ void C_XPS_PageRenderer::DrawGlyphs(XmlNode element, double opacity) {
             const std::size_t count = entry.text.size();
             for (std::size_t i = 0; i < count; ++i) {
                 const std::size_t slot = rightToLeft ? count - 1 - i : i;
-                characters.push_back({entry.text[i], at.x / devicePerPoint + width * slot,
+                characters.push_back({entry.text[i],
+                                      at.x / devicePerPoint + width * static_cast<double>(slot),
                                       at.y / devicePerPoint, width, height});
             }
         }

@@ -1,5 +1,7 @@
 #include "sources/xps/S_XPS_Font.h"
 #include "sources/xps/testing/XpsFixture.h"
+#include "tests/fixtures/CorpusManifest.h"
+#include "tests/fixtures/CorpusPageBudget.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/RunProgram.h"
@@ -20,8 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The budget of corpus pages: anti-aliased glyph edges of two renderers over a whole page.
-constexpr double kCorpusPageBudget = 0.05;
+// The budget of the pages made here: anti-aliased glyph edges of two renderers over a whole
+// page (a corpus page has its own budget in page-budgets.tsv).
+constexpr double kFixturePageBudget = 0.05;
 constexpr double kWordsInOrder = 0.99;
 
 // The word-order similarity a file reaches where pdftotext reads it otherwise than it reads.
@@ -194,12 +197,19 @@ TEST(CXPSProbeTest, PagesTextAndRtfMatchThePeers) {
                                   std::to_string(page), file.string(), peerBase.string()})
                           .exitCode,
                       0);
-            const auto r =
-                CompareImages(ours, peerBase.string() + "-" + std::to_string(page) + ".png");
-            ASSERT_TRUE(r.comparable) << r.error;
-            EXPECT_LE(r.differingShare, kCorpusPageBudget);
-            RecordProperty(file.filename().string() + ":" + std::to_string(page),
-                           std::to_string(r.differingShare));
+            const auto ourImage = ReadPng(ours);
+            const auto peerImage = ReadPng(peerBase.string() + "-" + std::to_string(page) + ".png");
+            ASSERT_TRUE(ourImage && peerImage);
+            const std::string relative = "xps/" + file.filename().string();
+            if (file.parent_path() == CorpusFolder("xps")) {
+                if (KnownGapOf(relative).empty()) {
+                    ExpectCorpusPageWithinItsBudget(relative, page, *ourImage, *peerImage);
+                }
+            } else {
+                const PageBudgetResult r =
+                    ComparePageWithBudget(*ourImage, *peerImage, kFixturePageBudget);
+                EXPECT_TRUE(r.Met()) << r.Describe();
+            }
         }
         const ProgramRun items = RunProbe({"items", "--all", file.string()});
         ASSERT_EQ(items.exitCode, 0) << items.err;

@@ -159,10 +159,8 @@ void ExpectMatchesPeer(const std::string& peer,
     QST::C_XPS_ConversionSource source(package, {}, out / "work");
     const auto context = source.RenderPage(1, 96.0);
     (void)context->WritePng(out / "ours.png");
-    const ImageCompareResult r = CompareImages(DeviceImage(*context), *peerImage);
-    ASSERT_TRUE(r.comparable) << r.error;
-    EXPECT_LE(r.differingShare, budget) << "largest difference " << r.maxDifference;
-    ::testing::Test::RecordProperty(package.filename().string(), std::to_string(r.differingShare));
+    const PageBudgetResult r = ComparePageWithBudget(DeviceImage(*context), *peerImage, budget);
+    EXPECT_TRUE(r.Met()) << r.Describe() << ", largest difference " << r.ours.maxDifference;
 }
 
 TEST(CXPSRenderTest, FixturePagesMatchXpstopng) {

@@ -78,60 +78,67 @@ int PageCount(const std::filesystem::path& pdf) {
     return 0;
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (text.starts_with("\xEF\xBB\xBF")) { // LibreOffice starts its text with a BOM
+// LibreOffice starts its text export with a byte-order mark.
+std::string ReadWithoutByteOrderMark(const std::filesystem::path& file) {
+    std::string text = Testing::ReadTextFile(file);
+    if (text.starts_with("\xEF\xBB\xBF")) {
         text.erase(0, 3);
     }
     return text;
 }
 
-// The corpus's text documents (their first pages; documents whose text is glyph codes are
-// left out) converted to OpenDocument text by the
-// Standard method: each conversion ends normally (written, or refused with exit 3), and
-// LibreOffice's text export of each document written holds the words that pdftotext reads on
-// the same pages. Prints, per document and for all words together, the share of pdftotext's
-// words found and the word-order similarity against pdftotext's order. LibreOffice's text
-// export leaves out text frames (lines at a page's foot), and pdftotext's order is its own
-// reading of tables and columns, so the order figure is reported, not required.
-TEST(ConvertToOdtCorpusTest, TextDocumentsKeepTheirWordsInOrder) {
-    const std::vector<std::filesystem::path> files = Testing::CorpusPdfFiles(
-        {"multi-column", "type1", "truetype", "cff", "type3", "cid-cjk", "no-tounicode", "links",
-         "outlines", "tables", "objstm", "incremental", "large"});
-    if (files.empty() || !Testing::PeerAvailable("pdftotext") ||
+// The text documents of one corpus folder (their first pages; documents whose text is glyph
+// codes are left out) converted to OpenDocument text by the Standard method: each conversion
+// ends as the manifest says the document must, and LibreOffice's text export of each document
+// written holds the words that pdftotext reads on the same pages. Prints, per document and for
+// all words together, the share of pdftotext's words found and the word-order similarity
+// against pdftotext's order. LibreOffice's text export leaves out text frames (lines at a
+// page's foot), and pdftotext's order is its own reading of tables and columns, so the order
+// figure is reported, not required. One test a folder, each starting LibreOffice once for its
+// folder's documents, so that a parallel run spreads them.
+class ConvertToOdtCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ConvertToOdtCorpusTest, TextDocumentsKeepTheirWordsInOrder) {
+    const std::vector<Testing::CorpusDocument> documents =
+        Testing::CorpusDocumentsIn(GetParam(), {".pdf"});
+    if (documents.empty() || !Testing::PeerAvailable("pdftotext") ||
         !Testing::PeerAvailable("timeout")) {
         GTEST_SKIP() << "no corpus beside the source tree, or no pdftotext";
     }
-    ASSERT_TRUE(Testing::LibreOfficeAvailable());
     const Testing::TempDir dir;
     std::vector<std::filesystem::path> written;
     std::vector<std::filesystem::path> sourceOf;
     std::vector<std::vector<std::string>> expected;
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        const std::string last = std::to_string(std::min(PageCount(files[k]), kMaxPages));
+    for (std::size_t k = 0; k < documents.size(); ++k) {
+        const Testing::CorpusDocument& document = documents[k];
+        if (document.outcome != Testing::CorpusOutcome::Opens) {
+            continue;
+        }
+        const std::string last = std::to_string(std::min(PageCount(document.path), kMaxPages));
         const auto text = RunProgram(
-            {"pdftotext", "-f", "1", "-l", last, "-enc", "UTF-8", files[k].string(), "-"});
+            {"pdftotext", "-f", "1", "-l", last, "-enc", "UTF-8", document.path.string(), "-"});
         std::vector<std::string> words = WordsOf(text.out);
         if (text.exitCode != 0 || words.size() < kMinWords || HasControls(text.out)) {
             continue;
         }
-        SCOPED_TRACE(files[k].string());
+        SCOPED_TRACE(document.relative);
         const std::filesystem::path out = dir / ("doc" + std::to_string(k) + ".odt");
         const auto run =
             RunProgram({"timeout", kSecondsPerFile, Testing::ProbeProgram().string(), "convert",
-                        files[k].string(), out.string(), "--pages", "1-" + last});
-        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << ' ' << run.err;
-        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+                        document.path.string(), out.string(), "--pages", "1-" + last});
+        Testing::ExpectCorpusOutcome(document, run);
         if (run.exitCode == 0) {
             written.push_back(out);
-            sourceOf.push_back(files[k]);
+            sourceOf.push_back(document.path);
             expected.push_back(std::move(words));
         }
     }
-    ASSERT_FALSE(written.empty());
+    if (written.empty()) {
+        GTEST_SKIP() << "no text document in " << GetParam();
+    }
+    ASSERT_TRUE(Testing::LibreOfficeAvailable());
     const auto office =
-        Testing::ConvertWithLibreOffice(written, "txt:Text", dir.Path(), std::chrono::seconds(600));
+        Testing::ConvertWithLibreOffice(written, "txt:Text", dir.Path(), std::chrono::seconds(300));
     ASSERT_TRUE(office.finished) << office.log;
     double foundWords = 0.0;
     double orderWeighted = 0.0;
@@ -140,7 +147,7 @@ TEST(ConvertToOdtCorpusTest, TextDocumentsKeepTheirWordsInOrder) {
     for (std::size_t k = 0; k < written.size(); ++k) {
         const std::filesystem::path txt =
             std::filesystem::path(written[k]).replace_extension(".txt");
-        const std::vector<std::string> ours = WordsOf(ReadFile(txt));
+        const std::vector<std::string> ours = WordsOf(ReadWithoutByteOrderMark(txt));
         const double share = WordShare(expected[k], ours);
         const double order = Testing::WordSimilarity(expected[k], ours);
         std::cout << share << "  " << order << "  " << expected[k].size() << "  "
@@ -154,6 +161,24 @@ TEST(ConvertToOdtCorpusTest, TextDocumentsKeepTheirWordsInOrder) {
     std::cout << "all " << total << " words: found " << foundWords / static_cast<double>(total)
               << ", order " << orderWeighted / static_cast<double>(total) << '\n';
 }
+
+// The folders of text documents: the others hold pictures, broken files or encryption.
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         ConvertToOdtCorpusTest,
+                         ::testing::Values("multi-column",
+                                           "type1",
+                                           "truetype",
+                                           "cff",
+                                           "type3",
+                                           "cid-cjk",
+                                           "no-tounicode",
+                                           "links",
+                                           "outlines",
+                                           "tables",
+                                           "objstm",
+                                           "incremental",
+                                           "large"),
+                         Testing::CorpusFolderParamName);
 
 } // namespace
 } // namespace Vantrel::Probe

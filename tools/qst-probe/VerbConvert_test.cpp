@@ -2,6 +2,7 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RtfGroups.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using Vantrel::Testing::ReadTextFile;
 
 using namespace Vantrel;
 
@@ -66,51 +69,98 @@ TEST(VerbConvertTest, TargetsWithoutAWriterFailWithOneErrorLine) {
     EXPECT_TRUE(std::filesystem::exists(dir / "t.rtf"));
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Converts a corpus document to RTF by a method under a time limit: the conversion ends as the
+// manifest says the document must, and what it writes has balanced groups. Returns whether it
+// wrote the document.
+bool ConvertToRtf(const Testing::CorpusDocument& document,
+                  const std::filesystem::path& out,
+                  const char* method,
+                  std::vector<std::string> extra = {}) {
+    SCOPED_TRACE(document.relative + " " + method);
+    std::vector<std::string> args = {"timeout",
+                                     kSecondsPerFile,
+                                     Testing::ProbeProgram().string(),
+                                     "convert",
+                                     document.path.string(),
+                                     out.string(),
+                                     "--method",
+                                     method};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto run = Testing::RunProgram(args);
+    Testing::ExpectCorpusOutcome(document, run);
+    if (run.exitCode != 0) {
+        return false;
+    }
+    EXPECT_TRUE(Testing::WalkRtfGroups(ReadTextFile(out)).Balanced());
+    return true;
 }
 
-// Every corpus document converts by each of the methods (or is refused as unreadable with exit
-// 3), never crashes or hangs, writes balanced groups, and LibreOffice reads every RTF written,
-// all in one run.
-void ConvertTheCorpus(std::initializer_list<const char*> methods) {
-    const auto corpus = Testing::CorpusFolder();
-    if (!corpus) {
+// Every PDF of one corpus folder (the parameter) converts by each method, never crashes or
+// hangs, and writes balanced groups.
+class VerbConvertCorpusTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void ConvertFolder(std::initializer_list<const char*> methods) const {
+        const auto documents = Testing::CorpusDocumentsIn(GetParam(), {".pdf"});
+        if (documents.empty()) {
+            GTEST_SKIP() << "no PDF of " << GetParam() << " in a corpus beside the source tree";
+        }
+        ASSERT_TRUE(Testing::PeerAvailable("timeout"));
+        const Testing::TempDir dir;
+        for (std::size_t k = 0; k < documents.size(); ++k) {
+            for (const char* method : methods) {
+                ConvertToRtf(documents[k], dir / ("doc" + std::to_string(k) + method + ".rtf"),
+                             method);
+            }
+        }
+    }
+};
+
+TEST_P(VerbConvertCorpusTest, EveryDocumentConvertsByTheStandardAndFramesMethods) {
+    ConvertFolder({"standard", "frames"});
+}
+
+TEST_P(VerbConvertCorpusTest, EveryDocumentConvertsByTheTextMethod) {
+    ConvertFolder({"text"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         VerbConvertCorpusTest,
+                         ::testing::ValuesIn(Testing::CorpusFolderNames()),
+                         Testing::CorpusFolderParamName);
+
+// LibreOffice reads the RTF of the corpus documents that tell it something new: two columns,
+// ruled tables, Type 3 glyphs drawn as pictures, vertical CJK text, links, a scanned page and
+// form fields; each first page by both methods, in one LibreOffice run.
+TEST(VerbConvertTest, LibreOfficeReadsTheRtfOfTheTellingCorpusDocuments) {
+    const char* const telling[] = {"multi-column/pdfjs__tracemonkey.pdf",
+                                   "tables/tabula__eu-001.pdf",
+                                   "type3/poppler-test__type3.pdf",
+                                   "cid-cjk/pdfium__vertical_text.pdf",
+                                   "links/pypdf-samples__libre-office-link.pdf",
+                                   "scanned/pypdf-samples__grayscale-image.pdf",
+                                   "forms/pdfium__multiple_form_types.pdf"};
+    if (!Testing::CorpusFolder()) {
         GTEST_SKIP() << "no corpus beside the source tree";
     }
     ASSERT_TRUE(Testing::PeerAvailable("timeout"));
     ASSERT_TRUE(Testing::LibreOfficeAvailable());
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(*corpus)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".pdf") {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
     const Testing::TempDir dir;
     std::vector<std::filesystem::path> written;
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        for (const char* method : methods) {
-            SCOPED_TRACE(files[k].string() + " " + method);
+    for (std::size_t k = 0; k < std::size(telling); ++k) {
+        const Testing::CorpusDocument* document = Testing::FindCorpusDocument(telling[k]);
+        ASSERT_NE(document, nullptr) << telling[k];
+        for (const char* method : {"standard", "frames"}) {
             const std::filesystem::path out =
                 dir / ("doc" + std::to_string(k) + "-" + method + ".rtf");
-            const auto run = Testing::RunProgram(
-                {"timeout", kSecondsPerFile, Testing::ProbeProgram().string(), "convert",
-                 files[k].string(), out.string(), "--method", method});
-            EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << ' ' << run.err;
-            EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
-            EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
-            if (run.exitCode == 0) {
-                EXPECT_TRUE(Testing::WalkRtfGroups(ReadFile(out)).Balanced());
+            if (ConvertToRtf(*document, out, method, {"--pages", "1"})) {
                 written.push_back(out);
             }
         }
     }
-    ASSERT_FALSE(written.empty());
+    ASSERT_EQ(written.size(), 2 * std::size(telling));
     std::filesystem::create_directory(dir / "odt");
     const auto office =
-        Testing::ConvertWithLibreOffice(written, "odt", dir / "odt", std::chrono::seconds(600));
+        Testing::ConvertWithLibreOffice(written, "odt", dir / "odt", std::chrono::seconds(300));
     ASSERT_TRUE(office.finished) << office.log;
     for (const auto& rtf : written) {
         const std::filesystem::path odt = dir / "odt" / rtf.stem().concat(".odt");
@@ -118,14 +168,6 @@ void ConvertTheCorpus(std::initializer_list<const char*> methods) {
             << rtf << '\n'
             << office.log;
     }
-}
-
-TEST(VerbConvertTest, EveryCorpusDocumentConvertsAndLibreOfficeReadsIt) {
-    ConvertTheCorpus({"standard", "frames"});
-}
-
-TEST(VerbConvertTest, EveryCorpusDocumentConvertsByTheTextMethod) {
-    ConvertTheCorpus({"text"});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
 #include <array>
@@ -16,6 +17,8 @@
 namespace Vantrel::Probe {
 namespace {
 
+using Vantrel::Testing::Words;
+
 namespace fs = std::filesystem;
 
 struct FontRow {
@@ -23,15 +26,6 @@ struct FontRow {
     std::string family; // our subtype, or pdffonts' type brought to our subtype's spelling
     bool embedded = false;
 };
-
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
 
 std::vector<FontRow> RunVerb(const fs::path& file) {
     std::ostringstream captured;
@@ -118,12 +112,14 @@ class VerbFontsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("FONTCONFIG_FILE", QST_PINNED_FONTS_CONF, 1);
+        // A verb that throws on the simplest document is a failure of the verb, not a reason
+        // to leave the suite out.
+        const fs::path empty = dir.Path() / "probe.pdf";
+        Testing::PdfBuilder::OnePageText("x").WriteTo(empty);
         try {
-            const fs::path empty = dir.Path() / "probe.pdf";
-            Testing::PdfBuilder::OnePageText("x").WriteTo(empty);
             (void)RunVerb(empty);
-        } catch (const std::runtime_error& e) {
-            GTEST_SKIP() << e.what();
+        } catch (const std::exception& e) {
+            FAIL() << "the fonts verb throws on a one-font page: " << e.what();
         }
     }
     Testing::TempDir dir;
@@ -155,16 +151,13 @@ TEST_F(VerbFontsTest, FixtureFontsAgreeWithPdffonts) {
 }
 
 TEST_F(VerbFontsTest, CorpusFontsAgreeWithPdffonts) {
-    const char* source = std::getenv("QST_SOURCE_DIR");
-    const fs::path corpus = fs::path(source ? source : ".") / ".." / "shared" / "corpus";
-    if (!fs::is_directory(corpus)) {
-        GTEST_SKIP() << "no corpus at " << corpus;
+    const auto corpus = Testing::CorpusFolder();
+    if (!corpus) {
+        GTEST_SKIP() << "no corpus beside the source tree";
     }
     for (const char* folder : {"type1", "truetype", "cff", "cid-cjk"}) {
-        if (!fs::is_directory(corpus / folder)) {
-            continue;
-        }
-        for (const auto& entry : fs::directory_iterator(corpus / folder)) {
+        ASSERT_TRUE(fs::is_directory(*corpus / folder)) << folder;
+        for (const auto& entry : fs::directory_iterator(*corpus / folder)) {
             if (entry.path().extension() == ".pdf") {
                 ExpectAgreesWithPdffonts(entry.path());
             }

@@ -198,10 +198,9 @@ TEST_F(VerbGlyphsTest, EmbeddedTextRendersLikePdftoppm) {
         {"render", file.string(), "1", "150", (dir.Path() / "ours.png").string()}));
     const auto ours = Testing::ReadPng(dir.Path() / "ours.png");
     ASSERT_TRUE(ours.has_value());
-    const auto r = Testing::CompareImages(*ours, *peer);
-    ASSERT_TRUE(r.comparable) << r.error;
     // Glyph edges land a pixel apart where the two rasterisers hint differently.
-    EXPECT_LE(r.differingShare, 0.01);
+    const auto r = Testing::ComparePageWithBudget(*ours, *peer, 0.01);
+    EXPECT_TRUE(r.Met()) << r.Describe();
 }
 
 TEST_F(VerbGlyphsTest, CorpusGlyphsLieInPdftotextWords) {

@@ -30,16 +30,20 @@ double Number(std::string_view text) {
 
 // What `qst-probe info` should print, from pdfinfo's page count, crop boxes and rotations, with
 // the page object's integer rule: each box number loses its fraction before the difference.
-std::optional<std::string> ExpectedFromPdfinfo(const std::filesystem::path& file) {
-    const std::string info = Text(RunPeer({"pdfinfo", file.string()}));
+std::optional<std::string> ExpectedFromPdfinfo(const std::filesystem::path& file,
+                                               const std::vector<std::string>& password = {}) {
+    std::vector<std::string> args = {"pdfinfo"};
+    args.insert(args.end(), password.begin(), password.end());
+    args.push_back(file.string());
+    const std::string info = Text(RunPeer(args));
     const std::size_t pagesAt = info.find("\nPages:");
     if (pagesAt == std::string::npos) {
         return std::nullopt;
     }
     const int pages =
         static_cast<int>(Number(info.substr(info.find_first_not_of(' ', pagesAt + 7))));
-    const std::string boxes = Text(RunPeer(
-        {"pdfinfo", "-box", "-f", "1", "-l", std::to_string(std::max(pages, 1)), file.string()}));
+    args.insert(args.end() - 1, {"-box", "-f", "1", "-l", std::to_string(std::max(pages, 1))});
+    const std::string boxes = Text(RunPeer(args));
     std::map<int, std::string> sizes;
     std::map<int, int> rotations;
     std::istringstream lines(boxes);
@@ -96,25 +100,39 @@ TEST(VerbInfoTest, MatchesPdfinfoOnInheritedBoxesAndRotations) {
               expected->substr(0, expected->find("page 2:")));
 }
 
-// Every corpus PDF that pdfinfo reads gives the same page count, sizes and rotations. AES
-// encryption is outside the reader (it fails with code 4) and is not compared.
-TEST(VerbInfoTest, MatchesPdfinfoOnTheCorpus) {
-    const std::optional<std::filesystem::path> corpus = Vantrel::Testing::CorpusFolder("");
-    if (!corpus || !PeerAvailable("pdfinfo")) {
-        GTEST_SKIP() << "no corpus or no pdfinfo";
+// Every PDF of one corpus folder (the parameter) opens or fails as the manifest says (opened
+// with its user password when it has one), and one that opens gives the page count, sizes and
+// rotations that pdfinfo reads.
+class VerbInfoCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(VerbInfoCorpusTest, MatchesPdfinfo) {
+    const auto documents = Vantrel::Testing::CorpusDocumentsIn(GetParam(), {".pdf"});
+    if (documents.empty() || !PeerAvailable("pdfinfo")) {
+        GTEST_SKIP() << "no PDF of " << GetParam() << " in a corpus, or no pdfinfo";
     }
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(*corpus)) {
-        if (entry.path().extension() != ".pdf" ||
-            entry.path().parent_path().filename() == "encrypted-aes") {
+    for (const Vantrel::Testing::CorpusDocument& document : documents) {
+        SCOPED_TRACE(document.relative);
+        std::vector<std::string> args = {Probe().string(), "info", document.path.string()};
+        std::vector<std::string> password;
+        if (!document.userPassword.empty()) {
+            args.insert(args.end(), {"--password", document.userPassword});
+            password = {"-upw", document.userPassword};
+        }
+        const auto run = Vantrel::Testing::RunProgram(args);
+        Vantrel::Testing::ExpectCorpusOutcome(document, run, true);
+        if (run.exitCode != 0) {
             continue;
         }
-        const std::optional<std::string> expected = ExpectedFromPdfinfo(entry.path());
-        if (!expected) {
-            continue;
+        const std::optional<std::string> expected = ExpectedFromPdfinfo(document.path, password);
+        if (expected) {
+            EXPECT_EQ(run.out, *expected);
         }
-        SCOPED_TRACE(entry.path().string());
-        EXPECT_EQ(Text(RunPeer({Probe().string(), "info", entry.path().string()})), *expected);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         VerbInfoCorpusTest,
+                         ::testing::ValuesIn(Vantrel::Testing::CorpusFolderNames()),
+                         Vantrel::Testing::CorpusFolderParamName);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/RtfDocumentFrame.h"
@@ -23,13 +24,12 @@ namespace Vantrel::Testing {
 
 namespace {
 
+using Vantrel::Testing::ReadTextFile;
+using Vantrel::Testing::Words;
+using Vantrel::Testing::WordSimilarity;
+
 using QST::S_LayoutWriterRequest;
 using QST::S_LayoutWriterResult;
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
@@ -68,32 +68,6 @@ constexpr const char* kOneColumnWords =
     "followed close behind; the growers sold most of them at the market in town, where prices "
     "stayed high until the first frost of autumn. Bold words stand out here. Italic words lean "
     "over there. Read more at www.example.org/harvest today.";
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
-
-// 2 x (longest common subsequence) / (sum of lengths): 1 when the words agree in order.
-double WordSimilarity(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.empty() && b.empty()) {
-        return 1.0;
-    }
-    std::vector<std::size_t> row(b.size() + 1, 0);
-    for (const std::string& wa : a) {
-        std::size_t diagonal = 0;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t up = row[j];
-            row[j] = wa == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
-            diagonal = up;
-        }
-    }
-    return 2.0 * static_cast<double>(row[b.size()]) / static_cast<double>(a.size() + b.size());
-}
 
 S_LayoutWriterResult Convert(const std::filesystem::path& pdf,
                              const std::filesystem::path& rtf,
@@ -208,7 +182,7 @@ TEST_F(CLayoutDocumentWriterTest, LibreOfficeReadsTheWordsInOrder) {
         const char* name;
         std::string expected;
     };
-    const Case cases[] = {{"one", kOneColumnWords}, {"two", ReadFile(*dir / "two.txt")}};
+    const Case cases[] = {{"one", kOneColumnWords}, {"two", ReadTextFile(*dir / "two.txt")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(results[c.name].Succeeded()) << results[c.name].message;
@@ -243,16 +217,16 @@ TEST_F(CLayoutDocumentWriterTest, EveryCharacterOfTheTextFaceAndLinkSurvives) {
 }
 
 TEST_F(CLayoutDocumentWriterTest, LargeDocumentModeAndLocaleChangeNoByte) {
-    const std::string memory = ReadFile(*dir / "one.rtf");
+    const std::string memory = ReadTextFile(*dir / "one.rtf");
     S_LayoutWriterRequest large;
     large.limits.largeDocumentPages = 1;
     ASSERT_TRUE(Convert(*dir / "one.pdf", *dir / "large.rtf", large).Succeeded());
-    EXPECT_EQ(ReadFile(*dir / "large.rtf"), memory);
+    EXPECT_EQ(ReadTextFile(*dir / "large.rtf"), memory);
     {
         const ScopedGlobalLocale german(std::locale(std::locale::classic(), new CommaNumbers));
         ASSERT_TRUE(Convert(*dir / "one.pdf", *dir / "german.rtf").Succeeded());
     }
-    EXPECT_EQ(ReadFile(*dir / "german.rtf"), memory);
+    EXPECT_EQ(ReadTextFile(*dir / "german.rtf"), memory);
 }
 
 // The text in memory moves to the temporary file after the first page, after a later one, or
@@ -262,7 +236,7 @@ TEST_F(CLayoutDocumentWriterTest, BodyMovedToTheTemporaryFileMidDocumentNoByte) 
         std::string_view(kOneColumnPs).substr(std::string_view("%!PS\n").size()));
     MakePdf(*dir / "three.pdf", "%!PS\n" + pages + pages + pages);
     ASSERT_TRUE(Convert(*dir / "three.pdf", *dir / "three.rtf").Succeeded());
-    const std::string memory = ReadFile(*dir / "three.rtf");
+    const std::string memory = ReadTextFile(*dir / "three.rtf");
     std::size_t sections = 0;
     for (std::size_t at = memory.find("\\sect\\sectd"); at != std::string::npos;
          at = memory.find("\\sect\\sectd", at + 1)) {
@@ -273,7 +247,7 @@ TEST_F(CLayoutDocumentWriterTest, BodyMovedToTheTemporaryFileMidDocumentNoByte) 
         S_LayoutWriterRequest spill;
         spill.limits.bodyMemoryBytes = bytes;
         ASSERT_TRUE(Convert(*dir / "three.pdf", *dir / "spill.rtf", spill).Succeeded());
-        EXPECT_EQ(ReadFile(*dir / "spill.rtf"), memory) << bytes;
+        EXPECT_EQ(ReadTextFile(*dir / "spill.rtf"), memory) << bytes;
     }
 }
 
@@ -291,10 +265,10 @@ TEST_F(CLayoutDocumentWriterTest, AFailureLeavesNoOutputAndTheUsersFileWhole) {
     const S_LayoutWriterResult refused = Convert(*dir / "one.pdf", folder / "mine.rtf", slides);
     EXPECT_FALSE(refused.Succeeded());
     EXPECT_NE(refused.message.find("PowerPoint mode 2"), std::string::npos) << refused.message;
-    EXPECT_EQ(ReadFile(folder / "mine.rtf"), "the user's earlier file");
+    EXPECT_EQ(ReadTextFile(folder / "mine.rtf"), "the user's earlier file");
 
     ASSERT_TRUE(Convert(*dir / "one.pdf", folder / "mine.rtf").Succeeded());
-    EXPECT_TRUE(ReadFile(folder / "mine.rtf").starts_with("{\\rtf1"));
+    EXPECT_TRUE(ReadTextFile(folder / "mine.rtf").starts_with("{\\rtf1"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()),
                             std::filesystem::directory_iterator()),
               1);

@@ -4,6 +4,7 @@
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 #include "writers/document/C_LayoutDocumentWriter.h"
 
@@ -16,26 +17,15 @@ namespace Vantrel::Testing {
 
 namespace {
 
+using Vantrel::Testing::ReadTextFile;
+using Vantrel::Testing::Words;
+
 using QST::S_LayoutWriterRequest;
 using QST::S_LayoutWriterResult;
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string SourceDir() {
     const char* dir = std::getenv("QST_SOURCE_DIR");
     return dir != nullptr ? dir : ".";
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -123,7 +113,7 @@ class CRtfTextWriterTest : public ::testing::Test {
         std::vector<std::string> texts;
         for (const std::string& name : names) {
             texts.push_back(
-                ReadFile(out / std::filesystem::path(name).replace_extension(".txt").string()));
+                ReadTextFile(out / std::filesystem::path(name).replace_extension(".txt").string()));
         }
         return texts;
     }
@@ -148,14 +138,14 @@ TEST_F(CRtfTextWriterTest, WordDocumentsCarryTheirFormatAndTheSourcesWords) {
         const S_LayoutWriterResult& result = Converted(names[i]);
         ASSERT_TRUE(result.Succeeded()) << result.message;
         const std::string expected =
-            ReadFile(*dir / (names[i].substr(0, std::string_view("columnsN").size()) + ".txt"));
+            ReadTextFile(*dir / (names[i].substr(0, std::string_view("columnsN").size()) + ".txt"));
         EXPECT_GE(WordSimilarity(Words(expected), Words(texts[i])), 0.99) << texts[i];
         if (names[i].ends_with(".rtf")) {
             continue;
         }
         EXPECT_TRUE(result.rtfPath.empty()) << result.rtfPath;
         EXPECT_FALSE(result.wordVersion.empty());
-        const std::string bytes = ReadFile(*dir / names[i]);
+        const std::string bytes = ReadTextFile(*dir / names[i]);
         if (names[i].ends_with(".doc")) {
             EXPECT_TRUE(bytes.starts_with("\xD0\xCF\x11\xE0"));
             continue;
@@ -184,7 +174,7 @@ TEST_F(CRtfTextWriterTest, GridTablesOpenWithTheirRowsAndColumns) {
     ASSERT_TRUE(LibreOfficeAvailable());
     ASSERT_TRUE(Converted("table-unruled-text.docx").Succeeded())
         << Converted("table-unruled-text.docx").message;
-    const std::vector<std::string> expected = Lines(ReadFile(*dir / "table-unruled.txt"));
+    const std::vector<std::string> expected = Lines(ReadTextFile(*dir / "table-unruled.txt"));
     std::vector<std::string> rows;
     std::string shape;
     for (const std::string& line : DocxSummary(*dir / "table-unruled-text.docx")) {
@@ -200,9 +190,9 @@ TEST_F(CRtfTextWriterTest, GridTablesOpenWithTheirRowsAndColumns) {
 
 TEST_F(CRtfTextWriterTest, ANumberThatEndsAPageIsKept) {
     ASSERT_TRUE(Converted("columns2.rtf").Succeeded()) << Converted("columns2.rtf").message;
-    const std::vector<std::string> expected = Words(ReadFile(*dir / "columns2.txt"));
+    const std::vector<std::string> expected = Words(ReadTextFile(*dir / "columns2.txt"));
     ASSERT_FALSE(expected.empty());
-    const std::string rtf = ReadFile(*dir / "columns2.rtf");
+    const std::string rtf = ReadTextFile(*dir / "columns2.rtf");
     // The footer's last word is the page number.
     EXPECT_NE(rtf.rfind(" " + expected.back() + " "), std::string::npos) << expected.back();
 }
@@ -235,8 +225,8 @@ TEST_F(CRtfTextWriterTest, AFailingWordStepKeepsTheRtfAndTheUsersFile) {
         EXPECT_EQ(result.rtfPath, kept);
         EXPECT_NE(result.message.find("The RTF is kept at " + kept.string()), std::string::npos)
             << result.message;
-        EXPECT_EQ(ReadFile(target), "the user's earlier file");
-        EXPECT_TRUE(ReadFile(kept).starts_with("{\\rtf1"));
+        EXPECT_EQ(ReadTextFile(target), "the user's earlier file");
+        EXPECT_TRUE(ReadTextFile(kept).starts_with("{\\rtf1"));
     }
 }
 

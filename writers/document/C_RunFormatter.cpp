@@ -1,5 +1,6 @@
 #include "writers/document/C_RunFormatter.h"
 
+#include "common/CheckedMath.h"
 #include "convert/model/DetectHyperlink.h"
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
@@ -137,7 +138,8 @@ void C_RunFormatter::OpenLink(std::u16string_view target) {
 
 void C_RunFormatter::WriteItemText(S_FixedPosSize_TextItem& item, bool restartFont) {
     DetectHyperlink(&item);
-    const std::int32_t count = std::min<std::int32_t>(item.length, item.text.size());
+    const std::int32_t count =
+        std::min(item.length, Common::ClampNarrow<std::int32_t>(item.text.size()));
     const std::int32_t links = std::clamp(item.linkCount, 0, S_FixedPosSize_TextItem::kMaxLinks);
     const S_TextItemLink* open = nullptr;
     for (std::int32_t i = 0; i < count; ++i) {

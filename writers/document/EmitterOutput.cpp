@@ -1,6 +1,7 @@
 #include "writers/document/EmitterOutput.h"
 
 #include "writers/document/C_OdtRunFormatter.h"
+#include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"
 #include "writers/document/S_EmitterContext.h"
 
@@ -18,7 +19,21 @@ double Capped(double points) {
     return std::isfinite(points) ? std::clamp(points, 0.0, kMaxPositionPt) : 0.0;
 }
 
+// Whether the RTF ends with a line break, with or without the blank after it.
+bool LineBreakNearEnd(const C_RtfOutput& rtf) {
+    const auto length = static_cast<std::int64_t>(rtf.Length());
+    return rtf.LineBreakAt(length - 6) || rtf.LineBreakAt(length - 7);
+}
+
 } // namespace
+
+void BreakLine(S_EmitterContext& context, const char* rtfBreak) {
+    if (OdtOutput(context)) {
+        context.odt->AppendOdtLineBreak();
+    } else if (!LineBreakNearEnd(context.rtf)) {
+        context.rtf.Append(rtfBreak);
+    }
+}
 
 bool OdtOutput(const S_EmitterContext& context) {
     return context.odt != nullptr && context.odtRuns != nullptr;

@@ -18,6 +18,9 @@ struct S_EmitterContext;
 // Whether the emitters write OpenDocument text.
 [[nodiscard]] bool OdtOutput(const S_EmitterContext& context);
 
+// A line break, unless one ends the text already ("\line" with or without its blank in RTF).
+void BreakLine(S_EmitterContext& context, const char* rtfBreak);
+
 // Writes the item's characters in its fonts.
 void WriteEmitterItemText(S_EmitterContext& context, S_FixedPosSize_TextItem& item);
 

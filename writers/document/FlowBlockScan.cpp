@@ -27,24 +27,6 @@ std::int32_t HalfPoints(double size) {
     return static_cast<std::int32_t>(std::clamp(size * 2.0 + 0.4, 0.0, 1.0e6));
 }
 
-// The right edge the scan uses: the leader's end too, in the RTF output.
-double RightOf(const S_FixedPosSize_TextItem& item) {
-    return std::max<double>(item.right, ExtendedRight(item));
-}
-
-void ShiftLeft(S_FixedPosSize_TextItem& item, float shift) {
-    item.left -= shift;
-    item.right -= shift;
-    item.advanceEnd -= shift;
-    item.inkEnd -= shift;
-    if (item.leaderEnd >= 0.0F) {
-        item.leaderEnd -= shift;
-    }
-    for (float& x : item.xPositions) {
-        x -= shift;
-    }
-}
-
 // Items beyond the page's right edge are moved back onto it, unless that would put them onto
 // their previous item.
 void FitOnPage(S_FixedPosSize_TextItem& u, const S_FixedPosSize_TextItem* prev, double pageWidth) {

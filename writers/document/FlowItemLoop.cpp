@@ -45,20 +45,6 @@ struct S_ItemLoopState {
     std::int32_t tabStops = 0;
 };
 
-bool LineBreakNearEnd(const C_RtfOutput& rtf) {
-    const auto length = static_cast<std::int64_t>(rtf.Length());
-    return rtf.LineBreakAt(length - 6) || rtf.LineBreakAt(length - 7);
-}
-
-// A line break, unless one ends the text already ("\line" with or without its blank in RTF).
-void BreakLine(S_EmitterContext& context, const char* rtfBreak) {
-    if (OdtOutput(context)) {
-        context.odt->AppendOdtLineBreak();
-    } else if (!LineBreakNearEnd(context.rtf)) {
-        context.rtf.Append(rtfBreak);
-    }
-}
-
 bool BodyAlignment(const S_FixedPosSize_TextItem& f) {
     return f.paraAlign == 0 || f.paraAlign == 1 || f.paraAlign == 4;
 }
@@ -243,7 +229,7 @@ void WriteLineEnd(S_EmitterContext& context,
         }
     }
     if ((breakAfter || m.narrowColumn || LineNumber(u) <= m.hyperlinkLine ||
-         u.right + m.avgHP < m.maxRight) &&
+         u.right + static_cast<float>(m.avgHP) < m.maxRight) &&
         nextOnLaterLine) {
         s.lineIndented = false;
         if (OdtOutput(context)) {

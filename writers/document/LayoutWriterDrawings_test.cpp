@@ -7,6 +7,7 @@
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 #include "writers/document/C_LayoutDocumentWriter.h"
 
 #include <fstream>
@@ -19,12 +20,9 @@ namespace Vantrel::Testing {
 
 namespace {
 
-using QST::S_LayoutWriterResult;
+using Vantrel::Testing::ReadTextFile;
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using QST::S_LayoutWriterResult;
 
 std::size_t CountOf(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -113,7 +111,7 @@ class LayoutWriterDrawingsTest : public ::testing::Test {
 
     static std::string Rtf(const std::string& name) {
         EXPECT_TRUE(results[name].Succeeded()) << results[name].message;
-        return ReadFile(results[name].rtfPath);
+        return ReadTextFile(results[name].rtfPath);
     }
     static std::string OdtContent(const std::string& name) {
         Platform::Zip::ZipReader zip;

@@ -84,7 +84,8 @@ TEST_F(LayoutWriterOdtPlacesTest, EveryWordComesOnceAtItsPlace) {
             }
         }
         EXPECT_EQ(matched, words);
-        const double share = words > 0 ? static_cast<double>(within) / words : 0.0;
+        const double share =
+            words > 0 ? static_cast<double>(within) / static_cast<double>(words) : 0.0;
         std::cout << name << ": " << within << " of " << words << " words within 12 points\n";
         EXPECT_GE(share, name.ends_with("-frames") ? 0.98 : 0.95) << far;
     }

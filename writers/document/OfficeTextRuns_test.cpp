@@ -196,7 +196,8 @@ TEST(OfficeTextFramesTest, SlideLineScaleGroups) {
     const double widths[] = {100.0, 100.0 / 0.9, 100.0 / 0.75, 100.0, 100.0 / 0.97};
     const double sizes[] = {12.0, 12.0, 12.0, 20.0, 20.0};
     for (int i = 0; i < 5; ++i) {
-        items.push_back(Item(u"line", {1, 1, 1, 1}, 0, 10.0F * i, 100, 10.0F * i + 8, sizes[i]));
+        items.push_back(Item(u"line", {1, 1, 1, 1}, 0, 10.0F * static_cast<float>(i), 100,
+                             10.0F * static_cast<float>(i) + 8, sizes[i]));
         items.back()->reserved = widths[i];
     }
     auto picture = Item(u"", {}, 0, 0, 50, 50, 12.0);

@@ -60,6 +60,23 @@ namespace Vantrel::QST {
 [[nodiscard]] inline float ExtendedRight(const S_FixedPosSize_TextItem& item) {
     return std::max(item.right, item.leaderEnd);
 }
+// The right edge the emitters' scans use: the leader's end too.
+[[nodiscard]] inline double RightOf(const S_FixedPosSize_TextItem& item) {
+    return std::max<double>(item.right, ExtendedRight(item));
+}
+// Moves the item and every position it holds `shift` points to the left.
+inline void ShiftLeft(S_FixedPosSize_TextItem& item, float shift) {
+    item.left -= shift;
+    item.right -= shift;
+    item.advanceEnd -= shift;
+    item.inkEnd -= shift;
+    if (item.leaderEnd >= 0.0F) {
+        item.leaderEnd -= shift;
+    }
+    for (float& x : item.xPositions) {
+        x -= shift;
+    }
+}
 [[nodiscard]] inline bool ParagraphEnds(const S_FixedPosSize_TextItem& item) {
     return item.layoutFlag1 != 0;
 }

@@ -82,7 +82,8 @@ S_ItemSizes SizesOf(const S_EmitterContext& context, const S_FixedPosSize_TextIt
         sum += (entry != nullptr ? entry->size : FontSize(u)) * 2.0;
     }
     S_ItemSizes sizes;
-    sizes.avgHP = TruncTwips((count > 0 ? sum / count : FontSize(u) * 2.0) + 0.49);
+    sizes.avgHP =
+        TruncTwips((count > 0 ? sum / static_cast<double>(count) : FontSize(u) * 2.0) + 0.49);
     sizes.maxHP =
         TruncTwips(std::max(LargestCharacterHalfPoints(context, u), sizes.avgHP - 1.0) + 0.49);
     return sizes;
@@ -139,10 +140,10 @@ double C_FrameBlock::OverallRight() const {
 }
 
 void C_FrameBlock::ShiftOntoPage(S_FixedPosSize_TextItem& u) const {
-    if (!(u.right > context.pageWidth)) {
+    if (!(u.right > static_cast<float>(context.pageWidth))) {
         return;
     }
-    const float s = static_cast<float>(u.right - context.pageWidth - 0.1);
+    const float s = static_cast<float>(u.right - static_cast<float>(context.pageWidth) - 0.1);
     if (previous != nullptr && !(previous->right < u.left - s)) {
         return;
     }

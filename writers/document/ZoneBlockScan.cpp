@@ -21,23 +21,6 @@ std::int32_t HalfPoints(double size) {
     return TruncTwips(std::clamp(size * 2.0 + 0.4, 0.0, 1.0e6));
 }
 
-double RightEnd(const S_FixedPosSize_TextItem& item) {
-    return std::max<double>(item.right, ExtendedRight(item));
-}
-
-void ShiftLeft(S_FixedPosSize_TextItem& item, float shift) {
-    item.left -= shift;
-    item.right -= shift;
-    item.advanceEnd -= shift;
-    item.inkEnd -= shift;
-    if (item.leaderEnd >= 0.0F) {
-        item.leaderEnd -= shift;
-    }
-    for (float& x : item.xPositions) {
-        x -= shift;
-    }
-}
-
 void FitOnPage(S_FixedPosSize_TextItem& u, double pageWidth) {
     if (u.empty != 0 || !(u.right > pageWidth)) {
         return;
@@ -152,7 +135,7 @@ S_ZoneBlock C_ZoneScan::Run() {
             MarkParagraphEnd(*prev);
             break;
         }
-        const double r = RightEnd(*u);
+        const double r = RightOf(*u);
         if (!lineOpen || LineNumber(*u) > currentLine) {
             if (!AcceptNewLine(*u, r)) {
                 MarkParagraphEnd(*prev);
@@ -203,7 +186,7 @@ void MeasureZoneBlock(S_EmitterContext& context,
     b.firstHP = TruncTwips(std::max(b.firstLargestHP, b.avgHP - 1.0) + 0.5);
     if (b.minLeft > 1.0e8) {
         b.minLeft = std::max(0.0F, first.left);
-        b.maxRight = RightEnd(first);
+        b.maxRight = RightOf(first);
         b.maxLower = first.baseline;
     }
     if (b.lineCount <= 1) {

@@ -33,24 +33,6 @@ struct S_ZoneLoopState {
     bool repeated = false;
 };
 
-double RightEnd(const S_FixedPosSize_TextItem& item) {
-    return std::max<double>(item.right, ExtendedRight(item));
-}
-
-bool LineBreakNearEnd(const C_RtfOutput& rtf) {
-    const auto length = static_cast<std::int64_t>(rtf.Length());
-    return rtf.LineBreakAt(length - 6) || rtf.LineBreakAt(length - 7);
-}
-
-// A line break, unless one ends the text already.
-void BreakLine(S_EmitterContext& context, const char* rtfBreak) {
-    if (OdtOutput(context)) {
-        context.odt->AppendOdtLineBreak();
-    } else if (!LineBreakNearEnd(context.rtf)) {
-        context.rtf.Append(rtfBreak);
-    }
-}
-
 // The blank that ends the text is taken back (two items of one word).
 void DropFinalBlank(S_EmitterContext& context) {
     if (OdtOutput(context)) {
@@ -270,7 +252,7 @@ S_FixedPosSize_TextItem* WriteZoneItems(S_EmitterContext& context,
     C_RtfOutput& rtf = context.rtf;
     S_ZoneLoopState s;
     s.previous = &f;
-    s.previousRight = RightEnd(f);
+    s.previousRight = RightOf(f);
     S_FixedPosSize_TextItem* u = &f;
     S_FixedPosSize_TextItem* lastWritten = &f;
     bool stopAfter = false;
@@ -298,7 +280,7 @@ S_FixedPosSize_TextItem* WriteZoneItems(S_EmitterContext& context,
         }
         WriteItem(context, *u, b, paragraph, s, nearRight);
         s.previous = u;
-        s.previousRight = RightEnd(*u);
+        s.previousRight = RightOf(*u);
         lastWritten = u;
         ++s.written;
         if (u->section > 0 && EndsZone(u->flowMark)) {

@@ -2,6 +2,7 @@
 
 #include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 #include "writers/sheet/testing/HtmlReaders.h"
 #include "writers/sheet/testing/HtmlTestDocuments.h"
 
@@ -20,12 +21,7 @@
 namespace Vantrel::QST {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Vantrel::Testing::ReadTextFile;
 
 std::filesystem::path LibraryFile() {
     return std::filesystem::path(QST_SOURCE_FOLDER) / "writers/sheet/qv_jsgraphics.js";
@@ -48,7 +44,7 @@ struct HtmlRun {
             request.libraryFile = LibraryFile();
         }
         result = C_HtmlWriter(source, request).Result();
-        text = ReadFile(html);
+        text = ReadTextFile(html);
     }
 };
 

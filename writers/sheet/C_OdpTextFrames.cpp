@@ -159,8 +159,8 @@ C_OdpTextFrames::AddParagraphFrame(const S_FixedPosSize_TextItem& first, std::si
     if (count == 2) {
         minLineHeightCm = (items[1]->top - items[0]->baseline) * kCentimetresPerPoint;
     } else if (count > 2) {
-        minLineHeightCm =
-            (items.back()->baseline - items[0]->baseline) / count * kCentimetresPerPoint;
+        minLineHeightCm = (items.back()->baseline - items[0]->baseline) /
+                          static_cast<float>(count) * kCentimetresPerPoint;
     }
     const std::string style = styles.AddParagraphStyle(
         *items[0], (items[0]->left - left) * kCentimetresPerPoint, minLineHeightCm);

@@ -41,8 +41,8 @@ void StoreColumnLines(const S_ColumnFinderPage& page,
         for (std::size_t k = 0; k < page.items.size(); ++k) {
             const S_FixedPosSize_TextItem& item = *page.items[k];
             const float width = item.right - item.left;
-            if (page.Counted(k, header.headerRow, lastRow) && item.left < x &&
-                x < item.left + 0.33F * width) {
+            if (page.Counted(k, header.headerRow, lastRow) && item.left < static_cast<float>(x) &&
+                static_cast<float>(x) < item.left + 0.33F * width) {
                 return true;
             }
         }
@@ -52,8 +52,9 @@ void StoreColumnLines(const S_ColumnFinderPage& page,
         for (std::size_t k = 0; k < page.items.size(); ++k) {
             const S_FixedPosSize_TextItem& item = *page.items[k];
             const float width = item.right - item.left;
-            if (page.Counted(k, header.headerRow, lastRow) && item.left + 0.67F * width < x &&
-                x < item.right) {
+            if (page.Counted(k, header.headerRow, lastRow) &&
+                item.left + 0.67F * width < static_cast<float>(x) &&
+                static_cast<float>(x) < item.right) {
                 return true;
             }
         }
@@ -63,8 +64,9 @@ void StoreColumnLines(const S_ColumnFinderPage& page,
         auto x = static_cast<std::int32_t>(
             std::clamp((final.Left(i) + final.Right(i - 1)) / 2, -1.0e6F, 1.0e6F));
         if (i < len) {
-            while (x > header.columns.Right(i - 1) && x < header.columns.Left(i) - 1 &&
-                   !cutsNearStart(x) && cutsNearEnd(x)) {
+            while (static_cast<float>(x) > header.columns.Right(i - 1) &&
+                   static_cast<float>(x) < header.columns.Left(i) - 1 && !cutsNearStart(x) &&
+                   cutsNearEnd(x)) {
                 ++x;
             }
         }

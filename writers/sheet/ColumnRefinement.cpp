@@ -224,8 +224,9 @@ void MergeRuledColumnPairs(const S_ColumnFinderPage& page,
         std::vector<std::int32_t> rows;
         for (std::size_t k = 0; k < page.items.size(); ++k) {
             const S_FixedPosSize_TextItem& item = *page.items[k];
-            if (!page.Counted(k, kFirstRow, lastRow) || item.rowKey < ruled.lineY ||
-                item.left < spanLeft || item.right > spanRight) {
+            if (!page.Counted(k, kFirstRow, lastRow) ||
+                static_cast<float>(item.rowKey) < ruled.lineY || item.left < spanLeft ||
+                item.right > spanRight) {
                 continue;
             }
             if (std::find(rows.begin(), rows.end(), item.row) != rows.end()) {

@@ -66,7 +66,7 @@ bool TemplateWritesItem(const ExcelParams& params,
     if (!(weighted < params.YHLine2)) {
         return false;
     }
-    if (belowHeaderOnly && !(item.top > params.YHLine1)) {
+    if (belowHeaderOnly && !(item.top > static_cast<float>(params.YHLine1))) {
         return false;
     }
     return TemplateColumnType(params, item.column) != u"-";

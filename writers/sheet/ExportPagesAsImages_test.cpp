@@ -145,9 +145,8 @@ TEST(ExportPagesAsImagesTest, PngPagesMatchPdftoppmAtTheSameResolution) {
         ASSERT_EQ(result.written.size(), 1U);
         const auto ours = Testing::ReadPng(result.written[0]);
         ASSERT_TRUE(ours);
-        const auto compared = Testing::CompareImages(*ours, *peer);
-        EXPECT_TRUE(compared.comparable) << compared.error;
-        EXPECT_LE(compared.differingShare, 0.01);
+        const auto compared = Testing::ComparePageWithBudget(*ours, *peer, 0.01);
+        EXPECT_TRUE(compared.Met()) << compared.Describe();
     }
 }
 

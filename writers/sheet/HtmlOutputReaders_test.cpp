@@ -6,6 +6,7 @@
 #include "tests/fixtures/PdftoppmPage.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 #include "writers/sheet/C_HtmlWriter.h"
 #include "writers/sheet/testing/HtmlReaders.h"
@@ -20,6 +21,8 @@
 
 namespace Vantrel::QST {
 namespace {
+
+using Vantrel::Testing::Words;
 
 using Testing::RgbaImage;
 
@@ -192,15 +195,6 @@ TEST(HtmlOutputReadersTest, ChromiumRunsTheDrawingScriptOverThePagePicture) {
     // The line's middle, (325, 150), is green.
     const Rgb line = PixelAt(*shot, left + 325, top + 150);
     EXPECT_TRUE(line.g > 100 && line.r < 80 && line.b < 80);
-}
-
-std::vector<std::string> Words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
 }
 
 TEST(HtmlOutputReadersTest, ParserReadsEverySourceWordOnceInReadingOrder) {

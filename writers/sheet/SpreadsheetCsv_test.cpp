@@ -1,5 +1,6 @@
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/TempDir.h"
+#include "tests/fixtures/TextFiles.h"
 #include "writers/sheet/AddSpreadsheetCell.h"
 #include "writers/sheet/ExcelSheet.h"
 #include "writers/sheet/SpreadsheetPackageWriter.h"
@@ -11,6 +12,8 @@
 
 namespace Vantrel::QST {
 namespace {
+
+using Vantrel::Testing::ReadTextFile;
 
 ExcelSheet SampleSheet(bool package) {
     ExcelSheet sheet(package);
@@ -36,13 +39,6 @@ ExcelSheet SampleSheet(bool package) {
     return sheet;
 }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // LibreOffice reads both file kinds (one start for both) and shows the same cells: the gap
 // column stays empty, formats show their signs and decimals, dates their day first.
 TEST(SpreadsheetCsvTest, LibreOfficeReadsWorkbookAndSpreadsheet) {
@@ -61,8 +57,8 @@ TEST(SpreadsheetCsvTest, LibreOfficeReadsWorkbookAndSpreadsheet) {
     const std::string expected = ",Item,Price,Share,Due\n"
                                  ",Caf\u00e9,\"$1,234.50\",12.5%,31/12/2011\n"
                                  ",007,\u20ac12.50,100%,29/02/2012\n";
-    EXPECT_EQ(ReadFile(out / "book.csv"), expected);
-    EXPECT_EQ(ReadFile(out / "package.csv"), expected);
+    EXPECT_EQ(ReadTextFile(out / "book.csv"), expected);
+    EXPECT_EQ(ReadTextFile(out / "package.csv"), expected);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "writers/sheet/ExcelSheet.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <vector>
 
@@ -135,7 +136,8 @@ std::size_t WriteGlobals(BiffRecordWriter& out, const ExcelSheet& sheet, const S
     out.Put16(1200); // UTF-16
     out.End();
     out.Begin(kWindow1);
-    for (std::uint16_t value : {0, 0, 0x3A98, 0x2710, 0x0038, 0, 0, 1, 0x0258}) {
+    for (const std::uint16_t value :
+         std::initializer_list<std::uint16_t>{0, 0, 0x3A98, 0x2710, 0x0038, 0, 0, 1, 0x0258}) {
         out.Put16(value);
     }
     out.End();

@@ -15,8 +15,8 @@ struct FlowBlockFixture {
     // An item of `row` from left to right (page units), in the 1-based flow column.
     QST::S_FixedPosSize_TextItem&
     Item(std::int32_t row, float left, float right, std::int32_t column) {
-        QST::S_FixedPosSize_TextItem& item =
-            AddCellItem(content, u"text", left, row, column, 100.0F + 12.0F * row);
+        QST::S_FixedPosSize_TextItem& item = AddCellItem(content, u"text", left, row, column,
+                                                         100.0F + 12.0F * static_cast<float>(row));
         item.right = item.inkEnd = right;
         item.flowColumn = column;
         items.push_back(&item);

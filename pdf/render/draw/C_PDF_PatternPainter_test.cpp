@@ -3,6 +3,8 @@
 #include "pdf/render/draw/RenderPdfPage.h"
 #include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "pdf/render/draw/testing/PageAgainstPdftoppm.h"
+#include "tests/fixtures/CorpusManifest.h"
+#include "tests/fixtures/CorpusPageBudget.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/RunProgram.h"
 
@@ -181,17 +183,8 @@ TEST(CPDFPatternPainterTest, TextAndStencilMasksTakeTheFillPattern) {
 }
 
 // Page 1 of a corpus file with axial or radial shadings or tiling patterns against pdftoppm
-// at 72 dpi, with the same budget as the picture pages.
-constexpr double kCorpusPageBudget = 0.05;
-
-// Pages left out, with their reasons: shadings of types 1 and 4 to 7 (read, not painted), and
-// beside them Lab shadings whose saturated ends go through our fixed XYZ-to-RGB path, which
-// clips Lab 100 127 127 to red where a colour-managed reader gives orange-red.
-const std::set<std::string>& CorpusPageExceptions() {
-    static const std::set<std::string> names{
-        "pdfium-gen__shade.pdf", "pdfium-gen__shade-tensor.pdf", "pdfjs__issue6231_1.pdf"};
-    return names;
-}
+// at 72 dpi, held to the page's own budget (page-budgets.tsv). The pages of the known gaps
+// (known-gaps.tsv: shadings of types 1 and 4 to 7, read but not painted) are left out.
 
 // Whether the file's bytes hold one of the words (uncompressed dictionaries only).
 bool Mentions(const std::filesystem::path& file, std::initializer_list<std::string_view> words) {
@@ -210,7 +203,8 @@ TEST(CPDFPatternPainterTest, CorpusPagesWithShadingsAndPatternsMatchPdftoppm) {
     {
         for (const auto& item : std::filesystem::recursive_directory_iterator(*corpus)) {
             const std::string name = item.path().filename().string();
-            if (item.path().extension() != ".pdf" || CorpusPageExceptions().contains(name)) {
+            const std::string relative = std::filesystem::relative(item.path(), *corpus).string();
+            if (item.path().extension() != ".pdf" || !Testing::KnownGapOf(relative).empty()) {
                 continue;
             }
             // The shading and pattern folders hold their files for that feature, compressed
@@ -225,10 +219,7 @@ TEST(CPDFPatternPainterTest, CorpusPagesWithShadingsAndPatternsMatchPdftoppm) {
             if (!pages) {
                 continue;
             }
-            const Testing::ImageCompareResult r = Testing::CompareImages(pages->ours, pages->peer);
-            ASSERT_TRUE(r.comparable) << r.error;
-            EXPECT_LE(r.differingShare, kCorpusPageBudget);
-            RecordProperty(name, std::to_string(r.differingShare));
+            Testing::ExpectCorpusPageWithinItsBudget(relative, 1, pages->ours, pages->peer);
             ++compared;
         }
     }

@@ -6,6 +6,8 @@
 #include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "pdf/render/draw/testing/PageAgainstPdftoppm.h"
 #include "platform/gfx/testing/DeviceImage.h"
+#include "tests/fixtures/CorpusManifest.h"
+#include "tests/fixtures/CorpusPageBudget.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
@@ -159,9 +161,8 @@ void ExpectSamplesEqual(const Testing::RgbaImage& ours, const Testing::RgbaImage
     Testing::ImageCompareOptions options;
     options.tolerance = 2;
     options.edgeRadius = 0;
-    const Testing::ImageCompareResult r = Testing::CompareImages(ours, peer, options);
-    ASSERT_TRUE(r.comparable) << r.error;
-    EXPECT_EQ(r.differingShare, 0.0) << "largest difference " << r.maxDifference;
+    const Testing::PageBudgetResult r = Testing::ComparePageWithBudget(ours, peer, 0.0, options);
+    EXPECT_TRUE(r.Met()) << r.Describe() << ", largest difference " << r.ours.maxDifference;
 }
 
 // The whole page against pdftoppm's: its image placement takes a pixel more at the far edges
@@ -171,9 +172,8 @@ void ExpectPageLikePdftoppm(const Testing::RgbaImage& ours,
                             int tolerance) {
     Testing::ImageCompareOptions options;
     options.tolerance = tolerance;
-    const Testing::ImageCompareResult r = Testing::CompareImages(ours, peer, options);
-    ASSERT_TRUE(r.comparable) << r.error;
-    EXPECT_LE(r.differingShare, 0.01) << "largest difference " << r.maxDifference;
+    const Testing::PageBudgetResult r = Testing::ComparePageWithBudget(ours, peer, 0.01, options);
+    EXPECT_TRUE(r.Met()) << r.Describe() << ", largest difference " << r.ours.maxDifference;
 }
 
 TEST(CPDFPictureDrawerTest, ImagesMatchPdfimagesAndPdftoppm) {
@@ -275,27 +275,20 @@ TEST(CPDFPictureDrawerTest, ConversionDrawingDecodesNothing) {
     EXPECT_EQ(doc.draw->globalResources->XObjects().HeldBytes(), 0);
 }
 
-// Page 1 of a corpus file with pictures against pdftoppm at 72 dpi: at most this share of
-// pixels may differ after the edge allowance. Pictures are resampled differently (pdftoppm
-// spreads an image over a pixel more and smooths enlarged samples), which stays below it.
-constexpr double kCorpusPageBudget = 0.05;
-
-// Pages left out: the JPEG 2000 images that carry their opacity in their data, which pdftoppm
-// draws with the alpha samples read as colours (that page is checked against its reference
-// render below).
-const std::set<std::string>& CorpusPageExceptions() {
-    static const std::set<std::string> names{"pdfium-gen__jpxdecode.pdf"};
-    return names;
-}
-
+// Page 1 of a corpus file with pictures against pdftoppm at 72 dpi, held to the page's own
+// budget (page-budgets.tsv). Pictures are resampled differently (pdftoppm spreads an image over
+// a pixel more and smooths enlarged samples), which the budgets hold.
+// Pages left out are the known gaps (known-gaps.tsv), among them the JPEG 2000 images that
+// carry their opacity in their data, which pdftoppm draws with the alpha samples read as
+// colours (that page is checked against its reference render below).
 TEST(CPDFPictureDrawerTest, CorpusPagesWithPicturesMatchPdftoppm) {
     const auto corpus = Testing::CorpusFolder();
     if (!corpus || !Testing::PeerAvailable("pdftoppm") || !Testing::PeerAvailable("pdfimages")) {
         GTEST_SKIP() << "the corpus or poppler-utils are absent";
     }
     for (const auto& item : std::filesystem::recursive_directory_iterator(*corpus)) {
-        if (item.path().extension() != ".pdf" ||
-            CorpusPageExceptions().contains(item.path().filename().string())) {
+        const std::string relative = std::filesystem::relative(item.path(), *corpus).string();
+        if (item.path().extension() != ".pdf" || !Testing::KnownGapOf(relative).empty()) {
             continue;
         }
         const auto list =
@@ -308,10 +301,7 @@ TEST(CPDFPictureDrawerTest, CorpusPagesWithPicturesMatchPdftoppm) {
         if (!pages) {
             continue; // pdftoppm fails on it or rounds its box to another size
         }
-        const Testing::ImageCompareResult r = Testing::CompareImages(pages->ours, pages->peer);
-        ASSERT_TRUE(r.comparable) << r.error;
-        EXPECT_LE(r.differingShare, kCorpusPageBudget);
-        RecordProperty(item.path().filename().string(), std::to_string(r.differingShare));
+        Testing::ExpectCorpusPageWithinItsBudget(relative, 1, pages->ours, pages->peer);
     }
 }
 
@@ -342,10 +332,10 @@ TEST(CPDFPictureDrawerTest, JpxAlphaInDataMatchesTheReferenceRender) {
     const auto dc = RenderPdfPage(draw, 1, 72);
     const auto expected = Testing::ReadPng(reference);
     ASSERT_TRUE(expected.has_value());
-    const Testing::ImageCompareResult r = Testing::CompareImages(
-        TopRows(Testing::DeviceImage(*dc), kJpxGrayRows), TopRows(*expected, kJpxGrayRows), {8, 0});
-    ASSERT_TRUE(r.comparable) << r.error;
-    EXPECT_EQ(r.differingShare, 0.0);
+    const Testing::PageBudgetResult r =
+        Testing::ComparePageWithBudget(TopRows(Testing::DeviceImage(*dc), kJpxGrayRows),
+                                       TopRows(*expected, kJpxGrayRows), 0.0, {8, 0});
+    EXPECT_TRUE(r.Met()) << r.Describe();
 
     // The same RGB image with its alpha but without a ColorSpace entry: the colours come from
     // the decoded data's three components, not from the codestream's four.

@@ -4,6 +4,8 @@
 #include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "pdf/render/draw/testing/PageAgainstPdftoppm.h"
 #include "platform/gfx/testing/DeviceImage.h"
+#include "tests/fixtures/CorpusManifest.h"
+#include "tests/fixtures/CorpusPageBudget.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 
@@ -16,10 +18,6 @@ namespace Vantrel::QST {
 namespace {
 
 using Testing::DrawTestDocument;
-
-// The share of differing pixels (edges forgiven) allowed against pdftoppm, as for the corpus
-// pages with pictures and patterns.
-constexpr double kPageBudget = 0.05;
 
 // A page 200 x 100 showing `text` at size 20 from (10, 40) in a Type 3 font whose glyph "a" is
 // code 65 and "b" code 66, each 1000 units wide; the font may list its own Resources.
@@ -167,9 +165,8 @@ TEST(CPDFType3GlyphDrawerTest, GhostscriptBitmapFontMatchesPdftoppm) {
         SCOPED_TRACE(dpi);
         const auto pages = Testing::DrawBothWays(dir / "bitmap.pdf", 1, dpi);
         ASSERT_TRUE(pages.has_value());
-        const auto r = Testing::CompareImages(pages->ours, pages->peer);
-        ASSERT_TRUE(r.comparable) << r.error;
-        EXPECT_LE(r.differingShare, 0.002);
+        const auto r = Testing::ComparePageWithBudget(pages->ours, pages->peer, 0.002);
+        EXPECT_TRUE(r.Met()) << r.Describe();
     }
 }
 
@@ -179,16 +176,14 @@ TEST(CPDFType3GlyphDrawerTest, CorpusType3PagesMatchPdftoppm) {
         GTEST_SKIP() << "the corpus or poppler-utils are absent";
     }
     for (const auto& item : std::filesystem::directory_iterator(*folder)) {
-        if (item.path().extension() != ".pdf") {
+        const std::string relative = "type3/" + item.path().filename().string();
+        if (item.path().extension() != ".pdf" || !Testing::KnownGapOf(relative).empty()) {
             continue;
         }
-        SCOPED_TRACE(item.path().filename().string());
+        SCOPED_TRACE(relative);
         const auto pages = Testing::DrawBothWays(item.path(), 1, 72);
         ASSERT_TRUE(pages.has_value());
-        const auto r = Testing::CompareImages(pages->ours, pages->peer);
-        ASSERT_TRUE(r.comparable) << r.error;
-        EXPECT_LE(r.differingShare, kPageBudget);
-        RecordProperty(item.path().filename().string(), std::to_string(r.differingShare));
+        Testing::ExpectCorpusPageWithinItsBudget(relative, 1, pages->ours, pages->peer);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "pdf/render/draw/testing/DrawTestDocument.h"
 #include "platform/color/IccProfile.h"
 #include "platform/gfx/testing/DeviceImage.h"
+#include "platform/text/Utf.h"
+#include "tests/fixtures/CorpusManifest.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/PdftoppmPage.h"
 #include "tests/fixtures/TempDir.h"
@@ -68,7 +70,8 @@ constexpr const char* kForm =
 
 enum class PeerOutcome { Compared, NoPeer };
 
-// Draws `ours` and has pdftoppm draw `peer` at `dpi`, holding the difference to the budget.
+// Draws `ours` and has pdftoppm draw `peer` at `dpi`, holding the difference to the budget,
+// which a blank page must not meet.
 PeerOutcome ExpectMatchesPdftoppm(const Testing::PdfBuilder& ours,
                                   const Testing::PdfBuilder& peer,
                                   int dpi,
@@ -84,9 +87,9 @@ PeerOutcome ExpectMatchesPdftoppm(const Testing::PdfBuilder& ours,
     const auto dc = RenderPdfPage(*doc.draw, 1, dpi);
     Testing::ImageCompareOptions options;
     options.tolerance = tolerance;
-    const auto r = Testing::CompareImages(Testing::DeviceImage(*dc), *peerImage, options);
-    EXPECT_TRUE(r.comparable) << r.error;
-    EXPECT_LE(r.differingShare, differingShare);
+    const auto r = Testing::ComparePageWithBudget(Testing::DeviceImage(*dc), *peerImage,
+                                                  differingShare, options);
+    EXPECT_TRUE(r.Met()) << r.Describe();
     return PeerOutcome::Compared;
 }
 
@@ -277,14 +280,14 @@ constexpr int kExitRefused = 10; // the file or its page 1 was refused with an e
 
 // Draws page 1 of `file` in a child process under an alarm, so that a crash or a hang is seen
 // as such. Gives the child's exit status or -signal.
-int DrawFirstPageInChild(const std::filesystem::path& file) {
+int DrawFirstPageInChild(const std::filesystem::path& file, const std::string& password) {
     const pid_t child = fork();
     if (child == 0) {
         alarm(kSecondsPerCorpusFile);
         int status = kExitRefused;
         try {
             C_PDF_Document document(C_PDF_Global_Resources::Factory());
-            if (document.Open(file, u"", 1)) {
+            if (document.Open(file, Platform::Utf8ToUtf16Replacing(password), 1)) {
                 C_PDF_Creator creator(document);
                 C_PDF_Draw draw(document, creator, nullptr);
                 (void)RenderPdfPage(draw, 1, 36);
@@ -300,23 +303,30 @@ int DrawFirstPageInChild(const std::filesystem::path& file) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
-TEST(RenderPdfPageTest, CorpusFirstPagesDrawOrFailCleanly) {
-    const char* source = std::getenv("QST_SOURCE_DIR");
-    const auto corpus = source != nullptr
-                            ? std::filesystem::path(source) / ".." / "shared" / "corpus"
-                            : std::filesystem::path();
-    if (corpus.empty() || !std::filesystem::is_directory(corpus)) {
-        GTEST_SKIP() << "no corpus folder";
+// Page 1 of every PDF of one corpus folder (the parameter), opened with the user password the
+// manifest names, draws; a known gap's refusal fails with an error; never a crash or a hang.
+class RenderPdfPageCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RenderPdfPageCorpusTest, FirstPagesDrawOrFailAsTheManifestSays) {
+    const auto documents = Testing::CorpusDocumentsIn(GetParam(), {".pdf"});
+    if (documents.empty()) {
+        GTEST_SKIP() << "no PDF of " << GetParam() << " in a corpus beside the source tree";
     }
-    for (const auto& item : std::filesystem::recursive_directory_iterator(corpus)) {
-        if (item.path().extension() != ".pdf") {
-            continue;
-        }
-        SCOPED_TRACE(std::filesystem::relative(item.path(), corpus).string());
-        const int status = DrawFirstPageInChild(item.path());
-        EXPECT_TRUE(status == kExitDrawn || status == kExitRefused) << "status " << status;
+    for (const Testing::CorpusDocument& document : documents) {
+        SCOPED_TRACE(document.relative);
+        const int status = DrawFirstPageInChild(document.path, document.userPassword);
+        EXPECT_EQ(status,
+                  document.outcome == Testing::CorpusOutcome::Refused ? kExitRefused : kExitDrawn)
+            << "status " << status;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         RenderPdfPageCorpusTest,
+                         ::testing::ValuesIn(Testing::CorpusFolderNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return Testing::CorpusFolderCaseName(info.param);
+                         });
 
 } // namespace
 } // namespace Vantrel::QST

@@ -48,6 +48,24 @@ class BasicCMap : public ICMapSink {
     [[nodiscard]] bool TakeEntry();
     [[nodiscard]] const BasicCMap* Used() const { return used.get(); }
 
+    // Walks the usecmap chain from `first` while each map is a `Map`: the first answer of
+    // `here(map)` that is not empty (0, false), else an empty answer. A map of another kind
+    // ends the walk: its entries mean something else.
+    template <typename Map, typename Here>
+    [[nodiscard]] static auto FirstInChain(const Map& first, Here here) {
+        using Answer = decltype(here(first));
+        for (const BasicCMap* map = &first; map != nullptr; map = map->used.get()) {
+            const auto* typed = dynamic_cast<const Map*>(map);
+            if (typed == nullptr) {
+                break;
+            }
+            if (Answer answer = here(*typed)) {
+                return answer;
+            }
+        }
+        return Answer{};
+    }
+
   private:
     std::vector<S_CodeRange> codespace;
     std::unique_ptr<BasicCMap> used;

@@ -77,17 +77,7 @@ std::size_t EncodingCMap::CodeLengthHere(std::span<const std::uint8_t> bytes) co
 }
 
 std::size_t EncodingCMap::CodeLength(std::span<const std::uint8_t> bytes) const {
-    for (const BasicCMap* map = this; map != nullptr;) {
-        const auto* encoding = dynamic_cast<const EncodingCMap*>(map);
-        if (encoding == nullptr) {
-            return 0;
-        }
-        if (const std::size_t length = encoding->CodeLengthHere(bytes); length != 0) {
-            return length;
-        }
-        map = encoding->Used();
-    }
-    return 0;
+    return FirstInChain(*this, [&](const EncodingCMap& map) { return map.CodeLengthHere(bytes); });
 }
 
 bool EncodingCMap::LookupHere(std::span<const std::uint8_t> bytes,
@@ -121,17 +111,8 @@ bool EncodingCMap::Lookup(std::span<const std::uint8_t> bytes,
     if (codeLength == 0 || codeLength > bytes.size()) {
         return false;
     }
-    for (const BasicCMap* map = this; map != nullptr;) {
-        const auto* encoding = dynamic_cast<const EncodingCMap*>(map);
-        if (encoding == nullptr) {
-            return false;
-        }
-        if (encoding->LookupHere(bytes, codeLength, cid)) {
-            return true;
-        }
-        map = encoding->Used();
-    }
-    return false;
+    return FirstInChain(
+        *this, [&](const EncodingCMap& map) { return map.LookupHere(bytes, codeLength, cid); });
 }
 
 } // namespace Vantrel::QST::CMaps

@@ -101,17 +101,7 @@ std::size_t ToUnicodeCMap::CodeLengthHere(std::span<const std::uint8_t> bytes) c
 }
 
 std::size_t ToUnicodeCMap::CodeLength(std::span<const std::uint8_t> bytes) const {
-    for (const BasicCMap* map = this; map != nullptr;) {
-        const auto* unicode = dynamic_cast<const ToUnicodeCMap*>(map);
-        if (unicode == nullptr) {
-            return 0;
-        }
-        if (const std::size_t length = unicode->CodeLengthHere(bytes); length != 0) {
-            return length;
-        }
-        map = unicode->Used();
-    }
-    return 0;
+    return FirstInChain(*this, [&](const ToUnicodeCMap& map) { return map.CodeLengthHere(bytes); });
 }
 
 bool ToUnicodeCMap::LookupHere(std::span<const std::uint8_t> bytes,
@@ -153,17 +143,8 @@ bool ToUnicodeCMap::Lookup(std::span<const std::uint8_t> bytes,
     if (codeLength == 0 || codeLength > bytes.size()) {
         return false;
     }
-    for (const BasicCMap* map = this; map != nullptr;) {
-        const auto* unicode = dynamic_cast<const ToUnicodeCMap*>(map);
-        if (unicode == nullptr) {
-            return false;
-        }
-        if (unicode->LookupHere(bytes, codeLength, text)) {
-            return true;
-        }
-        map = unicode->Used();
-    }
-    return false;
+    return FirstInChain(
+        *this, [&](const ToUnicodeCMap& map) { return map.LookupHere(bytes, codeLength, text); });
 }
 
 } // namespace Vantrel::QST::CMaps

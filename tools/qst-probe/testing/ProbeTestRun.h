@@ -1,6 +1,8 @@
 #pragma once
 
+#include "tests/fixtures/CorpusManifest.h"
 #include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/TextFiles.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -89,20 +91,35 @@ inline std::vector<std::string> WordsWithoutDirectionMarks(std::string text) {
     return words;
 }
 
-// 2 x the longest common subsequence over the total word count: 1 when equal, 0 when no word
-// is shared. Quadratic; meant for a few thousand words.
-inline double WordSimilarity(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.empty() && b.empty()) {
-        return 1.0;
-    }
-    std::vector<std::size_t> previous(b.size() + 1, 0), current(b.size() + 1, 0);
-    for (const std::string& word : a) {
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            current[j + 1] = word == b[j] ? previous[j] + 1 : std::max(previous[j + 1], current[j]);
+// A probe run over a corpus document ended as the manifest says: printed its result (0) when
+// the document opens (or opens with the password the run gave it), failed (3) with the
+// password request or the known gap's refusal otherwise; never a crash or a sanitizer report.
+inline void ExpectCorpusOutcome(const CorpusDocument& document,
+                                const ProgramRun& run,
+                                bool passwordGiven = false) {
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+    switch (document.outcome) {
+    case CorpusOutcome::NeedsPassword:
+        if (!passwordGiven) {
+            EXPECT_EQ(run.exitCode, 3) << run.err;
+            EXPECT_NE(run.err.find(kNeedsPasswordMessage), std::string::npos) << run.err;
+            return;
         }
-        std::swap(previous, current);
+        [[fallthrough]];
+    case CorpusOutcome::Opens:
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return;
+    case CorpusOutcome::Refused:
+        EXPECT_EQ(run.exitCode, 3) << run.err;
+        EXPECT_NE(run.err.find(document.refusal), std::string::npos) << run.err;
+        return;
     }
-    return 2.0 * static_cast<double>(previous[b.size()]) / static_cast<double>(a.size() + b.size());
+}
+
+// One corpus test a folder (the suite's parameter), named after it.
+inline std::string CorpusFolderParamName(const ::testing::TestParamInfo<std::string>& info) {
+    return CorpusFolderCaseName(info.param);
 }
 
 // A wrong call of a verb: its arguments and the exit code it must end with (2 bad usage,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/TextFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,11 +26,6 @@ inline void WriteTextFile(const std::filesystem::path& file, const std::string& 
     std::ofstream(file, std::ios::binary) << text;
 }
 
-inline std::string ReadTextFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A PostScript page list made into a PDF by Ghostscript, with its real base-14 faces.
 inline void MakePdfFromPostScript(const std::filesystem::path& pdf, const std::string& ps) {
     const std::filesystem::path source = pdf.string() + ".ps";
@@ -38,32 +34,6 @@ inline void MakePdfFromPostScript(const std::filesystem::path& pdf, const std::s
         RunProgram({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=pdfwrite",
                     "-sOutputFile=" + pdf.string(), source.string()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-}
-
-inline std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;) {
-        words.push_back(word);
-    }
-    return words;
-}
-
-// 2 x (longest common subsequence) / (sum of lengths): 1 when the words agree in order.
-inline double WordSimilarity(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    if (a.empty() && b.empty()) {
-        return 1.0;
-    }
-    std::vector<std::size_t> row(b.size() + 1, 0);
-    for (const std::string& wa : a) {
-        std::size_t diagonal = 0;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t up = row[j];
-            row[j] = wa == b[j - 1] ? diagonal + 1 : std::max(row[j], row[j - 1]);
-            diagonal = up;
-        }
-    }
-    return 2.0 * static_cast<double>(row[b.size()]) / static_cast<double>(a.size() + b.size());
 }
 
 // Runs a Python snippet with the file as sys.argv[1]; its standard output.
