@@ -4,7 +4,8 @@
 # of the file, turning every page by 90 degrees, and encrypting it (RC4, 128 bits). Both sides
 # read the same input and write a new file; each result is checked with qpdf --check. Ends with
 # one goal line per edit: ours / qpdf at most 1.2.
-# usage: bench/pdfedit-ops.sh [FILE.pdf]   (QST_PROBE=path uses an existing release probe)
+# usage: bench/pdfedit-ops.sh [FILE.pdf]   (QST_PROBE=path uses an existing release probe;
+# QST_CORPUS=folder names the corpus when it is not ../shared/corpus)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 work="$root/build/bench-pdfedit"
@@ -15,7 +16,7 @@ probe="$(bench_probe "$root")"
 
 input="${1:-}"
 if [ -z "$input" ]; then
-    corpus="$root/../shared/corpus"
+    corpus="${QST_CORPUS:-$root/../shared/corpus}"
     [ -d "$corpus" ] || { echo "no corpus at $corpus and no FILE given" >&2; exit 1; }
     # The largest file that qpdf reads without complaint.
     while read -r _ candidate; do

@@ -185,34 +185,44 @@ void CheckEncryption(const std::filesystem::path& file) {
     EXPECT_FALSE(BoolOf(Member(capabilities, "modify")));
 }
 
-TEST(PdfEditFixturesTest, EveryOperationOnEveryFixture) {
+// One test per fixture, so that each runs as a test of its own.
+class PdfEditFixturesTest : public testing::TestWithParam<int> {};
+
+TEST_P(PdfEditFixturesTest, EveryOperation) {
     TempDir dir;
-    for (const auto& fixture : Fixtures()) {
-        SCOPED_TRACE(fixture.name);
-        const auto input = dir / (std::string(fixture.name) + ".pdf");
-        fixture.make(input);
-        for (const auto& operation : Operations(dir.Path())) {
-            SCOPED_TRACE(operation.name);
-            PdfEditLibrary library;
-            ASSERT_NE(library.LoadFromFile(input), 0) << library.LastError();
-            if (!fixture.password.empty()) {
-                ASSERT_EQ(library.ApplyPassword(
-                              std::u16string(fixture.password.begin(), fixture.password.end())),
-                          1);
-            }
-            ASSERT_EQ(library.PageCount(), fixture.pages);
-            ASSERT_TRUE(operation.run(library, fixture.pages)) << library.LastError();
-            const auto output = dir / "out.pdf";
-            ASSERT_EQ(library.SaveToFile(output), 1) << library.LastError();
-            if (std::string(operation.name) == "Encrypt40Bits") {
-                CheckEncryption(output);
-                continue;
-            }
-            EXPECT_TRUE(QpdfCheckPasses(output));
-            operation.check(QpdfJson(output), output, fixture.pages);
+    const auto fixture = Fixtures().at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(fixture.name);
+    const auto input = dir / (std::string(fixture.name) + ".pdf");
+    fixture.make(input);
+    for (const auto& operation : Operations(dir.Path())) {
+        SCOPED_TRACE(operation.name);
+        PdfEditLibrary library;
+        ASSERT_NE(library.LoadFromFile(input), 0) << library.LastError();
+        if (!fixture.password.empty()) {
+            ASSERT_EQ(library.ApplyPassword(
+                          std::u16string(fixture.password.begin(), fixture.password.end())),
+                      1);
         }
+        ASSERT_EQ(library.PageCount(), fixture.pages);
+        ASSERT_TRUE(operation.run(library, fixture.pages)) << library.LastError();
+        const auto output = dir / "out.pdf";
+        ASSERT_EQ(library.SaveToFile(output), 1) << library.LastError();
+        if (std::string(operation.name) == "Encrypt40Bits") {
+            CheckEncryption(output);
+            continue;
+        }
+        EXPECT_TRUE(QpdfCheckPasses(output));
+        operation.check(QpdfJson(output), output, fixture.pages);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures,
+                         PdfEditFixturesTest,
+                         testing::Range(0, 4),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(
+                                 Fixtures().at(static_cast<std::size_t>(info.param)).name);
+                         });
 
 } // namespace
 } // namespace Vantrel::Platform::PdfEdit

@@ -8,6 +8,7 @@
 #include "tools/qst-probe/ProbeVerb.h"
 
 #include <charconv>
+#include <filesystem>
 #include <stdexcept>
 
 namespace Vantrel::Probe {
@@ -38,8 +39,14 @@ int Merge(std::span<const std::string> args) {
     PdfEditLibrary library;
     Check(library, library.LoadFromFile(args[0]), "load");
     const int target = library.SelectedDocument();
-    Check(library, library.LoadFromFile(args[1]), "load");
-    const int source = library.SelectedDocument();
+    // A file merged with itself is read once: its pages are added again sharing their
+    // content, as the same document's pages do.
+    std::error_code error;
+    int source = target;
+    if (!std::filesystem::equivalent(args[0], args[1], error)) {
+        Check(library, library.LoadFromFile(args[1]), "load");
+        source = library.SelectedDocument();
+    }
     Check(library, library.SelectDocument(target), "select");
     Check(library, library.MergeDocument(source), "merge");
     Check(library, library.SaveToFile(args[2]), "save");

@@ -19,6 +19,10 @@ TEST(VerbPdfEditTest, MergeRotateEncrypt) {
     const auto locked = (dir / "locked.pdf").string();
     ASSERT_EQ(RunProbe({"pdfedit", "merge", a, (dir / "b.pdf").string(), merged}).exitCode, 0);
     ASSERT_EQ(RunProbe({"pdfedit", "rotate", merged, turned, "270"}).exitCode, 0);
+    const auto twice = (dir / "twice.pdf").string();
+    ASSERT_EQ(RunProbe({"pdfedit", "merge", a, a, twice}).exitCode, 0);
+    EXPECT_TRUE(QpdfCheckPasses(twice));
+    EXPECT_NE(PdfText(twice, 4, 4).find("Page 2"), std::string::npos);
     ASSERT_EQ(RunProbe({"pdfedit", "encrypt", turned, locked, "u", "o", "40"}).exitCode, 0);
     EXPECT_TRUE(QpdfCheckPasses(locked, "u"));
     const auto json = QpdfJson(locked, "o");
