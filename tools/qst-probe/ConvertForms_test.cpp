@@ -2,12 +2,11 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
+#include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,11 +22,6 @@ using Testing::TempDir;
 std::string SourceDir() {
     const char* dir = std::getenv("QST_SOURCE_DIR");
     return dir != nullptr ? dir : ".";
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The words of a text (without its byte order mark), split at white space.
@@ -58,9 +52,12 @@ TEST(ConvertFormsTest, AFilledFormKeepsItsValuesInEveryOutput) {
     const struct {
         const char* name;
         std::string text;
-    } outputs[] = {{"rtf", ReadFile(rtf)}, {"odt", odtText.out}, {"text", ReadFile(txt)}};
+    } outputs[] = {{"rtf", Testing::ReadWholeFile(rtf)},
+                   {"odt", odtText.out},
+                   {"text", Testing::ReadWholeFile(txt)}};
     for (const auto& output : outputs) {
-        for (const char* value : {"Label", "Answer42", "Ticked", "Lisbon", "1049-001", "Apple", "Pear"}) {
+        for (const char* value :
+             {"Label", "Answer42", "Ticked", "Lisbon", "1049-001", "Apple", "Pear"}) {
             EXPECT_NE(output.text.find(value), std::string::npos) << output.name << ": " << value;
         }
         for (const char* value : {"Unticked", "HiddenValue", "NoViewValue"}) {
@@ -83,7 +80,7 @@ TEST(ConvertFormsTest, CorpusFormsKeepTheWordsPdftotextReads) {
         ASSERT_EQ(peer.exitCode, 0) << file;
         const std::string ours = (dir / "ours.txt").string();
         ASSERT_EQ(RunProbe({"text", file, ours}).exitCode, 0) << file;
-        const std::set<std::string> found = Words(ReadFile(ours));
+        const std::set<std::string> found = Words(Testing::ReadWholeFile(ours));
         const std::set<std::string> wanted = Words(peer.out);
         std::size_t kept = 0;
         std::string missing;
@@ -107,9 +104,8 @@ TEST(ConvertFormsTest, ConvertAndTextTakeAPassword) {
     const std::filesystem::path plain = dir / "plain.pdf";
     Testing::PdfBuilder::OnePageText("Protected words").WriteTo(plain);
     const std::string locked = (dir / "locked.pdf").string();
-    const auto qpdf = RunProgram(
-        {"qpdf", "--allow-weak-crypto", "--encrypt", "opensesame", "owner", "128", "--use-aes=n",
-         "--", plain.string(), locked});
+    const auto qpdf = RunProgram({"qpdf", "--allow-weak-crypto", "--encrypt", "opensesame", "owner",
+                                  "128", "--use-aes=n", "--", plain.string(), locked});
     ASSERT_EQ(qpdf.exitCode, 0) << "qpdf is needed for this test: " << qpdf.err;
     const std::string txt = (dir / "out.txt").string();
     const std::string rtf = (dir / "out.rtf").string();
@@ -119,7 +115,7 @@ TEST(ConvertFormsTest, ConvertAndTextTakeAPassword) {
         EXPECT_EQ(refused.err.rfind("error: ", 0), 0U) << verb << ": " << refused.err;
         const auto opened = RunProbe({verb, locked, out, "--password", "opensesame"});
         EXPECT_EQ(opened.exitCode, 0) << verb << ": " << opened.err;
-        EXPECT_NE(ReadFile(out).find("Protected"), std::string::npos) << verb;
+        EXPECT_NE(Testing::ReadWholeFile(out).find("Protected"), std::string::npos) << verb;
         EXPECT_EQ(RunProbe({verb, locked, out, "--password"}).exitCode, 2) << verb;
     }
 }

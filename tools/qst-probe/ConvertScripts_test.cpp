@@ -1,10 +1,9 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
+#include "tools/qst-probe/testing/ProbeTestRun.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 
 namespace Vantrel::Probe {
@@ -13,27 +12,14 @@ namespace {
 using Testing::RunProbe;
 using Testing::TempDir;
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A figure with a footnote mark raised after it and a chemical formula with a lowered digit:
 // "273.879.750" in Helvetica 10 with "1" in 6 points raised by 4, "H" "2" "O" with the "2" in
 // 6 points lowered by 2.
 std::filesystem::path WriteScriptsPdf(const std::filesystem::path& file) {
-    Testing::PdfBuilder pdf;
-    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-                  "/Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>");
-    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                  "/Encoding /WinAnsiEncoding >>");
-    pdf.AddStream("", "BT /F1 10 Tf 72 700 Td (Total 273.879.750) Tj /F1 6 Tf 4 Ts (1) Tj "
-                      "0 Ts ET BT /F1 10 Tf 72 650 Td (Water is H) Tj /F1 6 Tf -2 Ts (2) Tj "
-                      "/F1 10 Tf 0 Ts (O here) Tj ET");
-    pdf.SetTrailer("/Root 1 0 R");
-    pdf.WriteTo(file);
+    Testing::PdfBuilder::OnePageContent(
+        "BT /F1 10 Tf 72 700 Td (Total 273.879.750) Tj /F1 6 Tf 4 Ts (1) Tj 0 Ts ET BT /F1 10 "
+        "Tf 72 650 Td (Water is H) Tj /F1 6 Tf -2 Ts (2) Tj /F1 10 Tf 0 Ts (O here) Tj ET")
+        .WriteTo(file);
     return file;
 }
 
@@ -48,7 +34,7 @@ TEST(ConvertScriptsTest, RaisedAndLoweredDigitsStayApartFromTheFigures) {
 
     const std::string rtf = (dir / "scripts.rtf").string();
     ASSERT_EQ(RunProbe({"convert", pdf, rtf}).exitCode, 0);
-    const std::string rtfText = ReadFile(rtf);
+    const std::string rtfText = Testing::ReadWholeFile(rtf);
     EXPECT_NE(rtfText.find("\\super"), std::string::npos);
     EXPECT_NE(rtfText.find("\\sub"), std::string::npos);
 
@@ -61,7 +47,7 @@ TEST(ConvertScriptsTest, RaisedAndLoweredDigitsStayApartFromTheFigures) {
 
     const std::string html = (dir / "scripts.html").string();
     ASSERT_EQ(RunProbe({"convert", pdf, html}).exitCode, 0);
-    const std::string htmlText = ReadFile(html);
+    const std::string htmlText = Testing::ReadWholeFile(html);
     EXPECT_NE(htmlText.find("<sup>1</sup>"), std::string::npos) << htmlText;
     EXPECT_NE(htmlText.find("<sub>2</sub>"), std::string::npos) << htmlText;
 }

@@ -27,13 +27,6 @@ for hexdata in re.findall(r'\\jpegblip\S*\s([0-9a-fA-F\s]+)\}', rtf):
 
 // A ruled table: light grey cells with black text and mid-grey rules around them.
 std::filesystem::path WriteRuledTable(const std::filesystem::path& file) {
-    Testing::PdfBuilder pdf;
-    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] "
-                  "/Resources << /Font << /F1 4 0 R >> >> /Contents 5 0 R >>");
-    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                  "/Encoding /WinAnsiEncoding >>");
     // The cells' grey in 80 pieces: a page with so many drawings is written with pictures.
     std::string content = "0.8 g ";
     for (int piece = 0; piece < 80; ++piece) {
@@ -58,9 +51,7 @@ std::filesystem::path WriteRuledTable(const std::filesystem::path& file) {
         }
     }
     content += "ET";
-    pdf.AddStream("", content);
-    pdf.SetTrailer("/Root 1 0 R");
-    pdf.WriteTo(file);
+    Testing::PdfBuilder::OnePageContent(content).WriteTo(file);
     return file;
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
@@ -22,6 +23,14 @@ namespace Vantrel::Testing {
 
 inline std::filesystem::path ProbeProgram() {
     return BuiltProgram("qst-probe");
+}
+
+// The bytes of a file as a string; empty when it cannot be read.
+inline std::string ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 inline std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
