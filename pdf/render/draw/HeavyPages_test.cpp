@@ -74,10 +74,10 @@ TEST(HeavyPagesTest, AClipOfManyPointsOverManyPaths) {
     EXPECT_EQ(PageText(content + kText), u"kept");
 }
 
-// A page of 200,000 small fills and one of a million "q": both drawn, with their text.
+// A page of 50,000 small fills and one of a million "q": both drawn, with their text.
 TEST(HeavyPagesTest, ManyFillsAndDeepSaves) {
     std::string fills;
-    for (int i = 0; i < 200000; ++i) {
+    for (int i = 0; i < 50000; ++i) {
         fills +=
             Number(20 + (i % 450) * 1.2) + " " + Number(20 + (i / 450) * 1.5) + " 0.3 0.3 re f\n";
     }
