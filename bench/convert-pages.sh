@@ -6,7 +6,8 @@
 # makes, stands in; for the image-heavy file with `-O preserve-images`, so that it reads and
 # writes the pictures as we do). Prints each one's time and peak memory (GNU time's maximum
 # resident set size) and checks the goals: at least 50 times faster than LibreOffice, no
-# slower than twice mutool, and less peak memory than mutool.
+# slower than twice mutool, and less peak memory than mutool; then the memory goals as the
+# document grows (peak on 1,000 pages and on 200 scanned pages, growth from 100 to 1,000 pages).
 # usage: bench/convert-pages.sh [PAGES [IMAGE_PAGES]]   (QST_PROBE=path uses an existing release
 # probe; IMAGE_PAGES defaults to 20)
 set -euo pipefail
@@ -94,4 +95,37 @@ ot = max(ot, 0.01)
 print(f"  LibreOffice / ours {lt / ot:7.1f}  (goal at least 50: {'met' if lt / ot >= 50 else 'NOT met'})")
 print(f"  ours / mutool      {ot / max(mt, 0.01):7.2f}  (goal at most 2: {'met' if ot <= 2 * mt else 'NOT met'})")
 print(f"  peak memory ours / mutool {om / mm:5.2f}  (goal below 1: {'met' if om < mm else 'NOT met'})")
+PY
+
+# Memory as the document grows: peak memory of our RTF conversion against mutool's conversion of
+# the same file, on a generated two-column document of 100 and 1,000 pages and on 200 scanned
+# pages (OCR off: the peer reads no text from pictures either). Goals: at most mutool's peak on
+# the 1,000-page and the scanned document, and growth from 100 to 1,000 pages at most mutool's.
+python3 "$root/bench/make-render-pdf.py" columns "$work/columns-100.pdf" 100
+python3 "$root/bench/make-render-pdf.py" columns "$work/columns-1000.pdf" 1000
+/usr/bin/python3 "$root/bench/make-scan-pdf.py" "$work/scans.pdf" 200
+echo "== memory: columns 100 and 1,000 pages, 200 scanned pages"
+peak() {
+    mapfile -t r < <(measure 1 "$@")
+    echo "${r[1]}"
+}
+o100="$(peak "$probe" convert "$work/columns-100.pdf" "$work/columns-100.rtf")"
+o1000="$(peak "$probe" convert "$work/columns-1000.pdf" "$work/columns-1000.rtf")"
+m100="$(peak mutool convert -F html -o "$work/columns-100.html" "$work/columns-100.pdf")"
+m1000="$(peak mutool convert -F html -o "$work/columns-1000.html" "$work/columns-1000.pdf")"
+oscan="$(peak "$probe" convert "$work/scans.pdf" "$work/scans.rtf" --ocr 3)"
+mscan="$(peak mutool convert -F html -O preserve-images -o "$work/scans.html" "$work/scans.pdf")"
+python3 - "$o100" "$o1000" "$m100" "$m1000" "$oscan" "$mscan" <<'PY'
+import sys
+o100, o1000, m100, m1000, oscan, mscan = map(float, sys.argv[1:])
+print(f"  ours   100 pages {o100 / 1024:8.1f} MB, 1,000 pages {o1000 / 1024:8.1f} MB,"
+      f" 200 scans {oscan / 1024:8.1f} MB")
+print(f"  mutool 100 pages {m100 / 1024:8.1f} MB, 1,000 pages {m1000 / 1024:8.1f} MB,"
+      f" 200 scans {mscan / 1024:8.1f} MB")
+def goal(name, ours, peer):
+    ratio = ours / max(peer, 1.0)
+    print(f"goal {name}: {ratio:.2f} (goal <= 1) {'met' if ratio <= 1 else 'missed'}")
+goal("peak-memory-1000-pages", o1000, m1000)
+goal("peak-memory-200-scans", oscan, mscan)
+goal("memory-growth-100-to-1000-pages", max(o1000 - o100, 0.0), max(m1000 - m100, 1.0))
 PY

@@ -80,6 +80,9 @@ packages=(
     # presentations: LibreOffice Impress saves the presentation as PPTX and prints the ODP and
     # PPTX outputs to PDF for their tests
     libreoffice-impress-nogui
+    # the viewer: Qt 6 Widgets (with the offscreen and xcb platforms and QTest); its screenshot
+    # test runs it as a real window on a virtual X server
+    qt6-base-dev xvfb xauth
 )
 
 missing=()

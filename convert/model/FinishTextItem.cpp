@@ -228,6 +228,12 @@ void FinishTextItem(S_FixedPosSize_TextItem& item, C_FixedPosSize_Document* docu
         ClassifyNumberText(0, std::span<char16_t>(item.text.data(), item.text.size()), item.length,
                            false, NumberConventionsOf(options));
     item.isNumber = number == 1 ? 1 : 0;
+    if (item.styleRunCount > 0) {
+        // A raised or lowered mark (a footnote's number, an index) is no digit of the figure
+        // or date it follows.
+        item.isNumber = 0;
+        item.isDate = 0;
+    }
     HideIfTooNarrow(item);
     item.advanceEnd = item.inkEnd;
     if (item.angle > 0) {

@@ -69,20 +69,16 @@ std::string AddPageResource(PdfEditDocument& document,
                             std::string_view prefix,
                             QPDFObjectHandle object) {
     QPDFPageObjectHelper page(document.Page(pageNumber));
-    auto resources = page.getAttribute("/Resources", true);
-    if (!resources.isDictionary()) {
-        resources = QPDFObjectHandle::newDictionary();
-        page.getObjectHandle().replaceKey("/Resources", resources);
-    }
+    // The resources and their group may be shared with other pages (inherited, indirect, or
+    // direct objects that a copied page still shares): both are copied for this page before a
+    // name is added.
+    auto resources = page.getAttribute("/Resources", false);
+    resources =
+        resources.isDictionary() ? resources.shallowCopy() : QPDFObjectHandle::newDictionary();
+    page.getObjectHandle().replaceKey("/Resources", resources);
     auto group = resources.getKey(category);
-    if (!group.isDictionary()) {
-        group = QPDFObjectHandle::newDictionary();
-        resources.replaceKey(category, group);
-    } else if (group.isIndirect()) {
-        // A group shared with other pages is copied before a name is added to it.
-        group = group.shallowCopy();
-        resources.replaceKey(category, group);
-    }
+    group = group.isDictionary() ? group.shallowCopy() : QPDFObjectHandle::newDictionary();
+    resources.replaceKey(category, group);
     int suffix = 1;
     const std::string name =
         resources.getUniqueResourceName(std::string("/") + std::string(prefix), suffix);

@@ -1,6 +1,7 @@
 #include "platform/pdfedit/PdfEditLibrary.h"
 
 #include "platform/pdfedit/testing/PdfEditTesting.h"
+#include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <fstream>
@@ -11,6 +12,17 @@ namespace {
 
 using namespace Vantrel::Testing::PdfEdit;
 using Vantrel::Testing::TempDir;
+
+// Where pdftotext -bbox puts the first word of page 1: its xMin.
+double FirstWordLeft(const std::filesystem::path& file) {
+    const auto run = Vantrel::Testing::RunProgram(
+        {"pdftotext", "-bbox", "-f", "1", "-l", "1", file.string(), "-"});
+    const auto at = run.out.find("<word xMin=\"");
+    if (at == std::string::npos) {
+        return -1;
+    }
+    return std::stod(run.out.substr(at + 12));
+}
 
 // The documents part the viewer's snapshots use: load, select, save, remove, page count.
 TEST(PdfEditLibraryTest, DocumentsAreKnownByIdsAndSelectedOneAtATime) {
@@ -112,6 +124,64 @@ TEST(PdfEditLibraryTest, PasswordsOpenLockedDocuments) {
     EXPECT_FALSE(QpdfCheckPasses(dir / "again.pdf", "nothing"));
     EXPECT_TRUE(QpdfCheckPasses(dir / "again.pdf", "user"));
     EXPECT_TRUE(QpdfCheckPasses(dir / "again.pdf", "owner"));
+}
+
+TEST(PdfEditLibraryTest, FileListsMergeInOrderOrWriteNothing) {
+    TempDir dir;
+    WritePagesPdf(dir / "a.pdf", 2);
+    WritePagesPdf(dir / "b.pdf", 1);
+    PdfEditLibrary library;
+    library.AddToFileList(u"Merge_List", dir / "b.pdf");
+    library.AddToFileList(u"Merge_List", dir / "a.pdf");
+    ASSERT_EQ(library.MergeFileList(u"Merge_List", dir / "merged.pdf"), 2);
+    EXPECT_TRUE(QpdfCheckPasses(dir / "merged.pdf"));
+    EXPECT_EQ(ArraySize(Get(QpdfJson(dir / "merged.pdf"), "pages")), 3u);
+    EXPECT_NE(PdfText(dir / "merged.pdf", 1, 1).find("Page 1"), std::string::npos);
+    EXPECT_NE(PdfText(dir / "merged.pdf", 3, 3).find("Page 2"), std::string::npos);
+
+    // A file that cannot be read: fewer than listed, and the output is not written.
+    library.AddToFileList(u"Merge_List", dir / "absent.pdf");
+    EXPECT_EQ(library.MergeFileList(u"Merge_List", dir / "partial.pdf"), 2);
+    EXPECT_FALSE(std::filesystem::exists(dir / "partial.pdf"));
+    library.ClearFileList(u"Merge_List");
+    EXPECT_EQ(library.MergeFileList(u"Merge_List", dir / "none.pdf"), 0);
+}
+
+TEST(PdfEditLibraryTest, PageCopiesAndCapturesWithTheCropBox) {
+    TempDir dir;
+    WritePagesPdf(dir / "five.pdf", 5);
+    PdfEditLibrary library;
+    ASSERT_NE(library.LoadFromFile(dir / "five.pdf"), 0);
+    const int source = library.SelectedDocument();
+    const int copy = library.CopyPagesToNewDocument(u"4,2-1");
+    ASSERT_NE(copy, 0);
+    EXPECT_EQ(library.SelectedDocument(), copy);
+    EXPECT_EQ(library.PageCount(), 3);
+    ASSERT_EQ(library.SaveToFile(dir / "copy.pdf"), 1);
+    EXPECT_NE(PdfText(dir / "copy.pdf", 1, 1).find("Page 4"), std::string::npos);
+    EXPECT_NE(PdfText(dir / "copy.pdf", 3, 3).find("Page 1"), std::string::npos);
+    EXPECT_EQ(library.CopyPagesToNewDocument(u"1-9"), 0);
+
+    // The crop box bounds the capture: only the page's lower-left quarter is drawn, filling
+    // the whole of page 1.
+    ASSERT_NE(library.SelectDocument(source), 0);
+    ASSERT_NE(library.SelectPage(5), 0);
+    ASSERT_NE(library.SetCropBox(0, 396, 306, 396), 0);
+    const int capture = library.CapturePageWithBox(5, 1);
+    ASSERT_NE(capture, 0);
+    EXPECT_EQ(library.PageCount(), 4);
+    ASSERT_NE(library.InsertPages(1, 1), 0);
+    ASSERT_NE(library.SelectPage(1), 0);
+    library.SetOrigin(1);
+    ASSERT_NE(library.DrawCapturedPage(capture, 0, 0, 612, 792), 0);
+    EXPECT_EQ(library.DrawCapturedPage(capture, 0, 0, 0, 792), 0);
+    EXPECT_EQ(library.DrawCapturedPage(capture + 1, 0, 0, 10, 10), 0);
+    library.SetOrigin(0);
+    ASSERT_EQ(library.SaveToFile(dir / "drawn.pdf"), 1);
+    EXPECT_TRUE(QpdfCheckPasses(dir / "drawn.pdf"));
+    // "Page 5" (at x 72 on its page) is drawn twice as large, from x 144.
+    EXPECT_NE(PdfText(dir / "drawn.pdf", 1, 1).find("Page 5"), std::string::npos);
+    EXPECT_NEAR(FirstWordLeft(dir / "drawn.pdf"), 144, 2);
 }
 
 } // namespace

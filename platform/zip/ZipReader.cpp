@@ -2,16 +2,20 @@
 
 #include "platform/files/ScopedFd.h"
 #include "platform/zip/FdFileFunctions.h"
+#include "platform/zip/Zip64Extra.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <minizip/unzip.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
+#include <zlib.h>
 
 namespace Vantrel::Platform::Zip {
 
@@ -23,6 +27,37 @@ constexpr unsigned kReadChunk = 1U << 16;
 constexpr uLong kUnixHost = 3;
 constexpr uLong kDosDirectoryAttribute = 0x10;
 constexpr uLong kEncryptedFlag = 1;
+// A directory field that the ZIP64 extra field gives instead.
+constexpr std::uint64_t kZip64Marker = 0xFFFFFFFFU;
+constexpr std::uint32_t kDirectorySignature = 0x02014b50U;
+constexpr std::size_t kDirectoryRecordBytes = 46;
+constexpr std::uint32_t kLocalHeaderSignature = 0x04034b50U;
+constexpr std::size_t kLocalHeaderBytes = 30;
+
+std::uint32_t Little(const std::uint8_t* bytes, std::size_t count) {
+    std::uint32_t value = 0;
+    for (std::size_t i = count; i > 0; --i) {
+        value = (value << 8) | bytes[i - 1];
+    }
+    return value;
+}
+
+// Reads exactly `size` bytes at `offset`; false at the end of the file or on an error.
+bool ReadAt(int fd, std::uint64_t offset, std::uint8_t* into, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        into += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
 
 struct UnzClose {
     void operator()(unzFile file) const noexcept { unzClose(file); }
@@ -136,6 +171,25 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// The sizes and local header offset of the directory record at `offset`, with the fields its
+// ZIP64 extra field gives; nullopt when the record or its ZIP64 field cannot be read.
+std::optional<Zip64Fields> ReadZip64Record(int fd, std::uint64_t offset) {
+    std::array<std::uint8_t, kDirectoryRecordBytes> record{};
+    if (!ReadAt(fd, offset, record.data(), record.size()) ||
+        Little(record.data(), 4) != kDirectorySignature) {
+        return std::nullopt;
+    }
+    Zip64Fields fields{Little(record.data() + 24, 4), Little(record.data() + 20, 4),
+                       Little(record.data() + 42, 4)};
+    const std::uint32_t nameLength = Little(record.data() + 28, 2);
+    std::vector<std::uint8_t> extra(Little(record.data() + 30, 2));
+    if (!ReadAt(fd, offset + kDirectoryRecordBytes + nameLength, extra.data(), extra.size()) ||
+        !ApplyZip64Extra(extra, fields)) {
+        return std::nullopt;
+    }
+    return fields;
+}
+
 } // namespace
 
 // The descriptor, minizip's I/O state over it and the open archive, torn down handle first.
@@ -206,8 +260,20 @@ ZipResult ZipReader::Open(const std::filesystem::path& file, const ZipLimits& ne
         if (code != UNZ_OK) {
             break;
         }
+        EntryPosition position{at.pos_in_zip_directory, at.num_of_file};
+        if (info.uncompressed_size == kZip64Marker || info.compressed_size == kZip64Marker) {
+            // minizip keeps the directory's markers: the entry's sizes and place come from its
+            // ZIP64 extra field, read from the directory record itself.
+            if (const auto wide = ReadZip64Record(opened->fd.Get(), at.pos_in_zip_directory)) {
+                info.uncompressed_size = wide->uncompressedSize;
+                info.compressed_size = wide->compressedSize;
+                position.zip64 = true;
+                position.localHeaderOffset = wide->localHeaderOffset;
+                position.crc = static_cast<std::uint32_t>(info.crc);
+            }
+        }
         listed.push_back(MakeEntryInfo(std::move(name), info));
-        listedAt.push_back({at.pos_in_zip_directory, at.num_of_file});
+        listedAt.push_back(position);
         code = unzGoToNextFile(opened->zip.get());
     }
     if (code != UNZ_END_OF_LIST_OF_FILE) {
@@ -268,41 +334,132 @@ template <typename Sink> ZipResult ZipReader::Inflate(std::size_t index, Sink&& 
         return {"The entry " + name + " uses compression method " +
                 std::to_string(info.compression_method) + ", not stored or deflated"};
     }
-    if ((code = unzOpenCurrentFile(zip)) != UNZ_OK) {
-        return {"Cannot open the entry " + name + ": " + UnzError(code)};
-    }
-    CurrentEntryGuard guard(zip);
-    std::array<char, kReadChunk> buffer{};
     std::uint64_t produced = 0;
-    while (true) {
-        const int got = unzReadCurrentFile(zip, buffer.data(), kReadChunk);
-        if (got < 0) {
-            return {"Cannot read the entry " + name + ": " + UnzError(got)};
-        }
-        if (got == 0) {
-            break;
-        }
-        produced += static_cast<std::uint64_t>(got);
+    // Every inflated piece passes the limits before the sink sees it.
+    const auto take = [&](std::string_view bytes) -> ZipResult {
+        produced += bytes.size();
         if (produced > limits.maxEntryBytes) {
             return {"The entry " + name + " inflates past the limit of " +
                     std::to_string(limits.maxEntryBytes) + " bytes"};
         }
-        if (totalInflated + static_cast<std::uint64_t>(got) > limits.maxTotalBytes) {
+        if (totalInflated + bytes.size() > limits.maxTotalBytes) {
             return {"Reading the entry " + name + " takes the archive past the limit of " +
                     std::to_string(limits.maxTotalBytes) + " inflated bytes"};
         }
-        totalInflated += static_cast<std::uint64_t>(got);
-        if (ZipResult result = sink(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-            !result) {
+        totalInflated += bytes.size();
+        return sink(bytes);
+    };
+    if (positions[index].zip64) {
+        if (ZipResult result = InflateZip64(index, info.compression_method, take); !result) {
             return result;
         }
-    }
-    if ((code = guard.Close()) != UNZ_OK) {
-        return {"The entry " + name + " is damaged: " + UnzError(code)};
+    } else {
+        if ((code = unzOpenCurrentFile(zip)) != UNZ_OK) {
+            return {"Cannot open the entry " + name + ": " + UnzError(code)};
+        }
+        CurrentEntryGuard guard(zip);
+        std::array<char, kReadChunk> buffer{};
+        while (true) {
+            const int got = unzReadCurrentFile(zip, buffer.data(), kReadChunk);
+            if (got < 0) {
+                return {"Cannot read the entry " + name + ": " + UnzError(got)};
+            }
+            if (got == 0) {
+                break;
+            }
+            if (ZipResult result =
+                    take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+                !result) {
+                return result;
+            }
+        }
+        if ((code = guard.Close()) != UNZ_OK) {
+            return {"The entry " + name + " is damaged: " + UnzError(code)};
+        }
     }
     if (produced != entry.size) {
         return {"The entry " + name + " holds " + std::to_string(produced) + " bytes, not the " +
                 std::to_string(entry.size) + " it declares"};
+    }
+    return {};
+}
+
+template <typename Take>
+ZipResult
+ZipReader::InflateZip64(std::size_t index, std::uint64_t method, Take&& take) const {
+    const ZipEntryInfo& entry = entries[index];
+    const EntryPosition& position = positions[index];
+    const std::string name = Quoted(entry.name);
+    const int fd = archive->fd.Get();
+    std::array<std::uint8_t, kLocalHeaderBytes> header{};
+    if (!ReadAt(fd, position.localHeaderOffset, header.data(), header.size()) ||
+        Little(header.data(), 4) != kLocalHeaderSignature) {
+        return {"The entry " + name + " has no local header where the directory places it"};
+    }
+    std::uint64_t at = position.localHeaderOffset + kLocalHeaderBytes +
+                       Little(header.data() + 26, 2) + Little(header.data() + 28, 2);
+    std::uint64_t left = entry.compressedSize;
+    z_stream stream{};
+    if (method == Z_DEFLATED && inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
+        return {"Cannot open the entry " + name + ": out of memory"};
+    }
+    struct InflateEnd {
+        z_stream* stream;
+        bool active;
+        ~InflateEnd() {
+            if (active) {
+                inflateEnd(stream);
+            }
+        }
+    } end{&stream, method == Z_DEFLATED};
+    std::vector<std::uint8_t> input(kReadChunk);
+    std::vector<std::uint8_t> output(kReadChunk);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    bool finished = false;
+    while (!finished) {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadChunk));
+        if (piece == 0 && method != Z_DEFLATED) {
+            break;
+        }
+        if (piece > 0 && !ReadAt(fd, at, input.data(), piece)) {
+            return {"Cannot read the entry " + name + ": read error or truncated archive"};
+        }
+        at += piece;
+        left -= piece;
+        if (method != Z_DEFLATED) {
+            crc = crc32(crc, input.data(), static_cast<uInt>(piece));
+            if (ZipResult result = take(std::string_view(
+                    reinterpret_cast<const char*>(input.data()), piece));
+                !result) {
+                return result;
+            }
+            continue;
+        }
+        stream.next_in = input.data();
+        stream.avail_in = static_cast<uInt>(piece);
+        do {
+            stream.next_out = output.data();
+            stream.avail_out = static_cast<uInt>(output.size());
+            const int status = inflate(&stream, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END &&
+                !(status == Z_BUF_ERROR && piece > 0)) {
+                return {"The entry " + name + " is damaged: " + UnzError(status)};
+            }
+            const std::size_t made = output.size() - stream.avail_out;
+            crc = crc32(crc, output.data(), static_cast<uInt>(made));
+            if (ZipResult result = take(std::string_view(
+                    reinterpret_cast<const char*>(output.data()), made));
+                !result) {
+                return result;
+            }
+            finished = status == Z_STREAM_END;
+        } while (!finished && stream.avail_out == 0);
+        if (!finished && piece == 0) {
+            return {"The entry " + name + " is damaged: " + UnzError(Z_BUF_ERROR)};
+        }
+    }
+    if (static_cast<std::uint32_t>(crc) != position.crc) {
+        return {"The entry " + name + " is damaged: " + UnzError(UNZ_CRCERROR)};
     }
     return {};
 }

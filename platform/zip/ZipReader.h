@@ -55,8 +55,15 @@ class ZipReader {
     struct EntryPosition {
         std::uint64_t offsetInDirectory;
         std::uint64_t index;
+        // An entry whose sizes and place only its ZIP64 extra field gives is read from its
+        // local header on (minizip would take the directory's 0xFFFFFFFF for them).
+        bool zip64 = false;
+        std::uint64_t localHeaderOffset = 0;
+        std::uint32_t crc = 0;
     };
     template <typename Sink> ZipResult Inflate(std::size_t index, Sink&& sink) const;
+    template <typename Take>
+    ZipResult InflateZip64(std::size_t index, std::uint64_t method, Take&& take) const;
     ZipResult ExtractEntry(int folderFd, std::size_t index) const;
     const ZipEntryInfo* FindIndex(std::string_view name, bool caseless, std::size_t& index) const;
 

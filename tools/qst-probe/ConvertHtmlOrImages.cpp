@@ -97,7 +97,7 @@ int RunHtmlOrImageConvert(std::span<const std::string> args, std::string_view ex
         extension == ".html" || extension == ".htm" ? Target::Html : Target::Image;
     const S_HtmlImageArgs parsed = ParseArgs(args, target);
     const ProbeOcr ocr(parsed.common.ocrMode, nullptr);
-    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed.common.file);
+    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed.common);
     if (source == nullptr) {
         return kExitFailed;
     }

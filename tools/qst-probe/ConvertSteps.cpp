@@ -10,9 +10,9 @@
 
 namespace Vantrel::Probe {
 
-std::unique_ptr<QST::IConversionSource> OpenSourceOrReport(const std::string& file) {
+std::unique_ptr<QST::IConversionSource> OpenSourceOrReport(const S_FileOutArgs& args) {
     try {
-        return OpenConversionSource(file);
+        return OpenConversionSource(args.file, args.password);
     } catch (const std::runtime_error& e) {
         std::cerr << "error: " << e.what() << '\n';
         return nullptr;

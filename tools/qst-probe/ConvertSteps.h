@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convert/model/IConversionSource.h"
+#include "tools/qst-probe/ProbeFileOutArgs.h"
 
 #include <memory>
 #include <string>
@@ -17,9 +18,9 @@ namespace Vantrel::Probe {
 // Exit code of a conversion that an interrupt ended (the output holds the pages finished).
 inline constexpr int kExitCancelled = 4;
 
-// FILE opened as a conversion source (OpenConversionSource); null after one "error:" line on
-// standard error when it cannot be.
-[[nodiscard]] std::unique_ptr<QST::IConversionSource> OpenSourceOrReport(const std::string& file);
+// FILE opened as a conversion source (OpenConversionSource, with the password given); null
+// after one "error:" line on standard error when it cannot be.
+[[nodiscard]] std::unique_ptr<QST::IConversionSource> OpenSourceOrReport(const S_FileOutArgs& args);
 
 // The writer's warnings as "warning:" lines on standard error.
 void PrintWarnings(const std::vector<std::string>& warnings);

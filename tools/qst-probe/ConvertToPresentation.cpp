@@ -14,7 +14,7 @@ namespace Vantrel::Probe {
 
 int RunPresentationConvert(std::span<const std::string> args) {
     const S_FileOutArgs parsed = ParseFileOutArgs(args);
-    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed.file);
+    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed);
     if (source == nullptr) {
         return kExitFailed;
     }

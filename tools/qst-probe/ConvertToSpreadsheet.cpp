@@ -73,7 +73,7 @@ int ConvertToSpreadsheet(const S_FileOutArgs& args,
                          const S_SpreadsheetArgs& sheet,
                          std::string_view extension) {
     const QST::SpreadsheetFileKind kind = KindOf(extension);
-    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(args.file);
+    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(args);
     if (source == nullptr) {
         return kExitFailed;
     }

@@ -53,13 +53,13 @@ constexpr ProbeVerb kVerbs[] = {
      "cells separated by tabs)",
      RunLayoutVerb},
     {"text",
-     "text FILE OUT.txt [--pages RANGE] [--ocr 1|2|3]  (the pages' reading grids as UTF-8 "
+     "text FILE OUT.txt [--pages RANGE] [--ocr 1|2|3] [--password PW]  (the pages' reading grids as UTF-8 "
      "text; OCR of picture pages as for convert)",
      RunTextVerb},
     {"convert",
      "convert FILE OUT.rtf|OUT.doc|OUT.docx|OUT.xls|OUT.ods|OUT.xlsx|OUT.html|OUT.png|OUT.jpg|"
      "OUT.bmp|OUT.gif|OUT.tif|OUT.odp [--pages RANGE] [--method standard|frames|text] [--ocr "
-     "1|2|3] "
+     "1|2|3] [--password PW] "
      "[--excel-special [--start-cell CELL] [--sheet NAME]] [--sheet-per-page] [--template "
      "FILE.tqst [--save-template FILE.tqst]]  (the document converted by its writer; DOC and "
      "DOCX saved by LibreOffice; OCR of picture pages: 1 image documents, 2 every page, 3 none; "

@@ -21,7 +21,8 @@ std::array<std::byte, 16> Head(const std::string& path) {
 
 } // namespace
 
-std::unique_ptr<QST::IConversionSource> OpenConversionSource(const std::string& path) {
+std::unique_ptr<QST::IConversionSource> OpenConversionSource(const std::string& path,
+                                                             const std::string& password) {
     if (QST::IsXpsPackage(path)) {
         return std::make_unique<QST::C_XPS_ConversionSource>(path);
     }
@@ -29,7 +30,9 @@ std::unique_ptr<QST::IConversionSource> OpenConversionSource(const std::string& 
         Platform::Image::ImageFileFormat::Unknown) {
         return std::make_unique<QST::C_BitmapOCR_ConversionSource>(path);
     }
-    return std::make_unique<QST::C_PDF_ConversionSource>(path);
+    // The password's bytes as the reader takes them, one code unit per byte.
+    return std::make_unique<QST::C_PDF_ConversionSource>(
+        path, std::u16string(password.begin(), password.end()));
 }
 
 } // namespace Vantrel::Probe

@@ -11,6 +11,11 @@ S_FileOutArgs ParseFileOutArgs(std::span<const std::string> args, const OptionRe
         const std::string& arg = args[i];
         if (arg == "--pages" && i + 1 < args.size() && !parsed.pages) {
             parsed.pages = args[++i];
+        } else if (arg == "--password") {
+            if (i + 1 >= args.size()) {
+                throw UsageError("--password needs a value");
+            }
+            parsed.password = args[++i];
         } else if (ReadOcrOption(args, i, parsed.ocrMode)) {
             continue;
         } else if (arg.starts_with("--") && option && option(args, i)) {

@@ -4,7 +4,24 @@
 #include "sources/ocr/C_OcrPageReader.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
+#include <cstdlib>
+
 namespace Vantrel::Probe {
+
+namespace {
+
+// The recognition languages: $QST_OCR_LANGUAGES ("eng+deu", program codes or the engine's
+// names) when set and not empty, else English.
+Platform::Ocr::OcrSettings OcrSettingsFromEnvironment() {
+    Platform::Ocr::OcrSettings settings;
+    if (const char* languages = std::getenv("QST_OCR_LANGUAGES");
+        languages != nullptr && *languages != '\0') {
+        settings.languages = languages;
+    }
+    return settings;
+}
+
+} // namespace
 
 bool ReadOcrOption(std::span<const std::string> args,
                    std::size_t& index,
@@ -29,7 +46,7 @@ bool ReadOcrOption(std::span<const std::string> args,
 }
 
 ProbeOcr::ProbeOcr(std::optional<int> mode, bool (*cancelled)())
-    : reader(std::make_unique<QST::C_OcrPageReader>()),
+    : reader(std::make_unique<QST::C_OcrPageReader>(OcrSettingsFromEnvironment())),
       previousMode(QST::g_conversionOptions.OCR_mode) {
     if (mode) {
         QST::g_conversionOptions.OCR_mode = *mode;

@@ -52,8 +52,8 @@ Platform::Gfx::DeviceContext CaptureContext(const PageFrame& frame) {
 
 } // namespace
 
-ProbeTextDocument::ProbeTextDocument(const std::string& path)
-    : source(OpenConversionSource(path)) {}
+ProbeTextDocument::ProbeTextDocument(const std::string& path, const std::string& password)
+    : source(OpenConversionSource(path, password)) {}
 
 ProbeTextDocument::~ProbeTextDocument() = default;
 

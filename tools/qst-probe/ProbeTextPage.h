@@ -21,8 +21,9 @@ namespace Vantrel::Probe {
 // from the page's top-left corner). One thread; the source's exceptions pass through.
 class ProbeTextDocument {
   public:
-    // Throws std::runtime_error when the file cannot be opened.
-    explicit ProbeTextDocument(const std::string& path);
+    // Throws std::runtime_error when the file cannot be opened (`password` opens a protected
+    // PDF file).
+    explicit ProbeTextDocument(const std::string& path, const std::string& password = {});
     ~ProbeTextDocument();
     ProbeTextDocument(const ProbeTextDocument&) = delete;
     ProbeTextDocument& operator=(const ProbeTextDocument&) = delete;

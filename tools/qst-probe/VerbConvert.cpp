@@ -61,7 +61,7 @@ int RunWordOrSpreadsheetConvert(std::span<const std::string> args, std::string_v
     if (ConvertTargetFor(extension) == ConvertTarget::Spreadsheet) {
         return ConvertToSpreadsheet(parsed.common, parsed.sheet, extension);
     }
-    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed.common.file);
+    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed.common);
     if (source == nullptr) {
         return kExitFailed;
     }

@@ -127,7 +127,7 @@ int RunConvertDxfOdt(std::span<const std::string> args, std::string_view extensi
             }
         });
     const ProbeOcr ocr(parsed.ocrMode, nullptr);
-    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed.file);
+    const std::unique_ptr<QST::IConversionSource> source = OpenSourceOrReport(parsed);
     if (source == nullptr) {
         return kExitFailed;
     }

@@ -246,7 +246,7 @@ void C_LayoutDocumentWriter::C_Run::WritePictures(S_EmitterContext& context,
         if (anchorPictures) {
             kept =
                 CutPagePictures(source, pageNumber, regions, context.pageWidth, context.pageHeight,
-                                options.iResolution, S_RtfPicture::Format::Jpeg, false);
+                                options.iResolution, S_RtfPicture::Format::Jpeg, true);
         } else {
             (void)WritePagePictures(rtf, source, pageNumber, regions, context.pageWidth,
                                     context.pageHeight, options.iResolution, shapeCounter);

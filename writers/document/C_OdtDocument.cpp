@@ -174,8 +174,12 @@ std::string C_OdtDocument::WriteOdtTextStyle(const S_OdtRunStyle& style) {
     textStyles += " fo:font-size=\"" + Fixed(size, 1) + "pt\" fo:color=\"#" +
                   Hex2(style.colour >> 16) + Hex2(style.colour >> 8) + Hex2(style.colour) +
                   "\" style:text-scale=\"" + Int(style.scale) + "%\" fo:letter-spacing=\"" +
-                  Fixed(style.spacing / 20.0, 2) + "pt\"/>\n";
-    textStyles += " </style:style>\n";
+                  Fixed(style.spacing / 20.0, 2) + "pt\"";
+    if (style.position != 0) {
+        textStyles += std::string(" style:text-position=\"") +
+                      (style.position > 0 ? "super" : "sub") + " 58%\"";
+    }
+    textStyles += "/>\n </style:style>\n";
     return name;
 }
 

@@ -23,6 +23,8 @@ struct S_OdtRunStyle {
     std::int32_t scale = 100;
     double spacing = 0.0;
     std::uint32_t colour = 0xFF000000U;
+    // 1 raised (superscript), -1 lowered (subscript), 0 on the line.
+    std::int32_t position = 0;
 };
 
 // A text frame placed on the page: its left and top edges from the page's top-left corner, its

@@ -227,8 +227,8 @@ TEST(COdtDocumentTest, RememberedPropertiesAreRewrittenWithinTheirRoom) {
 }
 
 // A text style for every item and for every change of font inside one; a raised character keeps
-// the run, a run of CJK after a first Latin character shares its style, an emoji's two halves
-// stay in one span.
+// the run's font and is written raised in a style of its own, a run of CJK after a first Latin
+// character shares its style, an emoji's two halves stay in one span.
 TEST(COdtRunFormatterTest, StylesFollowTheItemsAndTheirFonts) {
     FakeFonts fonts;
     fonts.Add(1, u"Arial", 10.0);
@@ -255,12 +255,17 @@ TEST(COdtRunFormatterTest, StylesFollowTheItemsAndTheirFonts) {
     runs.WriteItemText(second);
     const std::string content = odt.ContentXml();
     EXPECT_NE(Body(odt).find("<text:span text:style-name=\"T1_1\">a</text:span>"
-                             "<text:span text:style-name=\"T1_2\">b2\xE6\xBC\xA2</text:span>"
-                             "<text:span text:style-name=\"T1_2\">\xE6\xBC\xA2"
+                             "<text:span text:style-name=\"T1_2\">b</text:span>"
+                             "<text:span text:style-name=\"T1_3\">2</text:span>"
+                             "<text:span text:style-name=\"T1_4\">\xE6\xBC\xA2</text:span>"
+                             "<text:span text:style-name=\"T1_4\">\xE6\xBC\xA2"
                              "\xF0\x9F\x98\x80</text:span>"),
               std::string::npos)
         << Body(odt);
-    EXPECT_EQ(content.find("\"T1_3\""), std::string::npos);
+    EXPECT_EQ(content.find("\"T1_5\""), std::string::npos);
+    EXPECT_NE(content.find("fo:letter-spacing=\"-0.20pt\" style:text-position=\"super 58%\""),
+              std::string::npos)
+        << content;
     EXPECT_NE(content.find("style:font-name=\"Arial\" fo:font-weight=\"bold\" "
                            "fo:font-size=\"10.0pt\" fo:color=\"#000000\" style:text-scale=\"90%\" "
                            "fo:letter-spacing=\"-0.20pt\""),

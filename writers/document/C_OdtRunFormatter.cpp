@@ -64,6 +64,7 @@ std::string C_OdtRunFormatter::WriteShapeTextStyle(const S_FixedPosSize_TextItem
     shapeStyle.size = sizePt;
     shapeStyle.scale = 100;
     shapeStyle.spacing = 0.0;
+    shapeStyle.position = 0;
     newTextStyle = true;
     return odt.WriteOdtTextStyle(shapeStyle);
 }
@@ -76,8 +77,13 @@ void C_OdtRunFormatter::WriteItemText(const S_FixedPosSize_TextItem& item) {
             continue;
         }
         const auto index = static_cast<std::int32_t>(i);
-        if (ScriptPositionAt(item, index) == 0) {
+        const std::int32_t position = ScriptPositionAt(item, index);
+        if (position == 0) {
             SwitchRunFont(i < item.fontIds.size() ? item.fontIds[i] : 0);
+        }
+        if (position != style.position) {
+            style.position = position;
+            newTextStyle = true;
         }
         bool styleWritten = false;
         if ((text[i] < kOwnStyleBelow && i == 0) || newTextStyle || lastStyleName.empty()) {

@@ -13,7 +13,8 @@ class S_FixedPosSize_TextItem;
 // Writes the characters of text items into an OpenDocument text as spans: each item starts a
 // span in a text style of its own (its font, size and colour, with the horizontal scale and
 // letter spacing the emitters set for it), and a change of font, size or colour inside the
-// item starts another. A character in a raised or lowered range keeps the current run. The
+// item starts another. A character in a raised or lowered range keeps the current run's font
+// and is written raised (superscript) or lowered (subscript) at 58% of its size. The
 // text is escaped by C_OdtDocument (controls dropped, characters beyond the BMP as one UTF-8
 // sequence); a surrogate pair is never split between two spans. The font table and the
 // document are borrowed. One thread; throws what C_OdtDocument throws.

@@ -224,7 +224,7 @@ std::int32_t WritePagePictures(C_RtfOutput& rtf,
     std::int32_t written = 0;
     for (const S_PagePicture& cut :
          CutPagePictures(source, pageNumber, regions, pageWidthPt, pageHeightPt, resolution,
-                         S_RtfPicture::Format::Jpeg, false)) {
+                         S_RtfPicture::Format::Jpeg, true)) {
         written += WritePagePicture(rtf, cut, std::nullopt, nextShapeId) ? 1 : 0;
     }
     return written;

@@ -71,8 +71,9 @@ bool WritePagePicture(C_RtfOutput& rtf,
                       std::optional<std::int32_t> paragraphOffsetTwips,
                       std::int32_t& nextShapeId);
 
-// Draws the page on pixels at PagePictureDpi and writes every region cut out of it as a JPEG
-// picture shape behind the text, anchored to the page at the region's place. Each shape takes
+// Draws the page on pixels at PagePictureDpi without the upright text its text items hold (the
+// live text shows it) and writes every region cut out of it as a JPEG picture shape behind the
+// text, anchored to the page at the region's place. Each shape takes
 // `nextShapeId` (which then grows by one) and the stacking order `order`. Returns the number
 // of shapes written; a page that cannot be drawn writes none. The source's exceptions other
 // than its std::runtime_error for a page it cannot draw pass through.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/model/ItemScriptPosition.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 
 #include <algorithm>
@@ -70,20 +71,6 @@ inline void MarkParagraphEnd(S_FixedPosSize_TextItem& item) {
 }
 inline void MarkCrossesFlowBlocks(S_FixedPosSize_TextItem& item, bool crosses) {
     item.runningText = crosses ? 1 : 0;
-}
-// The vertical position of character i: that of the last script range holding it (1 raised,
-// -1 lowered, 0 on the line).
-[[nodiscard]] inline std::int32_t ScriptPositionAt(const S_FixedPosSize_TextItem& item,
-                                                   std::int32_t i) {
-    std::int32_t position = 0;
-    const std::int32_t count = std::min(item.styleRunCount, S_FixedPosSize_TextItem::kMaxStyleRuns);
-    for (std::int32_t k = 0; k < count; ++k) {
-        const S_TextItemStyleRun& run = item.styleRuns.at(static_cast<std::size_t>(k));
-        if (run.first <= i && run.last >= i) {
-            position = run.kind;
-        }
-    }
-    return position;
 }
 // The used characters of the item (never beyond its arrays).
 [[nodiscard]] inline std::u16string_view ItemText(const S_FixedPosSize_TextItem& item) {

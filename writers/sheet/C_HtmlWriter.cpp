@@ -12,6 +12,7 @@
 #include "convert/model/DeviceContext.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
+#include "convert/model/ItemScriptPosition.h"
 #include "convert/model/OcrHook.h"
 #include "convert/model/PageExtent.h"
 #include "convert/model/RequestedPageList.h"
@@ -260,20 +261,31 @@ void C_HtmlWriter::C_Run::WriteItem(S_FixedPosSize_TextItem& item) {
     fonts.Register(firstFont);
     body += "<div style=\"position:absolute;left:" + Px(left) + "px;top:" + Px(top) +
             "px\" class=\"" + C_HtmlFontClasses::ClassName(firstFont) + "\">";
-    // Runs of characters of one font: the first is the block's own, later ones are spans.
+    // Runs of characters of one font at one height: the first is the block's own, later ones
+    // are spans; raised and lowered runs are superscripts and subscripts.
     std::int32_t runStart = 0;
     while (runStart < length) {
         const std::int32_t font = item.fontIds[static_cast<std::size_t>(runStart)];
+        const std::int32_t position = ScriptPositionAt(item, runStart);
         std::int32_t runEnd = runStart;
-        while (runEnd + 1 < length && item.fontIds[static_cast<std::size_t>(runEnd + 1)] == font) {
+        while (runEnd + 1 < length && item.fontIds[static_cast<std::size_t>(runEnd + 1)] == font &&
+               ScriptPositionAt(item, runEnd + 1) == position) {
             ++runEnd;
         }
-        if (runStart > 0) {
+        const bool span = runStart > 0 && font != firstFont;
+        if (span) {
             fonts.Register(font);
             body += "<span class=\"" + C_HtmlFontClasses::ClassName(font) + "\">";
         }
+        const char* script = position > 0 ? "sup" : position < 0 ? "sub" : nullptr;
+        if (script != nullptr) {
+            body += std::string("<") + script + ">";
+        }
         WriteRun(item, runStart, runEnd);
-        if (runStart > 0) {
+        if (script != nullptr) {
+            body += std::string("</") + script + ">";
+        }
+        if (span) {
             body += "</span>";
         }
         runStart = runEnd + 1;

@@ -239,6 +239,11 @@ bool C_SpreadsheetSession::WriteFileCell(const S_FixedPosSize_TextItem& item,
     cell.format = FileCellNumberFormat(
         cell.text, templateMode ? TemplateColumnType(document.excelParams, item.column) : u"",
         conventions);
+    if (item.styleRunCount > 0) {
+        // Raised or lowered characters (a footnote mark after a figure) would change the
+        // number they follow: the cell keeps the text as it reads.
+        cell.format = u"@";
+    }
     if (cell.format.find(u'%', 1) != std::u16string::npos) {
         cell.text = PercentTextToFraction(cell.format, cell.text);
     }

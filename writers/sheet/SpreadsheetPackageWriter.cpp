@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -74,21 +75,84 @@ S_FormatStyle ClassifyFormat(std::u16string_view format) {
     return style;
 }
 
-std::string NumberElement(std::u16string_view format) {
+// The digits a number format shows: whole digits at least, decimals, thousands grouping.
+struct S_NumberPattern {
     int integerDigits = 0;
     int decimals = 0;
+    bool grouping = false;
+};
+
+S_NumberPattern ReadNumberPattern(std::u16string_view format) {
+    S_NumberPattern pattern;
     bool afterPoint = false;
     for (char16_t c : format) {
         if (c == u'.') {
             afterPoint = true;
         } else if (c == u'0') {
-            ++(afterPoint ? decimals : integerDigits);
+            ++(afterPoint ? pattern.decimals : pattern.integerDigits);
         }
     }
-    const bool grouping = format.find(u"#,##") != std::u16string_view::npos;
-    return "<number:number number:decimal-places=\"" + Integer(decimals) +
-           "\" number:min-integer-digits=\"" + Integer(std::max(integerDigits, 1)) +
-           "\" number:grouping=\"" + (grouping ? "true" : "false") + "\"/>";
+    pattern.grouping = format.find(u"#,##") != std::u16string_view::npos;
+    return pattern;
+}
+
+std::string NumberElement(std::u16string_view format) {
+    const S_NumberPattern pattern = ReadNumberPattern(format);
+    return "<number:number number:decimal-places=\"" + Integer(pattern.decimals) +
+           "\" number:min-integer-digits=\"" + Integer(std::max(pattern.integerDigits, 1)) +
+           "\" number:grouping=\"" + (pattern.grouping ? "true" : "false") + "\"/>";
+}
+
+// The shortest text that reads back as the same double.
+std::string ShortestNumber(double value) {
+    std::array<char, 64> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return result.ec == std::errc() ? std::string(buffer.data(), result.ptr) : "0";
+}
+
+// Inserts a comma between every three whole digits of an unsigned decimal text.
+std::string GroupThousands(const std::string& digits) {
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    std::string out;
+    for (std::size_t i = 0; i < point; ++i) {
+        if (i > 0 && (point - i) % 3 == 0) {
+            out += ',';
+        }
+        out += digits[i];
+    }
+    return out + digits.substr(point);
+}
+
+// The text a reader shows for a number cell: the value as its number format displays it (the
+// general format: the shortest text of the value).
+std::string DisplayText(double value, std::u16string_view format, const S_FormatStyle& style) {
+    if (format.empty() || format == u"General") {
+        return ShortestNumber(value);
+    }
+    const S_NumberPattern pattern = ReadNumberPattern(format);
+    const double shown = style.kind == StyleKind::Percentage ? value * 100.0 : value;
+    std::string digits = Number(std::fabs(shown), std::chars_format::fixed, pattern.decimals);
+    const std::size_t point = std::min(digits.find('.'), digits.size());
+    if (point < static_cast<std::size_t>(pattern.integerDigits)) {
+        digits.insert(0, static_cast<std::size_t>(pattern.integerDigits) - point, '0');
+    }
+    if (digits.starts_with("0") && pattern.integerDigits == 0 && digits.size() > 1 &&
+        digits[1] == '.') {
+        digits.erase(0, 1);
+    }
+    if (pattern.grouping) {
+        digits = GroupThousands(digits);
+    }
+    const bool negative = shown < 0.0 && digits.find_first_not_of("0.,") != std::string::npos;
+    std::string text = negative ? "-" : "";
+    if (style.kind == StyleKind::Currency) {
+        text += Platform::OdfXmlText(std::u16string_view(&style.currency, 1));
+    }
+    text += digits;
+    if (style.kind == StyleKind::Percentage) {
+        text += '%';
+    }
+    return text;
 }
 
 std::string DataStyle(std::size_t index, std::u16string_view format) {
@@ -233,7 +297,9 @@ class ContentBuilder {
         const auto formats = sheet.Formats();
         const S_FormatStyle format =
             ClassifyFormat(formats[static_cast<std::size_t>(cell.formatIndex)]);
-        const std::string value = Number(cell.value, std::chars_format::general, 17);
+        const std::u16string_view formatText = formats[static_cast<std::size_t>(cell.formatIndex)];
+        const std::string value = ShortestNumber(cell.value);
+        const std::string shown = DisplayText(cell.value, formatText, format);
         std::string type = "float";
         if (format.kind == StyleKind::Percentage) {
             type = "percentage";
@@ -241,7 +307,7 @@ class ContentBuilder {
             type = "currency\" office:currency=\"" + format.currencyCode;
         }
         return style + " office:value-type=\"" + type + "\" office:value=\"" + value +
-               "\"><text:p>" + value + "</text:p></table:table-cell>";
+               "\"><text:p>" + shown + "</text:p></table:table-cell>";
     }
 
     std::string Row(const SheetRow& row) {

@@ -11,7 +11,8 @@ class ExcelSheet;
 // column styles from the model's column widths (the same widths a workbook gets: 1/256 of a
 // character per unit, at most 2.2 inches), one cell style per (font look, number format), number,
 // percentage, currency ($, £, ¥, €) and date styles from the format strings, and the cells:
-// texts as strings, numbers with their full value (17 significant digits, C locale), dates as
+// texts as strings, numbers with the shortest text that reads back as the same value (C locale)
+// and shown as their number format displays them, dates as
 // ISO dates; an empty filler cell stands before every cell that follows a gap. Pure.
 [[nodiscard]] std::string BuildOdsContent(const ExcelSheet& sheet);
 

@@ -47,9 +47,10 @@ std::optional<std::size_t> SampleIndex(std::int32_t pageNumber) {
 
 } // namespace
 
-C_PDF_ConversionSource::C_PDF_ConversionSource(const std::filesystem::path& file)
+C_PDF_ConversionSource::C_PDF_ConversionSource(const std::filesystem::path& file,
+                                               const std::u16string& password)
     : document(C_PDF_Global_Resources::Factory()) {
-    if (!document.Open(file, u"", 1)) {
+    if (!document.Open(file, password, 1)) {
         throw std::runtime_error("cannot open " + file.string());
     }
     if (!document.fontTable) {

@@ -26,7 +26,8 @@ class C_PDF_ConversionSource final : public IConversionSource {
   public:
     // Opens the file unattended (no password prompt); throws std::runtime_error when it cannot
     // be opened.
-    explicit C_PDF_ConversionSource(const std::filesystem::path& file);
+    explicit C_PDF_ConversionSource(const std::filesystem::path& file,
+                                    const std::u16string& password = {});
     ~C_PDF_ConversionSource() override;
     C_PDF_ConversionSource(const C_PDF_ConversionSource&) = delete;
     C_PDF_ConversionSource& operator=(const C_PDF_ConversionSource&) = delete;

@@ -46,6 +46,10 @@ class PageTidyGuard {
     C_PDF_Draw& draw;
 };
 
+// The drawing of a page for conversion, which shows the form fields' values in their
+// appearances (the view draws its own field overlay instead).
+constexpr std::uint8_t kConversionMode = 1;
+
 std::array<float, 6> NumbersAsMatrix(const S_PDF_Operator& op) {
     const auto f = [&](std::size_t i) { return static_cast<float>(op.numbers[i]); };
     return {f(0), f(1), f(2), f(3), f(4), f(5)};
@@ -133,6 +137,9 @@ void C_PDF_Draw::DrawPageContent(Platform::Gfx::DeviceContext& target,
             ExecuteOperator(op);
         }
     }
+    if (mode == kConversionMode) {
+        DrawWidgetAppearances();
+    }
     countVectorPoints = 0;
     measuring = 0;
     FinishPage();
@@ -184,18 +191,7 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     const int deviceHeight = Common::ClampNarrow<int>(pageHeight * resolutionFactor);
     target.PatBlt(0, 0, deviceWidth, deviceHeight, RasterOp::Whiteness);
 
-    S_PDF_ColorSpaceEntry* gray =
-        globalResources != nullptr
-            ? &globalResources->DeviceEntry(IPDF_ResourceCaches::DeviceSpace::Gray)
-            : nullptr;
-    state = std::make_unique<S_PDF_GraphicsState>(
-        S_PDF_PageFrame{resolutionFactor, pageHeight, pageWidth, itemScale, page}, gray);
-    graphics->ResetTransform();
-    graphics->SetClip(
-        RectF{0, 0, static_cast<float>(deviceWidth), static_cast<float>(deviceHeight)},
-        CombineMode::Replace);
-    state->clip = graphics->GetClipState();
-    graphics->SetTransform(state->matrix);
+    ResetPageState();
     initialMatrix = state->matrix.GetElements();
     patternBase = initialMatrix;
     uncolouredCells = 0;
@@ -211,6 +207,23 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
         StartGlyphList();
     }
     opCursor = nullptr;
+}
+
+void C_PDF_Draw::ResetPageState() {
+    const int deviceWidth = Common::ClampNarrow<int>(pageWidth * resolutionFactor);
+    const int deviceHeight = Common::ClampNarrow<int>(pageHeight * resolutionFactor);
+    S_PDF_ColorSpaceEntry* gray =
+        globalResources != nullptr
+            ? &globalResources->DeviceEntry(IPDF_ResourceCaches::DeviceSpace::Gray)
+            : nullptr;
+    state = std::make_unique<S_PDF_GraphicsState>(
+        S_PDF_PageFrame{resolutionFactor, pageHeight, pageWidth, itemScale, pageObject}, gray);
+    graphics->ResetTransform();
+    graphics->SetClip(
+        RectF{0, 0, static_cast<float>(deviceWidth), static_cast<float>(deviceHeight)},
+        CombineMode::Replace);
+    state->clip = graphics->GetClipState();
+    graphics->SetTransform(state->matrix);
 }
 
 void C_PDF_Draw::FinishPage() {

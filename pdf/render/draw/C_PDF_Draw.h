@@ -33,6 +33,7 @@ class C_PDF_Resources;
 class ISelectedRegions;
 struct S_PDF_Operator;
 struct S_PDF_ExtGState;
+struct S_PDF_WidgetAppearance;
 
 // The PDF member of the draw family: draws one page of its document on a device context by
 // executing the page's operator list (graphics state, paths, clips, colours, forms), and fills
@@ -113,6 +114,8 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
                    double width,
                    double resolution);
     void FinishPage();
+    // A fresh graphics state for the page: its initial transform and its whole-page clip.
+    void ResetPageState();
 
     C_PDF_Document& pdfDocument;
     C_PDF_Creator& pdfCreator;
@@ -205,6 +208,11 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
                          double resolution);
     void DoXObject(S_PDF_XObject& record, std::string_view name, bool inlineImage);
     void RunForm(S_PDF_XObject& form);
+    // Draws the normal appearances of the page's shown widgets over its content, in the order
+    // of its annotations, each from a fresh page state (see DrawWidgetAppearances.cpp).
+    void DrawWidgetAppearances();
+    void DrawAppearanceForm(S_PDF_XObject& form, const std::array<double, 4>& rect);
+    void DrawMadeAppearance(const S_PDF_WidgetAppearance& widget, C_PDF_Resources& resources);
     void Warn(const std::string& text);
 
     void SyncPatternFlags();

@@ -1,0 +1,161 @@
+#include "app/shell/C_QST_Frame.h"
+
+#include "app/shell/CStartUpDlgBar.h"
+#include "app/shell/C_Drovel_FooterBar.h"
+#include "app/shell/C_QST_Splash.h"
+#include "app/shell/C_SidePanel.h"
+#include "app/shell/MainTlbr.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/ShellIcons.h"
+#include "app/shell/ShellMenus.h"
+#include "app/shell/ShellPalette.h"
+#include "app/shell/ShellStrings.h"
+#include "platform/ui/StringTable.h"
+
+#include <QDockWidget>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace Vantrel::QST {
+
+namespace {
+
+QBrush ClientBackground() {
+    QLinearGradient gradient(0.0, 0.0, 0.0, 1.0);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0.0, ShellPalette::kClientTop);
+    gradient.setColorAt(1.0, ShellPalette::kClientBottom);
+    return QBrush(gradient);
+}
+
+C_SidePanel* MakePanel(int index, Ui::CommandBinder& binder, QWidget* parent) {
+    if (index == kStartPanel) {
+        return new CStartUpDlgBar(binder, parent);
+    }
+    const S_SidePanelInfo& info = SidePanelInfos()[static_cast<std::size_t>(index)];
+    return new C_SidePanel(index, info.templateId, Ui::ToQString(info.title), parent);
+}
+
+} // namespace
+
+C_QST_Frame::C_QST_Frame(const S_FrameOptions& frameOptions,
+                         Ui::CommandRouter::ErrorSink onCommandError)
+    : Ui::MainFrame(std::move(onCommandError)), options(frameOptions) {
+    C_QST_Splash splash;
+    splash.ShowFor(options.splashTimeMs);
+
+    setObjectName(QStringLiteral("C_QST_Frame"));
+    setWindowTitle(LoadResourceText(kStrApplicationName));
+    setWindowIcon(ShellIcon(IconId::Application));
+    resize(kInitialWidth, kInitialHeight);
+    setMinimumSize(500, 300);
+    setDockOptions(QMainWindow::AnimatedDocks);
+
+    CreateMenuBar();
+    footer = new C_Drovel_FooterBar(this, Binder());
+    addToolBar(Qt::BottomToolBarArea, footer);
+    mainToolbar = new MainTlbr(this, Binder());
+    addToolBar(Qt::TopToolBarArea, mainToolbar);
+    CreateSidePanels();
+    MdiClient().setBackground(ClientBackground());
+
+    excelCustomToolbar = new QToolBar(QStringLiteral("Custom Excel"), this);
+    excelCustomToolbar->setObjectName(QStringLiteral("ExcelCustomTlbr"));
+    addToolBar(Qt::TopToolBarArea, excelCustomToolbar);
+    HideExcelToolbar();
+
+    AddFrameHandlers();
+    footer->EnableDocumentControls(false);
+}
+
+C_QST_Frame::~C_QST_Frame() = default;
+
+void C_QST_Frame::CreateMenuBar() {
+    QMenuBar* bar = menuBar();
+    bar->setStyleSheet(QStringLiteral("QMenuBar { background: %1; color: %2; }"
+                                      "QMenuBar::item:selected { background: %3; }")
+                           .arg(ShellPalette::kBarBackground.name(),
+                                ShellPalette::kLightText.name(), ShellPalette::kHoverFill.name()));
+    Ui::BuildMenuBar(*bar, MainMenu(), Binder());
+}
+
+void C_QST_Frame::CreateSidePanels() {
+    std::array<QDockWidget*, kSidePanelCount> docks{};
+    for (const int index : SidePanelCreationOrder()) {
+        const S_SidePanelInfo& info = SidePanelInfos()[static_cast<std::size_t>(index)];
+        auto* dock = new QDockWidget(this);
+        dock->setObjectName(QString::fromLatin1(info.className.data(),
+                                                static_cast<qsizetype>(info.className.size())));
+        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        dock->setTitleBarWidget(new QWidget(dock));
+        C_SidePanel* panel = MakePanel(index, Binder(), dock);
+        dock->setWidget(panel);
+        panel->OnInitDialogBar();
+        addDockWidget(Qt::RightDockWidgetArea, dock);
+        dock->hide();
+        docks[static_cast<std::size_t>(index)] = dock;
+        creationOrder.push_back(index);
+    }
+    sideBars.RegisterSideBars(docks);
+    sideBars.ShowStartUpSideBar();
+}
+
+void C_QST_Frame::AddFrameHandlers() {
+    // The start panel's picture buttons stay enabled and do nothing.
+    for (const std::uint32_t id :
+         {Command::kTipsOpen, Command::kTipsConvert, Command::kTipsCreate, Command::kTipsEdit}) {
+        OnCommand(id, [] {});
+    }
+    OnCommand(Command::kCreatePdf, [this] { sideBars.ShowSideBar(kCreatePdfPanel); });
+    const auto needsEditing = [this](Ui::CommandUpdate& update) {
+        update.Enable(options.pdfEditingAvailable && ActiveDocument() != nullptr);
+    };
+    const std::pair<std::uint32_t, int> editPanels[] = {
+        {Command::kEditPdf, kEditPdfPanel},
+        {Command::kWatermarkText, kTextStampPanel},
+        {Command::kWatermarkImage, kImageStampPanel}};
+    for (const auto& [command, panel] : editPanels) {
+        OnCommand(command, [this, panel] { sideBars.ShowSideBar(panel); });
+        OnUpdate(command, needsEditing);
+    }
+    OnCommand(Command::kWindowCascade, [this] { MdiClient().cascadeSubWindows(); });
+    OnCommand(Command::kWindowTileHorizontal, [this] { MdiClient().tileSubWindows(); });
+    OnCommand(Command::kWindowTileVertical, [this] { MdiClient().tileSubWindows(); });
+}
+
+bool C_QST_Frame::IsMainToolbarVisible() const {
+    return mainToolbar->isVisible();
+}
+
+bool C_QST_Frame::IsExcelToolbarVisible() const {
+    return excelCustomToolbar->isVisible();
+}
+
+void C_QST_Frame::ShowExcelToolbar() {
+    excelCustomToolbar->show();
+}
+
+void C_QST_Frame::HideExcelToolbar() {
+    excelCustomToolbar->hide();
+}
+
+void C_QST_Frame::OnFrameClosing() {
+    if (!options.savePlacement) {
+        return;
+    }
+    std::int32_t showCommand = 1;
+    if (isMinimized()) {
+        showCommand = 2;
+    } else if (isMaximized()) {
+        showCommand = 3;
+    }
+    try {
+        options.savePlacement(geometry(), showCommand);
+    } catch (...) {
+        // Saving the placement never stops the program from closing.
+    }
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/shell/SideBarSet.h"
+#include "platform/ui/MainFrame.h"
+
+#include <QRect>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QDockWidget;
+class QMenuBar;
+class QToolBar;
+
+namespace Vantrel::QST {
+
+class C_Drovel_FooterBar;
+class MainTlbr;
+
+// What the frame is told at creation: the splash time, which optional parts are there (their
+// commands are disabled otherwise), and where to save the placement when it closes.
+struct S_FrameOptions {
+    int splashTimeMs = 0;
+    bool pdfEditingAvailable = false;
+    std::function<void(const QRect& frame, std::int32_t showCommand)> savePlacement;
+};
+
+// The viewer's one main window: from top to bottom the menu bar, the main toolbar, the tabbed
+// document area with its gradient background, the side panels docked on the right (one shown
+// at a time, the start panel first) and the footer bar. It carries the frame's command
+// handlers (the panel switches, the window arrangement, the start panel's picture buttons)
+// and saves its placement when it closes. Made by the application; one thread.
+class C_QST_Frame final : public Ui::MainFrame {
+  public:
+    C_QST_Frame(const S_FrameOptions& options, Ui::CommandRouter::ErrorSink onCommandError);
+    ~C_QST_Frame() override;
+
+    [[nodiscard]] SideBarSet& SideBars() { return sideBars; }
+    [[nodiscard]] MainTlbr& MainToolbar() const { return *mainToolbar; }
+    [[nodiscard]] C_Drovel_FooterBar& Footer() const { return *footer; }
+    [[nodiscard]] bool IsMainToolbarVisible() const;
+    [[nodiscard]] bool IsExcelToolbarVisible() const;
+    void ShowExcelToolbar();
+    void HideExcelToolbar();
+    // The classes of the panels in the order they were made (the stamps before Edit PDF).
+    [[nodiscard]] const std::vector<int>& PanelCreationOrder() const { return creationOrder; }
+
+    static constexpr int kInitialWidth = 1280;
+    static constexpr int kInitialHeight = 800;
+
+  protected:
+    void OnFrameClosing() override;
+
+  private:
+    void CreateMenuBar();
+    void CreateSidePanels();
+    void AddFrameHandlers();
+
+    S_FrameOptions options;
+    MainTlbr* mainToolbar;
+    C_Drovel_FooterBar* footer;
+    QToolBar* excelCustomToolbar;
+    SideBarSet sideBars;
+    std::vector<int> creationOrder;
+};
+
+} // namespace Vantrel::QST

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+// The command ids of the viewer's bars, menus and panels. Every control that stands for a
+// command sends its id through the frame's routing; which object handles it decides whether
+// the control is enabled.
+namespace Vantrel::QST::Command {
+
+inline constexpr std::uint32_t kFileNew = 57600;
+inline constexpr std::uint32_t kFileOpen = 57601;
+inline constexpr std::uint32_t kFilePrintSetup = 57606;
+inline constexpr std::uint32_t kAppExit = 57665;
+inline constexpr std::uint32_t kWindowCascade = 57650;
+inline constexpr std::uint32_t kWindowTileHorizontal = 57651;
+inline constexpr std::uint32_t kWindowTileVertical = 57652;
+// The Window menu's open documents: 200 + the document's index.
+inline constexpr std::uint32_t kFirstDocumentWindow = 200;
+inline constexpr std::uint32_t kLastDocumentWindow = 300;
+
+// Main toolbar.
+inline constexpr std::uint32_t kCreatePdf = 34251;
+inline constexpr std::uint32_t kEditPdf = 34252;
+inline constexpr std::uint32_t kWatermarkText = 40060;
+inline constexpr std::uint32_t kWatermarkImage = 193;
+inline constexpr std::uint32_t kConvertToWord = 178;
+inline constexpr std::uint32_t kConvertToExcel = 32771;
+inline constexpr std::uint32_t kConvertToPowerPoint = 32987;
+inline constexpr std::uint32_t kConvertToPublisher = 33043;
+inline constexpr std::uint32_t kConvertToHtml = 158;
+inline constexpr std::uint32_t kConvertToImages = 33020;
+inline constexpr std::uint32_t kBatchConversion = 33031;
+inline constexpr std::uint32_t kHelpTopics = 153;
+
+// Footer bar.
+inline constexpr std::uint32_t kZoomIn = 32789;
+inline constexpr std::uint32_t kZoomOut = 32790;
+inline constexpr std::uint32_t kZoomBox = 40008;
+inline constexpr std::uint32_t kFirstPage = 32784;
+inline constexpr std::uint32_t kPreviousPage = 32785;
+inline constexpr std::uint32_t kPageBox = 32788;
+inline constexpr std::uint32_t kNextPage = 32786;
+inline constexpr std::uint32_t kLastPage = 32787;
+inline constexpr std::uint32_t kRotateClockwise = 32924;
+inline constexpr std::uint32_t kRotateCounterclockwise = 32925;
+
+// Side panels.
+inline constexpr std::uint32_t kShowBookmarks = 40051;
+inline constexpr std::uint32_t kShowAttachments = 40052;
+inline constexpr std::uint32_t kImageToWord = 40032;
+inline constexpr std::uint32_t kImageToExcel = 40033;
+// The start panel's picture buttons (empty handlers in the frame: enabled, doing nothing).
+inline constexpr std::uint32_t kTipsOpen = 1966;
+inline constexpr std::uint32_t kTipsConvert = 1967;
+inline constexpr std::uint32_t kTipsCreate = 1968;
+inline constexpr std::uint32_t kTipsEdit = 1969;
+
+} // namespace Vantrel::QST::Command

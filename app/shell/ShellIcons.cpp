@@ -1,0 +1,158 @@
+#include "app/shell/ShellIcons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace Vantrel::QST {
+
+namespace {
+
+constexpr int kSide = 64; // drawn large, scaled down by Qt where smaller sizes are asked for
+
+struct SheetLook {
+    QColor band;
+    const char* letter;
+};
+
+void DrawSheet(QPainter& painter, const SheetLook& look) {
+    QPainterPath sheet;
+    sheet.moveTo(12, 4);
+    sheet.lineTo(42, 4);
+    sheet.lineTo(54, 16);
+    sheet.lineTo(54, 60);
+    sheet.lineTo(12, 60);
+    sheet.closeSubpath();
+    painter.setPen(QPen(QColor(70, 70, 70), 2));
+    painter.setBrush(QColor(250, 250, 248));
+    painter.drawPath(sheet);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(look.band);
+    painter.drawRoundedRect(QRectF(4, 30, 40, 24), 4, 4);
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(18);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(4, 30, 40, 24), Qt::AlignCenter, QString::fromLatin1(look.letter));
+}
+
+void DrawFolder(QPainter& painter) {
+    painter.setPen(QPen(QColor(120, 90, 20), 2));
+    painter.setBrush(QColor(240, 196, 80));
+    painter.drawRoundedRect(QRectF(6, 14, 22, 10), 3, 3);
+    painter.drawRoundedRect(QRectF(6, 20, 52, 36), 4, 4);
+}
+
+void DrawArrow(QPainter& painter, bool left, bool toEnd) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(223, 219, 210));
+    QPolygonF triangle;
+    if (left) {
+        triangle << QPointF(44, 12) << QPointF(20, 32) << QPointF(44, 52);
+    } else {
+        triangle << QPointF(20, 12) << QPointF(44, 32) << QPointF(20, 52);
+    }
+    painter.drawPolygon(triangle);
+    if (toEnd) {
+        painter.drawRect(left ? QRectF(12, 12, 6, 40) : QRectF(46, 12, 6, 40));
+    }
+}
+
+void DrawHelp(QPainter& painter) {
+    painter.setPen(QPen(QColor(30, 90, 160), 3));
+    painter.setBrush(QColor(60, 140, 220));
+    painter.drawEllipse(QRectF(6, 6, 52, 52));
+    painter.setPen(Qt::white);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(38);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRectF(6, 6, 52, 52), Qt::AlignCenter, QStringLiteral("?"));
+}
+
+void DrawBatch(QPainter& painter) {
+    const SheetLook look{QColor(110, 110, 110), ""};
+    painter.save();
+    painter.translate(-6, -2);
+    painter.scale(0.85, 0.85);
+    DrawSheet(painter, look);
+    painter.restore();
+    painter.translate(8, 8);
+    painter.scale(0.85, 0.85);
+    DrawSheet(painter, {QColor(56, 183, 234), "n"});
+}
+
+void DrawApplication(QPainter& painter) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(56, 183, 234));
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 12, 12);
+    painter.setPen(QPen(Qt::white, 5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(QRectF(14, 12, 34, 34));
+    painter.drawLine(QPointF(38, 38), QPointF(52, 54));
+}
+
+SheetLook SheetFor(IconId id) {
+    switch (id) {
+    case IconId::CreatePdf:
+        return {QColor(200, 40, 40), "+"};
+    case IconId::EditPdf:
+        return {QColor(200, 90, 30), "E"};
+    case IconId::WatermarkText:
+        return {QColor(120, 120, 160), "T"};
+    case IconId::WatermarkImage:
+        return {QColor(90, 140, 120), "I"};
+    case IconId::Word:
+        return {QColor(43, 87, 154), "W"};
+    case IconId::Excel:
+        return {QColor(33, 115, 70), "X"};
+    case IconId::PowerPoint:
+        return {QColor(210, 71, 38), "P"};
+    case IconId::Publisher:
+        return {QColor(7, 117, 112), "B"};
+    case IconId::Html:
+        return {QColor(228, 120, 30), "<>"};
+    case IconId::Image:
+        return {QColor(140, 60, 160), "J"};
+    default:
+        return {QColor(200, 40, 40), "PDF"};
+    }
+}
+
+} // namespace
+
+QIcon ShellIcon(IconId id) {
+    QPixmap pixmap(kSide, kSide);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    switch (id) {
+    case IconId::Application:
+        DrawApplication(painter);
+        break;
+    case IconId::Open:
+        DrawFolder(painter);
+        break;
+    case IconId::Help:
+        DrawHelp(painter);
+        break;
+    case IconId::Batch:
+        DrawBatch(painter);
+        break;
+    case IconId::PageFirst:
+    case IconId::PagePrevious:
+    case IconId::PageNext:
+    case IconId::PageLast:
+        DrawArrow(painter, id == IconId::PageFirst || id == IconId::PagePrevious,
+                  id == IconId::PageFirst || id == IconId::PageLast);
+        break;
+    default:
+        DrawSheet(painter, SheetFor(id));
+        break;
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace Vantrel::QST

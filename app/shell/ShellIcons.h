@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QIcon>
+
+// The viewer's icons, drawn by the program itself (a sheet with a coloured band and a letter
+// for each output kind, a folder, arrows ...), so no picture files ship with it. Made on each
+// call; callers keep the QIcon. One thread (QPixmap needs the GUI thread).
+namespace Vantrel::QST {
+
+enum class IconId {
+    Application,
+    Document,
+    Open,
+    CreatePdf,
+    EditPdf,
+    WatermarkText,
+    WatermarkImage,
+    Word,
+    Excel,
+    PowerPoint,
+    Publisher,
+    Html,
+    Image,
+    Batch,
+    Help,
+    PageFirst,
+    PagePrevious,
+    PageNext,
+    PageLast,
+};
+
+[[nodiscard]] QIcon ShellIcon(IconId id);
+
+} // namespace Vantrel::QST

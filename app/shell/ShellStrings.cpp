@@ -1,0 +1,71 @@
+#include "app/shell/ShellStrings.h"
+
+#include "platform/ui/StringTable.h"
+
+#include <array>
+
+namespace Vantrel::QST {
+
+namespace {
+
+using Ui::StringEntry;
+
+// Sorted by id.
+constexpr std::array<StringEntry, 22> kStrings{{
+    {kStrAll, u"All"},
+    {kStrOdd, u"Odd"},
+    {kStrEven, u"Even"},
+    {kStrFind, u"Find..."},
+    {kStrOleFailed,
+     u"OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
+    {kStrCannotInstallFont, u"Cannot install font"},
+    {kStrActualSize, u"Actual Size"},
+    {kStrFitPage, u"Fit Page"},
+    {kStrFitWidth, u"Fit Width"},
+    {kStrWarningCaption, u"Warning"},
+    {kStrFirstBalloonText,
+     u"To start PDF Conversion/Editing, click \u201cOpen\u201d and select your "
+     u"file. \nTo create a PDF click \u201cCreate PDF\u201d. "},
+    {kStrFirstBalloonTitle, u"STEP 1"},
+    {kStrBatchProgress, u"Performing Batch Conversion"},
+    {kStrErrorCaption, u"Error"},
+    {kStrRetryWordLaunch,
+     u"Could Not Launch Microsoft Word - Click Abort to Stop Conversion, Retry to Try Again to "
+     u"Launch Microsoft Word, --> IGNORE to Complete Conversion WITHOUT Launching Microsoft Word "
+     u"<--"},
+    {kStrPoweredBy, u"Powered by Quillstone"},
+    {kStrApplicationName, u"Quillstone"},
+    {kStrComponentsFailed, u"Some parts of Quillstone could not be started:"},
+    {kStrPdfEditingName, u"PDF editing"},
+    {kStrOcrName, u"Text recognition (OCR)"},
+    {kStrLanguageName, u"Language library"},
+    {kStrCommandsDisabled, u"Their commands are disabled until the program is started again."},
+}};
+
+constexpr bool SortedById() {
+    for (std::size_t i = 1; i < kStrings.size(); ++i) {
+        if (kStrings[i - 1].id >= kStrings[i].id) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(SortedById(), "the string table is looked up by binary search");
+
+} // namespace
+
+Ui::StringTable& ShellStringTable() {
+    // The product's resource module: one per process, set once at start-up.
+    static Ui::StringTable table(kStrings);
+    return table;
+}
+
+std::u16string LoadResourceString(std::uint32_t id) {
+    return ShellStringTable().Load(id);
+}
+
+QString LoadResourceText(std::uint32_t id) {
+    return ShellStringTable().LoadText(id);
+}
+
+} // namespace Vantrel::QST

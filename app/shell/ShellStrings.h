@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+namespace Vantrel::Ui {
+class StringTable;
+}
+
+// The viewer's string table: its interface texts by number. A language library made the
+// resource module replaces them (C_QST_Application's start-up). One thread.
+namespace Vantrel::QST {
+
+inline constexpr std::uint32_t kStrAll = 13;
+inline constexpr std::uint32_t kStrOdd = 14;
+inline constexpr std::uint32_t kStrEven = 15;
+inline constexpr std::uint32_t kStrFind = 147;
+inline constexpr std::uint32_t kStrOleFailed = 195;
+inline constexpr std::uint32_t kStrCannotInstallFont = 215;
+inline constexpr std::uint32_t kStrWarningCaption = 34210;
+inline constexpr std::uint32_t kStrActualSize = 34086;
+inline constexpr std::uint32_t kStrFitPage = 34087;
+inline constexpr std::uint32_t kStrFitWidth = 34088;
+inline constexpr std::uint32_t kStrFirstBalloonText = 34241;
+inline constexpr std::uint32_t kStrFirstBalloonTitle = 34242;
+inline constexpr std::uint32_t kStrBatchProgress = 34245;
+inline constexpr std::uint32_t kStrErrorCaption = 34262;
+inline constexpr std::uint32_t kStrRetryWordLaunch = 34273;
+inline constexpr std::uint32_t kStrPoweredBy = 34299;
+inline constexpr std::uint32_t kStrApplicationName = 57344;
+// Texts of this port's own: the optional parts that did not start, and the viewer's footer.
+inline constexpr std::uint32_t kStrComponentsFailed = 61000;
+inline constexpr std::uint32_t kStrPdfEditingName = 61001;
+inline constexpr std::uint32_t kStrOcrName = 61002;
+inline constexpr std::uint32_t kStrLanguageName = 61003;
+inline constexpr std::uint32_t kStrCommandsDisabled = 61004;
+
+// The process's string table (built-in English until a language library replaces it).
+[[nodiscard]] Ui::StringTable& ShellStringTable();
+
+// The text of the id from the current resource module; empty when it has none.
+[[nodiscard]] std::u16string LoadResourceString(std::uint32_t id);
+[[nodiscard]] QString LoadResourceText(std::uint32_t id);
+
+} // namespace Vantrel::QST

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+class QWidget;
+
+namespace Vantrel::Ui {
+
+// The program's file and folder choosers: Qt's own dialog (the same on every desktop, and one
+// the modal responder can answer), run through RunModal. A filter is Qt's "Name (*.a *.b)"
+// list separated by ";;". Each returns the chosen path, or nothing when the user cancelled.
+[[nodiscard]] std::optional<std::filesystem::path>
+GetOpenFilePath(QWidget* parent, const QString& caption, const QString& filter);
+[[nodiscard]] std::optional<std::filesystem::path> GetSaveFilePath(QWidget* parent,
+                                                                   const QString& caption,
+                                                                   const QString& filter,
+                                                                   const QString& suggestedName);
+[[nodiscard]] std::optional<std::filesystem::path> BrowseForFolder(QWidget* parent,
+                                                                   const QString& caption);
+
+} // namespace Vantrel::Ui

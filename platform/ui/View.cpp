@@ -1,0 +1,7 @@
+#include "platform/ui/View.h"
+
+namespace Vantrel::Ui {
+
+View::View(Document& document, QWidget* parent) : QWidget(parent), document(document) {}
+
+} // namespace Vantrel::Ui

@@ -1,0 +1,54 @@
+#include "tools/qst-viewer-run/HarnessSteps.h"
+
+#include <charconv>
+
+namespace Vantrel::ViewerRun {
+
+namespace {
+
+std::optional<std::uint32_t> ParseCommandId(std::string_view text) {
+    std::uint32_t id = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+} // namespace
+
+S_HarnessParse ParseHarnessArguments(const std::vector<std::string_view>& args) {
+    S_HarnessParse parse;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view verb = args[i];
+        if (verb == "--timings") {
+            parse.steps.push_back({S_HarnessStep::Kind::Timings, 0, {}});
+            continue;
+        }
+        const bool takesValue = verb == "--command" || verb == "--answer" || verb == "--grab";
+        if (!takesValue) {
+            parse.error = std::string("unknown argument: ").append(verb);
+            return parse;
+        }
+        if (i + 1 >= args.size()) {
+            parse.error = std::string(verb).append(" needs a value");
+            return parse;
+        }
+        const std::string_view value = args[++i];
+        if (verb == "--command") {
+            const std::optional<std::uint32_t> id = ParseCommandId(value);
+            if (!id) {
+                parse.error = std::string("not a command id: ").append(value);
+                return parse;
+            }
+            parse.steps.push_back({S_HarnessStep::Kind::Command, *id, {}});
+        } else if (verb == "--answer") {
+            parse.steps.push_back({S_HarnessStep::Kind::Answer, 0, std::string(value)});
+        } else {
+            parse.steps.push_back({S_HarnessStep::Kind::Grab, 0, std::string(value)});
+        }
+    }
+    return parse;
+}
+
+} // namespace Vantrel::ViewerRun

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vantrel::ViewerRun {
+
+// One verb of the viewer's harness, run in command-line order.
+struct S_HarnessStep {
+    enum class Kind { Command, Answer, Grab, Timings };
+    Kind kind;
+    std::uint32_t commandId = 0; // Command
+    std::string text;            // Answer: the button or path; Grab: the PNG path
+};
+
+struct S_HarnessParse {
+    std::vector<S_HarnessStep> steps;
+    std::string error; // set when the arguments are not understood
+};
+
+// The verbs: --command ID (a decimal id of at most 32 bits), --answer BUTTON|PATH,
+// --grab OUT.png, --timings. Anything else, or a verb without its value, is an error.
+[[nodiscard]] S_HarnessParse ParseHarnessArguments(const std::vector<std::string_view>& args);
+
+} // namespace Vantrel::ViewerRun

@@ -1,0 +1,37 @@
+#include "tools/qst-viewer-run/HarnessSteps.h"
+
+#include <gtest/gtest.h>
+
+namespace Vantrel::ViewerRun {
+namespace {
+
+TEST(HarnessStepsTest, VerbsInOrderAndMistakes) {
+    const S_HarnessParse parse =
+        ParseHarnessArguments({"--command", "34251", "--answer", "ok", "--grab", "out.png",
+                               "--timings", "--answer", "/tmp/a file.pdf"});
+    ASSERT_TRUE(parse.error.empty());
+    ASSERT_EQ(parse.steps.size(), 5u);
+    EXPECT_EQ(parse.steps[0].kind, S_HarnessStep::Kind::Command);
+    EXPECT_EQ(parse.steps[0].commandId, 34251u);
+    EXPECT_EQ(parse.steps[1].text, "ok");
+    EXPECT_EQ(parse.steps[2].kind, S_HarnessStep::Kind::Grab);
+    EXPECT_EQ(parse.steps[3].kind, S_HarnessStep::Kind::Timings);
+    EXPECT_EQ(parse.steps[4].text, "/tmp/a file.pdf");
+
+    struct Bad {
+        std::vector<std::string_view> args;
+        const char* error;
+    };
+    const Bad kBad[] = {{{"--command"}, "--command needs a value"},
+                        {{"--command", "12x"}, "not a command id: 12x"},
+                        {{"--command", "4294967296"}, "not a command id: 4294967296"},
+                        {{"--command", "-1"}, "not a command id: -1"},
+                        {{"--zoom", "2"}, "unknown argument: --zoom"}};
+    for (const Bad& bad : kBad) {
+        SCOPED_TRACE(bad.error);
+        EXPECT_EQ(ParseHarnessArguments(bad.args).error, bad.error);
+    }
+}
+
+} // namespace
+} // namespace Vantrel::ViewerRun

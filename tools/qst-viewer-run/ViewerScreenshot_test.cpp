@@ -1,0 +1,87 @@
+// The viewer started as a real window on a virtual X server, and its screenshot read back:
+// the frame's bars and document area at known points, the start panel's title through OCR.
+#include "common/CWinRegKey.h"
+#include "platform/registry/Registry.h"
+#include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/TempDir.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace Vantrel::Testing {
+namespace {
+
+bool Near(const QColor& actual, const QColor& expected, int tolerance) {
+    return std::abs(actual.red() - expected.red()) <= tolerance &&
+           std::abs(actual.green() - expected.green()) <= tolerance &&
+           std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+// The first row from the top, in column x, with the colour; -1 when none.
+int FirstRowWith(const QImage& image, int x, const QColor& colour) {
+    for (int y = 0; y < image.height(); ++y) {
+        if (Near(image.pixelColor(x, y), colour, 3)) {
+            return y;
+        }
+    }
+    return -1;
+}
+
+TEST(ViewerScreenshotTest, TheStartedFrameShowsItsBarsAndTheStartPanel) {
+    if (!PeerAvailable("xvfb-run")) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    TempDir dir;
+    const ScopedEnv registry("QST_REGISTRY_DIR", (dir / "registry").string());
+    const ScopedEnv platform("QT_QPA_PLATFORM", std::string("xcb"));
+    // No session bus: a bus started on demand for the X11 platform would outlive the run and
+    // keep its output open.
+    const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", std::string("disabled:"));
+    const ScopedEnv bridge("NO_AT_BRIDGE", std::string("1"));
+    {
+        Common::CWinRegKey section;
+        ASSERT_TRUE(section.Create(Platform::HKEY_CURRENT_USER,
+                                   u"Software\\Vantrel\\Quillstone\\3.0",
+                                   Platform::REG_OPTION_NON_VOLATILE, Platform::KEY_ALL_ACCESS));
+        ASSERT_TRUE(section.WriteDWORD(u"iSplashTimeMs", 0));
+    }
+    const std::string shot = (dir / "viewer.png").string();
+    const ProgramRun run =
+        RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1600x1000x24",
+                    BuiltProgram("qst-viewer-run").string(), "--grab", shot, "--timings"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("start-ms "), std::string::npos) << run.out;
+
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(shot)));
+    ASSERT_EQ(image.size(), QSize(1280, 800));
+    const QColor bar(89, 88, 83);
+    // The menu bar and the toolbar at the top, the footer at the bottom, in the bars' colour.
+    EXPECT_TRUE(Near(image.pixelColor(640, 3), bar, 3));
+    EXPECT_TRUE(Near(image.pixelColor(1275, 60), bar, 3));
+    EXPECT_TRUE(Near(image.pixelColor(1275, 795), bar, 3));
+    // The document area: the gradient's top colour just under the toolbar, on the left.
+    const int areaTop = FirstRowWith(image, 20, QColor(0x38, 0xB7, 0xEA));
+    ASSERT_GT(areaTop, 40) << "no document area under the bars";
+    EXPECT_TRUE(Near(image.pixelColor(20, 700), QColor(0x8D, 0xCD, 0xF3), 12));
+    // The start panel on the right, on its light background.
+    EXPECT_TRUE(Near(image.pixelColor(1280 - 20, 650), QColor(246, 245, 241), 3));
+    EXPECT_TRUE(Near(image.pixelColor(1280 - 320, 400), QColor(0x38, 0xB7, 0xEA), 40));
+
+    if (!PeerAvailable("tesseract")) {
+        GTEST_SKIP() << "tesseract reads the panel title";
+    }
+    const QImage panel = image.copy(980, areaTop, 300, 120).scaled(900, 360);
+    const std::string crop = (dir / "panel.png").string();
+    ASSERT_TRUE(panel.save(QString::fromStdString(crop)));
+    const ScopedEnv threads("OMP_THREAD_LIMIT", std::string("1"));
+    const ProgramRun ocr = RunProgram({"tesseract", crop, "stdout"});
+    EXPECT_NE(ocr.out.find("Quick Start Tips"), std::string::npos) << ocr.out;
+}
+
+} // namespace
+} // namespace Vantrel::Testing
