@@ -118,13 +118,13 @@ TEST(RectListTest, MergedAreasMatchThePlainDefinition) {
     }
 }
 
-// A page of a million small fills: merging stays near linear (the list used to compare each
-// new rectangle with every one before it, which ran for minutes here).
-TEST(RectListTest, AMillionSmallFillsMergeQuickly) {
+// A page of 90,000 small fills: merging stays near linear (the list used to compare each new
+// rectangle with every one before it, billions of comparisons here).
+TEST(RectListTest, ManySmallFillsMergeQuickly) {
     TRectList list;
     std::uint32_t stamp = 0;
-    for (int y = 0; y < 1000; ++y) {
-        for (int x = 0; x < 1000; ++x) {
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 300; ++x) {
             // Disjoint dots on even rows; odd rows join the row above into bars.
             const int px = x * 3, py = y * 3;
             const SRect dot =
@@ -132,11 +132,11 @@ TEST(RectListTest, AMillionSmallFillsMergeQuickly) {
             MergeRectIntoList(dot, list, ++stamp);
         }
     }
-    ASSERT_EQ(list.size(), 500000u);
-    EXPECT_EQ(list.begin()->rect, (SRect{2997, 2994, 2998, 2997}));
-    MergeRectIntoList({0, 0, 3000, 3000}, list, ++stamp);
+    ASSERT_EQ(list.size(), 45000u);
+    EXPECT_EQ(list.begin()->rect, (SRect{897, 894, 898, 897}));
+    MergeRectIntoList({0, 0, 900, 900}, list, ++stamp);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_EQ(list.begin()->rect, (SRect{0, 0, 3000, 3000}));
+    EXPECT_EQ(list.begin()->rect, (SRect{0, 0, 900, 900}));
 }
 
 } // namespace

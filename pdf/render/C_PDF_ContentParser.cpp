@@ -137,6 +137,24 @@ void C_PDF_ContentParser::Refill() {
     Bind(window, -1);
 }
 
+bool C_PDF_ContentParser::ReadOn(std::int64_t before) {
+    if (pieces == nullptr || piecesEnded) {
+        return false;
+    }
+    // What was read through (blanks to the window's end) goes; a token cut at the end stays.
+    auto keep = static_cast<std::size_t>(std::max<std::int64_t>(before + 1, 0));
+    while (keep < window.size() && IsImageWhite(window, keep)) {
+        ++keep;
+    }
+    window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(keep));
+    const std::size_t held = window.size();
+    while (!piecesEnded && window.size() < held + kReadAheadBytes) {
+        piecesEnded = !(*pieces)(window);
+    }
+    Bind(window, -1);
+    return window.size() > held;
+}
+
 bool C_PDF_ContentParser::ReadFurther() {
     if (pieces == nullptr || piecesEnded) {
         return false;
@@ -175,6 +193,9 @@ std::vector<S_PDF_Operator> C_PDF_ContentParser::Run(std::span<const std::uint8_
             continue;
         }
         if (!read) {
+            if (ReadOn(before)) {
+                continue;
+            }
             break;
         }
         const S_PDF_OpcodeEntry* entry =

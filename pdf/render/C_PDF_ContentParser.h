@@ -84,6 +84,9 @@ class C_PDF_ContentParser {
     void Refill();
     // Takes more pieces while keeping everything held; false when none came.
     bool ReadFurther();
+    // The window ran out before a token (`before`: the position the read started at): drops
+    // what was read through and takes more pieces; false when none came.
+    bool ReadOn(std::int64_t before);
     // False for a "q" past the depth cap and for the "Q" that closes it.
     bool KeepsSaveOrRestore(std::int32_t opcode);
 

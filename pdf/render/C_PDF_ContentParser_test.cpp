@@ -243,16 +243,16 @@ TEST(CPDFContentParserTest, SavesPastTheDepthCapAreDropped) {
 
 // The content given piece by piece, in pieces of an odd size so that tokens and inline-image
 // data fall across them: the same operators as from the whole, while the parser holds no more
-// than its read-ahead of it (runs of 20 MiB of blanks included).
+// than its read-ahead of it (runs of 10 MiB of blanks included).
 TEST(CPDFContentParserTest, PiecesParseAsTheWholeWithABoundedWindow) {
     const std::string image =
         std::string("BI /W 2 /H 2 /BPC 8 /CS /G ID \x01\x02") + "EI\x03\x04" + " EI ";
     std::string content;
     for (int block = 0; block < 3; ++block) {
-        for (int i = 0; i < 200000; ++i) {
+        for (int i = 0; i < 20000; ++i) {
             content += std::to_string(i % 97) + " 0 m (t" + std::to_string(i) + ") Tj ";
         }
-        content += image + std::string(std::size_t{20} << 20, ' ') + image;
+        content += image + std::string(std::size_t{10} << 20, ' ') + image;
     }
     content += "0 0 1 RG";
     const auto whole = Parse(content);

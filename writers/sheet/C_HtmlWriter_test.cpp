@@ -169,17 +169,16 @@ TEST(CHtmlWriterDeathTest, AFailedWriteFailsTheRunAndLeavesTheUsersFilesAlone) {
     std::ofstream(dir / "user.html") << "my own page";
     std::filesystem::create_directory(dir / "user_files");
     std::ofstream(dir / "user_files" / "image001.jpg") << "my own picture";
-    EXPECT_EXIT(
-        {
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = plain + 500;
-            std::signal(SIGXFSZ, SIG_IGN);
-            setrlimit(RLIMIT_FSIZE, &limit);
-            const S_HtmlWriterResult result = ConvertTo(dir / "source.pdf", dir / "user.html");
-            const bool page3 = result.message.find("page 3") != std::string::npos;
-            std::_Exit(!result.written && page3 ? 7 : 1);
-        },
-        testing::ExitedWithCode(7), "");
+    const auto convertOnAFullDisk = [&] {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = plain + 500;
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const S_HtmlWriterResult result = ConvertTo(dir / "source.pdf", dir / "user.html");
+        const bool page3 = result.message.find("page 3") != std::string::npos;
+        std::_Exit(!result.written && page3 ? 7 : 1);
+    };
+    EXPECT_EXIT(convertOnAFullDisk(), testing::ExitedWithCode(7), "");
     EXPECT_EQ(ReadFile(dir / "user.html"), "my own page");
     EXPECT_EQ(Entries(dir / "user_files"), (std::set<std::string>{"image001.jpg"}));
     EXPECT_EQ(ReadFile(dir / "user_files" / "image001.jpg"), "my own picture");

@@ -202,16 +202,14 @@ TEST(ExportPagesAsImagesDeathTest, APageThatCannotBeSavedFailsTheExport) {
             S_ImageExportSettings settings;
             settings.type = type;
             settings.multipage = multipage;
-            EXPECT_EXIT(
-                {
-                    rlimit limit{};
-                    limit.rlim_cur = limit.rlim_max = 64;
-                    std::signal(SIGXFSZ, SIG_IGN);
-                    setrlimit(RLIMIT_FSIZE, &limit);
-                    const S_ImageExportResult result = run.Export(settings);
-                    std::_Exit(result.stopped && !result.message.empty() ? 7 : 1);
-                },
-                testing::ExitedWithCode(7), "");
+            const auto exportOnAFullDisk = [&] {
+                const rlimit limit{64, 64};
+                std::signal(SIGXFSZ, SIG_IGN);
+                setrlimit(RLIMIT_FSIZE, &limit);
+                const S_ImageExportResult result = run.Export(settings);
+                std::_Exit(result.stopped && !result.message.empty() ? 7 : 1);
+            };
+            EXPECT_EXIT(exportOnAFullDisk(), testing::ExitedWithCode(7), "");
         }
     }
 }
