@@ -52,7 +52,8 @@ TEST(SpoolServerTest, AddsListsPurgesAndDeletesOnAPrivateServer) {
     ASSERT_TRUE(cupsd.Started()) << cupsd.StartLog();
     std::ofstream(dir / "t.ppd") << kPpd;
     std::vector<SpoolPrinter> printers;
-    ASSERT_TRUE(ListSpoolPrinters(printers).ok);
+    const SpoolResult listed = ListSpoolPrinters(printers);
+    ASSERT_TRUE(listed.ok) << listed.status << ": " << listed.message;
     EXPECT_TRUE(printers.empty());
     SpoolQueue queue{"SpoolTest",
                      "file:/dev/null",

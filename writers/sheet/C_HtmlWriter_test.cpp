@@ -175,7 +175,8 @@ TEST(CHtmlWriterDeathTest, AFailedWriteFailsTheRunAndLeavesTheUsersFilesAlone) {
     std::ofstream(dir / "user_files" / "image001.jpg") << "my own picture";
     EXPECT_EXIT(
         {
-            const rlimit limit{plain + 500, plain + 500};
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = plain + 500;
             std::signal(SIGXFSZ, SIG_IGN);
             setrlimit(RLIMIT_FSIZE, &limit);
             const S_HtmlWriterResult result = ConvertTo(dir / "source.pdf", dir / "user.html");
