@@ -205,7 +205,9 @@ TEST(ExportPagesAsImagesDeathTest, APageThatCannotBeSavedFailsTheExport) {
             settings.multipage = multipage;
             EXPECT_EXIT(
                 {
-                    const rlimit limit{64, 64};
+                    rlimit limit{};
+                    limit.rlim_cur = 64;
+                    limit.rlim_max = 64;
                     std::signal(SIGXFSZ, SIG_IGN);
                     setrlimit(RLIMIT_FSIZE, &limit);
                     const S_ImageExportResult result = run.Export(settings);
