@@ -72,8 +72,8 @@ void C_SinkAppend::AppendToCurrent(float blankMultiplier, S_FixedPosSize_TextIte
         return;
     }
     C_SinkStyleRuns(facts).Apply(item, plan, index);
-    if (!blank && g_bDetectLinks && upright) {
-        content.TrackLinkAnnotation(glyph.x + glyph.width / 2.0F, glyph.y - glyph.height / 2.0F);
+    if (!blank && g_bDetectLinks) {
+        content.TrackLinkAnnotationAt(glyph);
     }
     item.advanceEnd = std::max(x + glyph.width, item.inkEnd);
     if (!blank) {

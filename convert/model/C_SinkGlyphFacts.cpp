@@ -3,6 +3,7 @@
 #include "convert/model/ConversionOptions.h"
 #include "convert/model/IFontTable.h"
 #include "convert/model/NumberRecognition.h"
+#include "convert/model/PageGeometry.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_SinkFontMemo.h"
 #include "convert/model/TextItemArrays.h"
@@ -31,8 +32,10 @@ void C_SinkGlyphFacts::TestSymbolFace(S_SinkFontMemo& memo) const {
 }
 
 S_SinkFontEntry C_SinkGlyphFacts::LookUpFontInTable(S_SinkFontMemo& memo) const {
-    const std::int32_t id =
-        fonts->FindOrAdd(glyph.code, glyph.height, glyph.textColour, glyph.font);
+    // A quarter-turned glyph is recorded with its sides exchanged: its width is its size.
+    const float heightPt =
+        SwapsNominalSides(((glyph.angle % 360) + 360) % 360) ? glyph.width : glyph.height;
+    const std::int32_t id = fonts->FindOrAdd(glyph.code, heightPt, glyph.textColour, glyph.font);
     const S_FixedPosSize_FontTableEntry* entry = fonts->Find(id);
     const std::int32_t size = entry != nullptr ? TruncatedSize(entry->size) : 0;
     const std::u16string_view faceName =

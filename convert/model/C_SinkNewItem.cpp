@@ -274,9 +274,8 @@ void C_SinkNewItem::PlaceFirstGlyph(S_FixedPosSize_TextItem& item) {
         content.AppendGlyph(glyph.code, glyph.x, glyph.y, glyph.width, glyph.height,
                             glyph.textColour, glyph.font, glyph.angle, glyph.zStamp,
                             glyph.pictureIndex);
-        if (g_bDetectLinks && facts.IsUpright()) {
-            content.TrackLinkAnnotation(glyph.x + glyph.width / 2.0F,
-                                        glyph.y - glyph.height / 2.0F);
+        if (g_bDetectLinks) {
+            content.TrackLinkAnnotationAt(glyph);
         }
     }
     item.advanceEnd = glyph.x + glyph.width;

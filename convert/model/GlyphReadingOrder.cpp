@@ -43,7 +43,9 @@ void OrderGlyphsForReading(S_FixedPosSize_GlyphList& list) {
             continue;
         }
         const float middle = current->x + current->width / 2.0F;
-        if (!(dy < 1.0F) || !(middle < before->x)) {
+        // Turned glyphs keep their drawing order: text at 180 degrees runs right to left on
+        // one row, and sorting it by x would spell it backwards.
+        if (!(dy < 1.0F) || !(middle < before->x) || current->angle != 0 || before->angle != 0) {
             before = current++;
             continue;
         }

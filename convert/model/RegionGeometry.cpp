@@ -39,11 +39,6 @@ void SetLimits(S_FixedPosSize_SelectionRegion& region,
 
 } // namespace
 
-std::int32_t QuarterTurn(std::int32_t degrees) {
-    const std::int32_t turned = ((degrees % 360) + 360) % 360;
-    return turned % 90 == 0 ? turned : 0;
-}
-
 void ClampRectToPage(std::int32_t& x1,
                      std::int32_t& y1,
                      std::int32_t& x2,

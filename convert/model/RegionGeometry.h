@@ -1,15 +1,13 @@
 #pragma once
 
+#include "convert/model/PageGeometry.h"
+
 #include <cstdint>
 
 namespace Vantrel::QST {
 
 class C_Minimal_4_Conversion_PageTreeNode_or_Page;
 struct S_FixedPosSize_SelectionRegion;
-
-// Rotation in degrees brought into 0, 90, 180 or 270: negative and full-turn values name the
-// same quarter turn (-90 is 270, -180 is 180); a value that is no quarter turn counts as 0.
-[[nodiscard]] std::int32_t QuarterTurn(std::int32_t degrees);
 
 // Keeps a rectangle drawn in a view (view units, `factor` per page unit) on the page: each x is
 // lowered to the page's extent across the screen and each y to its extent down the screen (the

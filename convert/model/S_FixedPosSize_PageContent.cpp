@@ -7,6 +7,7 @@
 #include "convert/model/DetectHyperlink.h"
 #include "convert/model/MergeTextItems.h"
 #include "convert/model/PageAnnotations.h"
+#include "convert/model/PageGeometry.h"
 #include "convert/model/SpliceItemInto.h"
 #include "convert/model/SplitTextItemAt.h"
 #include "convert/model/TextItemArrays.h"
@@ -108,7 +109,8 @@ void FoldOverlayInto(S_FixedPosSize_PageContent& page,
 constexpr std::int32_t kMaxLinksPerPage = 4096;
 
 // Whether (x, y), page units, lies in link `index`, whose rectangle is given in the page's
-// default user space (points, y up from the page's origin).
+// default user space: the page's geometry turns it as the page is shown (a page with /Rotate 90
+// shows its user space's x running down), where the glyphs are.
 bool LinkContains(const PageAnnotations& links,
                   const C_Minimal_4_Conversion_PageTreeNode_or_Page& page,
                   std::int32_t index,
@@ -119,14 +121,8 @@ bool LinkContains(const PageAnnotations& links,
     float x2 = 0;
     float y2 = 0;
     links.GetLinkRect(index, x1, y1, x2, y2);
-    const auto height = static_cast<float>(page.height);
-    const auto originX = static_cast<float>(page.originX);
-    const auto originY = static_cast<float>(page.originY);
-    const float left = std::min(x1, x2) - originX;
-    const float right = std::max(x1, x2) - originX;
-    const float top = height - std::max(y1, y2) + originY;
-    const float bottom = height - std::min(y1, y2) + originY;
-    return x >= left && x <= right && y >= top && y <= bottom;
+    const S_PageRect box = C_PageGeometry::Of(&page).UserRectToDisplay(x1, y1, x2, y2);
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
 }
 
 struct FoundLink {
@@ -310,8 +306,10 @@ std::int32_t S_FixedPosSize_PageContent::AppendGlyph(char16_t code,
         item->lookBack = lastFinished;
     }
     item->empty = 0;
+    // A quarter-turned glyph is recorded with its sides exchanged: its width is its size.
+    const float sizePt = SwapsNominalSides(((angle % 360) + 360) % 360) ? width : height;
     const std::int32_t fontId =
-        document != nullptr ? FontTableLookup(*document, height, code, textColour, font) : 0;
+        document != nullptr ? FontTableLookup(*document, sizePt, code, textColour, font) : 0;
     return StoreCharacter(*item, code, fontId, x, width, height, true);
 }
 
@@ -352,6 +350,21 @@ bool S_FixedPosSize_PageContent::ResolveOverlay(S_FixedPosSize_TextItem& item) {
         FoldOverlayInto(*this, q, item, itemRight);
     }
     return true;
+}
+
+void S_FixedPosSize_PageContent::TrackLinkAnnotationAt(const S_SinkGlyph& glyph) {
+    if (glyph.angle == 0) {
+        TrackLinkAnnotation(glyph.x + glyph.width / 2.0F, glyph.y - glyph.height / 2.0F);
+        return;
+    }
+    // A quarter-turned glyph is recorded with its width and height exchanged.
+    const bool swapped = SwapsNominalSides(((glyph.angle % 360) + 360) % 360);
+    const double along = swapped ? glyph.height : glyph.width;
+    const double across = swapped ? glyph.width : glyph.height;
+    const double g = static_cast<double>(glyph.angle) * 3.14159265 / 180.0;
+    const double x = glyph.x + (std::cos(g) * along - std::sin(g) * across) / 2.0;
+    const double y = glyph.y - (std::sin(g) * along + std::cos(g) * across) / 2.0;
+    TrackLinkAnnotation(static_cast<float>(x), static_cast<float>(y));
 }
 
 void S_FixedPosSize_PageContent::TrackLinkAnnotation(float x, float y) {

@@ -95,6 +95,9 @@ class S_FixedPosSize_PageContent {
     // Opens or extends a hyperlink span of `current` when (x, y), page units, lies inside one of
     // the page's link annotations, and closes the open span when it does not.
     void TrackLinkAnnotation(float x, float y);
+    // TrackLinkAnnotation at the centre of a text glyph, upright or turned by its angle (a
+    // page with /Rotate shows its upright text turned, and its links over it).
+    void TrackLinkAnnotationAt(const S_SinkGlyph& glyph);
 
     // Appends a flow section; false, and nothing added, at kMaxSections or when the column
     // count exceeds kMaxColumnsPerSection or the two spans differ in size.

@@ -305,6 +305,14 @@ void C_PDF_ContentParser::TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Ope
             node.object = std::move(operands[0]);
         }
         break;
+    case OperandRule::DashPattern:
+        if (count > 0 && operands[0]->Is(PdfType::Array)) {
+            node.object = std::move(operands[0]);
+        }
+        if (count > 1) {
+            node.SetNumber(1, operands[1]->GetNumber());
+        }
+        break;
     case OperandRule::MarkedContent:
         text(0, 0, false);
         if (count > 1) {

@@ -16,7 +16,7 @@ constexpr std::array<S_PDF_OpcodeEntry, 76> kOpcodes{{
     {"J", Opcode::kSetLineCap, 1, R::Numbers},
     {"j", Opcode::kSetLineJoin, 1, R::Numbers},
     {"M", Opcode::kSetMiterLimit, 1, R::Numbers},
-    {"d", Opcode::kSetDash, 2, R::None},
+    {"d", Opcode::kSetDash, 2, R::DashPattern},
     {"ri", Opcode::kSetRenderingIntent, 1, R::None},
     {"i", Opcode::kSetFlatness, 1, R::None},
     {"gs", Opcode::kSetExtGState, 1, R::Name0},

@@ -14,6 +14,7 @@ enum class OperandRule : std::uint8_t {
     Text0,         // Tj and ': string 0 with its bytes
     QuoteText,     // ": numbers 0-1, string 2
     ArrayObject,   // TJ: the array as object operand
+    DashPattern,   // d: the dash array as object operand, number 1 the phase
     MarkedContent, // BDC: string 0 the tag, the property list as object operand
     SetColor,      // SC: numbers only for 1, 3 or 4 operands
     SetColorFill,  // sc: as SC, and the first four of more than four

@@ -2,18 +2,13 @@
 
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/DeviceContext.h"
+#include "convert/model/PageGeometry.h"
 #include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
 
 #include <cmath>
 #include <stdexcept>
 
 namespace Vantrel::QST {
-
-namespace {
-
-constexpr double kUnitsPerPoint = 20.0;
-
-} // namespace
 
 C_BitmapOCR_ConversionSource::C_BitmapOCR_ConversionSource(const std::filesystem::path& file) {
     if (!document.Open(file, u"", 0)) {
@@ -36,9 +31,9 @@ C_BitmapOCR_ConversionSource::DrawPageForConversion(std::int32_t pageNumber) {
                    .mode = 1,
                    .deviceContext = &capture,
                    .xScale = 72.0,
-                   .height = page->height * kUnitsPerPoint,
-                   .width = page->width * kUnitsPerPoint,
-                   .resolutionFactor = 1.0 / kUnitsPerPoint});
+                   .height = page->height * kDrawingUnitsPerPoint,
+                   .width = page->width * kDrawingUnitsPerPoint,
+                   .resolutionFactor = 1.0 / kDrawingUnitsPerPoint});
     S_Minimal_4_Conversion_Page* processed = creator.GetPage(pageNumber);
     return processed != nullptr ? processed->pageContent.get() : nullptr;
 }
@@ -60,8 +55,8 @@ std::unique_ptr<DeviceContext> C_BitmapOCR_ConversionSource::RenderPage(std::int
     if (page->width <= 0 || page->height <= 0) {
         throw std::runtime_error("page " + std::to_string(pageNumber) + " has no size");
     }
-    const double deviceWidth = std::ceil(page->width * dpi / 72.0 - 1e-6);
-    const double deviceHeight = std::ceil(page->height * dpi / 72.0 - 1e-6);
+    const double deviceWidth = DevicePixels(page->width, dpi);
+    const double deviceHeight = DevicePixels(page->height, dpi);
     if (deviceWidth > DeviceContext::kMaxSide || deviceHeight > DeviceContext::kMaxSide) {
         throw std::runtime_error("page too large at this resolution");
     }
@@ -72,13 +67,13 @@ std::unique_ptr<DeviceContext> C_BitmapOCR_ConversionSource::RenderPage(std::int
     }
     auto context = std::make_unique<DeviceContext>(std::move(*pixels));
     context->PatBlt(0, 0, context->Width(), context->Height(), Platform::Gfx::RasterOp::Whiteness);
-    const double resolutionFactor = dpi / 72.0 / kUnitsPerPoint;
+    const double resolutionFactor = dpi / kPointsPerInch / kDrawingUnitsPerPoint;
     draw.DrawPage({.pageNumber = pageNumber,
                    .mode = 0,
                    .deviceContext = context.get(),
                    .xScale = dpi,
-                   .height = page->height * kUnitsPerPoint,
-                   .width = page->width * kUnitsPerPoint,
+                   .height = page->height * kDrawingUnitsPerPoint,
+                   .width = page->width * kDrawingUnitsPerPoint,
                    .resolutionFactor = resolutionFactor});
     return context;
 }

@@ -3,6 +3,7 @@
 #include "convert/model/C_FixedPosSize_SelectionManager.h"
 #include "convert/model/C_Minimal_4_Conversion_Draw.h"
 #include "convert/model/DeviceContext.h"
+#include "convert/model/PageGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,8 +15,6 @@ namespace Vantrel::QST {
 namespace {
 
 constexpr double kScaleStep = 0.05;
-// Drawing units per point: the draw family's page sizes are in twentieths of a point.
-constexpr double kUnitsPerPoint = 20.0;
 
 std::optional<Platform::Gfx::DeviceContext> MakePixels(std::int32_t width, std::int32_t height) {
     try {
@@ -96,7 +95,7 @@ std::optional<S_OcrPageImage> RenderOcrPageImage(C_Minimal_4_Conversion_Draw& dr
         DeviceContext context(std::move(*pixels));
         context.PatBlt(0, 0, width, height, Platform::Gfx::RasterOp::Whiteness);
         const double dotsPerInch = 300.0 * scale;
-        const double resolutionFactor = dotsPerInch / 72.0 / kUnitsPerPoint;
+        const double resolutionFactor = dotsPerInch / kPointsPerInch / kDrawingUnitsPerPoint;
         draw.DrawPage({.pageNumber = pageNumber,
                        .mode = 0,
                        .deviceContext = &context,

@@ -6,6 +6,7 @@
 // the first is the page's content stream, the others objects 5, 6, ... that the page's
 // resources name in every category as /A, /B, ... (a name the object's kind does not suit is
 // damage the draw must survive), beside a plain Helvetica as /F0.
+#include "convert/model/PageGeometry.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/render/C_PDF_Creator.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr std::size_t kMaxObjects = 8;
 constexpr int kFirstObject = 5;
 constexpr double kPageSidePt = 200;
-constexpr double kDrawingUnitsPerPoint = 20.0;
 constexpr std::uint8_t kConversionMode = 1;
 
 // "/A 5 0 R /B 6 0 R ..." for every object of the input.
@@ -83,8 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         C_PDF_Draw draw(document, creator, nullptr);
         auto context = Vantrel::Platform::Gfx::DeviceContext::CreateCaptureOnly(
             static_cast<int>(kPageSidePt) + 1, static_cast<int>(kPageSidePt) + 1);
-        draw.DrawPageOn(context, 1, kConversionMode, 72.0, 1.0, kPageSidePt * kDrawingUnitsPerPoint,
-                        kPageSidePt * kDrawingUnitsPerPoint, 1.0 / kDrawingUnitsPerPoint);
+        (void)draw.DrawPageOn(context, 1, kConversionMode,
+                              {.height = kPageSidePt * kDrawingUnitsPerPoint,
+                               .width = kPageSidePt * kDrawingUnitsPerPoint,
+                               .resolutionFactor = 1.0 / kDrawingUnitsPerPoint});
     } catch (const C_PDF_Exception&) {
         // A clean refusal is a correct answer for hostile input.
     }

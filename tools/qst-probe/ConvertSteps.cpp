@@ -1,7 +1,7 @@
 #include "tools/qst-probe/ConvertSteps.h"
 
 #include "convert/model/IConversionSource.h"
-#include "tools/qst-probe/OpenConversionSource.h"
+#include "sources/document/OpenConversionSource.h"
 #include "tools/qst-probe/ProbeVerb.h"
 #include "writers/document/S_LayoutWriterRequest.h"
 
@@ -12,7 +12,7 @@ namespace Vantrel::Probe {
 
 std::unique_ptr<QST::IConversionSource> OpenSourceOrReport(const S_FileOutArgs& args) {
     try {
-        return OpenConversionSource(args.file, args.password);
+        return QST::OpenConversionSource(args.file, {.password = args.password});
     } catch (const std::runtime_error& e) {
         std::cerr << "error: " << e.what() << '\n';
         return nullptr;

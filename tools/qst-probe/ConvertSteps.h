@@ -18,7 +18,7 @@ namespace Vantrel::Probe {
 // Exit code of a conversion that an interrupt ended (the output holds the pages finished).
 inline constexpr int kExitCancelled = 4;
 
-// FILE opened as a conversion source (OpenConversionSource, with the password given); null
+// FILE opened as a conversion source (QST::OpenConversionSource, with the password given); null
 // after one "error:" line on standard error when it cannot be.
 [[nodiscard]] std::unique_ptr<QST::IConversionSource> OpenSourceOrReport(const S_FileOutArgs& args);
 

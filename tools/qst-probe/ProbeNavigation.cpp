@@ -1,7 +1,7 @@
 #include "tools/qst-probe/ProbeNavigation.h"
 
 #include "pdf/reader/C_PDF_PageTree.h"
-#include "platform/text/Utf.h"
+#include "sources/document/DocumentNavigation.h"
 #include "tools/qst-probe/ProbeReader.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
@@ -71,13 +71,7 @@ std::string TargetText(const QST::S_PDF_Destination& destination,
 }
 
 std::string LineText(std::u16string_view text) {
-    std::u16string line(text);
-    for (char16_t& unit : line) {
-        if (unit < 0x20) {
-            unit = u' ';
-        }
-    }
-    return Platform::Utf16ToUtf8(line);
+    return QST::LineText(text);
 }
 
 } // namespace Vantrel::Probe

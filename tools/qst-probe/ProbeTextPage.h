@@ -2,6 +2,7 @@
 
 #include "convert/model/IConversionSource.h"
 #include "convert/model/S_FixedPosSize_Glyph.h"
+#include "sources/document/C_Document.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,7 @@ class S_FixedPosSize_PageContent;
 namespace Vantrel::Probe {
 
 // A document opened for the probe's text verbs (glyphs, items, layout, text, convert), whatever
-// its file kind: the conversion source that OpenConversionSource picks by the file's content.
+// its file kind: the engine's document object, which picks the source by the file's content.
 // Pages are drawn as a conversion draws them (a capture-only context, page units: points, y down
 // from the page's top-left corner). One thread; the source's exceptions pass through.
 class ProbeTextDocument {
@@ -28,10 +29,11 @@ class ProbeTextDocument {
     ProbeTextDocument(const ProbeTextDocument&) = delete;
     ProbeTextDocument& operator=(const ProbeTextDocument&) = delete;
 
-    [[nodiscard]] QST::IConversionSource& Source() { return *source; }
-    [[nodiscard]] QST::C_FixedPosSize_Document& Document() { return source->Document(); }
-    [[nodiscard]] std::int32_t PageCount() { return source->PageCount(); }
-    [[nodiscard]] bool HasPage(std::int32_t pageNumber) { return source->HasPage(pageNumber); }
+    [[nodiscard]] QST::C_Document& Opened() { return *document; }
+    [[nodiscard]] QST::IConversionSource& Source() { return document->Source(); }
+    [[nodiscard]] QST::C_FixedPosSize_Document& Document() { return Source().Document(); }
+    [[nodiscard]] std::int32_t PageCount() { return Source().PageCount(); }
+    [[nodiscard]] bool HasPage(std::int32_t pageNumber) { return Source().HasPage(pageNumber); }
 
     // The glyph records of a page in drawing order, read before the end of the page turns them
     // into text items. Throws std::runtime_error when the page does not exist or the document
@@ -50,11 +52,16 @@ class ProbeTextDocument {
     [[nodiscard]] QST::S_FixedPosSize_PageContent* RecognisedItems(std::int32_t pageNumber);
 
     // Frees a drawn page's content (a long document need not keep them all).
-    void ReleasePage(std::int32_t pageNumber) { source->ReleasePage(pageNumber); }
+    void ReleasePage(std::int32_t pageNumber) { Source().ReleasePage(pageNumber); }
 
   private:
-    std::unique_ptr<QST::IConversionSource> source;
+    std::unique_ptr<QST::C_Document> document;
 };
+
+// Options that open a document with the password given on the command line (tried once: a
+// wrong one fails the open) or none.
+[[nodiscard]] QST::S_DocumentOpenOptions OpenOptionsWithPassword(const std::string& password,
+                                                                 bool lazyPageTree);
 
 // A page number from the command line (from 1); throws UsageError.
 [[nodiscard]] std::int32_t ParsePageNumber(const std::string& text);

@@ -1,45 +1,43 @@
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
-#include "pdf/reader/C_PDF_Document.h"
-#include "sources/xps/C_XPS_ConversionSource.h"
-#include "tools/qst-probe/OpenConversionSource.h"
+#include "convert/model/IConversionSource.h"
+#include "pdf/reader/C_PDF_PageTree.h"
+#include "pdf/render/draw/C_PDF_ConversionSource.h"
+#include "sources/document/C_Document.h"
 #include "tools/qst-probe/ProbeReader.h"
+#include "tools/qst-probe/ProbeTextPage.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
 #include <algorithm>
 #include <iostream>
-#include <stdexcept>
 
 namespace Vantrel::Probe {
 
 namespace {
 
-std::u16string Widen(const std::string& text) {
-    return {text.begin(), text.end()};
+// The pages a lazily read PDF page tree holds so far; every page otherwise.
+std::int32_t ListedPages(QST::C_Document& document, bool lazy) {
+    auto* pdf = dynamic_cast<QST::C_PDF_ConversionSource*>(&document.Source());
+    if (!lazy || pdf == nullptr || pdf->Document().PageTree() == nullptr) {
+        return document.PageCount();
+    }
+    return pdf->Document().PageTree()->PagesBuilt();
 }
 
-// The same lines for a document the conversion source reads (an XPS package: every page).
-int PrintSourceInfo(const std::string& path) {
-    const auto source = OpenConversionSource(path);
-    QST::C_FixedPosSize_Document& document = source->Document();
-    std::cout << "pages: " << document.pageCount << '\n';
-    for (std::int32_t number = 1; number <= document.pageCount; ++number) {
-        const QST::C_Minimal_4_Conversion_PageTreeNode_or_Page* page = document.GetPage(number, 0);
-        if (page == nullptr) {
-            std::cerr << "warning: page " << number << " cannot be read\n";
-            continue;
-        }
-        std::cout << "page " << number << ": " << page->width << " x " << page->height << " rot "
-                  << page->rotation << '\n';
-    }
-    return kExitOk;
+void PrintPage(std::int32_t number,
+               std::int32_t width,
+               std::int32_t height,
+               std::int32_t rotation) {
+    std::cout << "page " << number << ": " << width << " x " << height << " rot " << rotation
+              << '\n';
 }
 
 } // namespace
 
-// "pages: N", then "page I: W x H rot R" for every page (points, as the page object gives them).
-// With --lazy the page tree is built lazily and only the pages it built are listed. A page that
-// cannot be read is named on stderr and skipped.
+// "pages: N", then "page I: W x H rot R" for every page (points, as the page object gives them,
+// before its rotation). With --lazy a PDF page tree is built lazily and only the pages it built
+// are listed. A page that cannot be read is named on stderr and skipped. PDF, XPS and raster
+// images alike.
 int RunInfoVerb(std::span<const std::string> args) {
     std::vector<std::string> rest(args.begin(), args.end());
     const auto lazyFlag = std::find(rest.begin(), rest.end(), "--lazy");
@@ -48,23 +46,20 @@ int RunInfoVerb(std::span<const std::string> args) {
         rest.erase(lazyFlag);
     }
     const ReaderArgs parsed = ParseReaderArgs(rest, 1);
-    if (QST::IsXpsPackage(parsed.positional[0])) {
-        return PrintSourceInfo(parsed.positional[0]);
-    }
-    QST::C_PDF_Document document;
-    if (!document.Open(parsed.positional[0], Widen(parsed.password), lazy ? 0 : 1)) {
-        throw std::runtime_error("cannot open " + parsed.positional[0]);
-    }
-    std::cout << "pages: " << document.pageCount << '\n';
-    const std::int32_t listed = lazy ? document.PageTree()->PagesBuilt() : document.pageCount;
+    const auto document =
+        QST::C_Document::Open(parsed.positional[0], OpenOptionsWithPassword(parsed.password, lazy));
+    std::cout << "pages: " << document->PageCount() << '\n';
+    const std::int32_t listed = ListedPages(*document, lazy);
+    QST::C_FixedPosSize_Document& pages = document->Source().Document();
     for (std::int32_t number = 1; number <= listed; ++number) {
-        const QST::C_PDF_PageTreeNode_or_Page* page = document.GetPage(number, 0);
+        // The page records as they stand: asking the document object for a page would read a
+        // lazy tree in full.
+        const QST::C_Minimal_4_Conversion_PageTreeNode_or_Page* page = pages.GetPage(number, 0);
         if (page == nullptr) {
             std::cerr << "warning: page " << number << " cannot be read\n";
             continue;
         }
-        std::cout << "page " << number << ": " << page->width << " x " << page->height << " rot "
-                  << page->rotation << '\n';
+        PrintPage(number, page->width, page->height, page->rotation);
     }
     return kExitOk;
 }

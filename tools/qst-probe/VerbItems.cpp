@@ -1,5 +1,6 @@
 #include "convert/model/DetectHyperlink.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/TurnedTextItems.h"
 #include "tools/qst-probe/ProbeItemLine.h"
 #include "tools/qst-probe/ProbeOcr.h"
 #include "tools/qst-probe/ProbeTextPage.h"
@@ -14,8 +15,9 @@ namespace Vantrel::Probe {
 namespace {
 
 // The page's text items in drawing order, one line each (ProbeItemLine.h); hidden (`empty`)
-// items are left out. Web addresses written in the text become links first, as the writers
-// find them before they write an item.
+// items are left out, but for turned text, which is hidden from the upright flow only. Web
+// addresses written in the text become links first, as the writers find them before they write an
+// item.
 void AppendPageItemLines(std::string& lines, QST::S_FixedPosSize_PageContent* content) {
     if (content == nullptr) {
         return;
@@ -24,7 +26,7 @@ void AppendPageItemLines(std::string& lines, QST::S_FixedPosSize_PageContent* co
     std::size_t budget = content->ItemCount();
     for (QST::S_FixedPosSize_TextItem* item = content->items; item != nullptr && budget > 0;
          item = item->next, --budget) {
-        if (item->empty != 0) {
+        if (item->empty != 0 && !QST::IsTurnedTextItem(*item)) {
             continue;
         }
         AppendItemLine(lines, *QST::DetectHyperlink(item));

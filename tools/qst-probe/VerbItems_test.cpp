@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -277,6 +278,60 @@ TEST_F(VerbItemsTest, AllPagesEachUnderTheirHeader) {
     ASSERT_TRUE(single.has_value());
     EXPECT_FALSE(single->empty());
     EXPECT_EQ(withoutFontIds({page2 + 1, lines->end()}), withoutFontIds(*single));
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Text on a turned page or drawn turned reaches the items (as turned items), the plain text and
+// HTML with the words pdftotext reads, in their order.
+TEST_F(VerbItemsTest, TurnedTextReachesItemsTextAndHtml) {
+    const std::string show = "(Turned words here) Tj ET";
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* pageEntries;
+    };
+    const Case cases[] = {
+        {"PageRotate90", "BT /F1 20 Tf 20 100 Td " + show, " /Rotate 90"},
+        {"PageRotate180", "BT /F1 20 Tf 20 100 Td " + show, " /Rotate 180"},
+        {"PageRotate270", "BT /F1 20 Tf 20 100 Td " + show, " /Rotate 270"},
+        {"Text90", "BT /F1 20 Tf 0 1 -1 0 150 10 Tm " + show, ""},
+        {"Text180", "BT /F1 20 Tf -1 0 0 -1 250 120 Tm " + show, ""},
+        {"Text270", "BT /F1 20 Tf 0 -1 1 0 150 190 Tm " + show, ""},
+        {"UpsideDown", "BT /F1 20 Tf 1 0 0 -1 20 100 Tm " + show, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir.Path() / (std::string(c.name) + ".pdf");
+        TextPage(c.content, "/F1 5 0 R", {kHelvetica}, c.pageEntries).WriteTo(file);
+        const auto theirs = Testing::PdftotextRawWords(file);
+        ASSERT_TRUE(theirs.has_value()) << "pdftotext failed";
+        ASSERT_EQ(*theirs, (std::vector<std::string>{"Turned", "words", "here"}));
+        EXPECT_EQ(Testing::ItemWords(file), *theirs);
+        const fs::path text = dir.Path() / (std::string(c.name) + ".txt");
+        ASSERT_EQ(Testing::RunProbe({"text", file.string(), text.string()}).exitCode, 0);
+        std::string written = ReadText(text);
+        if (written.rfind("\xEF\xBB\xBF", 0) == 0) {
+            written.erase(0, 3); // the text file starts with its byte order mark
+        }
+        EXPECT_EQ(Testing::SplitWords(written), *theirs);
+    }
+}
+
+// A link over text on a page with /Rotate 90 marks the text under it, and HTML links it.
+TEST_F(VerbItemsTest, LinkOnAQuarterTurnedPageReachesItsText) {
+    const fs::path file = dir.Path() / "link90.pdf";
+    TextPage("BT /F1 20 Tf 20 100 Td (Linked) Tj ET", "/F1 5 0 R",
+             {kHelvetica, "<< /Type /Annot /Subtype /Link /Rect [15 95 100 125] /Border [0 0 0] "
+                          "/A << /S /URI /URI (https://example.org/turned) >> >>"},
+             " /Rotate 90 /Annots [6 0 R]")
+        .WriteTo(file);
+    const fs::path html = dir.Path() / "link90.html";
+    ASSERT_EQ(Testing::RunProbe({"convert", file.string(), html.string()}).exitCode, 0);
+    EXPECT_NE(ReadText(html).find("href=\"https://example.org/turned\""), std::string::npos);
 }
 
 TEST_F(VerbItemsTest, BadArgumentsAndMissingPagesFail) {

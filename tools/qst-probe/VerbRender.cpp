@@ -1,10 +1,5 @@
-#include "pdf/reader/C_PDF_Document.h"
-#include "pdf/render/C_PDF_Creator.h"
-#include "pdf/render/C_PDF_Global_Resources.h"
-#include "pdf/render/draw/C_PDF_Draw.h"
-#include "pdf/render/draw/RenderPdfPage.h"
-#include "sources/xps/C_XPS_ConversionSource.h"
-#include "tools/qst-probe/OpenConversionSource.h"
+#include "convert/model/IConversionSource.h"
+#include "sources/document/C_Document.h"
 #include "tools/qst-probe/ProbePageRange.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
@@ -31,23 +26,6 @@ std::string PageFileName(const std::string& pattern, std::int32_t pageNumber) {
     return at == std::string::npos ? name : name.replace(at, 2, std::to_string(pageNumber));
 }
 
-// Draws each page with `render` (page number to a pixel context), writes it as a PNG named from
-// OUT and lets it go with `release`.
-template <typename Render, typename Release>
-void WritePagePngs(const std::vector<std::int32_t>& pages,
-                   const std::string& out,
-                   Render render,
-                   Release release) {
-    for (const std::int32_t pageNumber : pages) {
-        const auto context = render(pageNumber);
-        const std::string name = PageFileName(out, pageNumber);
-        if (context->WritePng(name) != Platform::Gfx::Status::Ok) {
-            throw std::runtime_error("cannot write " + name);
-        }
-        release(pageNumber);
-    }
-}
-
 } // namespace
 
 // Draws page PAGE of FILE at DPI and writes it as an RGBA PNG; prints nothing on success.
@@ -68,30 +46,23 @@ int RunRenderVerb(std::span<const std::string> args) {
     if ((!several && firstPage < 1) || !(dpi > 0)) {
         throw UsageError("page and resolution must be positive");
     }
-    if (QST::IsXpsPackage(args[0])) {
-        const auto source = OpenConversionSource(args[0]);
-        const std::vector<std::int32_t> pages =
-            several ? ParsePageRange(args[1], source->PageCount()) : std::vector{firstPage};
-        WritePagePngs(
-            pages, out, [&](std::int32_t page) { return source->RenderPage(page, dpi); },
-            [&](std::int32_t page) { source->ReleasePage(page); });
-        return kExitOk;
-    }
-    QST::C_PDF_Document document(QST::C_PDF_Global_Resources::Factory());
     // Page 1 is drawn from the quick page tree that holds it alone, as a document is first shown:
     // the other pages' objects (a page of many thousand links, say) are then never read. Any
-    // other page needs the whole tree.
-    const std::int32_t fullTree = firstPage == 1 ? 0 : 1;
-    if (!document.Open(args[0], u"", fullTree)) {
-        throw std::runtime_error("cannot open " + args[0]);
-    }
+    // other page reads the whole tree.
+    const auto document = QST::C_Document::Open(args[0], {.lazyPageTree = true});
     const std::vector<std::int32_t> pages =
-        several ? ParsePageRange(args[1], document.pageCount) : std::vector{firstPage};
-    QST::C_PDF_Creator creator(document);
-    QST::C_PDF_Draw draw(document, creator, nullptr);
-    WritePagePngs(
-        pages, out, [&](std::int32_t page) { return QST::RenderPdfPage(draw, page, dpi); },
-        [&](std::int32_t page) { creator.ReleasePage(page); });
+        several ? ParsePageRange(args[1], document->PageCount()) : std::vector{firstPage};
+    for (const std::int32_t pageNumber : pages) {
+        if (pageNumber > document->PageCount()) {
+            throw std::runtime_error("page " + std::to_string(pageNumber) + " does not exist");
+        }
+        const auto drawn = document->DrawPage(pageNumber, dpi / QST::kPointsPerInch);
+        const std::string name = PageFileName(out, pageNumber);
+        if (!drawn || drawn->WritePng(name) != Platform::Gfx::Status::Ok) {
+            throw std::runtime_error("cannot write " + name);
+        }
+        document->Source().ReleasePage(pageNumber);
+    }
     return kExitOk;
 }
 

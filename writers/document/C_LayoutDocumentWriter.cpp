@@ -10,7 +10,7 @@
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
 #include "convert/model/OcrHook.h"
-#include "convert/model/PageExtent.h"
+#include "convert/model/PageGeometry.h"
 #include "convert/model/RequestedPageList.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_PathRecord.h"

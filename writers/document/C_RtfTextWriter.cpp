@@ -8,11 +8,12 @@
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
-#include "convert/model/PageExtent.h"
+#include "convert/model/PageGeometry.h"
 #include "convert/model/RequestedPageList.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
+#include "convert/model/TurnedTextItems.h"
 #include "platform/text/Utf.h"
 #include "writers/document/C_RtfDocumentFile.h"
 #include "writers/document/C_RtfOutput.h"
@@ -82,6 +83,7 @@ void C_TextRun::WritePage(std::int32_t pageNumber) {
     if (content == nullptr) {
         return;
     }
+    ShowTurnedItems(*content);
     SelectWholePage(*content);
     // The analysis may put another item list in place (a page read by OCR); the page keeps
     // its own list for the next use.

@@ -2,6 +2,7 @@
 
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
+#include "convert/model/TurnedTextItems.h"
 #include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_OdtRunFormatter.h"
@@ -138,8 +139,7 @@ void WriteOdtTurnedText(S_EmitterContext& context, S_FixedPosSize_TextItem& item
 } // namespace
 
 bool IsGraphicTextItem(const S_FixedPosSize_TextItem& item) {
-    return item.closed != 0 && item.angle > 0 && item.isGraphic == 0 && item.headerFooter == 0 &&
-           !ItemText(item).empty();
+    return IsTurnedTextItem(item) && item.headerFooter == 0 && !ItemText(item).empty();
 }
 
 std::int32_t WriteGraphicTextShapes(S_EmitterContext& context, S_FixedPosSize_TextItem* first) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert/model/PageExtent.h"
+#include "convert/model/PageGeometry.h"
 #include "writers/document/S_LayoutWriterRequest.h"
 
 #include <cstdint>

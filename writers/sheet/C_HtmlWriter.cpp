@@ -14,12 +14,13 @@
 #include "convert/model/IProgressSink.h"
 #include "convert/model/ItemScriptPosition.h"
 #include "convert/model/OcrHook.h"
-#include "convert/model/PageExtent.h"
+#include "convert/model/PageGeometry.h"
 #include "convert/model/RequestedPageList.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
+#include "convert/model/TurnedTextItems.h"
 #include "platform/files/ReplaceFileContents.h"
 #include "platform/image/ImageEncoder.h"
 #include "platform/text/Utf.h"
@@ -302,6 +303,7 @@ void C_HtmlWriter::C_Run::WritePage(std::int32_t pageNumber) {
     S_FixedPosSize_TextItem* first = nullptr;
     bool ocrPage = false;
     if (content != nullptr) {
+        ShowTurnedItems(*content);
         SelectWholePage(*content);
         ocrPage = OcrHookInstalled() && ShouldRunOcr(document, *content);
         AnalysePage(*content, pageNumber, &document);

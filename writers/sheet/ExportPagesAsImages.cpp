@@ -5,7 +5,7 @@
 #include "convert/model/DeviceContext.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
-#include "convert/model/PageExtent.h"
+#include "convert/model/PageGeometry.h"
 #include "convert/model/RequestedPageList.h"
 #include "platform/files/ReplaceFileContents.h"
 #include "platform/image/ImageEncoder.h"

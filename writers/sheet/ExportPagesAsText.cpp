@@ -13,6 +13,7 @@
 #include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
+#include "convert/model/TurnedTextItems.h"
 #include "platform/files/ReplaceFileContents.h"
 #include "platform/text/Utf.h"
 
@@ -141,6 +142,7 @@ const S_FixedPosSize_PageContent* AnalysedPage(IConversionSource& source, std::i
     if (content == nullptr) {
         return nullptr;
     }
+    ShowTurnedItems(*content);
     SelectWholePage(*content);
     // The analysis may put another item list in place (a page read by OCR); the page keeps
     // its own list for the next use.

@@ -2,7 +2,7 @@
 
 #include "convert/model/DeviceContext.h"
 #include "convert/model/IConversionSource.h"
-#include "convert/model/PageExtent.h"
+#include "convert/model/PageGeometry.h"
 #include "platform/image/ImageEncoder.h"
 #include "writers/sheet/PagePixels.h"
 

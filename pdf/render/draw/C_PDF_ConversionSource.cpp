@@ -48,9 +48,12 @@ std::optional<std::size_t> SampleIndex(std::int32_t pageNumber) {
 } // namespace
 
 C_PDF_ConversionSource::C_PDF_ConversionSource(const std::filesystem::path& file,
-                                               const std::u16string& password)
+                                               const S_OpenSettings& settings)
     : document(C_PDF_Global_Resources::Factory()) {
-    if (!document.Open(file, password, 1)) {
+    document.SetPasswordPrompt(settings.passwordPrompt);
+    const bool opened = document.Open(file, settings.password, settings.lazyPageTree ? 0 : 1);
+    document.SetPasswordPrompt(nullptr);
+    if (!opened) {
         throw std::runtime_error("cannot open " + file.string());
     }
     if (!document.fontTable) {

@@ -24,10 +24,21 @@ class C_PDF_Draw;
 // again, and fails, when asked for).
 class C_PDF_ConversionSource final : public IConversionSource {
   public:
-    // Opens the file unattended (no password prompt); throws std::runtime_error when it cannot
-    // be opened.
+    // How the file is opened: the password tried first, the prompt asked when it does not fit
+    // (null: unattended, none is asked) and whether the page tree is read lazily (page 1 only;
+    // the first request for another page reads the whole tree).
+    struct S_OpenSettings {
+        IPasswordPrompt* passwordPrompt = nullptr;
+        bool lazyPageTree = false;
+        std::u16string password = {};
+    };
+
+    // Opens the file; throws std::runtime_error when it cannot be opened, C_PDF_Exception for
+    // a password not given or an unsupported encryption. The prompt is borrowed for the open.
     explicit C_PDF_ConversionSource(const std::filesystem::path& file,
-                                    const std::u16string& password = {});
+                                    const S_OpenSettings& settings);
+    explicit C_PDF_ConversionSource(const std::filesystem::path& file)
+        : C_PDF_ConversionSource(file, S_OpenSettings{}) {}
     ~C_PDF_ConversionSource() override;
     C_PDF_ConversionSource(const C_PDF_ConversionSource&) = delete;
     C_PDF_ConversionSource& operator=(const C_PDF_ConversionSource&) = delete;

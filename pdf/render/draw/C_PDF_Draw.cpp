@@ -4,6 +4,7 @@
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IProgressSink.h"
+#include "convert/model/PageGeometry.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/ScopedSwitch.h"
 #include "pdf/reader/C_PDF_Document.h"
@@ -16,6 +17,7 @@
 #include "pdf/render/S_PDF_SimpleResources.h"
 #include "pdf/render/S_PDF_XObject.h"
 #include "pdf/render/draw/C_SelectedPageExtraction.h"
+#include "pdf/render/draw/DashPattern.h"
 #include "pdf/render/draw/ReadActualText.h"
 
 #include <algorithm>
@@ -26,8 +28,19 @@ using namespace Platform::Gfx;
 
 namespace {
 
+// The drawing of a page for conversion, which shows the form fields' values in their
+// appearances (the view draws its own field overlay instead).
+constexpr std::uint8_t kConversionMode = 1;
+
+std::array<float, 6> NumbersAsMatrix(const S_PDF_Operator& op) {
+    const auto f = [&](std::size_t i) { return static_cast<float>(op.numbers[i]); };
+    return {f(0), f(1), f(2), f(3), f(4), f(5)};
+}
+
+} // namespace
+
 // Tidies the page's Graphics when an exception leaves the drawing early.
-class PageTidyGuard {
+class C_PDF_Draw::PageTidyGuard {
   public:
     explicit PageTidyGuard(C_PDF_Draw& draw) : draw(draw) {}
     ~PageTidyGuard() {
@@ -46,24 +59,13 @@ class PageTidyGuard {
     C_PDF_Draw& draw;
 };
 
-// The drawing of a page for conversion, which shows the form fields' values in their
-// appearances (the view draws its own field overlay instead).
-constexpr std::uint8_t kConversionMode = 1;
-
-std::array<float, 6> NumbersAsMatrix(const S_PDF_Operator& op) {
-    const auto f = [&](std::size_t i) { return static_cast<float>(op.numbers[i]); };
-    return {f(0), f(1), f(2), f(3), f(4), f(5)};
-}
-
-} // namespace
-
 C_PDF_Draw::C_PDF_Draw(C_PDF_Document& document,
                        C_PDF_Creator& creator,
                        C_FixedPosSize_SelectionManager* selection)
     : C_FixedPosSize_Draw(&document, &creator, selection), pdfDocument(document),
       pdfCreator(creator),
       globalResources(dynamic_cast<C_PDF_Global_Resources*>(document.Caches())), patterns(*this),
-      text(*this), type3Glyphs(*this), shapes(*this), pathRecorder(*this), painter(*this),
+      shapes(*this), pathRecorder(*this), text(*this), type3Glyphs(*this), painter(*this),
       colours(*this), pictures(*this) {
     text.type3Glyphs = [this](S_FixedPosSize_Font& font, std::uint8_t code) {
         type3Glyphs.Draw(font, code);
@@ -84,37 +86,43 @@ void C_PDF_Draw::DrawPage(const S_DrawPageParameters& parameters) {
     if (parameters.deviceContext == nullptr) {
         return;
     }
-    modeFlag1 = parameters.modeFlag1;
-    modeFlag2 = parameters.modeFlag2;
-    modeFlag3 = parameters.modeFlag3;
-    DrawPageOn(*parameters.deviceContext, parameters.pageNumber, parameters.mode, parameters.xScale,
-               parameters.zoom, parameters.height, parameters.width, parameters.resolutionFactor);
+    xScale = parameters.xScale;
+    zoom = parameters.zoom > 0 ? parameters.zoom : 1.0;
+    (void)DrawPageOn(*parameters.deviceContext, parameters.pageNumber, parameters.mode,
+                     {.glyphResolution = parameters.xScale,
+                      .zoom = parameters.zoom,
+                      .height = parameters.height,
+                      .width = parameters.width,
+                      .resolutionFactor = parameters.resolutionFactor,
+                      .modeFlag1 = parameters.modeFlag1,
+                      .modeFlag2 = parameters.modeFlag2,
+                      .modeFlag3 = parameters.modeFlag3});
 }
 
-void C_PDF_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
+bool C_PDF_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
                             std::int32_t pageNumber,
                             std::uint8_t mode,
-                            double glyphResolution,
-                            double drawZoom,
-                            double height,
-                            double width,
-                            double resolution) {
-    WithDocumentFailure("page " + std::to_string(pageNumber) + " cannot be drawn", [&] {
-        DrawPageContent(target, pageNumber, mode, glyphResolution, drawZoom, height, width,
-                        resolution);
-    });
+                            const S_PDF_DrawView& pageView) {
+    bool finished = false;
+    WithDocumentFailure("page " + std::to_string(pageNumber) + " cannot be drawn",
+                        [&] { finished = DrawPageContent(target, pageNumber, mode, pageView); });
+    return finished;
 }
 
-void C_PDF_Draw::DrawPageContent(Platform::Gfx::DeviceContext& target,
+bool C_PDF_Draw::Cancelled(std::size_t operatorsRun) const {
+    // A poll per operator would cost more than most operators; a page of a few hundred
+    // operators is drawn before anyone can ask to stop it.
+    constexpr std::size_t kOperatorsPerPoll = 256;
+    return view.cancel != nullptr && *view.cancel && operatorsRun % kOperatorsPerPoll == 0 &&
+           (*view.cancel)();
+}
+
+bool C_PDF_Draw::DrawPageContent(Platform::Gfx::DeviceContext& target,
                                  std::int32_t pageNumber,
                                  std::uint8_t mode,
-                                 double glyphResolution,
-                                 double drawZoom,
-                                 double height,
-                                 double width,
-                                 double resolution) {
+                                 const S_PDF_DrawView& pageView) {
     PageTidyGuard guard(*this);
-    BeginPage(pageNumber, mode, target, glyphResolution, drawZoom, height, width, resolution);
+    BeginPage(pageNumber, mode, target, pageView);
     if (pageObject != nullptr) {
         countVectorPoints = pageObject->vectorPointCount <= 0 ? 1 : 0;
         if (countVectorPoints != 0) {
@@ -131,29 +139,39 @@ void C_PDF_Draw::DrawPageContent(Platform::Gfx::DeviceContext& target,
         }
     }
     opStamp = 0;
+    bool cancelled = false;
     if (pageOperators != nullptr) {
+        std::size_t run = 0;
         for (const S_PDF_Operator& op : *pageOperators) {
+            if (Cancelled(++run)) {
+                cancelled = true;
+                break;
+            }
             opCursor = &op;
             ExecuteOperator(op);
         }
     }
-    if (mode == kConversionMode) {
+    if (mode == kConversionMode && !cancelled) {
         DrawWidgetAppearances();
     }
     countVectorPoints = 0;
     measuring = 0;
+    if (cancelled) {
+        // The glyphs of part of a page must not become its text items.
+        glyphs.reset();
+        pageContent = nullptr;
+    }
     FinishPage();
     guard.finished = true;
+    return !cancelled;
 }
 
 void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
                            std::uint8_t mode,
                            Platform::Gfx::DeviceContext& target,
-                           double glyphResolution,
-                           double drawZoom,
-                           double height,
-                           double width,
-                           double resolution) {
+                           const S_PDF_DrawView& pageView) {
+    view = pageView;
+    view.zoom = pageView.zoom > 0 ? pageView.zoom : 1.0;
     fillIsShading = fillIsTiling = fillIsPatternSpace = formFillFlag = inPatternCell = 0;
     patternCellCount = 0;
     inTilingFill = 0;
@@ -173,15 +191,13 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     graphics->SetCompositingMode(CompositingMode::SourceOver);
     path = GraphicsPath(FillMode::Alternate);
 
-    xScale = glyphResolution;
-    zoom = drawZoom > 0 ? drawZoom : 1.0;
-    pageHeight = height;
-    pageWidth = width;
-    resolutionFactor = resolution;
+    pageHeight = view.height;
+    pageWidth = view.width;
+    resolutionFactor = view.resolutionFactor;
     clipPendingNonZero = clipPendingEvenOdd = 0;
     formDepth = 0;
     lastImageObject = -1;
-    itemScale = 20.0 / zoom;
+    itemScale = kDrawingUnitsPerPoint / view.zoom;
     C_PDF_PageTreeNode_or_Page* page = pdfDocument.GetPageWithResources(pageNumber, 0);
     pageObject = page;
     currentResources = page != nullptr ? page->Resources() : nullptr;
@@ -244,6 +260,7 @@ void C_PDF_Draw::FinishPage() {
     currentResources = nullptr;
     pageOperators = nullptr;
     opCursor = nullptr;
+    view = S_PDF_DrawView{};
 }
 
 const std::vector<C_PDF_Draw::S_HandlerEntry>& C_PDF_Draw::HandlerTable() {
@@ -253,6 +270,7 @@ const std::vector<C_PDF_Draw::S_HandlerEntry>& C_PDF_Draw::HandlerTable() {
             {Opcode::kSetLineCap, &C_PDF_Draw::SetLineCap},
             {Opcode::kSetLineJoin, &C_PDF_Draw::SetLineJoin},
             {Opcode::kSetMiterLimit, &C_PDF_Draw::SetMiterLimit},
+            {Opcode::kSetDash, &C_PDF_Draw::SetDash},
             {Opcode::kSetExtGState, &C_PDF_Draw::ApplyExtGState},
             {Opcode::kSaveState, &C_PDF_Draw::SaveState},
             {Opcode::kRestoreState, &C_PDF_Draw::RestoreState},
@@ -308,6 +326,12 @@ void C_PDF_Draw::SetLineJoin(const S_PDF_Operator& op) {
 }
 void C_PDF_Draw::SetMiterLimit(const S_PDF_Operator& op) {
     state->miterLimit = op.numbers[0];
+}
+
+void C_PDF_Draw::SetDash(const S_PDF_Operator& op) {
+    state->dashLengths = ReadDashLengths(op.object.get());
+    state->dashPhase =
+        op.HasNumber(1) ? static_cast<float>(std::clamp(op.numbers[1], -1e6, 1e6)) : 0.0F;
 }
 
 void C_PDF_Draw::ApplyExtGState(const S_PDF_Operator& op) {

@@ -11,6 +11,7 @@
 #include "pdf/render/draw/C_PDF_StateStack.h"
 #include "pdf/render/draw/C_PDF_TextOperators.h"
 #include "pdf/render/draw/C_PDF_Type3GlyphDrawer.h"
+#include "pdf/render/draw/S_PDF_DrawView.h"
 #include "pdf/render/draw/S_PDF_GraphicsState.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/GraphicsPath.h"
@@ -59,18 +60,17 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
                               bool rebuild) override;
     // Height and width in drawing units (the page box times 20 / zoom, as the device shows the
     // page), the resolution factor in device pixels per drawing unit. A page that does not
-    // exist draws a white page.
+    // exist draws a white page. Stores the glyph resolution and zoom in xScale and zoom, where
+    // the next extraction of selected pages takes them.
     void DrawPage(const S_DrawPageParameters& parameters) override;
 
-    // The same on a graphics-layer context (what DrawPage's DeviceContext is).
-    void DrawPageOn(Platform::Gfx::DeviceContext& target,
+    // Draws on a graphics-layer context (what DrawPage's DeviceContext is) with the view of this
+    // drawing alone; nothing of it stays on the draw. False when the view's cancel poll stopped
+    // the drawing (the page's content is then left unfilled).
+    bool DrawPageOn(Platform::Gfx::DeviceContext& target,
                     std::int32_t pageNumber,
                     std::uint8_t mode,
-                    double xScale,
-                    double zoom,
-                    double height,
-                    double width,
-                    double resolutionFactor);
+                    const S_PDF_DrawView& view);
 
     void ExecuteOperator(const S_PDF_Operator& op);
 
@@ -104,18 +104,17 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     // Lists every picture the following drawings reach (null: none are listed).
     void SetPictureLog(std::vector<S_DrawnPicture>* log) { pictures.SetLog(log); }
 
-    // Page set-up and tidy-up around the operators (public for the extraction and tests).
+    // Page set-up and tidy-up around the operators (public for the glyph probe and tests): the
+    // view is held until FinishPage.
     void BeginPage(std::int32_t pageNumber,
                    std::uint8_t mode,
                    Platform::Gfx::DeviceContext& target,
-                   double glyphResolution,
-                   double drawZoom,
-                   double height,
-                   double width,
-                   double resolution);
+                   const S_PDF_DrawView& view);
     void FinishPage();
     // A fresh graphics state for the page: its initial transform and its whole-page clip.
     void ResetPageState();
+    // The view of the page being drawn (the default view between pages).
+    [[nodiscard]] const S_PDF_DrawView& View() const { return view; }
 
     C_PDF_Document& pdfDocument;
     C_PDF_Creator& pdfCreator;
@@ -125,44 +124,29 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     // The context the page is drawn on (borrowed for the page; null between pages).
     Platform::Gfx::DeviceContext* drawingTarget = nullptr;
     Platform::Gfx::GraphicsPath path;
-    Platform::Gfx::PointF currentPoint;
     std::int32_t imageCacheCount = 0;
     std::int32_t lastPageDrawn = -1;
     std::int32_t opStamp = 0;
     std::int32_t lastImageObject = -1;
     std::uint8_t countVectorPoints = 1;
-    std::uint8_t countXObjects = 1;
     std::uint8_t measuring = 1;
     std::uint8_t clipPendingNonZero = 0;
     std::uint8_t clipPendingEvenOdd = 0;
     std::uint8_t lastModeDrawn = 0;
-    std::uint8_t modeFlag1 = 0;
-    std::uint8_t modeFlag2 = 0;
-    std::uint8_t modeFlag3 = 0;
     std::int32_t formDepth = 0;
-    C_PDF_StateStack stateStack;
     std::unique_ptr<S_PDF_GraphicsState> state;
     C_PDF_Resources* currentResources = nullptr; // the page's, or the running form's
     std::u16string actualText;
-    std::uint8_t actualTextUsed = 0;
     std::uint8_t actualTextActive = 0;
-    const S_PDF_Operator* opCursor = nullptr;
     std::uint8_t fillIsShading = 0;
     std::uint8_t fillIsTiling = 0;
     std::uint8_t fillIsPatternSpace = 0;
     std::uint8_t formFillFlag = 0;
     std::uint8_t inPatternCell = 0;
-    std::array<float, 6> initialMatrix{1, 0, 0, 1, 0, 0};
     // Device space of the content that uses a pattern: the page's, a form's, or the tiling
     // cell's that encloses it; a pattern's Matrix maps onto it.
     std::array<float, 6> patternBase{1, 0, 0, 1, 0, 0};
-    std::int32_t uncolouredCells = 0;
     C_PDF_PatternPainter patterns;
-    std::int32_t patternCellCount = 0;
-    std::uint8_t inTilingFill = 0;
-    std::uint8_t tilingEnabled = 1;
-    C_PDF_TextOperators text;
-    C_PDF_Type3GlyphDrawer type3Glyphs;
     C_PDF_RuleCapture shapes;
     C_PDF_PathRecorder pathRecorder;
 
@@ -179,6 +163,7 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     void SetLineCap(const S_PDF_Operator& op);
     void SetLineJoin(const S_PDF_Operator& op);
     void SetMiterLimit(const S_PDF_Operator& op);
+    void SetDash(const S_PDF_Operator& op);
     void ApplyExtGState(const S_PDF_Operator& op);
     void SaveState(const S_PDF_Operator& op);
     void RestoreState(const S_PDF_Operator& op);
@@ -197,15 +182,13 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
 
     class ContentScope;
     class FormScope;
+    class PageTidyGuard;
 
-    void DrawPageContent(Platform::Gfx::DeviceContext& target,
-                         std::int32_t pageNumber,
-                         std::uint8_t mode,
-                         double glyphResolution,
-                         double drawZoom,
-                         double height,
-                         double width,
-                         double resolution);
+    [[nodiscard]] bool DrawPageContent(Platform::Gfx::DeviceContext& target,
+                                       std::int32_t pageNumber,
+                                       std::uint8_t mode,
+                                       const S_PDF_DrawView& pageView);
+    [[nodiscard]] bool Cancelled(std::size_t operatorsRun) const;
     void DoXObject(S_PDF_XObject& record, std::string_view name, bool inlineImage);
     void RunForm(S_PDF_XObject& form);
     // Draws the normal appearances of the page's shown widgets over its content, in the order
@@ -217,6 +200,19 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
 
     void SyncPatternFlags();
 
+    // The state only the drawing's own steps touch.
+    Platform::Gfx::PointF currentPoint;
+    std::uint8_t countXObjects = 1;
+    C_PDF_StateStack stateStack;
+    std::uint8_t actualTextUsed = 0;
+    const S_PDF_Operator* opCursor = nullptr;
+    std::array<float, 6> initialMatrix{1, 0, 0, 1, 0, 0};
+    std::int32_t uncolouredCells = 0;
+    std::int32_t patternCellCount = 0;
+    std::uint8_t inTilingFill = 0;
+    std::uint8_t tilingEnabled = 1;
+    C_PDF_TextOperators text;
+    C_PDF_Type3GlyphDrawer type3Glyphs;
     C_PDF_PathPainter painter;
     C_PDF_ColourOperators colours;
     C_PDF_PictureDrawer pictures;
@@ -224,6 +220,7 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     IProgressSink* progressSink = nullptr;
     std::vector<const S_PDF_XObject*> runningForms; // cycle guard
     const std::vector<S_PDF_Operator>* pageOperators = nullptr;
+    S_PDF_DrawView view;
 };
 
 } // namespace Vantrel::QST

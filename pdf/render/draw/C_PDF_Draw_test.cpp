@@ -25,7 +25,9 @@ class BegunPage {
     explicit BegunPage(std::string_view pageContent = "")
         : doc(DrawTestDocument::OnePage(pageContent)),
           dc(*Platform::Gfx::DeviceContext::CreatePixels(100, 100)) {
-        doc.draw->BeginPage(1, 0, dc, 72, 1.0, 2000, 2000, 0.05);
+        doc.draw->BeginPage(
+            1, 0, dc,
+            {.glyphResolution = 72, .height = 2000, .width = 2000, .resolutionFactor = 0.05});
     }
     ~BegunPage() { doc.draw->FinishPage(); }
 

@@ -3,11 +3,13 @@
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
 #include "pdf/render/draw/C_PDF_Draw.h"
+#include "pdf/render/draw/DashPattern.h"
 #include "platform/gfx/Pen.h"
 #include "platform/gfx/Region.h"
 #include "platform/gfx/SolidBrush.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Vantrel::QST {
@@ -28,6 +30,10 @@ Pen MakePen(const S_PDF_GraphicsState& state) {
     if (state.lineJoin >= 0 && state.lineJoin <= 2) {
         pen.SetLineJoin(kJoins[state.lineJoin]);
     }
+    const auto& m = state.ctm;
+    const double deviceScale =
+        std::sqrt(std::abs(static_cast<double>(m[0]) * m[4] - static_cast<double>(m[1]) * m[3]));
+    SetPenDash(pen, state.dashLengths, state.dashPhase, deviceScale);
     return pen;
 }
 
@@ -44,7 +50,7 @@ std::size_t LastFigureStart(std::span<const std::uint8_t> types) {
 } // namespace
 
 bool C_PDF_PathPainter::PaintsThisPath() const {
-    if (draw.modeFlag3 != 0) {
+    if (draw.View().modeFlag3 != 0) {
         return false;
     }
     return draw.pageObject == nullptr || !draw.pageObject->IsPathSkipped(draw.opStamp);

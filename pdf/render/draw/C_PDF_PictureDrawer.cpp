@@ -48,7 +48,7 @@ bool C_PDF_PictureDrawer::WantsBitmap(bool force) const {
     if (draw.graphics == nullptr || !draw.graphics->Paints()) {
         return false;
     }
-    return force || draw.modeFlag2 == 0 || g_bKeepPagePictures;
+    return force || draw.View().modeFlag2 == 0 || g_bKeepPagePictures;
 }
 
 C_PDF_PictureDrawer::S_Placement C_PDF_PictureDrawer::PlacementOf() const {

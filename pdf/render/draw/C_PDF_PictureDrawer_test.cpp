@@ -265,7 +265,9 @@ TEST(CPDFPictureDrawerTest, ConversionDrawingDecodesNothing) {
                   std::string(64, '\x80'));
     DrawTestDocument doc(pdf);
     auto context = Platform::Gfx::DeviceContext::CreateCaptureOnly(100, 100);
-    doc.draw->DrawPageOn(context, 1, 1, 72, 1, 2000, 2000, 0.05);
+    (void)doc.draw->DrawPageOn(
+        context, 1, 1,
+        {.glyphResolution = 72, .height = 2000, .width = 2000, .resolutionFactor = 0.05});
     std::size_t pictures = 0;
     for (const S_FixedPosSize_TextItem* item = doc.draw->pageContent->items; item != nullptr;
          item = item->next) {

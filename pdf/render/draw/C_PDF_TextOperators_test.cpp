@@ -96,7 +96,9 @@ TEST(CPDFTextOperatorsTest, RenderModeOperandsPastTheIntRangeStayOutsideTheDefin
     };
     Testing::DrawTestDocument doc(Testing::DrawTestDocument::OnePage(""));
     auto context = Platform::Gfx::DeviceContext::CreateCaptureOnly(100, 100);
-    doc.draw->BeginPage(1, 0, context, 72, 1.0, 2000, 2000, 0.05);
+    doc.draw->BeginPage(
+        1, 0, context,
+        {.glyphResolution = 72, .height = 2000, .width = 2000, .resolutionFactor = 0.05});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);
         for (const auto& op : doc.Parse(c.content)) {

@@ -2,6 +2,7 @@
 
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
+#include "convert/model/PageGeometry.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "pdf/reader/S_PDF_Object.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
@@ -109,7 +110,7 @@ bool C_PDF_TextShower::PrepareRun(S_Run& run, std::span<const S_TextElement> ele
     const double d = state.fontSize < 0 ? -m[4] : m[4];
     const bool apart = g_bRotatedTextApart != 0;
     run.orientation = TextRunOrientation(m[0], m[1], m[3], d, apart);
-    if (!apart) {
+    if (!apart || UprightOnItsPage(run.orientation.angle)) {
         run.orientation.rotated = false;
     }
     run.scale = std::sqrt(std::abs(m[4] * m[0] - m[1] * m[3]));
@@ -118,11 +119,12 @@ bool C_PDF_TextShower::PrepareRun(S_Run& run, std::span<const S_TextElement> ele
     run.pixelsPerEm = std::min(ppem, kMaxPixelsPerEm);
     // The face gets the character size that gives the device's pixels per em at the drawing's
     // glyph resolution, so the cache key names what was rendered.
+    const double glyphResolution = draw.View().glyphResolution;
     const std::int32_t resolution =
-        draw.xScale >= 1 ? static_cast<std::int32_t>(std::min(draw.xScale, 9600.0)) : 72;
+        glyphResolution >= 1 ? static_cast<std::int32_t>(std::min(glyphResolution, 9600.0)) : 72;
     SetFontSize(run.pixelsPerEm * 72.0 / resolution, state.fillColour, *run.font, resolution);
 
-    if (apart && draw.modeFlag1 != 0) {
+    if (apart && draw.View().modeFlag1 != 0) {
         if (!run.orientation.rotated) {
             return false;
         }
@@ -131,7 +133,7 @@ bool C_PDF_TextShower::PrepareRun(S_Run& run, std::span<const S_TextElement> ele
     const bool controlFirst = !elements.empty() && elements[0].isString &&
                               elements[0].bytes.size() == 1 && elements[0].bytes[0] < 0x20;
     run.special = run.orientation.rotated || (run.orientation.angle > 0 && controlFirst);
-    if (draw.modeFlag1 != 0) {
+    if (draw.View().modeFlag1 != 0) {
         if (!run.special) {
             return false;
         }
@@ -140,6 +142,14 @@ bool C_PDF_TextShower::PrepareRun(S_Run& run, std::span<const S_TextElement> ele
     }
     run.clip = PageClip();
     return true;
+}
+
+bool C_PDF_TextShower::UprightOnItsPage(std::int32_t angle) const {
+    // A page that /Rotate turns shows its upright text turned the other way; that text is the
+    // page's running text, not text set apart, and becomes turned text items.
+    const std::int32_t pageTurn =
+        draw.pageObject != nullptr ? QuarterTurn(draw.pageObject->rotation) : 0;
+    return pageTurn != 0 && angle == (360 - pageTurn) % 360;
 }
 
 S_PageBox C_PDF_TextShower::PageClip() const {

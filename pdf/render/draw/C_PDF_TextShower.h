@@ -108,6 +108,8 @@ class C_PDF_TextShower {
     // The same down the page, for vertical writing: ty in text space.
     void MoveTextVertically(double ty);
     [[nodiscard]] S_PageBox PageClip() const;
+    // Whether a run at `angle` (display degrees) is upright on a page that /Rotate turns.
+    [[nodiscard]] bool UprightOnItsPage(std::int32_t angle) const;
 
     C_PDF_Draw& draw;
     C_PDF_TextOperators& text;

@@ -6,6 +6,7 @@
 #include "convert/model/C_FixedPosSize_Draw.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/IProgressSink.h"
+#include "convert/model/PageGeometry.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_Minimal_4_Conversion_Page.h"
 #include "pdf/render/draw/ISelectedRegions.h"
@@ -122,12 +123,9 @@ void C_SelectedPageExtraction::DrawForConversion(std::int32_t pageNumber,
     }
     draw.pageObject = page;
     const double zoom = draw.zoom > 0 ? draw.zoom : 1.0;
-    double height = page->height * 20.0 / zoom;
-    double width = page->width * 20.0 / zoom;
-    const std::int32_t rotation = ((page->rotation % 360) + 360) % 360;
-    if (rotation == 90 || rotation == 270) {
-        std::swap(height, width);
-    }
+    const S_PageExtent extent = PageExtentOf(page);
+    const double height = extent.heightPt * kDrawingUnitsPerPoint / zoom;
+    const double width = extent.widthPt * kDrawingUnitsPerPoint / zoom;
     std::unique_ptr<DeviceContext> context = makeContext(DeviceSide(width), DeviceSide(height));
     if (context == nullptr) {
         return;

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "convert/model/PageExtent.h"
+#include "convert/model/PageGeometry.h"
+#include "convert/model/S_FixedPosSize_Glyph.h"
+#include "pdf/render/draw/C_PDF_PictureDrawer.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Vantrel::QST {
 
@@ -20,5 +23,17 @@ class S_FixedPosSize_PageContent;
                                                                 C_PDF_Creator& creator,
                                                                 C_PDF_Document& document,
                                                                 std::int32_t pageNumber);
+
+// Draws a page for the view on a capture-only context at 72 dpi (so no picture is decoded) and
+// gives every picture the drawing reaches, in drawing order, boxes in points from the page's
+// top-left corner as it is shown. Throws std::runtime_error when the page does not exist.
+[[nodiscard]] std::vector<S_DrawnPicture> DrawnPictures(C_PDF_Draw& draw, std::int32_t pageNumber);
+
+// Runs a page's operators as a view drawing does and gives the glyph records the drawing made
+// before the end of the page turns them into text items (none when the page's content was
+// filled already), in drawing order, page units. Throws std::runtime_error when the page does
+// not exist.
+[[nodiscard]] std::vector<S_FixedPosSize_Glyph> DrawnGlyphRecords(C_PDF_Draw& draw,
+                                                                  std::int32_t pageNumber);
 
 } // namespace Vantrel::QST

@@ -28,7 +28,9 @@ S_FixedPosSize_Font& OnlyFont(DrawTestDocument& test) {
 TEST(DrawGlyphTest, CaptureOnlyDrawingRendersNoGlyphButFillsWidths) {
     DrawTestDocument test = HelveticaPage();
     auto context = Platform::Gfx::DeviceContext::CreateCaptureOnly(100, 100);
-    test.draw->DrawPageOn(context, 1, 0, 72.0, 1.0, 2000.0, 2000.0, 0.05);
+    (void)test.draw->DrawPageOn(
+        context, 1, 0,
+        {.glyphResolution = 72, .height = 2000, .width = 2000, .resolutionFactor = 0.05});
     S_FixedPosSize_Font& font = OnlyFont(test);
     ASSERT_NE(font.Face(), nullptr);
     EXPECT_EQ(font.glyphCache.Size(), 0u) << "no coverage is rendered for a capture";

@@ -1,5 +1,6 @@
 #include "pdf/render/draw/RecordShownGlyphs.h"
 
+#include "convert/model/PageGeometry.h"
 #include "convert/model/S_FixedPosSize_GlyphList.h"
 
 #include <cmath>
@@ -34,10 +35,6 @@ S_CharBox CharBox(const S_ShownCode& code, double width, std::size_t index) {
     return {x, y, (x + farX) / 2, (y + farY) / 2, std::abs(farX - x), std::abs(farY - y)};
 }
 
-bool TurnedAQuarter(std::int32_t angle) {
-    return (angle > 45 && angle < 135) || (angle >= 226 && angle <= 314);
-}
-
 bool Inside(const S_CharBox& box, const S_PageBox& clip) {
     const double marginX = box.extentX / 4;
     const double marginY = box.extentY / 4;
@@ -61,7 +58,7 @@ void RecordShownGlyphs(S_FixedPosSize_GlyphList& list,
         code.text.size() == 1 ? code.advance : code.advance / static_cast<double>(code.text.size());
     double nominalWidth = width;
     double nominalHeight = code.height;
-    if (TurnedAQuarter(code.angle)) {
+    if (SwapsNominalSides(code.angle)) {
         std::swap(nominalWidth, nominalHeight);
     }
     if (!(clip.right - clip.left > std::abs(nominalWidth) / 2) ||

@@ -44,9 +44,11 @@ constexpr PeerCase kPeerCases[] = {
      "0 0.5 0 RG 1 J 1 j 110 20 m 140 120 l 170 20 l S "
      "0 0 1 RG 2 J 2 j 6 w 20 130 m 170 130 l S 0 g 0.5 w 10 10 m 180 10 l S",
      kBox, "", 24, 0.015},
-    // Dash patterns are not kept by the graphics state: the line is drawn solid.
-    {"DashDrawnSolid", "0 g 4 w [6 3] 0 d 20 70 m 170 70 l S", kBox, "0 g 4 w 20 70 m 170 70 l S",
-     24, 0.005},
+    // An odd dash array repeats; "q"/"Q" bring back the dash of their "q"; a phase shifts it.
+    {"Dashes",
+     "0 g 4 w [6 3] 0 d 20 70 m 170 70 l S q [5] 2 d 20 90 m 170 90 l S Q "
+     "20 110 m 170 110 l S [] 0 d 20 130 m 170 130 l S",
+     kBox, "", 24, 0.01},
     {"Clips",
      "q 96 72 m 136 72 l 136 112 l 96 112 l h 60 40 m 120 40 l 120 100 l 60 100 l h W* n "
      "0 0.6 0 rg 0 0 192 144 re f Q "
@@ -108,6 +110,31 @@ TEST(RenderPdfPageTest, VectorPagesMatchPdftoppm) {
             }
         }
     }
+}
+
+// A dashed line drawn as the peer draws it; the same line drawn solid does not pass the budget,
+// so the comparison tells a dash from none.
+TEST(RenderPdfPageTest, DashedLineMatchesPdftoppmWhereASolidLineDoesNot) {
+    constexpr const char* kDashed = "0 g 8 w [12 12] 0 d 20 70 m 170 70 l S";
+    constexpr const char* kSolid = "0 g 8 w 20 70 m 170 70 l S";
+    constexpr double kBudget = 0.005;
+    Testing::TempDir dir;
+    DrawTestDocument::OnePage(kDashed, kBox).WriteTo(dir / "peer.pdf");
+    const auto peerImage = Testing::PdftoppmPage(dir / "peer.pdf", 1, 72);
+    if (!peerImage) {
+        GTEST_SKIP() << "pdftoppm is not available";
+    }
+    Testing::ImageCompareOptions options;
+    options.tolerance = 24;
+    const auto share = [&](const char* content) {
+        DrawTestDocument doc(DrawTestDocument::OnePage(content, kBox));
+        const auto r = Testing::CompareImages(
+            Testing::DeviceImage(*RenderPdfPage(*doc.draw, 1, 72)), *peerImage, options);
+        EXPECT_TRUE(r.comparable) << r.error;
+        return r.differingShare;
+    };
+    EXPECT_LE(share(kDashed), kBudget);
+    EXPECT_GT(share(kSolid), kBudget);
 }
 
 // Colour spaces of the page's resources: CSI Indexed over RGB, CST a Separation whose Type 2
@@ -198,9 +225,9 @@ TEST(RenderPdfPageTest, PageTextLeftOutKeepsTheGraphics) {
     EXPECT_EQ(countDark(*withoutText), 0);
     EXPECT_EQ(withoutText->GetPixel(10, 50), withText->GetPixel(10, 50));
     EXPECT_EQ(Platform::Gfx::RedOf(withoutText->GetPixel(10, 50)), 255);
-    // The next drawing shows its text again, and the draw's own flags are as they were.
+    // The next drawing shows its text again: the view stayed with its drawing.
     EXPECT_EQ(countDark(*RenderPdfPage(*doc.draw, 1, 72)), countDark(*withText));
-    EXPECT_EQ(doc.draw->modeFlag1, 0);
+    EXPECT_EQ(doc.draw->View().modeFlag1, 0);
 }
 
 TEST(RenderPdfPageTest, MissingPageIsAnError) {

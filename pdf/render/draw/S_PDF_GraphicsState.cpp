@@ -1,6 +1,7 @@
 #include "pdf/render/draw/S_PDF_GraphicsState.h"
 
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
+#include "convert/model/PageGeometry.h"
 
 #include <algorithm>
 
@@ -9,35 +10,19 @@ namespace Vantrel::QST {
 using Platform::Gfx::Argb;
 using Platform::Gfx::Matrix;
 
-namespace {
-
-// Rotation in quarter turns clockwise, 0 to 3; angles between quarters count as upright.
-int QuarterTurns(std::int32_t rotation) {
-    const std::int32_t normalised = ((rotation % 360) + 360) % 360;
-    return normalised % 90 == 0 ? normalised / 90 : 0;
-}
-
-} // namespace
-
 Matrix InitialPageMatrix(const S_PDF_PageFrame& frame) {
     const double r = frame.resolutionFactor;
     const double s = frame.drawingScale;
     const double k = r * s;
-    const double h = frame.height;
-    const double w = frame.width;
-    const double x0 = frame.page != nullptr ? frame.page->originX : 0;
-    const double y0 = frame.page != nullptr ? frame.page->originY : 0;
-    const auto f = [](double v) { return static_cast<float>(v); };
-    switch (QuarterTurns(frame.page != nullptr ? frame.page->rotation : 0)) {
-    case 1:
-        return {0, f(k), f(k), 0, f(-k * y0), f(-k * x0)};
-    case 2:
-        return {f(-k), 0, 0, f(k), f(r * (s * x0 + w)), f(-k * y0)};
-    case 3:
-        return {0, f(-k), f(-k), 0, f(r * (w + s * y0)), f(r * (h + s * x0))};
-    default:
-        return {f(k), 0, 0, f(-k), f(-k * x0), f(r * (s * y0 + h))};
-    }
+    // The frame gives the shown extent in drawing units; the geometry takes points.
+    const double toPoints = s != 0 ? 1.0 / s : 0.0;
+    const C_Minimal_4_Conversion_PageTreeNode_or_Page* page = frame.page;
+    const C_PageGeometry geometry(page != nullptr ? page->originX : 0,
+                                  page != nullptr ? page->originY : 0, frame.width * toPoints,
+                                  frame.height * toPoints, page != nullptr ? page->rotation : 0);
+    const std::array<double, 6> m = geometry.DisplayFromUser();
+    const auto f = [k](double v) { return static_cast<float>(k * v); };
+    return {f(m[0]), f(m[1]), f(m[2]), f(m[3]), f(m[4]), f(m[5])};
 }
 
 Argb WithAlpha(Argb colour, double alpha) {
@@ -67,6 +52,8 @@ S_PDF_GraphicsState::CopyForSave(const Platform::Gfx::ClipState& currentClip) co
     copy->lineCap = lineCap;
     copy->lineJoin = lineJoin;
     copy->miterLimit = miterLimit;
+    copy->dashLengths = dashLengths;
+    copy->dashPhase = dashPhase;
     copy->strokeSpace = strokeSpace;
     copy->fillPattern = fillPattern;
     copy->patternComponents = patternComponents;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "convert/model/PageGeometry.h"
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/ImageAttributes.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Vantrel::QST {
 
@@ -25,14 +27,14 @@ struct S_PDF_PageFrame {
     double resolutionFactor = 1.0;
     double height = 0;
     double width = 0;
-    double drawingScale = 20.0;
+    double drawingScale = kDrawingUnitsPerPoint;
     const C_Minimal_4_Conversion_PageTreeNode_or_Page* page = nullptr;
 };
 
 // One PDF graphics state of the renderer: the current transform (kept as nine floats and as a
 // matrix), the clip copied in by "q", colours and their spaces, text and line parameters and
 // the constant alphas. The colour spaces and the font are borrowed from the document's caches.
-// The dash pattern, rendering intent, flatness and other graphics-state entries are not kept.
+// The rendering intent, flatness and other graphics-state entries are not kept.
 // Value of one thread; nothing throws but bad_alloc.
 struct S_PDF_GraphicsState {
     // Builds the page's initial transform so the page box fills (0, 0, width x r, height x r)
@@ -72,6 +74,9 @@ struct S_PDF_GraphicsState {
     std::int32_t lineCap = 0;
     std::int32_t lineJoin = 0;
     double miterLimit = 10.0;
+    // The dash array of "d" in user-space units (empty: solid) and its phase.
+    std::vector<float> dashLengths;
+    float dashPhase = 0;
     double fillAlpha = 1.0;
     double strokeAlpha = 1.0;
     // The pattern that fills instead of fillColour (borrowed from the pattern cache), and the

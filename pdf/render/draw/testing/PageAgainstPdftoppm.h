@@ -1,11 +1,7 @@
 #pragma once
 
-#include "pdf/reader/C_PDF_Document.h"
-#include "pdf/render/C_PDF_Creator.h"
-#include "pdf/render/C_PDF_Global_Resources.h"
-#include "pdf/render/draw/C_PDF_Draw.h"
-#include "pdf/render/draw/RenderPdfPage.h"
 #include "platform/gfx/testing/DeviceImage.h"
+#include "sources/document/C_Document.h"
 #include "tests/fixtures/ImageCompare.h"
 #include "tests/fixtures/PdftoppmPage.h"
 
@@ -13,10 +9,13 @@
 #include <cstddef>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
-// Test support: one page of a file drawn by pdftoppm and by C_PDF_Draw, to compare.
+// Test support: one page of a file drawn by pdftoppm and through the engine's document object,
+// to compare.
 namespace Vantrel::Testing {
 
 struct PageImages {
@@ -45,14 +44,18 @@ DrawBothWays(const std::filesystem::path& file, int pageNumber, int dpi) {
     if (!peer) {
         return std::nullopt;
     }
-    QST::C_PDF_Document document(QST::C_PDF_Global_Resources::Factory());
-    if (!document.Open(file, u"", 1)) {
-        ADD_FAILURE() << file << " does not open";
+    std::unique_ptr<QST::C_Document> document;
+    try {
+        document = QST::C_Document::Open(file);
+    } catch (const std::runtime_error& e) {
+        ADD_FAILURE() << file << " does not open: " << e.what();
         return std::nullopt;
     }
-    QST::C_PDF_Creator creator(document);
-    QST::C_PDF_Draw draw(document, creator, nullptr);
-    const auto dc = QST::RenderPdfPage(draw, pageNumber, dpi);
+    const auto dc = document->DrawPage(pageNumber, dpi / QST::kPointsPerInch);
+    if (!dc) {
+        ADD_FAILURE() << file << " page " << pageNumber << " was not drawn";
+        return std::nullopt;
+    }
     const int width = std::min(peer->width, dc->Width());
     const int height = std::min(peer->height, dc->Height());
     if (std::max(peer->width, dc->Width()) - width > 1 ||
