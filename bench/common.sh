@@ -12,14 +12,20 @@ bench_source_stamp() {
     fi
 }
 
-# bench_plain_probe ROOT: a release build of the probe, optimised across libraries at link time,
-# made (or brought up to date) in ROOT/build/bench-plain; prints its path.
-bench_plain_probe() {
+# bench_plain_build ROOT TARGET...: a release build of the targets, optimised across libraries at
+# link time, made (or brought up to date) in ROOT/build/bench-plain; prints its bin folder.
+bench_plain_build() {
     local root=$1 dir=$1/build/bench-plain
+    shift
     cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF \
         -DQST_LTO=ON >/dev/null
-    cmake --build "$dir" --target qst-probe >/dev/null
-    echo "$dir/bin/qst-probe"
+    cmake --build "$dir" --target "$@" >/dev/null
+    echo "$dir/bin"
+}
+
+# bench_plain_probe ROOT: the release build of the probe (bench_plain_build); prints its path.
+bench_plain_probe() {
+    echo "$(bench_plain_build "$1" qst-probe)/qst-probe"
 }
 
 # bench_probe ROOT: prints the probe to time: $QST_PROBE when set, else the release build as it

@@ -1,11 +1,14 @@
 # Helpers shared by every folder's build file.
 
+# The tree's root, also when another project (the fuzz targets') builds the folders.
+get_filename_component(QST_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+
 # qst_library(NAME SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
 # One static library per folder; headers are included as "folder/File.h" from the tree root.
 function(qst_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${QST_SOURCE_ROOT})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
@@ -18,7 +21,13 @@ function(qst_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    set(environment "QST_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # A project that builds the folders for their libraries alone (the fuzz targets') builds
+    # their test programs only when asked for by name, and registers none.
+    if(QST_LIBRARIES_ONLY)
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+        return()
+    endif()
+    set(environment "QST_SOURCE_DIR=${QST_SOURCE_ROOT}")
     set(binDir "QST_BIN_DIR=set:${CMAKE_BINARY_DIR}/bin")
     set(wholeSuites "")
     foreach(suite IN LISTS ARG_WHOLE_SUITES)
@@ -51,7 +60,7 @@ endfunction()
 function(qst_module name)
     cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
     add_library(${name} MODULE ${ARG_SOURCES})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PRIVATE ${QST_SOURCE_ROOT})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--exclude-libs,ALL)
     if(NOT QST_SANITIZE)

@@ -1,8 +1,11 @@
 #include "common/TempFolder.h"
 
+#include "platform/files/RunTemporaries.h"
 #include "platform/files/ScopedFd.h"
 
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -66,13 +69,18 @@ const std::filesystem::path& GetTempFolder() {
         std::filesystem::path chosen =
             ChooseTempFolder(Environment("XDG_RUNTIME_DIR"), Environment("TMPDIR"), ::geteuid());
         EnsurePrivateFolder(chosen);
+        (void)SweepStaleTempEntries(chosen);
         return chosen;
     }();
     return folder;
 }
 
+std::string ProcessTag() {
+    return "-p" + std::to_string(::getpid()) + "-";
+}
+
 std::filesystem::path MakeTempFile(std::string_view prefix) {
-    return MakeTempFile(GetTempFolder(), prefix);
+    return MakeTempFile(GetTempFolder(), std::string(prefix) + ProcessTag());
 }
 
 std::filesystem::path MakeTempFile(const std::filesystem::path& folder, std::string_view prefix) {
@@ -85,7 +93,53 @@ std::filesystem::path MakeTempFile(const std::filesystem::path& folder, std::str
         throw std::system_error(errno, std::generic_category(),
                                 "cannot create a temporary file in " + folder.string());
     }
+    Platform::Files::AddRunTemporary(pattern);
     return pattern;
+}
+
+namespace {
+
+// The process id of a name "...-p<digits>-XXXXXX", or 0.
+pid_t TaggedProcess(std::string_view name) {
+    constexpr std::size_t kRandomPart = 6;
+    if (name.size() < kRandomPart + 4 || name[name.size() - kRandomPart - 1] != '-') {
+        return 0;
+    }
+    const std::string_view head = name.substr(0, name.size() - kRandomPart - 1);
+    const std::size_t tag = head.rfind("-p");
+    if (tag == std::string_view::npos || tag + 2 >= head.size()) {
+        return 0;
+    }
+    pid_t pid = 0;
+    const char* first = head.data() + tag + 2;
+    const char* last = head.data() + head.size();
+    const auto [end, error] = std::from_chars(first, last, pid);
+    return error == std::errc() && end == last && pid > 0 ? pid : 0;
+}
+
+bool ProcessRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+} // namespace
+
+std::size_t SweepStaleTempEntries(const std::filesystem::path& folder) {
+    std::size_t removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        const pid_t pid = TaggedProcess(it->path().filename().string());
+        struct stat status {};
+        if (pid == 0 || pid == ::getpid() || ::lstat(it->path().c_str(), &status) != 0 ||
+            status.st_uid != ::geteuid() || ProcessRuns(pid)) {
+            continue;
+        }
+        std::error_code ignored;
+        if (std::filesystem::remove_all(it->path(), ignored) > 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 } // namespace Vantrel::Common

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 // The user's private temporary folder. Temporary files never go into a shared folder under a
@@ -22,15 +24,25 @@ ChooseTempFolder(std::string_view runtimeDir, std::string_view tmpDir, unsigned 
 void EnsurePrivateFolder(const std::filesystem::path& folder);
 
 // The private folder for this user from the environment, made and checked on the first call
-// and kept for the life of the process; throws as EnsurePrivateFolder (and tries again on the
-// next call).
+// (which also sweeps it) and kept for the life of the process; throws as EnsurePrivateFolder
+// (and tries again on the next call).
 [[nodiscard]] const std::filesystem::path& GetTempFolder();
 
-// Creates a new empty file "<prefix>XXXXXX" exclusively in the given folder, or in
-// GetTempFolder(), and returns its path; the caller deletes it. The prefix must be a plain
-// name part (std::invalid_argument for "/" or NUL); std::system_error when creation fails.
+// Creates a new empty file exclusively and returns its path; the caller deletes it. In
+// GetTempFolder() it is named "<prefix>-p<process id>-XXXXXX", so that what a process left
+// behind when it died is known for its own (SweepStaleTempEntries); in a given folder
+// "<prefix>XXXXXX". Either is listed with the run's temporaries, which a stopped run removes.
+// The prefix must be a plain name part (std::invalid_argument for "/" or NUL);
+// std::system_error when creation fails.
 [[nodiscard]] std::filesystem::path MakeTempFile(std::string_view prefix);
+// The name part "-p<process id>-" that marks a process's own entries of the private folder.
+[[nodiscard]] std::string ProcessTag();
 [[nodiscard]] std::filesystem::path MakeTempFile(const std::filesystem::path& folder,
                                                  std::string_view prefix);
+
+// Removes the entries of `folder` that a process which no longer runs left behind: named
+// "...-p<process id>-XXXXXX", owned by this user, and of a process id that names no running
+// process. Anything else is left alone. Returns how many went.
+std::size_t SweepStaleTempEntries(const std::filesystem::path& folder);
 
 } // namespace Vantrel::Common

@@ -2,9 +2,13 @@
 
 #include "tests/fixtures/TempDir.h"
 
+#include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Vantrel::Common {
 namespace {
@@ -76,6 +80,39 @@ TEST(TempFolderTest, ProcessFolderIsPrivate) {
     const fs::path& folder = GetTempFolder();
     EXPECT_EQ(ModeOf(folder), 0700u);
     EXPECT_EQ(&folder, &GetTempFolder());
+}
+
+// What a process that no longer runs left in the folder goes; what a running process (this one,
+// the first) made and what is not named for a process stays.
+TEST(TempFolderTest, SweepRemovesOnlyWhatDeadProcessesLeft) {
+    Testing::TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::_Exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::string dead = "-p" + std::to_string(child) + "-";
+    for (const std::string& name : {"buf" + dead + "AbC123", "qst-office" + dead + "xYz789"}) {
+        fs::create_directories(dir / name / "profile");
+        std::ofstream(dir / name / "profile" / "file") << "x";
+    }
+    const std::vector<std::string> kept = {"buf" + ProcessTag() + "Mine12", "buf-p1-Init12",
+                                           "user-p" + std::to_string(child) + "-toolong",
+                                           "notes.txt"};
+    for (const std::string& name : kept) {
+        std::ofstream(dir / name) << "y";
+    }
+    EXPECT_EQ(SweepStaleTempEntries(dir.Path()), 2U);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        left.push_back(entry.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
 }
 
 } // namespace

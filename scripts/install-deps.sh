@@ -49,6 +49,9 @@ packages=(
     # fuzzing (tests/fuzz/run-fuzz.sh): clang with its libFuzzer runtime, which clang only
     # recommends
     clang libclang-rt-14-dev
+    # PDF editing layer (platform/pdfedit): qpdf's C++ library; its tests read the results back
+    # with the qpdf program (--check, --json) and pdftotext
+    libqpdf-dev
     # peer tools that tests and benchmarks compare against
     qpdf poppler-utils mupdf-tools ghostscript
     # XPS tests: xpstopng and xpstopdf draw and print the XPS packages we read
@@ -58,6 +61,11 @@ packages=(
     libreoffice-writer-nogui xdg-utils
     # the Word writers' tests read the DOCX files back
     python3-docx
+    # virtual printer: libcups for the spooler layer (queue administration, backend statuses);
+    # a private cupsd with its filters in the tests (PostScript queues, pdftops with pdftocairo);
+    # cups-pdf as the benchmark's peer queue
+    libcups2-dev cups-daemon cups-client cups-filters cups cups-server-common
+    printer-driver-cups-pdf
     # the HTML writer's tests draw its pages with headless Chromium
     chromium
     # OCR layer: Tesseract 5 with its English data, the command the OCR benchmark compares with,

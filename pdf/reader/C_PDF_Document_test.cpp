@@ -1,10 +1,12 @@
 #include "pdf/reader/C_PDF_Document.h"
 
 #include "convert/model/ConversionSwitches.h"
+#include "convert/model/PageAnnotations.h"
 #include "convert/model/ScopedSwitch.h"
 #include "pdf/reader/C_PDF_Exception.h"
 #include "pdf/reader/testing/PageTreeFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace Vantrel::QST {
@@ -61,6 +63,35 @@ TEST(CPDFDocumentTest, LazyTreeKeepsCountAndRebuildMovesAnalysisData) {
     EXPECT_EQ(rebuilt->columnTemplates.size(), 1U);
     ASSERT_NE(document->GetPage(3, 0), nullptr);
     EXPECT_EQ(document->GetPage(3, 0)->width, 102);
+}
+
+// A page whose annotation list nests fifty thousand levels, in the page object itself or in an
+// object of its own: the list is dropped with a warning, and the page and its contents stay.
+TEST(CPDFDocumentTest, ATooDeepAnnotationListCostsThePageNothing) {
+    const std::string deep = std::string(50000, '[') + std::string(50000, ']');
+    for (const bool inPageObject : {true, false}) {
+        SCOPED_TRACE(inPageObject);
+        PdfBuilder pdf;
+        pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+                      "/Annots " +
+                      (inPageObject ? deep : std::string("5 0 R")) + " >>");
+        pdf.AddStream("", "BT /F1 12 Tf 10 10 Td (kept) Tj ET");
+        pdf.AddObject(inPageObject ? std::string("null") : deep);
+        const auto document = OpenBuilt(pdf);
+        C_PDF_PageTreeNode_or_Page* page = document->GetPageWithResources(1, 1);
+        ASSERT_NE(page, nullptr);
+        const std::span<const std::uint8_t> contents = page->Contents();
+        EXPECT_NE(std::string(contents.begin(), contents.end()).find("(kept) Tj"),
+                  std::string::npos);
+        ASSERT_NE(page->annotations, nullptr);
+        EXPECT_EQ(page->annotations->LinkCount(), 0);
+        const auto& warnings = document->Reader()->Warnings().Texts();
+        EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
+            return w.find("nested deeper than") != std::string::npos;
+        }));
+    }
 }
 
 TEST(CPDFDocumentTest, ReloadHandsTheViewItsNewPageRecord) {

@@ -68,10 +68,48 @@ bool C_PDF_Lexer::Peek(std::uint8_t& c) const {
     return true;
 }
 
-void C_PDF_Lexer::CheckDepth(int depth) const {
-    if (depth > limits.maxNesting) {
+bool C_PDF_Lexer::DepthAllowed(int depth) const {
+    if (depth <= limits.maxNesting) {
+        return true;
+    }
+    if (!dropTooDeep) {
         throw C_PDF_Exception(C_PDF_Exception::kDamagedDocument, "objects nested too deeply",
                               position);
+    }
+    return false;
+}
+
+// One pass over the bytes, counting openers and closers; strings (with their escapes and
+// nested parentheses) and comments are passed over whole, so their brackets do not count.
+void C_PDF_Lexer::DropNestedValue(S_PDF_Object& node) {
+    node.Clear();
+    node.type = PdfType::Null;
+    wellFormed = false;
+    ++tooDeepDropped;
+    std::int64_t open = 1;
+    std::uint8_t c = 0;
+    while (open > 0 && Next(c)) {
+        std::uint8_t after = 0;
+        if (c == '[') {
+            ++open;
+        } else if (c == ']') {
+            --open;
+        } else if ((c == '<' || c == '>') && Peek(after) && after == c) {
+            (void)Next(after);
+            open += c == '<' ? 1 : -1;
+        } else if (c == '%') {
+            while (Next(c) && c != '\r' && c != '\n') {
+            }
+        } else if (c == '(') {
+            std::int64_t parentheses = 1;
+            while (parentheses > 0 && Next(c)) {
+                if (c == '\\') {
+                    (void)Next(c);
+                } else {
+                    parentheses += c == '(' ? 1 : c == ')' ? -1 : 0;
+                }
+            }
+        }
     }
 }
 
@@ -359,7 +397,10 @@ void C_PDF_Lexer::ReadName(S_PDF_Object& node) {
 }
 
 void C_PDF_Lexer::ReadArray(S_PDF_Object& node, int depth) {
-    CheckDepth(depth);
+    if (!DepthAllowed(depth)) {
+        DropNestedValue(node);
+        return;
+    }
     node.type = PdfType::Array;
     std::unique_ptr<S_PDF_Object>* tail = &node.firstChild;
     for (;;) {
@@ -381,7 +422,10 @@ void C_PDF_Lexer::ReadArray(S_PDF_Object& node, int depth) {
 }
 
 void C_PDF_Lexer::ReadDictionary(S_PDF_Object& node, int depth) {
-    CheckDepth(depth);
+    if (!DepthAllowed(depth)) {
+        DropNestedValue(node);
+        return;
+    }
     node.type = PdfType::Dictionary;
     std::unique_ptr<S_PDF_DictEntry>* tail = &node.entries;
     for (;;) {

@@ -35,6 +35,13 @@ class C_PDF_Lexer {
     [[nodiscard]] std::int64_t Position() const { return position; }
     void SetPosition(std::int64_t value) { position = value; }
 
+    // Instead of throwing, an array or dictionary nested past limits.maxNesting is read through
+    // to its end (or the input's) and becomes null, so the object around it keeps the rest:
+    // a page whose annotation list nests fifty thousand levels keeps its contents.
+    void DropTooDeepValues() { dropTooDeep = true; }
+    // How many values DropTooDeepValues dropped so far.
+    [[nodiscard]] int TooDeepValuesDropped() const { return tooDeepDropped; }
+
     [[nodiscard]] std::span<const std::uint8_t> Bytes() const { return bytes; }
     [[nodiscard]] const S_PDF_Limits& Limits() const { return limits; }
 
@@ -51,13 +58,18 @@ class C_PDF_Lexer {
     void ReadName(S_PDF_Object& node);
     void ReadArray(S_PDF_Object& node, int depth);
     void ReadDictionary(S_PDF_Object& node, int depth);
-    void CheckDepth(int depth) const;
+    // False when the value opened at `depth` is to be dropped; throws when it may not be.
+    [[nodiscard]] bool DepthAllowed(int depth) const;
+    // Reads through to the end of the array or dictionary just opened, and makes `node` null.
+    void DropNestedValue(S_PDF_Object& node);
     void CheckTokenSize(std::size_t size) const;
 
     std::span<const std::uint8_t> bytes;
     const S_PDF_Limits& limits;
     std::int64_t position = -1;
     bool wellFormed = true;
+    bool dropTooDeep = false;
+    int tooDeepDropped = 0;
     std::vector<std::uint8_t> scratch; // string bytes being collected, reused between calls
 };
 

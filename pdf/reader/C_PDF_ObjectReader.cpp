@@ -112,9 +112,15 @@ std::unique_ptr<S_PDF_Object> C_PDF_ObjectReader::Read(std::int64_t offsetBytes,
         return nullptr;
     }
     auto object = std::make_unique<S_PDF_Object>();
-    lexer.SetPosition(ReadBody(object));
+    bool droppedTooDeep = false;
+    lexer.SetPosition(ReadBody(object, droppedTooDeep));
     object->objectNumber = *number;
     object->generation = *generation;
+    if (droppedTooDeep) {
+        warnings.Add("object " + std::to_string(*number) + " " + std::to_string(*generation) +
+                     ": values nested deeper than " + std::to_string(lexer.Limits().maxNesting) +
+                     " levels are dropped");
+    }
     const std::int64_t afterBody = lexer.Position();
     if (object->Is(PdfType::Dictionary) && lexer.ReadObject(token, false) &&
         token.Is(PdfType::Keyword) && token.Text() == "stream") {
@@ -130,10 +136,13 @@ C_PDF_ObjectReader::BodyRead C_PDF_ObjectReader::ReadBodyBefore(S_PDF_Object& ob
     const C_PDF_Mem_Buffer body(lexer.Bytes().first(limit));
     C_PDF_Lexer bodyLexer(body, lexer.Limits());
     bodyLexer.SetPosition(lexer.Position());
+    // A value nested too deep costs the object that value only, not the object.
+    bodyLexer.DropTooDeepValues();
     BodyRead read;
     read.read = bodyLexer.ReadObject(object, true);
     read.wellFormed = bodyLexer.LastObjectWellFormed();
     read.lastByte = bodyLexer.Position();
+    read.tooDeepDropped = bodyLexer.TooDeepValuesDropped();
     return read;
 }
 
@@ -142,11 +151,13 @@ C_PDF_ObjectReader::BodyRead C_PDF_ObjectReader::ReadBodyBefore(S_PDF_Object& ob
 // bounded number of occurrences further on, and that reading is taken when it is well formed
 // and ends where an object ends: before "endobj" or "stream", with no object boundary inside.
 // Otherwise the object is damaged and keeps what came before the first "endobj".
-std::int64_t C_PDF_ObjectReader::ReadBody(std::unique_ptr<S_PDF_Object>& object) {
+std::int64_t C_PDF_ObjectReader::ReadBody(std::unique_ptr<S_PDF_Object>& object,
+                                          bool& droppedTooDeep) {
     const std::span<const std::uint8_t> bytes = lexer.Bytes();
     const auto start = static_cast<std::size_t>(lexer.Position() + 1);
     const std::size_t cut = NextEndobj(bytes, start);
     const BodyRead first = ReadBodyBefore(*object, cut);
+    droppedTooDeep = first.tooDeepDropped > 0;
     if (!first.read) {
         object->type = PdfType::Null;
     }
@@ -174,6 +185,7 @@ std::int64_t C_PDF_ObjectReader::ReadBody(std::unique_ptr<S_PDF_Object>& object)
         return first.lastByte;
     }
     object = std::move(whole);
+    droppedTooDeep = second.tooDeepDropped > 0;
     return second.lastByte;
 }
 

@@ -39,9 +39,11 @@ class C_PDF_ObjectReader {
         bool read = false;
         bool wellFormed = false;
         std::int64_t lastByte = -1; // the lexer's position after the body
+        int tooDeepDropped = 0;     // values nested past the limit, dropped
     };
 
-    [[nodiscard]] std::int64_t ReadBody(std::unique_ptr<S_PDF_Object>& object);
+    [[nodiscard]] std::int64_t ReadBody(std::unique_ptr<S_PDF_Object>& object,
+                                        bool& droppedTooDeep);
     [[nodiscard]] BodyRead ReadBodyBefore(S_PDF_Object& object, std::size_t limit) const;
     [[nodiscard]] bool ObjectEndsAt(std::int64_t lastByte) const;
     void ReadStreamData(S_PDF_Object& object, const LengthResolver& resolveLength);

@@ -1,5 +1,6 @@
 #include "pdf/reader/C_PDF_PageTreeNode_or_Page.h"
 
+#include "pdf/reader/C_PDF_ContentPieces.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/C_PDF_PageAnnotations.h"
 #include "pdf/reader/C_PDF_Resources.h"
@@ -25,51 +26,22 @@ void C_PDF_PageTreeNode_or_Page::LoadContents(C_PDF_ObjectResolver& resolver,
         return;
     }
     contentsLoaded = true;
-    std::unique_ptr<S_PDF_Object> resolved = resolver.Resolve(contentsValue.get());
-    if (resolved->Is(PdfType::Stream)) {
-        AppendPart(resolver, *resolved, maxBytes);
-        return;
+    C_PDF_ContentPieces pieces(contentsValue.get(), resolver, maxBytes);
+    contentsAbsent = pieces.Absent();
+    while (pieces.Next(contents)) {
     }
-    if (!resolved->Is(PdfType::Array)) {
-        return;
-    }
-    for (const S_PDF_Object* part = resolved->firstChild.get(); part != nullptr;
-         part = part->next.get()) {
-        const std::unique_ptr<S_PDF_Object> stream = resolver.Resolve(part);
-        AppendPart(resolver, *stream, maxBytes);
-    }
+}
+
+std::unique_ptr<C_PDF_ContentPieces>
+C_PDF_PageTreeNode_or_Page::ReadContentPieces(C_PDF_ObjectResolver& resolver,
+                                              std::int64_t maxBytes) const {
+    return std::make_unique<C_PDF_ContentPieces>(contentsValue.get(), resolver, maxBytes);
 }
 
 void C_PDF_PageTreeNode_or_Page::DropContents() {
     std::vector<std::uint8_t>().swap(contents);
     contentsAbsent = true;
     contentsLoaded = false;
-}
-
-void C_PDF_PageTreeNode_or_Page::AppendPart(C_PDF_ObjectResolver& resolver,
-                                            const S_PDF_Object& part,
-                                            std::int64_t maxBytes) {
-    std::optional<std::vector<std::uint8_t>> decoded;
-    if (part.Is(PdfType::Stream)) {
-        decoded = resolver.DecodeStream(part);
-    }
-    if (!contentsAbsent) {
-        contents.push_back(' ');
-    }
-    contentsAbsent = false;
-    if (!decoded) {
-        contents.push_back(' ');
-        return;
-    }
-    // Many parts of one page could together pass what one stream may hold; the rest is dropped
-    // like a stream that fails to decode.
-    const auto room = static_cast<std::size_t>(maxBytes) -
-                      std::min<std::size_t>(contents.size(), static_cast<std::size_t>(maxBytes));
-    if (decoded->size() > room) {
-        resolver.Warnings().Add("page contents exceed the decoded-size limit and are cut");
-        decoded->resize(room);
-    }
-    contents.insert(contents.end(), decoded->begin(), decoded->end());
 }
 
 S_PDF_ResolvedValue C_PDF_PageTreeNode_or_Page::ReadAnnots(C_PDF_ObjectResolver& resolver) const {

@@ -11,6 +11,7 @@
 
 namespace Vantrel::QST {
 
+class C_PDF_ContentPieces;
 class C_PDF_PageAnnotations;
 class C_PDF_ObjectResolver;
 class C_PDF_Resources;
@@ -39,6 +40,10 @@ class C_PDF_PageTreeNode_or_Page : public C_FixedPosSize_PageTreeNode_or_Page {
     void LoadContents(C_PDF_ObjectResolver& resolver, std::int64_t maxBytes);
     [[nodiscard]] bool ContentsAbsent() const { return contentsAbsent; }
     [[nodiscard]] std::span<const std::uint8_t> Contents() const { return contents; }
+    // The same bytes a piece at a time (see C_PDF_ContentPieces), for a reader that never
+    // needs them whole: the content parser.
+    [[nodiscard]] std::unique_ptr<C_PDF_ContentPieces>
+    ReadContentPieces(C_PDF_ObjectResolver& resolver, std::int64_t maxBytes) const;
     // Frees the decoded contents once they are parsed (a parsed page keeps its operators, not
     // the bytes); a later LoadContents decodes them again.
     void DropContents();
@@ -76,9 +81,6 @@ class C_PDF_PageTreeNode_or_Page : public C_FixedPosSize_PageTreeNode_or_Page {
     std::vector<std::unique_ptr<C_PDF_PageTreeNode_or_Page>> kids;
 
   private:
-    void
-    AppendPart(C_PDF_ObjectResolver& resolver, const S_PDF_Object& part, std::int64_t maxBytes);
-
     bool contentsAbsent = true;
     bool contentsLoaded = false;
     std::vector<std::uint8_t> contents;

@@ -1,7 +1,6 @@
 #include "pdf/reader/DecodeFlate.h"
 
 #include <algorithm>
-#include <array>
 #include <limits>
 #include <zlib.h>
 
@@ -9,59 +8,76 @@ namespace Vantrel::QST {
 
 namespace {
 
-struct InflateGuard {
-    z_stream* stream;
-    ~InflateGuard() { inflateEnd(stream); }
-};
-
-// Output is produced in chunks of this size, which also bounds how far past the cap a single
-// inflate call may write before the cap check sees it (not at all: the chunk is checked before
-// it is appended).
+// DecodeFlate takes the output in chunks of this size, each checked against the cap before
+// it is appended.
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
-// zlib counts input in 32-bit units; larger inputs are fed in slices.
-constexpr std::size_t kMaxInputSlice = std::numeric_limits<uInt>::max();
-
-DecodeStatus EndOfData(const std::vector<std::uint8_t>& output) {
-    return output.empty() ? DecodeStatus::Failed : DecodeStatus::Damaged;
-}
+// zlib counts input and output in 32-bit units; larger ones are fed in slices.
+constexpr std::size_t kMaxSlice = std::numeric_limits<uInt>::max();
 
 } // namespace
+
+C_FlateInflater::C_FlateInflater(std::span<const std::uint8_t> input)
+    : input(input), stream(std::make_unique<z_stream_s>()) {
+    if (inflateInit(stream.get()) != Z_OK) {
+        stream.reset();
+        ended = true;
+        status = DecodeStatus::Failed;
+    }
+}
+
+C_FlateInflater::~C_FlateInflater() {
+    if (stream) {
+        inflateEnd(stream.get());
+    }
+}
+
+bool C_FlateInflater::Inflate(std::vector<std::uint8_t>& out, std::size_t bytes) {
+    const std::size_t start = out.size();
+    bytes = std::min(bytes, kMaxSlice);
+    while (!ended && out.size() == start) {
+        if (stream->avail_in == 0 && consumed < input.size()) {
+            const std::size_t slice = std::min(input.size() - consumed, kMaxSlice);
+            // zlib's interface is not const-correct; it never writes through next_in.
+            stream->next_in = const_cast<Bytef*>(input.data() + consumed);
+            stream->avail_in = static_cast<uInt>(slice);
+            consumed += slice;
+        }
+        out.resize(start + bytes);
+        stream->next_out = out.data() + start;
+        stream->avail_out = static_cast<uInt>(bytes);
+        const int result = inflate(stream.get(), Z_NO_FLUSH);
+        const std::size_t made = bytes - stream->avail_out;
+        out.resize(start + made);
+        produced += made;
+        const bool inputDone = stream->avail_in == 0 && consumed == input.size();
+        if (result == Z_STREAM_END) {
+            ended = true;
+            status = DecodeStatus::Complete;
+        } else if ((result == Z_BUF_ERROR && inputDone) ||
+                   (result != Z_OK && result != Z_BUF_ERROR)) {
+            // Input cut short; or a data error, a bad checksum, a preset dictionary.
+            ended = true;
+            status = produced == 0 ? DecodeStatus::Failed : DecodeStatus::Damaged;
+        }
+    }
+    return out.size() > start;
+}
 
 DecodeStatus DecodeFlate(std::span<const std::uint8_t> input,
                          std::vector<std::uint8_t>& output,
                          std::size_t capBytes) {
     output.clear();
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) {
-        return DecodeStatus::Failed;
-    }
-    InflateGuard guard{&stream};
-    std::array<std::uint8_t, kChunkBytes> chunk{};
-    std::size_t consumed = 0;
+    C_FlateInflater inflater(input);
+    std::vector<std::uint8_t> chunk;
+    chunk.reserve(kChunkBytes);
     for (;;) {
-        if (stream.avail_in == 0 && consumed < input.size()) {
-            const std::size_t slice = std::min(input.size() - consumed, kMaxInputSlice);
-            // zlib's interface is not const-correct; it never writes through next_in.
-            stream.next_in = const_cast<Bytef*>(input.data() + consumed);
-            stream.avail_in = static_cast<uInt>(slice);
-            consumed += slice;
+        chunk.clear();
+        if (!inflater.Inflate(chunk, kChunkBytes)) {
+            return inflater.Status();
         }
-        stream.next_out = chunk.data();
-        stream.avail_out = static_cast<uInt>(chunk.size());
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        const std::size_t produced = chunk.size() - stream.avail_out;
-        if (!AppendWithinCap(output, std::span(chunk.data(), produced), capBytes)) {
+        if (!AppendWithinCap(output, chunk, capBytes)) {
             return DecodeStatus::TooLarge;
-        }
-        if (result == Z_STREAM_END) {
-            return DecodeStatus::Complete;
-        }
-        if (result == Z_BUF_ERROR && stream.avail_in == 0 && consumed == input.size()) {
-            return EndOfData(output); // input cut short
-        }
-        if (result != Z_OK && result != Z_BUF_ERROR) {
-            return EndOfData(output); // data error, bad checksum, preset dictionary
         }
     }
 }

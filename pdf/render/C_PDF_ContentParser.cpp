@@ -95,14 +95,69 @@ C_PDF_ContentParser::C_PDF_ContentParser(const S_PDF_Limits& limits,
       place(std::move(place)) {}
 
 std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(std::span<const std::uint8_t> bytes) {
+    pieces = nullptr;
+    piecesEnded = true;
+    return Run(bytes);
+}
+
+std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(const PieceSource& source) {
+    pieces = &source;
+    piecesEnded = false;
+    window.clear();
+    while (!piecesEnded && window.size() < 2 * kReadAheadBytes) {
+        piecesEnded = !source(window);
+    }
+    std::vector<S_PDF_Operator> parsed = Run(window);
+    pieces = nullptr;
+    std::vector<std::uint8_t>().swap(window);
+    return parsed;
+}
+
+void C_PDF_ContentParser::Bind(std::span<const std::uint8_t> bytes, std::int64_t position) {
     content = bytes;
+    ownLexer.reset();
+    source.emplace(bytes);
+    ownLexer.emplace(*source, limits);
+    ownLexer->SetPosition(position);
+    lexer = &*ownLexer;
+}
+
+void C_PDF_ContentParser::Refill() {
+    if (pieces == nullptr || piecesEnded) {
+        return;
+    }
+    const auto next = static_cast<std::size_t>(std::max<std::int64_t>(lexer->Position() + 1, 0));
+    if (next > window.size() || window.size() - next >= kReadAheadBytes) {
+        return;
+    }
+    window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(next));
+    while (!piecesEnded && window.size() < 2 * kReadAheadBytes) {
+        piecesEnded = !(*pieces)(window);
+    }
+    Bind(window, -1);
+}
+
+bool C_PDF_ContentParser::ReadFurther() {
+    if (pieces == nullptr || piecesEnded) {
+        return false;
+    }
+    const std::size_t held = window.size();
+    while (!piecesEnded && window.size() < held + kReadAheadBytes) {
+        piecesEnded = !(*pieces)(window);
+    }
+    Bind(window, lexer->Position());
+    return window.size() > held;
+}
+
+std::vector<S_PDF_Operator> C_PDF_ContentParser::Run(std::span<const std::uint8_t> bytes) {
     operators.clear();
     operators.reserve(ExpectedOperators(bytes.size()));
     operandCount = 0;
-    const C_PDF_Mem_Buffer source(bytes);
-    C_PDF_Lexer ownLexer(source, limits);
-    lexer = &ownLexer;
+    saveDepth = 0;
+    droppedSaves = 0;
+    Bind(bytes, -1);
     while (true) {
+        Refill();
         if (token == nullptr) {
             token = std::make_unique<S_PDF_Object>();
         }
@@ -132,6 +187,8 @@ std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(std::span<const std::uint
         operandCount = 0;
     }
     lexer = nullptr;
+    ownLexer.reset();
+    source.reset();
     operandCount = 0;
     return std::move(operators);
 }
@@ -150,8 +207,33 @@ void C_PDF_ContentParser::Push() {
     ++operandCount;
 }
 
+bool C_PDF_ContentParser::KeepsSaveOrRestore(std::int32_t opcode) {
+    if (opcode == Opcode::kSaveState) {
+        if (saveDepth < kMaxSaveDepth && droppedSaves == 0) {
+            ++saveDepth;
+            return true;
+        }
+        if (droppedSaves++ == 0 && resolver != nullptr) {
+            resolver->Warnings().Add("graphics states nested deeper than " +
+                                     std::to_string(kMaxSaveDepth) + " in " + place +
+                                     " are not saved");
+        }
+        return false;
+    }
+    if (droppedSaves > 0) {
+        --droppedSaves;
+        return false;
+    }
+    saveDepth -= saveDepth > 0 ? 1 : 0;
+    return true;
+}
+
 void C_PDF_ContentParser::Dispatch(const S_PDF_OpcodeEntry& entry) {
     if (entry.rule == OperandRule::NoNode) {
+        return;
+    }
+    if ((entry.opcode == Opcode::kSaveState || entry.opcode == Opcode::kRestoreState) &&
+        !KeepsSaveOrRestore(entry.opcode)) {
         return;
     }
     S_PDF_Operator& node = operators.emplace_back(entry.opcode);
@@ -343,8 +425,14 @@ void C_PDF_ContentParser::ReadInlineImageKey(S_PDF_XObject& image,
 
 void C_PDF_ContentParser::ReadInlineImageData(S_PDF_XObject& image) {
     // The lexer stands on the last byte of "ID"; one white-space byte separates the data.
-    const auto start = static_cast<std::size_t>(lexer->Position() + 2);
-    const S_InlineImageEnd end = FindInlineImageEnd(content, start);
+    auto start = static_cast<std::size_t>(lexer->Position() + 2);
+    S_InlineImageEnd end = FindInlineImageEnd(content, start);
+    // Data not closed within the window: the window reads further, up to a bound.
+    while (end.dataEnd >= content.size() && content.size() - start < kMaxInlineImageBytes &&
+           ReadFurther()) {
+        start = static_cast<std::size_t>(lexer->Position() + 2);
+        end = FindInlineImageEnd(content, start);
+    }
     const std::span<const std::uint8_t> data = start < end.dataEnd
                                                    ? content.subspan(start, end.dataEnd - start)
                                                    : std::span<const std::uint8_t>();

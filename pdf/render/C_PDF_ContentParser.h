@@ -1,12 +1,16 @@
 #pragma once
 
+#include "pdf/reader/C_PDF_Lexer.h"
+#include "pdf/reader/C_PDF_Mem_Buffer.h"
 #include "pdf/reader/S_PDF_Limits.h"
 #include "pdf/reader/S_PDF_Object.h"
 #include "pdf/render/PdfOpcodeTable.h"
 #include "pdf/render/S_PDF_Operator.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,7 +18,6 @@
 namespace Vantrel::QST {
 
 class C_PDF_Global_Resources;
-class C_PDF_Lexer;
 class C_PDF_ObjectResolver;
 class C_PDF_Resources;
 
@@ -37,11 +40,15 @@ struct S_InlineImageEnd {
 // nodes in stream order. It interprets nothing: it takes each operator's operands from the
 // stack (at most 50 pending; a 51st clears them), converts numbers, copies names and strings,
 // and reads inline images whole. Damage never stops it: a token the lexer cannot read is
-// dropped, an operator with too few operands keeps its defaults. `caches` and `resources` (both
+// dropped, an operator with too few operands keeps its defaults. A "q" nested deeper than
+// kMaxSaveDepth is dropped with its "Q" (one warning a stream), so a stream of millions of "q"
+// holds a bounded list. `caches` and `resources` (both
 // may be null) give inline images their colour space. One thread; throws only bad_alloc.
 class C_PDF_ContentParser {
   public:
     static constexpr std::size_t kMaxOperands = 50;
+    // Real content nests a few dozen graphics states; this leaves room for generated files.
+    static constexpr std::size_t kMaxSaveDepth = 4096;
 
     C_PDF_ContentParser(const S_PDF_Limits& limits,
                         C_PDF_ObjectResolver* resolver,
@@ -49,7 +56,17 @@ class C_PDF_ContentParser {
                         C_PDF_Resources* resources,
                         std::string place);
 
+    // Appends the next piece of content to the buffer it is given; false when there is none.
+    using PieceSource = std::function<bool(std::vector<std::uint8_t>&)>;
+    // The parser reads ahead at least this far, and pieces are taken until this much is held.
+    static constexpr std::size_t kReadAheadBytes = std::size_t{4} << 20;
+    // Inline-image data may make it read further ahead, up to this.
+    static constexpr std::size_t kMaxInlineImageBytes = std::size_t{64} << 20;
+
     [[nodiscard]] std::vector<S_PDF_Operator> Parse(std::span<const std::uint8_t> content);
+    // The content read piece by piece as the parser goes: it holds a window of a few MiB of
+    // it, not the whole (a token longer than the read-ahead is cut at the window's end).
+    [[nodiscard]] std::vector<S_PDF_Operator> Parse(const PieceSource& pieces);
 
   private:
     void Dispatch(const S_PDF_OpcodeEntry& entry);
@@ -59,6 +76,16 @@ class C_PDF_ContentParser {
     void ReadInlineImageKey(S_PDF_XObject& image, std::string_view key, S_PDF_Object& value);
     void ReadInlineImageData(S_PDF_XObject& image);
     void Push();
+    [[nodiscard]] std::vector<S_PDF_Operator> Run(std::span<const std::uint8_t> bytes);
+    // Points the lexer at `bytes`, at `position`.
+    void Bind(std::span<const std::uint8_t> bytes, std::int64_t position);
+    // Before a token: drops the window's bytes read and takes more pieces when little is
+    // left to read.
+    void Refill();
+    // Takes more pieces while keeping everything held; false when none came.
+    bool ReadFurther();
+    // False for a "q" past the depth cap and for the "Q" that closes it.
+    bool KeepsSaveOrRestore(std::int32_t opcode);
 
     const S_PDF_Limits& limits;
     C_PDF_ObjectResolver* resolver;
@@ -67,12 +94,19 @@ class C_PDF_ContentParser {
     std::string place;
     std::span<const std::uint8_t> content;
     C_PDF_Lexer* lexer = nullptr; // present while Parse runs
+    std::optional<C_PDF_Mem_Buffer> source;
+    std::optional<C_PDF_Lexer> ownLexer;
+    const PieceSource* pieces = nullptr; // present while Parse(pieces) runs
+    bool piecesEnded = true;
+    std::vector<std::uint8_t> window;
     // Slots 0 .. operandCount-1 hold the pending operands, oldest first; slots past them keep
     // nodes for reuse, and a slot may be null after an operator took its node over.
     std::vector<std::unique_ptr<S_PDF_Object>> operands;
     std::size_t operandCount = 0;
     std::unique_ptr<S_PDF_Object> token; // the node the next token is read into
     std::vector<S_PDF_Operator> operators;
+    std::size_t saveDepth = 0;
+    std::size_t droppedSaves = 0; // open "q" past the cap
 };
 
 } // namespace Vantrel::QST

@@ -214,5 +214,70 @@ TEST(CPDFContentParserTest, InlineImageDictionary) {
     EXPECT_EQ(image.length, 3) << "two data bytes and the space before EI";
 }
 
+// A stream of far more "q" than any page nests: those past the cap are dropped with their
+// "Q", the list stays small, and the operators after them are all there and paired.
+TEST(CPDFContentParserTest, SavesPastTheDepthCapAreDropped) {
+    constexpr std::size_t kExtra = 200000;
+    const std::size_t depth = C_PDF_ContentParser::kMaxSaveDepth + kExtra;
+    std::string content;
+    for (std::size_t i = 0; i < depth; ++i) {
+        content += "q ";
+    }
+    content += "2 w ";
+    for (std::size_t i = 0; i < depth; ++i) {
+        content += "Q ";
+    }
+    content += "0 0 m 5 5 l S q Q";
+    const auto nodes = Parse(content);
+    ASSERT_EQ(nodes.size(), 2 * C_PDF_ContentParser::kMaxSaveDepth + 6);
+    std::size_t saves = 0, restores = 0;
+    for (const S_PDF_Operator& node : nodes) {
+        saves += node.opcode == Opcode::kSaveState ? 1 : 0;
+        restores += node.opcode == Opcode::kRestoreState ? 1 : 0;
+    }
+    EXPECT_EQ(saves, restores);
+    EXPECT_EQ(Kept(nodes[C_PDF_ContentParser::kMaxSaveDepth]), "101 n0=2");
+    EXPECT_EQ(nodes.back().opcode, Opcode::kRestoreState);
+    EXPECT_EQ(nodes[nodes.size() - 3].opcode, Opcode::kStroke);
+}
+
+// The content given piece by piece, in pieces of an odd size so that tokens and inline-image
+// data fall across them: the same operators as from the whole, while the parser holds no more
+// than its read-ahead of it (runs of 20 MiB of blanks included).
+TEST(CPDFContentParserTest, PiecesParseAsTheWholeWithABoundedWindow) {
+    const std::string image =
+        std::string("BI /W 2 /H 2 /BPC 8 /CS /G ID \x01\x02") + "EI\x03\x04" + " EI ";
+    std::string content;
+    for (int block = 0; block < 3; ++block) {
+        for (int i = 0; i < 200000; ++i) {
+            content += std::to_string(i % 97) + " 0 m (t" + std::to_string(i) + ") Tj ";
+        }
+        content += image + std::string(std::size_t{20} << 20, ' ') + image;
+    }
+    content += "0 0 1 RG";
+    const auto whole = Parse(content);
+    std::size_t at = 0;
+    std::size_t largestWindow = 0;
+    const S_PDF_Limits limits;
+    C_PDF_ContentParser parser(limits, nullptr, nullptr, nullptr, "test");
+    const auto pieced = parser.Parse([&](std::vector<std::uint8_t>& window) {
+        largestWindow = std::max(largestWindow, window.size());
+        const std::size_t take = std::min<std::size_t>(65521, content.size() - at);
+        window.insert(window.end(), content.begin() + static_cast<std::ptrdiff_t>(at),
+                      content.begin() + static_cast<std::ptrdiff_t>(at + take));
+        at += take;
+        return take > 0;
+    });
+    EXPECT_LE(largestWindow, 2 * C_PDF_ContentParser::kReadAheadBytes + 65521);
+    ASSERT_EQ(pieced.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        ASSERT_EQ(Kept(pieced[i]), Kept(whole[i])) << i;
+        if (whole[i].inlineImage != nullptr) {
+            ASSERT_NE(pieced[i].inlineImage, nullptr);
+            EXPECT_EQ(pieced[i].inlineImage->decoded, whole[i].inlineImage->decoded);
+        }
+    }
+}
+
 } // namespace
 } // namespace Vantrel::QST

@@ -1,5 +1,6 @@
 #include "pdf/render/C_PDF_Creator.h"
 
+#include "pdf/reader/C_PDF_ContentPieces.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/render/C_PDF_ContentParser.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
@@ -30,7 +31,7 @@ S_Minimal_4_Conversion_Page* C_PDF_Creator::GetPage(std::int32_t pageNumber) {
 S_PDF_PageEx* C_PDF_Creator::GetPdfPage(std::int32_t pageNumber) {
     RebindPages();
     S_Minimal_4_Conversion_Page* page = FindOrAppendPage(pageNumber, [&] {
-        C_PDF_PageTreeNode_or_Page* object = pdfDocument.GetPageWithResources(pageNumber, 1);
+        C_PDF_PageTreeNode_or_Page* object = pdfDocument.GetPageWithResources(pageNumber, 0);
         return object != nullptr ? ParsePage(*object) : nullptr;
     });
     return static_cast<S_PDF_PageEx*>(page);
@@ -39,15 +40,19 @@ S_PDF_PageEx* C_PDF_Creator::GetPdfPage(std::int32_t pageNumber) {
 std::unique_ptr<S_Minimal_4_Conversion_Page>
 C_PDF_Creator::ParsePage(C_PDF_PageTreeNode_or_Page& page) {
     auto parsed = std::make_unique<S_PDF_PageEx>(&page, &pdfDocument);
-    if (page.ContentsAbsent() || page.Contents().empty()) {
+    // The contents are parsed as they are decoded, so a stream that inflates to gigabytes is
+    // never held whole.
+    const std::unique_ptr<C_PDF_ContentPieces> pieces = page.ReadContentPieces(
+        pdfDocument.Resolver(), pdfDocument.Limits().maxDecodedBytesPerStream);
+    if (pieces->Absent()) {
         return parsed;
     }
     auto* caches = dynamic_cast<C_PDF_Global_Resources*>(pdfDocument.Caches());
     C_PDF_ContentParser parser(
         pdfDocument.Limits(), &pdfDocument.Resolver(), caches, page.Resources(),
         "P" + std::to_string(page.objectNumber) + "." + std::to_string(page.generation));
-    parsed->operators = parser.Parse(page.Contents());
-    page.DropContents();
+    parsed->operators =
+        parser.Parse([&](std::vector<std::uint8_t>& window) { return pieces->Next(window); });
     return parsed;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/files/TemporaryFile.h"
 
+#include "platform/files/RunTemporaries.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -56,6 +58,7 @@ std::unique_ptr<TemporaryFile> TemporaryFile::CreateBeside(const std::filesystem
         const int fd =
             ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {
+            AddRunTemporary(candidate);
             return std::make_unique<TemporaryFile>(fd, std::move(candidate));
         }
         if (errno != EEXIST) {
@@ -76,6 +79,7 @@ TemporaryFile::~TemporaryFile() {
     if (!kept) {
         ::unlink(path.c_str());
     }
+    ForgetRunTemporary(path);
 }
 
 std::error_code TemporaryFile::CommitTo(const std::filesystem::path& target) {

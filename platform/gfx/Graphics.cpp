@@ -180,7 +180,7 @@ bool Finite(RectF r) {
 struct SavedState {
     GraphicsState token;
     Matrix world;
-    Region clip;
+    ClipState clip;
     SmoothingMode smoothing;
     InterpolationMode interpolation;
     CompositingMode compositing;
@@ -200,13 +200,25 @@ class PaintScope {
 
 } // namespace
 
+// What paths and text ask of a clip again and again, worked out the first time it is asked
+// and kept until the clip changes.
+struct ClipState::Facts {
+    std::optional<std::vector<Rect>> scans; // inside the device
+    std::optional<bool> oneRectangle;
+    std::optional<RectF> deviceBounds;
+    // The world box under the last transform it was asked for.
+    std::optional<Matrix> worldBoundsTransform;
+    RectF worldBounds;
+};
+
+ClipState::ClipState() : facts(std::make_shared<Facts>()) {}
+
 struct Graphics::Impl {
     DeviceContext& dc;
     Surface surface;
     Context cr;
     Matrix world;
-    Region clip; // device pixels
-    std::optional<std::vector<Rect>> clipScans;
+    ClipState clip; // device pixels
     SmoothingMode smoothing = SmoothingMode::Default;
     InterpolationMode interpolation = InterpolationMode::Bilinear;
     CompositingMode compositing = CompositingMode::SourceOver;
@@ -230,11 +242,12 @@ struct Graphics::Impl {
 
     [[nodiscard]] bool Paints() const { return cr != nullptr; }
 
-    const std::vector<Rect>& ClipScans() {
-        if (!clipScans) {
-            clipScans = clip.GetRegionScans(Matrix(), dc.Bounds());
+    const std::vector<Rect>& ClipScans() const {
+        auto& scans = clip.facts->scans;
+        if (!scans) {
+            scans = clip.device.GetRegionScans(Matrix(), dc.Bounds());
         }
-        return *clipScans;
+        return *scans;
     }
 
     // Sets cairo up for one paint call; false when nothing can be painted.
@@ -242,7 +255,7 @@ struct Graphics::Impl {
         if (!Paints() || !world.IsInvertible()) {
             return false;
         }
-        if (!clip.IsInfinite()) {
+        if (!clip.device.IsInfinite()) {
             const auto& scans = ClipScans();
             if (scans.empty()) {
                 return false;
@@ -337,11 +350,15 @@ Status Graphics::ResetTransform() {
     return Status::Ok;
 }
 
+void Graphics::ClipChanged() {
+    impl->clip.facts = std::make_shared<ClipState::Facts>();
+}
+
 Status Graphics::CombineClip(Region deviceRegion, CombineMode mode) {
-    Status s = impl->clip.Combine(deviceRegion, mode);
-    impl->clipScans.reset();
-    if (impl->clip.Depth() > kClipFoldDepth) {
-        impl->clip = Region::FromScans(impl->ClipScans());
+    Status s = impl->clip.device.Combine(deviceRegion, mode);
+    ClipChanged();
+    if (impl->clip.device.Depth() > kClipFoldDepth) {
+        impl->clip.device = Region::FromScans(impl->ClipScans());
     }
     return status.Keep(s);
 }
@@ -366,8 +383,7 @@ Status Graphics::SetClip(const GraphicsPath& path, CombineMode mode) {
 }
 
 Status Graphics::ResetClip() {
-    impl->clip.MakeInfinite();
-    impl->clipScans.reset();
+    impl->clip = ClipState();
     return Status::Ok;
 }
 
@@ -376,21 +392,51 @@ Status Graphics::GetClip(Region& out) const {
     if (inverse.Invert() != Status::Ok) {
         return status.Keep(Status::InvalidParameter);
     }
-    out = impl->clip;
+    out = impl->clip.device;
     return status.Keep(out.Transform(inverse));
 }
 
 Status Graphics::GetClipBounds(RectF& out) const {
-    Region world;
-    if (Status s = GetClip(world); s != Status::Ok) {
-        return s;
+    ClipState::Facts& facts = *impl->clip.facts;
+    if (facts.worldBoundsTransform != impl->world) {
+        Region world;
+        if (Status s = GetClip(world); s != Status::Ok) {
+            return s;
+        }
+        facts.worldBounds = world.GetBounds();
+        facts.worldBoundsTransform = impl->world;
     }
-    out = world.GetBounds();
+    out = facts.worldBounds;
     return Status::Ok;
 }
 
+RectF Graphics::GetClipDeviceBounds() const {
+    ClipState::Facts& facts = *impl->clip.facts;
+    if (!facts.deviceBounds) {
+        facts.deviceBounds = impl->clip.device.GetBounds();
+    }
+    return *facts.deviceBounds;
+}
+
+bool Graphics::ClipIsOneRectangle() const {
+    ClipState::Facts& facts = *impl->clip.facts;
+    if (!facts.oneRectangle) {
+        facts.oneRectangle = impl->clip.device.IsRectangular() ||
+                             impl->clip.device.GetRegionScansCount(Matrix()) <= 1;
+    }
+    return *facts.oneRectangle;
+}
+
+ClipState Graphics::GetClipState() const {
+    return impl->clip;
+}
+
+void Graphics::SetClipState(const ClipState& clip) {
+    impl->clip = clip;
+}
+
 bool Graphics::IsClipEmpty() const {
-    return !impl->clip.IsInfinite() && impl->ClipScans().empty();
+    return !impl->clip.device.IsInfinite() && impl->ClipScans().empty();
 }
 
 Status Graphics::Paint(const Brush& brush, const GraphicsPath* path, const Region* region) {
@@ -555,7 +601,6 @@ Status Graphics::Restore(GraphicsState token) {
     }
     impl->world = it->world;
     impl->clip = it->clip;
-    impl->clipScans.reset();
     impl->smoothing = it->smoothing;
     impl->interpolation = it->interpolation;
     impl->compositing = it->compositing;

@@ -3,6 +3,7 @@
 #include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/LastStatus.h"
 #include "platform/gfx/Matrix.h"
+#include "platform/gfx/Region.h"
 
 #include <memory>
 #include <span>
@@ -20,6 +21,21 @@ class Region;
 
 // A token from Graphics::Save; 0 is never given out.
 using GraphicsState = unsigned;
+
+// The clip of a Graphics as it stands, in device pixels, with what was worked out about it
+// (its box, whether it is one rectangle, its device rectangles). A caller that saves and puts
+// back clips of its own (a PDF "q" and "Q") keeps this: putting it back transforms nothing and
+// works nothing out again. Default: the infinite clip. Copies share what they hold.
+class ClipState {
+  public:
+    ClipState();
+
+  private:
+    friend class Graphics;
+    struct Facts;
+    Region device;
+    std::shared_ptr<Facts> facts;
+};
 
 // Drawing on a device context: a world transform from world units to device pixels, a clip
 // kept in device pixels (infinite at first), and the painting calls. On a capture-only context
@@ -58,7 +74,18 @@ class Graphics {
     Status ResetClip();
     // The clip in world units (InvalidParameter, out untouched, under a singular transform).
     Status GetClip(Region& out) const;
+    // The box around the clip in world units (InvalidParameter under a singular transform).
+    // Worked out once per clip and transform, however often it is asked.
     Status GetClipBounds(RectF& out) const;
+    // The box around the clip in device pixels, worked out once per clip.
+    [[nodiscard]] RectF GetClipDeviceBounds() const;
+    // The clip covers one device rectangle or none: decided from its shape where it is built
+    // of rectangles (a rectangle, an axis-aligned rectangular path, their intersections),
+    // otherwise from its device rectangles; once per clip.
+    [[nodiscard]] bool ClipIsOneRectangle() const;
+    // The clip as it stands, to be put back with SetClipState.
+    [[nodiscard]] ClipState GetClipState() const;
+    void SetClipState(const ClipState& clip);
     // No device pixel of the device is inside the clip.
     [[nodiscard]] bool IsClipEmpty() const;
 
@@ -91,6 +118,7 @@ class Graphics {
   private:
     struct Impl;
     Status CombineClip(Region deviceRegion, CombineMode mode);
+    void ClipChanged();
     Status Paint(const Brush& brush, const GraphicsPath* path, const Region* region);
 
     std::unique_ptr<Impl> impl;

@@ -254,6 +254,95 @@ TEST(GraphicsTest, ClipsCombineAndGateEveryPaint) {
     }
 }
 
+GraphicsPath Polygon(std::initializer_list<PointF> points) {
+    GraphicsPath path;
+    path.AddLines(std::span<const PointF>(points.begin(), points.size()));
+    path.CloseFigure();
+    return path;
+}
+
+// Whether the clip is one device rectangle: told from its shape for rectangles, rectangular
+// paths (under a transform that keeps them so) and their intersections, from its pixels
+// otherwise; the answer and the clip's boxes follow every change, a restored state's too.
+TEST(GraphicsTest, ClipIsOneRectangleAndItsBoundsFollowEveryChange) {
+    struct Case {
+        const char* name;
+        Matrix world;
+        std::function<void(Graphics&)> clip;
+        bool oneRectangle;
+    };
+    const GraphicsPath square = Polygon({{10, 10}, {60, 10}, {60, 50}, {10, 50}});
+    const GraphicsPath triangle = Polygon({{10, 10}, {60, 10}, {10, 50}});
+    const Case cases[] = {
+        {"Infinite", Matrix(), [](Graphics&) {}, true},
+        {"Rectangle", Matrix(),
+         [](Graphics& g) {
+             g.SetClip(RectF{5, 5, 20, 20});
+         },
+         true},
+        {"RectangularPath", Matrix(2, 0, 0, 2, 3, 3), [&](Graphics& g) { g.SetClip(square); },
+         true},
+        {"RectangularPathsIntersected", Matrix(),
+         [&](Graphics& g) {
+             g.SetClip(square);
+             g.SetClip(RectF{30, 0, 100, 100}, CombineMode::Intersect);
+         },
+         true},
+        {"TurnedSquare", Matrix(0.8f, 0.6f, -0.6f, 0.8f, 40, 0),
+         [&](Graphics& g) { g.SetClip(square); }, false},
+        {"Triangle", Matrix(), [&](Graphics& g) { g.SetClip(triangle); }, false},
+        {"TwoRectanglesApart", Matrix(),
+         [](Graphics& g) {
+             g.SetClip(RectF{0, 0, 10, 10});
+             g.SetClip(RectF{50, 50, 10, 10}, CombineMode::Union);
+         },
+         false},
+        {"Empty", Matrix(),
+         [](Graphics& g) {
+             g.SetClip(RectF{0, 0, 10, 10});
+             g.SetClip(RectF{50, 50, 10, 10}, CombineMode::Intersect);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas;
+        canvas.g.SetTransform(c.world);
+        c.clip(canvas.g);
+        EXPECT_EQ(canvas.g.ClipIsOneRectangle(), c.oneRectangle);
+        Region device;
+        canvas.g.GetClip(device);
+        EXPECT_EQ(device.GetRegionScansCount(c.world) <= 1, c.oneRectangle);
+        // The world box, asked again and under another transform, is what the clip gives.
+        for (const Matrix& world : {c.world, Matrix(1, 0, 0, 1, 7, 9), c.world}) {
+            canvas.g.SetTransform(world);
+            RectF cached;
+            ASSERT_EQ(canvas.g.GetClipBounds(cached), Status::Ok);
+            Region clip;
+            ASSERT_EQ(canvas.g.GetClip(clip), Status::Ok);
+            EXPECT_EQ(cached, clip.GetBounds());
+        }
+        canvas.g.ResetTransform();
+        Region identity;
+        canvas.g.GetClip(identity);
+        EXPECT_EQ(canvas.g.GetClipDeviceBounds(), identity.GetBounds());
+    }
+
+    // A saved clip put back is the same clip, with what was known about it.
+    Canvas canvas;
+    canvas.g.SetClip(triangle);
+    const ClipState saved = canvas.g.GetClipState();
+    const RectF before = canvas.g.GetClipDeviceBounds();
+    canvas.g.SetClip(RectF{0, 0, 5, 5});
+    EXPECT_TRUE(canvas.g.ClipIsOneRectangle());
+    canvas.g.SetClipState(saved);
+    EXPECT_FALSE(canvas.g.ClipIsOneRectangle());
+    EXPECT_EQ(canvas.g.GetClipDeviceBounds(), before);
+    canvas.g.FillRectangle(SolidBrush(kBlack), {0, 0, 100, 100});
+    EXPECT_GT(canvas.Count([](Argb c) { return c == kBlack; }), 900);
+    EXPECT_EQ(canvas.dc.GetPixel(55, 45), kWhite);
+}
+
 TEST(GraphicsTest, ClipIsReadBackInWorldUnitsAndFoldsWhenDeep) {
     Canvas canvas;
     canvas.g.SetTransform(Matrix(50, 0, 0, 50, 20, 10)); // the unit square of a picture

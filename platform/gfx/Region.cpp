@@ -379,6 +379,46 @@ NodePtr Simplify(const NodePtr& a, const NodePtr& b, CombineMode mode) {
     return nullptr;
 }
 
+// One figure of four corners (a fifth repeating the first may close it) joined by lines that
+// run along the axes, horizontal and vertical in turn: a rectangle, maybe of no area.
+bool IsAxisRectangle(const GraphicsPath& path) {
+    std::span<const PointF> points = path.GetPathPoints();
+    std::span<const std::uint8_t> types = path.GetPathTypes();
+    if (points.size() == 5 && points[4] == points[0]) {
+        points = points.first(4);
+        types = types.first(4);
+    }
+    if (points.size() != 4 || (types[0] & kPathTypeMask) != kPathStart) {
+        return false;
+    }
+    for (std::size_t i = 1; i < types.size(); ++i) {
+        if ((types[i] & kPathTypeMask) != kPathLine) {
+            return false;
+        }
+    }
+    const auto horizontal = [&](std::size_t i) { return points[i].y == points[(i + 1) % 4].y; };
+    const auto vertical = [&](std::size_t i) { return points[i].x == points[(i + 1) % 4].x; };
+    return (horizontal(0) && vertical(1) && horizontal(2) && vertical(3)) ||
+           (vertical(0) && horizontal(1) && vertical(2) && horizontal(3));
+}
+
+bool IsRectangularNode(const Node& n) {
+    switch (n.kind) {
+    case Kind::Empty:
+    case Kind::Infinite:
+    case Kind::Rect:
+        return true;
+    case Kind::Scans:
+        return n.rects.size() <= 1;
+    case Kind::Path:
+        return IsAxisRectangle(n.path);
+    case Kind::Combine:
+        break;
+    }
+    return n.op == CombineMode::Intersect && IsRectangularNode(*n.left) &&
+           IsRectangularNode(*n.right);
+}
+
 bool Finite(RectF r) {
     return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
            std::isfinite(r.height);
@@ -483,6 +523,10 @@ RectF Region::GetBounds() const {
 
 bool Region::IsInfinite() const {
     return root->kind == Kind::Infinite;
+}
+
+bool Region::IsRectangular() const {
+    return IsRectangularNode(*root);
 }
 
 bool Region::IsEmpty(const Matrix& toDevice) const {

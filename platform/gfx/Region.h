@@ -44,6 +44,11 @@ class Region {
     // intersections, never smaller than the region); empty regions give (0, 0, 0, 0).
     [[nodiscard]] RectF GetBounds() const;
     [[nodiscard]] bool IsInfinite() const;
+    // Built so that it covers one rectangle of its own coordinates or none, whatever its
+    // size: empty, infinite, a rectangle, a path of one figure with four corners and edges
+    // along the axes, and intersections of these. Decided from the shape alone, without
+    // rasterising; false says nothing about the region's pixels.
+    [[nodiscard]] bool IsRectangular() const;
     // No device pixel of the region under the Graphics' world transform.
     [[nodiscard]] bool IsEmpty(const Graphics& graphics) const;
     [[nodiscard]] bool IsEmpty(const Matrix& toDevice) const;

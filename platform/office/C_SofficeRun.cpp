@@ -1,10 +1,13 @@
 #include "platform/office/C_SofficeRun.h"
 
+#include "platform/files/RunTemporaries.h"
+
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <stdlib.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace Vantrel::Platform::Office {
 
@@ -68,17 +71,21 @@ std::string FileUrl(const std::filesystem::path& absolutePath) {
 C_SofficeRun::C_SofficeRun(const S_OfficeSettings& settings) : settings(settings) {
     const std::filesystem::path parent =
         settings.workFolder.empty() ? std::filesystem::temp_directory_path() : settings.workFolder;
-    std::string pattern = (parent / "qst-office-XXXXXX").string();
+    // Named for this process, so that a folder left by a process that died is swept.
+    std::string pattern =
+        (parent / ("qst-office-p" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         throw std::system_error(errno, std::generic_category(),
                                 "cannot make a private folder in " + parent.string());
     }
     folder = std::filesystem::absolute(pattern);
+    Files::AddRunTemporary(folder);
 }
 
 C_SofficeRun::~C_SofficeRun() {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    Files::ForgetRunTemporary(folder);
 }
 
 S_SofficeResult C_SofficeRun::Run(const std::vector<std::string>& arguments) const {

@@ -4,7 +4,7 @@
 #include "platform/module/LoadModule.h"
 #include "platform/office/ExcelWorkbookModel.h"
 #include "platform/office/XlsxModule.h"
-#include "platform/text/Utf.h"
+#include "platform/text/XmlText.h"
 
 #include <map>
 #include <memory>
@@ -23,8 +23,10 @@ struct WorkbookCloser {
     }
 };
 
+// Every text handed to the library: it escapes what it writes but passes characters that XML
+// cannot hold (U+FFFF, controls), which would leave a file no reader opens.
 std::string Utf8(std::u16string_view text) {
-    return Utf16ToUtf8(text);
+    return Platform::XmlCleanUtf8(text);
 }
 
 std::uint32_t RgbFromBgr(std::uint32_t bgr) {

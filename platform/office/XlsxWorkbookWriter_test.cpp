@@ -102,5 +102,25 @@ TEST(XlsxWorkbookWriterTest, FailureLeavesTheTargetAlone) {
               1);
 }
 
+// Characters XML cannot hold (U+FFFF from a glyph no map names, controls, half a surrogate
+// pair) never reach the package: openpyxl opens it and reads the rest of each text.
+TEST(XlsxWorkbookWriterTest, CharactersXmlCannotHoldAreLeftOut) {
+    ExcelWorkbookModel book;
+    book.SetSheetName(u"Page\uFFFF 1");
+    book.SetValue(1, 1, u"a\uFFFFb\uFFFEc\u0001d");
+    book.SetValue(2, 1, std::u16string(u"x") + char16_t{0xD800} + u"y\uFFFD");
+    book.SetValue(3, 1, u"r\uFFFFs");
+    book.SetCharactersFont(3, 1, 1, 1,
+                           ExcelFont{u"Dejavu\uFFFF Sans", 9.0, false, false, false, 0});
+    Testing::TempDir dir;
+    const auto file = dir / "out.xlsx";
+    ASSERT_EQ(WriteXlsxWorkbook(book, file), "");
+    const std::set<std::string> lines = Dump(file);
+    EXPECT_TRUE(lines.contains("sheet\t0\tPage 1\t1"));
+    EXPECT_TRUE(lines.contains("cell\t0\tA1\ttext\tabcd\tGeneral\tCalibri\t11.0\tnone\t0\t0\t-"));
+    EXPECT_TRUE(
+        lines.contains("cell\t0\tA2\ttext\tx\uFFFDy\uFFFD\tGeneral\tCalibri\t11.0\tnone\t0\t0\t-"));
+}
+
 } // namespace
 } // namespace Vantrel::Platform::Office

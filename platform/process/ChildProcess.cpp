@@ -1,5 +1,7 @@
 #include "platform/process/ChildProcess.h"
 
+#include "platform/process/StopRequest.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -97,6 +99,12 @@ void Wait(pid_t pid, const S_ChildRequest& request, S_ChildResult& result) {
     const auto start = std::chrono::steady_clock::now();
     auto nap = kFirstNap;
     while (!HasExited(pid)) {
+        // A stopped program leaves no child working on behind it.
+        if (StopRequested() && request.onTimeout == TimeoutAction::KillGroup) {
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            break;
+        }
         if (request.timeout.count() > 0 &&
             std::chrono::steady_clock::now() - start >= request.timeout) {
             result.timedOut = true;
@@ -107,7 +115,17 @@ void Wait(pid_t pid, const S_ChildRequest& request, S_ChildResult& result) {
             kill(pid, SIGKILL);
             break;
         }
-        std::this_thread::sleep_for(nap);
+        // The nap sleeps on the abort event, so an abort ends the child without delay.
+        if (request.abortEvent != nullptr) {
+            if (request.abortEvent->Wait(static_cast<int>(nap.count()))) {
+                result.aborted = true;
+                kill(-pid, SIGKILL);
+                kill(pid, SIGKILL);
+                break;
+            }
+        } else {
+            std::this_thread::sleep_for(nap);
+        }
         nap = std::min(nap * 2, std::chrono::duration_cast<std::chrono::milliseconds>(kLongestNap));
     }
     if (request.onTimeout == TimeoutAction::KillGroup) {

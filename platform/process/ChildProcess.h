@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/process/AbortEvent.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -33,21 +35,27 @@ struct S_ChildRequest {
     TimeoutAction onTimeout = TimeoutAction::KillGroup;
     // "NAME=value" entries that replace or extend the environment the child inherits.
     std::vector<std::string> environment;
+    // When set while the child runs, the child and its group are killed at once (not owned).
+    const AbortEvent* abortEvent = nullptr;
 };
 
 struct S_ChildResult {
     bool started = false;
     bool timedOut = false;
-    int exitCode = -1; // -1 when the child did not exit normally
-    int signal = 0;    // the signal that ended it, 0 for none
-    std::string error; // why it could not be started, empty otherwise
+    bool aborted = false; // ended because the request's abort event was set
+    int exitCode = -1;    // -1 when the child did not exit normally
+    int signal = 0;       // the signal that ended it, 0 for none
+    std::string error;    // why it could not be started, empty otherwise
 
-    [[nodiscard]] bool Succeeded() const { return started && !timedOut && exitCode == 0; }
+    [[nodiscard]] bool Succeeded() const {
+        return started && !timedOut && !aborted && exitCode == 0;
+    }
 };
 
-// Starts the child and waits for it (or the time-out). With TimeoutAction::KillGroup whatever
-// the child left behind in its group is killed too once it has exited. Never throws for a
-// program that cannot be started: `started` is false and `error` says why.
+// Starts the child and waits for it (or the time-out, or the abort event). With
+// TimeoutAction::KillGroup whatever the child left behind in its group is killed too once it has
+// exited. Never throws for a program that cannot be started: `started` is false and `error` says
+// why.
 [[nodiscard]] S_ChildResult RunChild(const S_ChildRequest& request);
 
 // The first executable regular file of that name in the ":"-separated search path. Relative

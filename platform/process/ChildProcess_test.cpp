@@ -101,6 +101,42 @@ TEST(ChildProcessTest, TheTimeOutAndTheExitEndTheWholeGroup) {
     }
 }
 
+// An abort set while the child runs, or before it starts, ends it and its group at once.
+TEST(ChildProcessTest, TheAbortEventEndsTheWholeGroup) {
+    const Testing::TempDir dir;
+    for (const bool setBefore : {false, true}) {
+        SCOPED_TRACE(setBefore ? "SetBefore" : "SetWhileRunning");
+        const std::filesystem::path pidFile = dir / (setBefore ? "before" : "running");
+        AbortEvent abort;
+        S_ChildRequest request = Shell("sleep 30 & echo $! > \"$0\"; wait", {});
+        request.arguments.push_back(pidFile.string());
+        request.abortEvent = &abort;
+        if (setBefore) {
+            abort.Set();
+        }
+        std::thread setter([&] {
+            for (int i = 0; i < 250 && !std::filesystem::exists(pidFile); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            abort.Set();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        const S_ChildResult result = RunChild(request);
+        setter.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_TRUE(result.aborted);
+        EXPECT_FALSE(result.Succeeded());
+        EXPECT_TRUE(abort.IsSet());
+        abort.Reset();
+        EXPECT_FALSE(abort.IsSet());
+        std::string pid = ReadFile(pidFile);
+        pid.erase(pid.find_last_not_of('\n') + 1);
+        if (!pid.empty()) {
+            EXPECT_TRUE(Ended(pid)) << pid;
+        }
+    }
+}
+
 TEST(ChildProcessTest, ProgramsAreFoundOnlyInAbsolutePathEntries) {
     const Testing::TempDir dir;
     const std::filesystem::path tool = dir / "qst-tool";

@@ -47,11 +47,29 @@ bool AppendXmlCodePoint(std::string& out, char32_t codePoint, S_XmlEscaping esca
     default:
         break;
     }
-    if (codePoint < 0x20 || codePoint == 0xFFFE || codePoint == 0xFFFF) {
+    if (!IsXmlCharacter(codePoint)) {
         return false;
     }
     AppendUtf8(out, codePoint);
     return true;
+}
+
+bool IsXmlCharacter(char32_t codePoint) {
+    const bool lineControl = codePoint == U'\t' || codePoint == U'\n' || codePoint == U'\r';
+    return (codePoint >= 0x20 || lineControl) && codePoint != 0xFFFE && codePoint != 0xFFFF;
+}
+
+std::string XmlCleanUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const char32_t codePoint = ReadCodePoint(text, pos);
+        if (IsXmlCharacter(codePoint)) {
+            AppendUtf8(out, codePoint);
+        }
+    }
+    return out;
 }
 
 void AppendXmlText(std::string& out, std::u16string_view text, S_XmlEscaping escaping) {

@@ -37,6 +37,15 @@ void AppendXmlText(std::string& out, std::u16string_view text, S_XmlEscaping esc
 // Appends UTF-8 text escaped; an ill-formed sequence becomes U+FFFD.
 void AppendXmlText(std::string& out, std::string_view utf8, S_XmlEscaping escaping = {});
 
+// Whether XML can hold the code point at all (escaped or not): not a C0 control other than
+// TAB, LF and CR, not U+FFFE or U+FFFF.
+[[nodiscard]] bool IsXmlCharacter(char32_t codePoint);
+
+// UTF-8 of the text with the same cleaning but no escaping, for a library that escapes what it
+// writes itself (the spreadsheet writer): the characters XML cannot hold dropped, a lone
+// surrogate U+FFFD.
+[[nodiscard]] std::string XmlCleanUtf8(std::u16string_view text);
+
 // The text of the OpenDocument packages' XML parts (spreadsheet, presentation, drawing):
 // apostrophes and TAB, LF and CR as they are.
 [[nodiscard]] std::string OdfXmlText(std::u16string_view text);

@@ -1,6 +1,7 @@
 #include "sources/xps/C_XPS_WorkFolder.h"
 
 #include "common/TempFolder.h"
+#include "platform/files/RunTemporaries.h"
 #include "sources/xps/C_XPS_Exception.h"
 
 #include <cerrno>
@@ -98,6 +99,7 @@ C_XPS_WorkFolder::C_XPS_WorkFolder(const fs::path& root) {
                               std::string(std::strerror(errno)));
     }
     folder = pattern;
+    Platform::Files::AddRunTemporary(folder);
     const int fd = ::open((folder / kXpsMarkerName).c_str(),
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     marker = std::make_unique<Platform::Files::ScopedFd>(fd);
@@ -106,6 +108,7 @@ C_XPS_WorkFolder::C_XPS_WorkFolder(const fs::path& root) {
         const std::string why = std::strerror(errno);
         marker.reset();
         RemoveQuietly(folder);
+        Platform::Files::ForgetRunTemporary(folder);
         throw C_XPS_Exception("the work folder cannot be marked: " + why);
     }
 }
@@ -113,6 +116,7 @@ C_XPS_WorkFolder::C_XPS_WorkFolder(const fs::path& root) {
 C_XPS_WorkFolder::~C_XPS_WorkFolder() {
     // The folder goes before its lock, so no other instance sees it unlocked and half removed.
     RemoveQuietly(folder);
+    Platform::Files::ForgetRunTemporary(folder);
     marker.reset();
 }
 

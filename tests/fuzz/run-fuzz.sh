@@ -33,5 +33,5 @@ for folder in "$root/tests/fuzz/seeds/$target" "$root/tests/fuzz/regressions/$ta
 done
 cd "$build"
 # The fuzzer writes new inputs into the first folder only; the others are read.
-exec "./$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
+exec "./bin/$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 \
     -max_len=1048576 -artifact_prefix="$artifacts/$target-" -print_final_stats=1 "$@" "${inputs[@]}"

@@ -3,6 +3,7 @@
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/ExcelTemplateFile.h"
 #include "convert/model/IConversionSource.h"
+#include "platform/process/StopRequest.h"
 #include "platform/text/Utf.h"
 #include "tools/qst-probe/ConvertSteps.h"
 #include "tools/qst-probe/ProbePageRange.h"
@@ -10,18 +11,11 @@
 #include "tools/qst-probe/TerminalPageProgress.h"
 #include "writers/sheet/C_SpreadsheetSession.h"
 
-#include <csignal>
 #include <iostream>
 
 namespace Vantrel::Probe {
 
 namespace {
-
-volatile std::sig_atomic_t g_sheetInterrupted = 0;
-
-void OnSheetInterrupt(int /*signal*/) {
-    g_sheetInterrupted = 1;
-}
 
 QST::SpreadsheetFileKind KindOf(std::string_view extension) {
     return extension == ".xls"   ? QST::SpreadsheetFileKind::Biff
@@ -115,12 +109,9 @@ int ConvertToSpreadsheet(const S_FileOutArgs& args,
     }
     TerminalPageProgress progress(4);
     request.progress = progress.OnTerminal();
-    g_sheetInterrupted = 0;
-    const auto previous = std::signal(SIGINT, OnSheetInterrupt);
-    request.cancelRequested = [] { return g_sheetInterrupted != 0; };
+    request.cancelRequested = [] { return Platform::Process::StopRequested(); };
     QST::C_SpreadsheetSession session(*source);
     const QST::S_SpreadsheetResult result = session.Convert(request);
-    std::signal(SIGINT, previous);
     PrintWarnings(result.warnings);
     for (const std::string& note : result.notes) {
         std::cerr << "note: " << note << '\n';

@@ -1,5 +1,6 @@
 // qst-probe: the diagnostic and test-harness program. `qst-probe <verb> ...`; exit 0 on
 // success, 2 on bad usage, 3 when the document fails, with one "error: ..." line on stderr.
+#include "common/StopSignals.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
 #include <exception>
@@ -13,6 +14,10 @@ using namespace Vantrel::Probe;
 constexpr ProbeVerb kVerbs[] = {
     {"reg", "reg get|set [--string]|delete ROOT 'KEY\\PATH' NAME [VALUE]", RunRegVerb},
     {"msg", "msg N [INSERT...]", RunMsgVerb},
+    {"ps2pdf",
+     "ps2pdf IN.ps OUT.pdf [--hbc FILE.hbc]  (the creation library's PostScript to PDF run with "
+     "the stored creation options; OUT must not exist)",
+     RunPs2PdfVerb},
     {"obj", "obj FILE NUM GEN [--password PW]  (the object as a tree, one entry per line)",
      RunObjVerb},
     {"stream", "stream FILE NUM GEN [--password PW]  (decoded bytes to stdout)", RunStreamVerb},
@@ -67,6 +72,10 @@ constexpr ProbeVerb kVerbs[] = {
     {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},
     {"fields", "fields FILE [--password PW]  (NAME<TAB>TYPE<TAB>VALUE per terminal field)",
      RunFieldsVerb},
+    {"pdfedit",
+     "pdfedit merge A.pdf B.pdf OUT.pdf | rotate IN.pdf OUT.pdf [DEGREES] | encrypt IN.pdf "
+     "OUT.pdf USER OWNER [40|128]  (through the PDF editing layer; nothing printed on success)",
+     RunPdfEditVerb},
 };
 
 int PrintUsage(std::ostream& out) {
@@ -80,6 +89,8 @@ int PrintUsage(std::ostream& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Ctrl-C and SIGTERM stop a conversion as Esc does, and nothing of the run stays behind.
+    Vantrel::Common::InstallStopSignals();
     if (argc < 2) {
         return PrintUsage(std::cerr);
     }

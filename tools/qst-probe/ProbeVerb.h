@@ -29,6 +29,7 @@ struct ProbeVerb {
 // One function per verb; each lives in its own Verb*.cpp file.
 int RunRegVerb(std::span<const std::string> args);
 int RunMsgVerb(std::span<const std::string> args);
+int RunPs2PdfVerb(std::span<const std::string> args);
 int RunObjVerb(std::span<const std::string> args);
 int RunStreamVerb(std::span<const std::string> args);
 int RunXrefVerb(std::span<const std::string> args);
@@ -47,5 +48,6 @@ int RunOutlineVerb(std::span<const std::string> args);
 int RunLinksVerb(std::span<const std::string> args);
 int RunFieldsVerb(std::span<const std::string> args);
 int RunConvertVerb(std::span<const std::string> args);
+int RunPdfEditVerb(std::span<const std::string> args);
 
 } // namespace Vantrel::Probe

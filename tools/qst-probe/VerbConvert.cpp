@@ -1,4 +1,5 @@
 #include "convert/model/IProgressSink.h"
+#include "platform/process/StopRequest.h"
 #include "tools/qst-probe/ConvertHtmlOrImages.h"
 #include "tools/qst-probe/ConvertSteps.h"
 #include "tools/qst-probe/ConvertTarget.h"
@@ -13,7 +14,6 @@
 #include "tools/qst-probe/VerbConvertDxfOdt.h"
 #include "writers/document/S_LayoutWriterRequest.h"
 
-#include <csignal>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,18 +53,11 @@ ConvertArgs ParseConvertArgs(std::span<const std::string> args) {
     return parsed;
 }
 
-// Set by SIGINT: the conversion stops after the page being written.
-volatile std::sig_atomic_t g_interrupted = 0;
-
-void OnInterrupt(int /*signal*/) {
-    g_interrupted = 1;
-}
-
 // The RTF, DOC and DOCX outputs of the layout writer and the spreadsheets: the options of
 // both are known to the verb, and pages read by OCR can be interrupted.
 int RunWordOrSpreadsheetConvert(std::span<const std::string> args, std::string_view extension) {
     const ConvertArgs parsed = ParseConvertArgs(args);
-    const ProbeOcr ocr(parsed.common.ocrMode, [] { return g_interrupted != 0; });
+    const ProbeOcr ocr(parsed.common.ocrMode, [] { return Platform::Process::StopRequested(); });
     if (ConvertTargetFor(extension) == ConvertTarget::Spreadsheet) {
         return ConvertToSpreadsheet(parsed.common, parsed.sheet, extension);
     }
@@ -80,11 +73,9 @@ int RunWordOrSpreadsheetConvert(std::span<const std::string> args, std::string_v
     }
     TerminalPageProgress progress(4);
     request.progress = progress.OnTerminal();
-    const auto previous = std::signal(SIGINT, OnInterrupt);
-    request.cancelRequested = [] { return g_interrupted != 0; };
+    request.cancelRequested = [] { return Platform::Process::StopRequested(); };
     const QST::S_LayoutWriterResult result =
         RunWordWriter(*source, request, parsed.method == Method::Text);
-    std::signal(SIGINT, previous);
     return ReportLayoutWriterResult(result);
 }
 

@@ -87,7 +87,7 @@ class C_HtmlWriter::C_Run {
   public:
     C_Run(IConversionSource& source, const S_HtmlWriterRequest& request, S_HtmlWriterResult& result)
         : source(source), document(source.Document()), request(request), result(result),
-          fonts(document.fontTable.get()), filesFolder(HtmlFilesFolderFor(request.outputPath)) {}
+          fonts(document.fontTable.get()), filesFolder(request.outputPath) {}
 
     void Execute();
 
@@ -97,7 +97,12 @@ class C_HtmlWriter::C_Run {
     void WriteVectorShapes(C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject);
     void WriteItem(S_FixedPosSize_TextItem& item);
     void WriteRun(const S_FixedPosSize_TextItem& item, std::int32_t first, std::int32_t last);
-    [[nodiscard]] bool MakeFilesFolder();
+    // The private folder the pictures go into; nullopt when it cannot be made, which fails
+    // the run.
+    [[nodiscard]] std::optional<std::filesystem::path> FilesFolder();
+    // A file that cannot be written fails the run: the HTML file and its folder stay as they
+    // were rather than miss pictures.
+    void Fail(const std::string& why);
     void CopyLibrary();
     [[nodiscard]] std::string Head() const;
     void Progress(std::int32_t position) const {
@@ -111,47 +116,55 @@ class C_HtmlWriter::C_Run {
     const S_HtmlWriterRequest& request;
     S_HtmlWriterResult& result;
     C_HtmlFontClasses fonts;
-    S_HtmlFilesFolder filesFolder;
+    C_HtmlFilesFolderRun filesFolder;
     std::filesystem::path libraryFile;
     bool libraryPresent = false;
-    bool folderMade = false;
     bool libraryCopied = false;
+    bool failed = false;
     std::int64_t pageTop = 0;
     std::int32_t pictureCounter = 0;
     std::string body;
 };
 
-bool C_HtmlWriter::C_Run::MakeFilesFolder() {
-    if (folderMade) {
-        return true;
+void C_HtmlWriter::C_Run::Fail(const std::string& why) {
+    if (!failed) {
+        failed = true;
+        result.message = Message(kCannotSaveMessage) + ": " + why;
     }
-    std::error_code error;
-    std::filesystem::create_directory(filesFolder.folder, error);
-    folderMade = !error && std::filesystem::is_directory(filesFolder.folder, error);
-    if (!folderMade) {
-        result.warnings.push_back("the folder " + filesFolder.folder.string() +
-                                  " cannot be made: " + error.message());
+}
+
+std::optional<std::filesystem::path> C_HtmlWriter::C_Run::FilesFolder() {
+    std::string why;
+    std::optional<std::filesystem::path> folder = filesFolder.Staging(why);
+    if (!folder) {
+        Fail(why);
     }
-    return folderMade;
+    return folder;
 }
 
 void C_HtmlWriter::C_Run::CopyLibrary() {
-    if (libraryCopied || !MakeFilesFolder()) {
+    if (libraryCopied) {
+        return;
+    }
+    const std::optional<std::filesystem::path> folder = FilesFolder();
+    if (!folder) {
         return;
     }
     std::error_code error;
-    // An existing copy is kept: it may be the user's own.
-    std::filesystem::copy_file(libraryFile, filesFolder.folder / kLibraryName,
-                               std::filesystem::copy_options::skip_existing, error);
+    std::filesystem::copy_file(libraryFile, *folder / kLibraryName, error);
     libraryCopied = !error;
     if (error) {
-        result.warnings.push_back("the drawing library cannot be copied: " + error.message());
+        Fail("the drawing library cannot be copied: " + error.message());
     }
 }
 
 void C_HtmlWriter::C_Run::WritePagePicture(std::int32_t pageNumber, const S_PageExtent& extent) {
     const std::int32_t longSide = std::max(extent.widthPt, extent.heightPt);
-    if (longSide <= 0 || !MakeFilesFolder()) {
+    if (longSide <= 0) {
+        return;
+    }
+    const std::optional<std::filesystem::path> folder = FilesFolder();
+    if (!folder) {
         return;
     }
     ++pictureCounter;
@@ -168,8 +181,12 @@ void C_HtmlWriter::C_Run::WritePagePicture(std::int32_t pageNumber, const S_Page
             options.format = Platform::Image::ImageFileFormat::Jpeg;
             options.jpegQuality = kPictureQuality;
             const Platform::Image::ImageResult saved =
-                Platform::Image::SaveImage(bitmap, filesFolder.folder / name, options);
-            why = saved.message;
+                Platform::Image::SaveImage(bitmap, *folder / name, options);
+            if (!saved) {
+                Fail("page " + Int(pageNumber) + ": the page picture " + name +
+                     " cannot be saved: " + saved.message);
+                return;
+            }
         }
     } catch (const std::runtime_error& e) {
         why = e.what();
@@ -180,7 +197,7 @@ void C_HtmlWriter::C_Run::WritePagePicture(std::int32_t pageNumber, const S_Page
     }
     ++result.picturesWritten;
     body += "<div style=\"position:absolute;left:0px;top:0px\">\r\n<img src=\"" +
-            EncodeRelativePath(filesFolder.relativeName + "/" + name) + "\" width=\"" +
+            EncodeRelativePath(filesFolder.RelativeName() + "/" + name) + "\" width=\"" +
             Int(extent.widthPt) + "\" height=\"" + Int(extent.heightPt) + "\" alt=\"\"></div>\r\n";
 }
 
@@ -316,7 +333,7 @@ std::string C_HtmlWriter::C_Run::Head() const {
     head += "</style>\r\n";
     if (result.scriptWritten) {
         head += "<script type=\"text/javascript\" src=\"" +
-                EncodeRelativePath(filesFolder.relativeName + "/" + std::string(kLibraryName)) +
+                EncodeRelativePath(filesFolder.RelativeName() + "/" + std::string(kLibraryName)) +
                 "\"></script>\r\n<script>var jg=new jsGraphics();</script>\r\n";
     }
     head += "</head>\r\n";
@@ -346,6 +363,9 @@ void C_HtmlWriter::C_Run::Execute() {
             break;
         }
         WritePage(pages[i]);
+        if (failed) {
+            return;
+        }
         ++result.pagesWritten;
         source.ReleasePage(pages[i]);
     }
@@ -356,8 +376,15 @@ void C_HtmlWriter::C_Run::Execute() {
     file += head;
     file += body;
     body.clear();
-    if (Platform::Files::ReplaceFileContents(request.outputPath, file)) {
-        result.message = Message(kCannotSaveMessage);
+    const std::string failure = filesFolder.Commit([&]() -> std::string {
+        if (const std::error_code error =
+                Platform::Files::ReplaceFileContents(request.outputPath, file)) {
+            return Message(kCannotSaveMessage) + ": " + error.message();
+        }
+        return {};
+    });
+    if (!failure.empty()) {
+        result.message = failure;
         return;
     }
     result.written = true;

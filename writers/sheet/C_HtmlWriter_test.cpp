@@ -6,11 +6,15 @@
 #include "writers/sheet/testing/HtmlTestDocuments.h"
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace Vantrel::QST {
@@ -115,6 +119,96 @@ TEST(CHtmlWriterTest, UnwritableTargetReportsAndLeavesNoFile) {
     EXPECT_FALSE(writer.Result().written);
     EXPECT_NE(writer.Result().message.find("Could Not be Saved"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(request.outputPath));
+}
+
+// Two plain pages and a third of coloured noise, whose picture is far larger.
+Testing::PdfBuilder NoisyThirdPageDocument() {
+    std::mt19937 random(36);
+    std::uniform_int_distribution<int> level(0, 99);
+    std::string noise;
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            noise += "0." + std::to_string(level(random)) + " 0." + std::to_string(level(random)) +
+                     " 0.5 rg " + std::to_string(x * 4) + " " + std::to_string(y * 4) +
+                     " 4 4 re f ";
+        }
+    }
+    const std::string text = Testing::LinesContent({{"F2", 11, 20, 100, "plain page"}});
+    return Testing::PagesDocument({{200, 200, text}, {200, 200, text}, {400, 400, noise}});
+}
+
+std::set<std::string> Entries(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+S_HtmlWriterResult ConvertTo(const std::filesystem::path& source,
+                             const std::filesystem::path& html) {
+    C_PDF_ConversionSource document(source);
+    S_HtmlWriterRequest request;
+    request.outputPath = html;
+    request.libraryFile = LibraryFile();
+    request.pathReader = nullptr;
+    return C_HtmlWriter(document, request).Result();
+}
+
+// The disk fills on page 3 (files past a size fail to grow, as on a full disk): the run fails,
+// and the user's own HTML file and companion folder are byte for byte as they were, with
+// nothing of the run beside them.
+TEST(CHtmlWriterDeathTest, AFailedWriteFailsTheRunAndLeavesTheUsersFilesAlone) {
+    Testing::TempDir dir;
+    NoisyThirdPageDocument().WriteTo(dir / "source.pdf");
+    std::filesystem::create_directory(dir / "measure");
+    ASSERT_TRUE(ConvertTo(dir / "source.pdf", dir / "measure" / "m.html").written);
+    const auto size = [&](const char* name) {
+        return std::filesystem::file_size(dir / "measure" / "m_files" / name);
+    };
+    const std::uintmax_t plain = std::max(size("image001.jpg"), size("image002.jpg"));
+    ASSERT_GT(size("image003.jpg"), plain + 1000);
+    std::filesystem::remove_all(dir / "measure");
+
+    std::ofstream(dir / "user.html") << "my own page";
+    std::filesystem::create_directory(dir / "user_files");
+    std::ofstream(dir / "user_files" / "image001.jpg") << "my own picture";
+    EXPECT_EXIT(
+        {
+            const rlimit limit{plain + 500, plain + 500};
+            std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const S_HtmlWriterResult result = ConvertTo(dir / "source.pdf", dir / "user.html");
+            const bool page3 = result.message.find("page 3") != std::string::npos;
+            std::_Exit(!result.written && page3 ? 7 : 1);
+        },
+        testing::ExitedWithCode(7), "");
+    EXPECT_EQ(ReadFile(dir / "user.html"), "my own page");
+    EXPECT_EQ(Entries(dir / "user_files"), (std::set<std::string>{"image001.jpg"}));
+    EXPECT_EQ(ReadFile(dir / "user_files" / "image001.jpg"), "my own picture");
+    EXPECT_EQ(Entries(dir.Path()),
+              (std::set<std::string>{"source.pdf", "user.html", "user_files"}));
+}
+
+// A companion folder that is the user's own is never written into: the pictures go to a free
+// name, which later runs to the same target take again as theirs and replace.
+TEST(CHtmlWriterTest, TheUsersFolderIsLeftAndOursIsReplaced) {
+    Testing::TempDir dir;
+    Testing::ReportDocument().WriteTo(dir / "source.pdf");
+    std::filesystem::create_directory(dir / "user_files");
+    std::ofstream(dir / "user_files" / "image001.jpg") << "my own picture";
+    for (int run = 0; run < 2; ++run) {
+        const S_HtmlWriterResult result = ConvertTo(dir / "source.pdf", dir / "user.html");
+        ASSERT_TRUE(result.written) << result.message;
+        const std::string html = ReadFile(dir / "user.html");
+        EXPECT_NE(html.find("src=\"user_files-2/image001.jpg\""), std::string::npos);
+        EXPECT_EQ(Entries(dir / "user_files-2"),
+                  (std::set<std::string>{".qst-html-target", "image001.jpg", "image002.jpg",
+                                         "image003.jpg"}));
+        EXPECT_EQ(ReadFile(dir / "user_files" / "image001.jpg"), "my own picture");
+        EXPECT_EQ(Entries(dir.Path()),
+                  (std::set<std::string>{"source.pdf", "user.html", "user_files", "user_files-2"}));
+    }
 }
 
 // Text that tries to leave its element, its attribute or the style sheet, a link target with a

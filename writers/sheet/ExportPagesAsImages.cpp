@@ -99,6 +99,9 @@ class C_ImageExport {
     // Whether the file may be written; false with `stopped` set when the export must end.
     [[nodiscard]] bool MayWrite(const std::filesystem::path& file);
     void SkipPage(std::int32_t pageNumber, const std::string& why);
+    // A file that cannot be written (a full disk) ends the export as failed: pages missing
+    // from it are never reported as done.
+    void FailWrite(const std::string& why);
     void WritePage(std::int32_t pageNumber, Platform::Gfx::Bitmap& bitmap, double dpi);
     void WriteGallery();
 
@@ -132,6 +135,11 @@ void C_ImageExport::SkipPage(std::int32_t pageNumber, const std::string& why) {
         result.warnings.push_back(Message(kNoMemoryMessage));
     }
     result.warnings.push_back("page " + std::to_string(pageNumber) + " skipped: " + why);
+}
+
+void C_ImageExport::FailWrite(const std::string& why) {
+    result.stopped = true;
+    result.message = why;
 }
 
 std::optional<Platform::Gfx::Bitmap> C_ImageExport::PageBitmap(std::int32_t pageNumber,
@@ -188,8 +196,7 @@ void C_ImageExport::WritePage(std::int32_t pageNumber, Platform::Gfx::Bitmap& bi
     if (sequence) {
         const Image::ImageResult added = sequence->Add(bitmap);
         if (!added) {
-            result.warnings.push_back("page " + std::to_string(pageNumber) +
-                                      " not added: " + added.message);
+            FailWrite("page " + std::to_string(pageNumber) + " not added: " + added.message);
         }
         return;
     }
@@ -200,7 +207,7 @@ void C_ImageExport::WritePage(std::int32_t pageNumber, Platform::Gfx::Bitmap& bi
     }
     const Image::ImageResult saved = Image::SaveImage(bitmap, file, SaveOptions(settings, dpi));
     if (!saved) {
-        result.warnings.push_back("page " + std::to_string(pageNumber) + ": " + saved.message);
+        FailWrite("page " + std::to_string(pageNumber) + " not saved: " + saved.message);
         return;
     }
     result.written.push_back(file);
@@ -229,8 +236,8 @@ void C_ImageExport::WriteGallery() {
     html += "</td><td style=\"width:95%;height:100%\">\n<iframe name=\"pic\" style=\"width:100%;"
             "height:100%\" src=\"" +
             first + "\"></iframe></td></tr></table>\n</body>\n</html>\n";
-    if (Platform::Files::ReplaceFileContents(file, html)) {
-        result.warnings.push_back("the gallery " + file.string() + " cannot be written");
+    if (const std::error_code error = Platform::Files::ReplaceFileContents(file, html)) {
+        FailWrite("the gallery " + file.string() + " cannot be written: " + error.message());
         return;
     }
     result.written.push_back(file);
@@ -275,7 +282,8 @@ S_ImageExportResult C_ImageExport::Run() {
             galleryLinks.emplace_back(
                 0, MakePageImageName(request.title, source.PageCount() + 1, extension));
         } else {
-            result.message = finished.message;
+            FailWrite(finished.message);
+            return std::move(result);
         }
     }
     if (settings.gallery) {

@@ -34,7 +34,7 @@ struct S_ImageExportResult {
     std::vector<std::filesystem::path> written; // every file written, in order
     std::vector<std::string> warnings;          // pages skipped, with why
     std::string message;                        // why the export stopped, empty when it ran
-    bool stopped = false;                       // a question stopped it
+    bool stopped = false;                       // a question or a failed write stopped it
 };
 
 // Renders each page at the settings' scale (RenderPage) and writes it through the image layer

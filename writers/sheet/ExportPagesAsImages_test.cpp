@@ -8,10 +8,12 @@
 #include "writers/sheet/testing/HtmlReaders.h"
 #include "writers/sheet/testing/HtmlTestDocuments.h"
 
+#include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 namespace Vantrel::QST {
@@ -190,6 +192,28 @@ TEST(ExportPagesAsImagesTest, ExistingFilesAreReplacedOnlyOnYes) {
     std::string kept;
     mine >> kept;
     EXPECT_EQ(kept, "mine");
+}
+
+// A page that cannot be saved (the disk full: files cannot grow past a few bytes here) fails
+// the export, in every kind of output, rather than leave it done with the page missing.
+TEST(ExportPagesAsImagesDeathTest, APageThatCannotBeSavedFailsTheExport) {
+    for (const ImageOutputType type : {ImageOutputType::Png, ImageOutputType::Gif}) {
+        for (const bool multipage : {false, true}) {
+            ExportRun run(TwoPages());
+            S_ImageExportSettings settings;
+            settings.type = type;
+            settings.multipage = multipage;
+            EXPECT_EXIT(
+                {
+                    const rlimit limit{64, 64};
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                    const S_ImageExportResult result = run.Export(settings);
+                    std::_Exit(result.stopped && !result.message.empty() ? 7 : 1);
+                },
+                testing::ExitedWithCode(7), "");
+        }
+    }
 }
 
 TEST(ExportPagesAsImagesTest, GalleryEscapesItsTitleAndLinksThePagesWritten) {

@@ -190,10 +190,11 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
             : nullptr;
     state = std::make_unique<S_PDF_GraphicsState>(
         S_PDF_PageFrame{resolutionFactor, pageHeight, pageWidth, itemScale, page}, gray);
-    state->clip =
-        Region(RectF{0, 0, static_cast<float>(deviceWidth), static_cast<float>(deviceHeight)});
     graphics->ResetTransform();
-    graphics->SetClip(state->clip, CombineMode::Replace);
+    graphics->SetClip(
+        RectF{0, 0, static_cast<float>(deviceWidth), static_cast<float>(deviceHeight)},
+        CombineMode::Replace);
+    state->clip = graphics->GetClipState();
     graphics->SetTransform(state->matrix);
     initialMatrix = state->matrix.GetElements();
     patternBase = initialMatrix;
@@ -324,9 +325,7 @@ void C_PDF_Draw::ApplyExtGStateRecord(const S_PDF_ExtGState& record) {
 }
 
 void C_PDF_Draw::SaveState(const S_PDF_Operator& /*op*/) {
-    Region clip;
-    graphics->GetClip(clip);
-    stateStack.Push(state->CopyForSave(clip));
+    stateStack.Push(state->CopyForSave(graphics->GetClipState()));
 }
 
 void C_PDF_Draw::RestoreState(const S_PDF_Operator& /*op*/) {
@@ -339,7 +338,7 @@ void C_PDF_Draw::RestoreState(const S_PDF_Operator& /*op*/) {
     state->imageAttributes.SetColorMatrix(
         IdentityColorMatrix(static_cast<float>(state->fillAlpha)));
     graphics->SetTransform(state->CtmMatrix());
-    graphics->SetClip(state->clip, CombineMode::Replace);
+    graphics->SetClipState(state->clip);
 }
 
 void C_PDF_Draw::ConcatMatrix(const S_PDF_Operator& op) {

@@ -52,11 +52,7 @@ bool C_PDF_PathPainter::PaintsThisPath() const {
 
 // A clip of one device rectangle lets a region fill stand in for a path fill.
 bool C_PDF_PathPainter::ClipIsSimple() const {
-    Region clip;
-    if (draw.graphics->GetClip(clip) != Status::Ok) {
-        return false;
-    }
-    return clip.GetRegionScansCount(draw.graphics->GetTransform()) <= 1;
+    return draw.graphics->ClipIsOneRectangle();
 }
 
 void C_PDF_PathPainter::CountPoints() const {

@@ -131,7 +131,7 @@ void C_PDF_PathRecorder::Measure(bool /*isFill*/) {
         draw.path.GetPointCount() < 2) {
         return;
     }
-    if (!ClipIsOneRectangle(*draw.graphics)) {
+    if (!draw.graphics->ClipIsOneRectangle()) {
         page->complexGraphics = 1;
     }
     const std::optional<Quad> clip = ClipQuadInPageUnits(*draw.graphics, o);

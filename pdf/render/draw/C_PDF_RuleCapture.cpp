@@ -99,7 +99,7 @@ void C_PDF_RuleCapture::Capture(bool horizontal, bool isFill) {
         return;
     }
     if (horizontal && isFill) {
-        if (!ClipIsOneRectangle(*draw.graphics)) {
+        if (!draw.graphics->ClipIsOneRectangle()) {
             return;
         }
         for (S_Subpath& sub : subpaths) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/render/C_PDF_ContentParser.h"
 #include "pdf/render/draw/S_PDF_GraphicsState.h"
 
 #include <cstddef>
@@ -14,9 +15,9 @@ namespace Vantrel::QST {
 // page's states). Owns the saved records. One thread.
 class C_PDF_StateStack {
   public:
-    // Real content nests a few dozen levels; a thousand leaves room for generated files while
-    // bounding a stream of "q" to a small, fixed amount of memory.
-    static constexpr std::size_t kMaxDepth = 1000;
+    // The content parser's cap: real content nests a few dozen levels, this leaves room for
+    // generated files while bounding a stream of "q" to a small, fixed amount of memory.
+    static constexpr std::size_t kMaxDepth = C_PDF_ContentParser::kMaxSaveDepth;
 
     // Saves the record; false (record dropped) past the cap.
     bool Push(std::unique_ptr<S_PDF_GraphicsState> record);

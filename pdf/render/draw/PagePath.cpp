@@ -82,12 +82,4 @@ std::optional<Quad> ClipQuadInPageUnits(const Platform::Gfx::Graphics& graphics,
                 Map(e, {b.x + b.width, b.y + b.height}, o), Map(e, {b.x, b.y + b.height}, o)};
 }
 
-bool ClipIsOneRectangle(const Platform::Gfx::Graphics& graphics) {
-    Platform::Gfx::Region region;
-    if (graphics.GetClip(region) != Platform::Gfx::Status::Ok) {
-        return false;
-    }
-    return region.GetRegionScansCount(graphics.GetTransform()) <= 1;
-}
-
 } // namespace Vantrel::QST

@@ -33,7 +33,4 @@ struct S_PageSubpath {
 [[nodiscard]] std::optional<Quad> ClipQuadInPageUnits(const Platform::Gfx::Graphics& graphics,
                                                       double unitsPerPageUnit);
 
-// Whether the Graphics' clip is one rectangle at most.
-[[nodiscard]] bool ClipIsOneRectangle(const Platform::Gfx::Graphics& graphics);
-
 } // namespace Vantrel::QST

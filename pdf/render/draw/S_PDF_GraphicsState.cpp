@@ -48,12 +48,11 @@ Argb WithAlpha(Argb colour, double alpha) {
 S_PDF_GraphicsState::S_PDF_GraphicsState(const S_PDF_PageFrame& pageFrame,
                                          S_PDF_ColorSpaceEntry* gray)
     : frame(pageFrame), strokeSpace(gray), fillSpace(gray) {
-    clip.MakeEmpty();
     SetCtm(InitialPageMatrix(frame));
 }
 
 std::unique_ptr<S_PDF_GraphicsState>
-S_PDF_GraphicsState::CopyForSave(const Platform::Gfx::Region& currentClip) const {
+S_PDF_GraphicsState::CopyForSave(const Platform::Gfx::ClipState& currentClip) const {
     auto copy = std::make_unique<S_PDF_GraphicsState>(frame, strokeSpace);
     copy->ctm = ctm;
     copy->charSpacing = charSpacing;

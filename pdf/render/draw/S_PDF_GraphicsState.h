@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/gfx/GfxTypes.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/gfx/ImageAttributes.h"
 #include "platform/gfx/Matrix.h"
-#include "platform/gfx/Region.h"
 
 #include <array>
 #include <cstdint>
@@ -44,7 +44,7 @@ struct S_PDF_GraphicsState {
     // text, line and colour fields, with the alphas re-applied to the colours, and `clip`. The
     // copy's matrix and image attributes stay as a fresh record has them.
     [[nodiscard]] std::unique_ptr<S_PDF_GraphicsState>
-    CopyForSave(const Platform::Gfx::Region& currentClip) const;
+    CopyForSave(const Platform::Gfx::ClipState& currentClip) const;
 
     // The six elements of `ctm` as the graphics layer takes them.
     [[nodiscard]] Platform::Gfx::Matrix CtmMatrix() const;
@@ -54,7 +54,7 @@ struct S_PDF_GraphicsState {
     S_PDF_PageFrame frame;
     std::array<float, 9> ctm{1, 0, 0, 0, 1, 0, 0, 0, 1};
     Platform::Gfx::Matrix matrix;
-    Platform::Gfx::Region clip;
+    Platform::Gfx::ClipState clip;
     S_PDF_ColorSpaceEntry* strokeSpace = nullptr;
     S_PDF_ColorSpaceEntry* fillSpace = nullptr;
     Platform::Gfx::Argb strokeColour = 0xFF000000;

@@ -67,7 +67,7 @@ TEST(SPDFGraphicsStateTest, SavedCopyCarriesFieldsAndReappliesAlphas) {
     state.fillAlpha = 0.5;
     state.fillColour = 0xFFFF0000;
     state.SetCtm({2, 0, 0, 2, 5, 5});
-    const auto copy = state.CopyForSave(Platform::Gfx::Region({0, 0, 10, 10}));
+    const auto copy = state.CopyForSave(Platform::Gfx::ClipState());
     EXPECT_EQ(copy->ctm, state.ctm);
     EXPECT_EQ(copy->lineWidth, 3);
     EXPECT_EQ(copy->fillColour, 0x7FFF0000U);

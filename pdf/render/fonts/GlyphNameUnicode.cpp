@@ -1,6 +1,7 @@
 #include "pdf/render/fonts/GlyphNameUnicode.h"
 
 #include "pdf/render/fonts/GlyphNameTables.h"
+#include "platform/text/Utf.h"
 
 #include <algorithm>
 #include <charconv>
@@ -91,6 +92,31 @@ bool IsInvalidUnit(char16_t unit) noexcept {
            unit == 0x90 || unit == 0x9D;
 }
 
+// The unit at `i` stands for no character: U+FFFE, U+FFFF, or a surrogate without its other
+// half.
+bool IsNoCharacterAt(std::u16string_view text, std::size_t i) noexcept {
+    const char16_t unit = text[i];
+    if (unit == 0xFFFE || unit == 0xFFFF) {
+        return true;
+    }
+    if (Platform::IsHighSurrogate(unit)) {
+        return i + 1 >= text.size() || !Platform::IsLowSurrogate(text[i + 1]);
+    }
+    if (Platform::IsLowSurrogate(unit)) {
+        return i == 0 || !Platform::IsHighSurrogate(text[i - 1]);
+    }
+    return false;
+}
+
+bool HoldsNoCharacter(std::u16string_view text) noexcept {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsNoCharacterAt(text, i)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<std::u16string> UnicodeFromNameForm(std::string_view name) {
@@ -167,14 +193,24 @@ bool AppendSimpleFontUnicode(const S_GlyphNameFont& font,
 }
 
 bool HoldsControlValues(std::u16string_view text) noexcept {
-    return std::any_of(text.begin(), text.end(), IsInvalidUnit);
+    return std::any_of(text.begin(), text.end(), IsInvalidUnit) || HoldsNoCharacter(text);
 }
 
 void CleanMappedText(std::u16string_view faceName,
                      bool showInvalidUnicodeChars,
                      std::u16string& text) {
     // Nearly all text has nothing to clean; that is known before the face name is searched.
-    if (!HoldsControlValues(text) || Contains(faceName, u"Wingdings")) {
+    if (!HoldsControlValues(text)) {
+        return;
+    }
+    // A map that names no character for a glyph (U+FFFF, half a surrogate pair) shows it as
+    // the replacement character, which every reader of the written files accepts.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (IsNoCharacterAt(text, i)) {
+            text[i] = static_cast<char16_t>(Platform::kReplacementCharacter);
+        }
+    }
+    if (Contains(faceName, u"Wingdings")) {
         return;
     }
     if (showInvalidUnicodeChars) {

@@ -41,12 +41,13 @@ SimpleFontText(const S_GlyphNameFont& font, std::string_view name, std::uint8_t 
                                            bool showInvalidUnicodeChars,
                                            std::u16string& text);
 
-// Whether `text` holds a control value that CleanMappedText removes or replaces.
+// Whether `text` holds a unit that CleanMappedText removes or replaces.
 [[nodiscard]] bool HoldsControlValues(std::u16string_view text) noexcept;
 
-// The last pass over mapped text: control values (below U+0020, U+007F, U+0081, U+008D,
-// U+008F, U+0090, U+009D) become U+00A4 when showInvalidUnicodeChars is on and are removed
-// when it is off. A face whose name contains "Wingdings" keeps them all.
+// The last pass over mapped text: units that stand for no character (U+FFFE, U+FFFF, a
+// surrogate without its other half) become U+FFFD; then control values (below U+0020,
+// U+007F, U+0081, U+008D, U+008F, U+0090, U+009D) become U+00A4 when showInvalidUnicodeChars
+// is on and are removed when it is off. A face whose name contains "Wingdings" keeps them.
 void CleanMappedText(std::u16string_view faceName,
                      bool showInvalidUnicodeChars,
                      std::u16string& text);

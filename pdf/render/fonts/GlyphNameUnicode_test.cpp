@@ -85,6 +85,8 @@ constexpr CleanCase kCleanCases[] = {
     {"ReplacedWhenOn", u"Arial", true, u"a\u0001\u009D", u"a\u00A4\u00A4"},
     {"AdjacentInvalidUnits", u"Arial", false, u"\u0001\u0002x", u"x"},
     {"WingdingsKeepsControls", u"Wingdings 3", false, u"\u0001", u"\u0001"},
+    {"NoCharacterBecomesReplacement", u"Arial", false, u"a\uFFFFb\uFFFE", u"a\uFFFDb\uFFFD"},
+    {"WingdingsNoCharacterReplaced", u"Wingdings", false, u"\uFFFF\u0001", u"\uFFFD\u0001"},
     {"OrdinaryTextKept", u"Arial", false, u"\u0080\u00A0\U0001F600", u"\u0080\u00A0\U0001F600"},
 };
 
@@ -95,6 +97,13 @@ TEST(GlyphNameUnicodeTest, CleanMappedText) {
         CleanMappedText(c.face, c.show, text);
         EXPECT_EQ(text, c.out);
     }
+}
+
+TEST(GlyphNameUnicodeTest, LoneSurrogatesBecomeTheReplacementCharacter) {
+    std::u16string text{char16_t{0xD800}, u'a', char16_t{0xDC00}, char16_t{0xD83D},
+                        char16_t{0xDE00}};
+    CleanMappedText(u"Arial", true, text);
+    EXPECT_EQ(text, u"\uFFFDa\uFFFD\U0001F600");
 }
 
 TEST(GlyphNameUnicodeTest, ShownInvalidCodeStillGivesText) {

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "platform/pdfedit/PageGeometry.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Vantrel::Platform::PdfEdit {
+
+class PdfEditDocument;
+class EncryptionCarrier;
+
+// The PDF editing library that the viewer's edit commands and the creation library's
+// post-processing call: a set of open documents known by ids (0 means none), one selected
+// document with its selected page, one measurement unit and one coordinate origin for all
+// lengths, captured pages drawn as form XObjects stretched into rectangles, named file lists,
+// outlines, attachments and the standard RC4 security, over qpdf.
+//
+// Every method is an edge: nothing it calls throws through it. A failure gives the result the
+// callers take as failure (0, 0.0 or an empty text) and a message in LastError(); qpdf's
+// warnings are kept inside. Lengths are doubles in the current unit (SetMeasurementUnit);
+// page numbers count from 1. Passwords are used and forgotten: the library keeps none, and
+// encryption is kept behind opaque texts (EncryptionText). One thread; the selected document
+// and page are shared by all callers, so each command selects its document first.
+//
+// The drawing calls (fonts, text, lines, images, transparency, underlay) are added beside
+// DrawCapturedPage through the same page-content writer (PageContent.h).
+class PdfEditLibrary {
+  public:
+    PdfEditLibrary();
+    ~PdfEditLibrary();
+    PdfEditLibrary(const PdfEditLibrary&) = delete;
+    PdfEditLibrary& operator=(const PdfEditLibrary&) = delete;
+
+    // Documents.
+    [[nodiscard]] int SelectedDocument() const { return selectedId; }
+    // Non-zero when the id names an open document, which becomes the selected one.
+    int SelectDocument(int id);
+    // A new document without pages, selected; its id.
+    int NewDocument();
+    // Non-zero when the file was read; it becomes the selected document. A file that needs a
+    // password opens locked (no pages) until ApplyPassword gives one; a damaged file is
+    // repaired where qpdf can, otherwise the load fails with qpdf's message.
+    int LoadFromFile(const std::filesystem::path& file);
+    // 1 when the selected document was written to the file. The file is replaced only once the
+    // new one is complete (written beside it and renamed), so a failure leaves it as it was.
+    int SaveToFile(const std::filesystem::path& file);
+    // Non-zero when the document was open; it is closed (its captures and outlines go too).
+    int RemoveDocument(int id);
+    // Called after a load; nothing to do here. 1.
+    int AfterLoad() { return 1; }
+
+    // Security.
+    // 0 when the selected document can be encrypted (it is not encrypted already), else 1.
+    int EncryptionState();
+    // Encrypts the selected document when it is next saved: RC4 with 40 bits (strength 0) or
+    // 128 bits (1), the permission value of PermissionValue. Non-zero on success.
+    int Encrypt(std::u16string_view ownerPassword,
+                std::u16string_view userPassword,
+                int strength,
+                int permissions);
+    // The permission value from eight allow flags (print, copy, modify, comments, form filling,
+    // accessibility, assembly, high-resolution printing); a flag is allowed when non-zero.
+    [[nodiscard]] static int PermissionValue(int print,
+                                             int copy,
+                                             int modify,
+                                             int comments,
+                                             int formFilling,
+                                             int accessibility,
+                                             int assembly,
+                                             int highResolutionPrint);
+    // Query 1: 3 when the file needs an open password that has not been given; query 2: 3 when
+    // the file is encrypted; query 4: 3 when its permissions allow modifying (or it is not
+    // encrypted). 0 otherwise and for another query.
+    int SecurityQuery(int query);
+    // Opens the selected document with the password: 1 user password, 2 master password, 5 both
+    // (a file whose passwords are equal, or both empty); 0 refused.
+    int ApplyPassword(std::u16string_view password);
+    // An opaque text standing for the selected document's encryption (as loaded, or as set by
+    // Encrypt); empty when it has none.
+    std::u16string EncryptionText();
+    // Makes the selected document be written with the encryption that the text stands for.
+    // Non-zero when the text is one of this library's.
+    int ApplyEncryptionText(std::u16string_view text);
+
+    // Document information: 1 author, 2 title, 3 subject, 4 keywords, 5 creator, 6 producer.
+    std::u16string GetInformation(int entry);
+    int SetInformation(int entry, std::u16string_view text);
+
+    // Viewer settings of the selected document. Page mode: 0 none, 1 outlines, 2 thumbnails,
+    // 3 full screen, 4 optional content, 5 attachments. Page layout: 0 single page, 1 one
+    // column, 2 two column left, 3 two column right, 4 two page left, 5 two page right.
+    // Preferences 1 to 6 (hide toolbar, hide menu bar, hide window controls, fit window,
+    // centre window, show the title) take 0 or 1 and give 1; 7 (the page mode after full
+    // screen: 0 none, 1 outlines, 2 thumbnails, 3 optional content) gives 1. The open action's
+    // zoom is a percentage, -1 fit window, -2 fit width; it gives 1.
+    int SetPageMode(int mode);
+    int SetPageLayout(int layout);
+    int SetViewerPreferences(int preference, int value);
+    int SetOpenActionDestination(int page, int zoom);
+
+    // Pages of the selected document.
+    int PageCount();
+    [[nodiscard]] int SelectedPage();
+    int SelectPage(int page);
+    // The selected page's media box width and height (unrotated).
+    double PageWidth();
+    double PageHeight();
+    // Gives the selected page a media box of that size, from its lower-left corner.
+    int SetPageDimensions(double width, double height);
+    // Count blank pages (the size of the page they go before, or of the last page, or A4)
+    // so that the first of them gets number `position` (PageCount() + 1 appends).
+    int InsertPages(int position, int count);
+    int DeletePages(int firstPage, int count);
+    // Moves the selected page so that it gets number `position`.
+    int MovePage(int position);
+    int PageRotation();
+    // 0, 90, 180 or 270 (other multiples of 90 are brought into that range).
+    int SetPageRotation(int degrees);
+    // Appends copies of every page of document `id` to the selected document.
+    int MergeDocument(int id);
+    // A new selected document with copies of pages first..first+count-1; its id.
+    int ExtractPages(int firstPage, int count);
+    // A new selected document with copies of the listed pages ("1,3-5,2"); its id.
+    int CopyPagesToNewDocument(std::u16string_view pageList);
+
+    // Library state.
+    int SetOrigin(int origin);
+    int SetMeasurementUnit(int unit);
+    // The folder for the library's own temporary files; non-zero when it is a folder.
+    int SetTempPath(const std::filesystem::path& folder);
+    [[nodiscard]] MeasureUnit Unit() const { return unit; }
+    [[nodiscard]] Origin CoordinateOrigin() const { return origin; }
+
+    // Captured pages: the page becomes a drawable form and leaves the document (the page count
+    // drops by one). CapturePage keeps the media box; CapturePageWithBox with keepBox 1 clips
+    // to the page's crop box. The capture id, or 0.
+    int CapturePage(int page);
+    int CapturePageWithBox(int page, int keepBox);
+    // Draws a capture on the selected page, stretched into the rectangle whose top-left corner
+    // is (left, top). A capture may be drawn many times, on pages of its own document.
+    int DrawCapturedPage(int captureId, double left, double top, double width, double height);
+
+    // Page boxes: 1 media, 2 crop, 3 bleed, 4 trim, 5 art.
+    int SetCropBox(double left, double top, double width, double height);
+    // One value of a box (0 left, 1 top, 2 width, 3 height, 4 right, 5 bottom).
+    double PageBoxValue(int box, int item);
+    // 1 when the selected page has the box itself (or inherits it), else 0.
+    int HasPageBox(int box);
+
+    // Named file lists.
+    int AddToFileList(std::u16string_view listName, const std::filesystem::path& file);
+    int ClearFileList(std::u16string_view listName);
+    // Merges the listed files in order into `output`; the number merged. The output is
+    // written only when every file was read.
+    int MergeFileList(std::u16string_view listName, const std::filesystem::path& output);
+
+    // Outlines of the selected document: a new item under `parent` (0: top level) with the
+    // title; its id, or 0.
+    int NewOutline(int parent, std::u16string_view title);
+    int SetOutlineDestination(int outlineId, int page, double position);
+    int RemoveOutline(int outlineId);
+    int SetOutlineWebLink(int outlineId, std::u16string_view address);
+    int SetOutlineFileLink(int outlineId, std::u16string_view file);
+
+    // Embeds the file under `name` in the selected document; non-zero on success.
+    int EmbedFile(std::u16string_view name,
+                  const std::filesystem::path& file,
+                  std::u16string_view description);
+
+    // What the last failed call said; empty after a call that succeeded.
+    [[nodiscard]] const std::string& LastError() const { return lastError; }
+
+  private:
+    template <typename Result, typename Work> Result Guarded(Result failed, Work&& work) noexcept;
+    [[nodiscard]] PdfEditDocument& Selected();
+    [[nodiscard]] PdfEditDocument& Document(int id);
+    int AddDocument(std::unique_ptr<PdfEditDocument> document);
+    int Capture(int page, bool cropBox);
+
+    std::map<int, std::unique_ptr<PdfEditDocument>> documents;
+    std::map<std::u16string, std::vector<std::filesystem::path>> fileLists;
+    std::map<std::u16string, std::shared_ptr<const EncryptionCarrier>> encryptionTexts;
+    std::filesystem::path tempFolder;
+    int selectedId = 0;
+    int nextId = 1;
+    MeasureUnit unit = MeasureUnit::Points;
+    Origin origin = Origin::BottomLeft;
+    std::string lastError;
+};
+
+} // namespace Vantrel::Platform::PdfEdit
