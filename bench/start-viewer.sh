@@ -9,12 +9,12 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-20}"
 work="$root/build/bench-viewer"
-build="$work/build"
+build="$root/build/release"
 mkdir -p "$work"
 
-# A plain release build of the harness (and of the probe, which writes the setting).
+# The release build `make run` uses: the harness, and the probe that writes the setting.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQST_WERROR=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target qst-viewer-run qst-probe -j4 >/dev/null
 harness="$build/bin/qst-viewer-run"
 
