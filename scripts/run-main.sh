@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# The main job until the viewer exists: convert a document to Word (RTF) and to plain text with
-# the command-line converter and say where the results are. Without a file it converts a sample
-# document that the build makes (two pages in two columns, a heading, bold and italic runs and a
-# link); `make run FILE=some.pdf` converts that file instead, the results beside it in the build
-# folder.
+# The main job: start the viewer. With a display (DISPLAY or WAYLAND_DISPLAY set) the viewer's
+# window opens and the script ends when it is closed. Without one the viewer starts on Qt's
+# offscreen platform, a screenshot of its started frame is saved as converted/viewer.png, and
+# then a document is converted to Word (RTF) and to plain text with the command-line converter.
+# Without a file that document is a sample the build makes (two pages in two columns, a
+# heading, bold and italic runs and a link); `make run FILE=some.pdf` converts that file
+# instead, the results in the build folder. The script says where everything is.
 #
 #   scripts/run-main.sh BUILD_DIR [FILE]
 set -euo pipefail
 build=${1:-build/release}
 file=${2:-}
 probe="$build/bin/qst-probe"
+viewer="$build/bin/quillstone"
+harness="$build/bin/qst-viewer-run"
 out="$build/converted"
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    echo "viewer: $viewer (close its window to end)"
+    exec "$viewer"
+fi
+
 mkdir -p "$out"
+QT_QPA_PLATFORM=offscreen "$harness" --grab "$out/viewer.png" --timings
+echo "viewer (offscreen, no display): screenshot $out/viewer.png"
+echo "  with a display, start it by hand: $viewer"
+
 if [ -z "$file" ]; then
     file="$out/sample.pdf"
     "$build/bin/make-sample-pdf" "$file"

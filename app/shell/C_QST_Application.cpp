@@ -10,6 +10,7 @@
 #include "common/CWinRegKey.h"
 #include "common/ProgramFolder.h"
 #include "convert/model/ConversionOptions.h"
+#include "platform/pdfedit/PdfEditLibrary.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/CDialogFontScaler.h"
 #include "sources/xps/C_XPS_WorkFolder.h"
@@ -81,6 +82,8 @@ bool C_QST_Application::InitInstance() {
     LoadPrivateFonts();
     // 8. The XPS work folder exists before the frame.
     PrepareXpsWorkFolder();
+    // The PDF editing connection, which the frame's edit commands wait for.
+    ConnectPdfEditing();
     // 9 to 11. The frame with its bars and panels; the splash time is read first.
     Common::CWinRegKey section = OpenProfileSection();
     const S_ShellSettings shellSettings = LoadShellSettings(section);
@@ -121,6 +124,7 @@ int C_QST_Application::ExitInstance() {
     SetMessageBoxOwner(nullptr);
     mainFrame = nullptr;
     frame.reset();
+    pdfEditing.reset();
     return 0;
 }
 
@@ -132,6 +136,18 @@ void C_QST_Application::PrepareXpsWorkFolder() {
     } catch (const std::exception& error) {
         // Only opening XPS documents needs the folder; it is made again when one is opened.
         components.failures.push_back(Platform::Utf8ToUtf16Replacing(error.what()));
+    }
+}
+
+void C_QST_Application::ConnectPdfEditing() {
+    try {
+        pdfEditing = std::make_unique<Platform::PdfEdit::PdfEditLibrary>();
+        components.pdfEditing = true;
+    } catch (const std::exception& error) {
+        std::u16string failure = LoadResourceString(kStrPdfEditingName);
+        failure.append(u": ");
+        failure.append(Platform::Utf8ToUtf16Replacing(error.what()));
+        components.failures.push_back(std::move(failure));
     }
 }
 

@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace Vantrel::Platform::PdfEdit {
+class PdfEditLibrary;
+}
+
 namespace Vantrel::QST {
 
 class C_QST_Frame;
@@ -32,6 +36,8 @@ class C_QST_Application final : public Ui::CommandTarget {
 
     [[nodiscard]] C_QST_Frame* Frame() const { return frame.get(); }
     [[nodiscard]] IPasswordPrompt& PasswordPrompt() { return passwordPrompt; }
+    // The PDF editing library the edit commands use; null when it could not be connected.
+    [[nodiscard]] Platform::PdfEdit::PdfEditLibrary* PdfEditing() const { return pdfEditing.get(); }
     [[nodiscard]] const S_OptionalComponents& Components() const { return components; }
     // The text of the failures told after start-up; empty when everything started.
     [[nodiscard]] const std::u16string& FailureReport() const { return failureReport; }
@@ -40,11 +46,13 @@ class C_QST_Application final : public Ui::CommandTarget {
     void PrepareXpsWorkFolder();
     void LoadPrivateFonts();
     void ReportFailuresOnce();
+    void ConnectPdfEditing();
 
     QSTW::MessageListener m_Listener;
     C_QST_PasswordPrompt passwordPrompt;
     S_OptionalComponents components;
     std::u16string failureReport;
+    std::unique_ptr<Platform::PdfEdit::PdfEditLibrary> pdfEditing;
     std::unique_ptr<C_QST_Frame> frame;
     bool listenerRegistered = false;
 };

@@ -9,7 +9,7 @@ namespace Vantrel::QST {
 // build is simply off; a part that is there but cannot start is a failure, told to the user
 // once after start-up; either way its commands stay disabled and the viewer starts.
 struct S_OptionalComponents {
-    // The PDF editing connection: not part of this build yet.
+    // The PDF editing connection (made by the application at start-up).
     bool pdfEditing = false;
     // Text recognition: its module beside the program (loaded on first use, not at start).
     bool ocr = false;

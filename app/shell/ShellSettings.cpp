@@ -12,8 +12,14 @@ namespace {
 
 constexpr std::int32_t kMaxCoordinate = 32767;
 
+// Leaves a value that is stored already alone (each write is a transaction of the store).
 void WriteInt(Common::CWinRegKey& section, std::u16string_view name, std::int32_t value) {
-    (void)section.WriteDWORD(std::u16string(name), static_cast<std::uint32_t>(value));
+    const std::u16string key(name);
+    std::uint32_t stored = 0;
+    if (section.ReadDWORD(key, stored) && stored == static_cast<std::uint32_t>(value)) {
+        return;
+    }
+    (void)section.WriteDWORD(key, static_cast<std::uint32_t>(value));
 }
 
 std::int32_t LoadSetting(Common::CWinRegKey& section, const S_SettingRange& range) {

@@ -92,7 +92,13 @@ ReadProfileInt(CWinRegKey& section, std::u16string_view name, std::uint32_t fall
     return section.ReadDWORD(std::u16string(name), value) ? value : fallback;
 }
 
+// A value already stored as it would be written is left alone: every write is a transaction
+// of the settings store, and start-up writes back several values on every run.
 bool WriteProfileInt(CWinRegKey& section, std::u16string_view name, std::uint32_t value) {
+    std::uint32_t stored = 0;
+    if (section.ReadDWORD(std::u16string(name), stored) && stored == value) {
+        return true;
+    }
     return section.WriteDWORD(std::u16string(name), value);
 }
 
