@@ -179,9 +179,9 @@ TEST(CHtmlWriterDeathTest, AFailedWriteFailsTheRunAndLeavesTheUsersFilesAlone) {
         std::_Exit(!result.written && page3 ? 7 : 1);
     };
     EXPECT_EXIT(convertOnAFullDisk(), testing::ExitedWithCode(7), "");
-    EXPECT_EQ(ReadFile(dir / "user.html"), "my own page");
+    EXPECT_EQ(ReadTextFile(dir / "user.html"), "my own page");
     EXPECT_EQ(Entries(dir / "user_files"), (std::set<std::string>{"image001.jpg"}));
-    EXPECT_EQ(ReadFile(dir / "user_files" / "image001.jpg"), "my own picture");
+    EXPECT_EQ(ReadTextFile(dir / "user_files" / "image001.jpg"), "my own picture");
     EXPECT_EQ(Entries(dir.Path()),
               (std::set<std::string>{"source.pdf", "user.html", "user_files"}));
 }
@@ -196,12 +196,12 @@ TEST(CHtmlWriterTest, TheUsersFolderIsLeftAndOursIsReplaced) {
     for (int run = 0; run < 2; ++run) {
         const S_HtmlWriterResult result = ConvertTo(dir / "source.pdf", dir / "user.html");
         ASSERT_TRUE(result.written) << result.message;
-        const std::string html = ReadFile(dir / "user.html");
+        const std::string html = ReadTextFile(dir / "user.html");
         EXPECT_NE(html.find("src=\"user_files-2/image001.jpg\""), std::string::npos);
         EXPECT_EQ(Entries(dir / "user_files-2"),
                   (std::set<std::string>{".qst-html-target", "image001.jpg", "image002.jpg",
                                          "image003.jpg"}));
-        EXPECT_EQ(ReadFile(dir / "user_files" / "image001.jpg"), "my own picture");
+        EXPECT_EQ(ReadTextFile(dir / "user_files" / "image001.jpg"), "my own picture");
         EXPECT_EQ(Entries(dir.Path()),
                   (std::set<std::string>{"source.pdf", "user.html", "user_files", "user_files-2"}));
     }
