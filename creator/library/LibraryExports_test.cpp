@@ -126,7 +126,7 @@ TEST_F(PS2PDFTest, MakesThePdfAndKeepsWhatIsThere) {
     ASSERT_EQ(creator->SetProgressListener(&stages, &stages).code, 0);
     const std::string before = Testing::MakePostScriptJob(2);
     ASSERT_EQ(creator->PS2PDF(ps.c_str(), pdf.c_str(), nullptr, options.get()).code, 0);
-    EXPECT_EQ(stages.seen, (std::vector<std::uint32_t>{8, 15}));
+    EXPECT_EQ(stages.seen, (std::vector<std::uint32_t>{8, 12, 13, 14, 15}));
     EXPECT_EQ(Testing::RunProgram({"qpdf", "--check", (dir / "out.pdf").string()}).exitCode, 0);
     std::ifstream in(dir / "job.ps", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << "the caller's file";

@@ -4,8 +4,10 @@
 #include "tests/fixtures/PrivateCupsd.h"
 #include "tests/fixtures/TempDir.h"
 
+#include <chrono>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace Vantrel::Platform {
 namespace {
@@ -52,7 +54,13 @@ TEST(SpoolServerTest, AddsListsPurgesAndDeletesOnAPrivateServer) {
     ASSERT_TRUE(cupsd.Started()) << cupsd.StartLog();
     std::ofstream(dir / "t.ppd") << kPpd;
     std::vector<SpoolPrinter> printers;
-    const SpoolResult listed = ListSpoolPrinters(printers);
+    // A server that has just opened its socket may still be reading its state: give it a few
+    // seconds to answer its first listing.
+    SpoolResult listed = ListSpoolPrinters(printers);
+    for (int attempt = 0; !listed.ok && attempt < 50; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        listed = ListSpoolPrinters(printers);
+    }
     ASSERT_TRUE(listed.ok) << listed.status << ": " << listed.message;
     EXPECT_TRUE(printers.empty());
     SpoolQueue queue{"SpoolTest",
