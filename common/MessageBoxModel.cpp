@@ -67,21 +67,6 @@ int ShownButtonIndex(const Captions& captions, int n) {
     return first;
 }
 
-std::uint32_t ButtonStyleForAsk(QSR::TAskButtons buttons) {
-    switch (buttons) {
-    case QSR::kAbortRetryIgnore:
-        return kMbAbortRetryIgnore;
-    case QSR::kRetryCancel:
-        return kMbRetryCancel;
-    case QSR::kYesNo:
-        return kMbYesNo;
-    case QSR::kYesNoCancel:
-        return kMbYesNoCancel;
-    default:
-        return kMbOkCancel;
-    }
-}
-
 } // namespace
 
 std::u16string WrapLongText(std::u16string_view text) {
@@ -172,6 +157,21 @@ QSR::TAskAnswer AnswerForDialogResult(int dialogResult) noexcept {
         return QSR::kAnswerIgnore;
     default:
         return QSR::kAnswerCancel;
+    }
+}
+
+std::uint32_t ButtonStyleForAsk(QSR::TAskButtons buttons) noexcept {
+    switch (buttons) {
+    case QSR::kAbortRetryIgnore:
+        return kMbAbortRetryIgnore;
+    case QSR::kRetryCancel:
+        return kMbRetryCancel;
+    case QSR::kYesNo:
+        return kMbYesNo;
+    case QSR::kYesNoCancel:
+        return kMbYesNoCancel;
+    default:
+        return kMbOkCancel;
     }
 }
 

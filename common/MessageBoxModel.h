@@ -89,6 +89,10 @@ struct ListenerBox {
 [[nodiscard]] std::optional<ListenerBox> ListenerBoxForQuestion(QSR::TMessageSeverity severity,
                                                                 QSR::TAskButtons buttons);
 
+// The box buttons for a question's button kind: 0 Abort/Retry/Ignore, 1 OK/Cancel,
+// 2 Retry/Cancel, 3 Yes/No, 4 Yes/No/Cancel, any other OK/Cancel.
+[[nodiscard]] std::uint32_t ButtonStyleForAsk(QSR::TAskButtons buttons) noexcept;
+
 // The listener's answer for a dialog result (everything unknown is Cancel).
 [[nodiscard]] QSR::TAskAnswer AnswerForDialogResult(int dialogResult) noexcept;
 

@@ -112,22 +112,6 @@ namespace Vantrel::QSTW {
 
 using namespace Vantrel::Common;
 
-std::uint32_t BoxButtonsForAsk(QSR::TAskButtons buttons) noexcept {
-    switch (buttons) {
-    case QSR::kAbortRetryIgnore:
-        return kMbAbortRetryIgnore;
-    case QSR::kRetryCancel:
-        return kMbRetryCancel;
-    case QSR::kYesNo:
-        return kMbYesNo;
-    case QSR::kYesNoCancel:
-        return kMbYesNoCancel;
-    case QSR::kOkCancel:
-        break;
-    }
-    return kMbOkCancel;
-}
-
 void MessageListener::ShowMessage(QSR::TMessageSeverity severity, std::u16string_view text) {
     try {
         if (severity <= 1) {
@@ -146,7 +130,7 @@ QSR::TAskAnswer MessageListener::Ask(QSR::TMessageSeverity severity,
                                      QSR::TAskButtons buttons,
                                      std::u16string_view text) {
     try {
-        const std::uint32_t boxButtons = BoxButtonsForAsk(buttons);
+        const std::uint32_t boxButtons = Common::ButtonStyleForAsk(buttons);
         int result = 0;
         if (severity <= 1) {
             result = QST::ShowErrorMessageEx(boxButtons, text);

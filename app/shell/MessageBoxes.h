@@ -62,8 +62,5 @@ class MessageListener final : public QSR::IMessageListener, public Common::IMess
                        std::uint32_t style) override;
 };
 
-// The box buttons for a question's button kind: 0 Abort/Retry/Ignore, 1 OK/Cancel,
-// 2 Retry/Cancel, 3 Yes/No, 4 Yes/No/Cancel, any other OK/Cancel.
-[[nodiscard]] std::uint32_t BoxButtonsForAsk(QSR::TAskButtons buttons) noexcept;
 
 } // namespace Vantrel::QSTW
