@@ -62,5 +62,4 @@ class MessageListener final : public QSR::IMessageListener, public Common::IMess
                        std::uint32_t style) override;
 };
 
-
 } // namespace Vantrel::QSTW

@@ -3,9 +3,9 @@
 #include "pdf/reader/C_PDF_AcroForm.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/C_PDF_PageTreeNode_or_Page.h"
+#include "pdf/reader/PdfTextString.h"
 #include "pdf/reader/S_PDF_Annotation.h"
 #include "pdf/reader/S_PDF_Limits.h"
-#include "pdf/reader/PdfTextString.h"
 #include "pdf/reader/S_PDF_ResolvedValue.h"
 
 #include <algorithm>
@@ -37,10 +37,9 @@ std::optional<std::array<double, 4>> ReadRect(const S_PDF_Object* value,
         }
         numbers[i] = ReadNumber(element, resolver);
     }
-    const std::array<double, 4> rect{std::min(numbers[0], numbers[2]),
-                                     std::min(numbers[1], numbers[3]),
-                                     std::max(numbers[0], numbers[2]),
-                                     std::max(numbers[1], numbers[3])};
+    const std::array<double, 4> rect{
+        std::min(numbers[0], numbers[2]), std::min(numbers[1], numbers[3]),
+        std::max(numbers[0], numbers[2]), std::max(numbers[1], numbers[3])};
     if (!(rect[2] - rect[0] > 0.0) || !(rect[3] - rect[1] > 0.0)) {
         return std::nullopt;
     }
@@ -85,9 +84,9 @@ constexpr std::size_t kMaxLineUnits = 2000;
 
 std::string Number(double value) {
     std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                      std::isfinite(value) ? value : 0.0,
-                                      std::chars_format::fixed, 2);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                      std::isfinite(value) ? value : 0.0, std::chars_format::fixed, 2);
     return std::string(buffer.data(), result.ptr);
 }
 
@@ -245,10 +244,10 @@ std::string MadeContent(const S_PDF_Annotation& widget,
     const bool oneLine = lines.size() == 1 && field.fieldType != FormFieldType::MultiLineText &&
                          field.fieldType != FormFieldType::ListBox;
     // One line sits in the middle of the box; several start under its top edge.
-    const double first = oneLine ? std::max(0.0, (height - size) / 2.0) + 0.22 * size
-                                 : height - 2.0 - 0.9 * size;
-    std::string content = "/Tx BMC q BT " + operators + "2 " + Number(first) + " Td " +
-                          Number(1.15 * size) + " TL ";
+    const double first =
+        oneLine ? std::max(0.0, (height - size) / 2.0) + 0.22 * size : height - 2.0 - 0.9 * size;
+    std::string content =
+        "/Tx BMC q BT " + operators + "2 " + Number(first) + " Td " + Number(1.15 * size) + " TL ";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         content += ContentString(lines[i]) + (i == 0 ? " Tj " : " ' ");
     }
@@ -262,11 +261,10 @@ bool NeedsAppearances(const C_PDF_AcroForm* form) {
 
 } // namespace
 
-std::vector<S_PDF_WidgetAppearance>
-ReadWidgetAppearances(const C_PDF_PageTreeNode_or_Page& page,
-                      C_PDF_ObjectResolver& resolver,
-                      const S_PDF_Limits& limits,
-                      const C_PDF_AcroForm* form) {
+std::vector<S_PDF_WidgetAppearance> ReadWidgetAppearances(const C_PDF_PageTreeNode_or_Page& page,
+                                                          C_PDF_ObjectResolver& resolver,
+                                                          const S_PDF_Limits& limits,
+                                                          const C_PDF_AcroForm* form) {
     std::vector<S_PDF_WidgetAppearance> appearances;
     const bool makeAll = NeedsAppearances(form);
     if (!page.HasAnnots()) {

@@ -13,11 +13,10 @@ namespace {
 // Fields the directory marks with 0xFFFFFFFF come from the extra field in their order; a
 // missing or short ZIP64 field leaves them as they were.
 TEST(Zip64ExtraTest, MarkedFieldsComeFromTheZip64FieldInOrder) {
-    const std::vector<std::uint8_t> extra = {
-        0x55, 0x54, 0x01, 0x00, 0x07,                   // another field first
-        0x01, 0x00, 0x10, 0x00,                         // ZIP64, 16 bytes
-        0x37, 0x02, 0, 0, 0, 0, 0, 0,                   // 567
-        0xfc, 0x00, 0, 0, 0, 0, 0, 1};                  // 2^56 + 252
+    const std::vector<std::uint8_t> extra = {0x55, 0x54, 0x01, 0x00, 0x07, // another field first
+                                             0x01, 0x00, 0x10, 0x00,       // ZIP64, 16 bytes
+                                             0x37, 0x02, 0,    0,    0,    0, 0, 0,  // 567
+                                             0xfc, 0x00, 0,    0,    0,    0, 0, 1}; // 2^56 + 252
     Zip64Fields both{0xFFFFFFFFU, 0xFFFFFFFFU, 40};
     ASSERT_TRUE(ApplyZip64Extra(extra, both));
     EXPECT_EQ(both.uncompressedSize, 567U);
@@ -84,8 +83,7 @@ TEST(Zip64ExtraTest, TheReaderReadsEntriesSizedByZip64Fields) {
     ASSERT_TRUE(bomb.Open(dir / "bomb.zip", ZipLimits{100, 1 << 20, 1 << 20}));
     const ZipResult refused = bomb.ReadEntry("zeros", text);
     EXPECT_FALSE(refused);
-    EXPECT_NE(refused.message.find("declares 4194304 bytes"), std::string::npos)
-        << refused.message;
+    EXPECT_NE(refused.message.find("declares 4194304 bytes"), std::string::npos) << refused.message;
 
     ZipReader damaged;
     ASSERT_TRUE(damaged.Open(dir / "crc.zip"));

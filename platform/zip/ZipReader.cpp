@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <minizip/unzip.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -385,8 +385,7 @@ template <typename Sink> ZipResult ZipReader::Inflate(std::size_t index, Sink&& 
 }
 
 template <typename Take>
-ZipResult
-ZipReader::InflateZip64(std::size_t index, std::uint64_t method, Take&& take) const {
+ZipResult ZipReader::InflateZip64(std::size_t index, std::uint64_t method, Take&& take) const {
     const ZipEntryInfo& entry = entries[index];
     const EntryPosition& position = positions[index];
     const std::string name = Quoted(entry.name);
@@ -428,8 +427,8 @@ ZipReader::InflateZip64(std::size_t index, std::uint64_t method, Take&& take) co
         left -= piece;
         if (method != Z_DEFLATED) {
             crc = crc32(crc, input.data(), static_cast<uInt>(piece));
-            if (ZipResult result = take(std::string_view(
-                    reinterpret_cast<const char*>(input.data()), piece));
+            if (ZipResult result =
+                    take(std::string_view(reinterpret_cast<const char*>(input.data()), piece));
                 !result) {
                 return result;
             }
@@ -441,14 +440,13 @@ ZipReader::InflateZip64(std::size_t index, std::uint64_t method, Take&& take) co
             stream.next_out = output.data();
             stream.avail_out = static_cast<uInt>(output.size());
             const int status = inflate(&stream, Z_NO_FLUSH);
-            if (status != Z_OK && status != Z_STREAM_END &&
-                !(status == Z_BUF_ERROR && piece > 0)) {
+            if (status != Z_OK && status != Z_STREAM_END && !(status == Z_BUF_ERROR && piece > 0)) {
                 return {"The entry " + name + " is damaged: " + UnzError(status)};
             }
             const std::size_t made = output.size() - stream.avail_out;
             crc = crc32(crc, output.data(), static_cast<uInt>(made));
-            if (ZipResult result = take(std::string_view(
-                    reinterpret_cast<const char*>(output.data()), made));
+            if (ZipResult result =
+                    take(std::string_view(reinterpret_cast<const char*>(output.data()), made));
                 !result) {
                 return result;
             }

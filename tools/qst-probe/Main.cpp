@@ -53,7 +53,8 @@ constexpr ProbeVerb kVerbs[] = {
      "cells separated by tabs)",
      RunLayoutVerb},
     {"text",
-     "text FILE OUT.txt [--pages RANGE] [--ocr 1|2|3] [--password PW]  (the pages' reading grids as UTF-8 "
+     "text FILE OUT.txt [--pages RANGE] [--ocr 1|2|3] [--password PW]  (the pages' reading grids "
+     "as UTF-8 "
      "text; OCR of picture pages as for convert)",
      RunTextVerb},
     {"convert",

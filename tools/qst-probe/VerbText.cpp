@@ -15,8 +15,8 @@
 
 namespace Vantrel::Probe {
 
-// `text FILE OUT.txt [--pages RANGE] [--ocr MODE] [--password PW]`: the pages (all without a range) written as
-// the plain text export writes them, picture pages read by OCR as the mode (default: the
+// `text FILE OUT.txt [--pages RANGE] [--ocr MODE] [--password PW]`: the pages (all without a range)
+// written as the plain text export writes them, picture pages read by OCR as the mode (default: the
 // options') asks; exit 0 done, 3 when the document or the file failed (one "error:" line).
 int RunTextVerb(std::span<const std::string> args) {
     const S_FileOutArgs parsed = ParseFileOutArgs(args);

@@ -27,9 +27,12 @@ for cell in load(sys.argv[1]).getElementsByType(TableCell):
 // reader that does not recompute the display (odfpy) shows "6.19", not the double's 17 digits.
 TEST(SpreadsheetDisplayTextTest, NumberCellsShowTheirFormattedValue) {
     ExcelSheet sheet(true);
-    const std::pair<std::u16string, std::u16string> cells[] = {
-        {u"6.19", u""},           {u"0.1", u""},          {u"1,234.50", u"$#,##0.00"},
-        {u"-1234567.5", u"#,##0.00"}, {u"0.125", u"0.0%"}, {u"1234567", u"#,##0"}};
+    const std::pair<std::u16string, std::u16string> cells[] = {{u"6.19", u""},
+                                                               {u"0.1", u""},
+                                                               {u"1,234.50", u"$#,##0.00"},
+                                                               {u"-1234567.5", u"#,##0.00"},
+                                                               {u"0.125", u"0.0%"},
+                                                               {u"1234567", u"#,##0"}};
     std::int32_t row = 0;
     for (const auto& [text, format] : cells) {
         S_SpreadsheetCellInput input;

@@ -28,8 +28,8 @@ std::array<double, 4> TransformedBox(const S_PDF_XObject& form) {
     double y1 = HUGE_VAL;
     double x2 = -HUGE_VAL;
     double y2 = -HUGE_VAL;
-    for (const auto& [x, y] : {std::pair{b[0], b[1]}, std::pair{b[2], b[1]},
-                               std::pair{b[0], b[3]}, std::pair{b[2], b[3]}}) {
+    for (const auto& [x, y] : {std::pair{b[0], b[1]}, std::pair{b[2], b[1]}, std::pair{b[0], b[3]},
+                               std::pair{b[2], b[3]}}) {
         const double tx = m[0] * x + m[2] * y + m[4];
         const double ty = m[1] * x + m[3] * y + m[5];
         x1 = std::min(x1, tx);
@@ -115,8 +115,7 @@ void C_PDF_Draw::DrawAppearanceForm(S_PDF_XObject& form, const std::array<double
     // The box mapped onto the annotation's rectangle; the form's own Matrix follows in RunForm.
     const double sx = (rect[2] - rect[0]) / boxWidth;
     const double sy = (rect[3] - rect[1]) / boxHeight;
-    const std::array<double, 6> fit{sx, 0.0, 0.0, sy, rect[0] - box[0] * sx,
-                                    rect[1] - box[1] * sy};
+    const std::array<double, 6> fit{sx, 0.0, 0.0, sy, rect[0] - box[0] * sx, rect[1] - box[1] * sy};
     if (!std::all_of(fit.begin(), fit.end(), [](double v) { return std::isfinite(v); })) {
         return;
     }

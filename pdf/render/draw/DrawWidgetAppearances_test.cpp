@@ -31,7 +31,8 @@ TEST(DrawWidgetAppearancesTest, AConversionKeepsTheShownFieldValuesAtTheirPlaces
     S_FixedPosSize_PageContent* content = source.DrawPageForConversion(1);
     ASSERT_NE(content, nullptr);
     const std::string words = PageWords(*content);
-    for (const char* shown : {"Label", "Answer42", "Ticked", "Lisbon", "1049-001", "Apple", "Pear"}) {
+    for (const char* shown :
+         {"Label", "Answer42", "Ticked", "Lisbon", "1049-001", "Apple", "Pear"}) {
         EXPECT_NE(words.find(shown), std::string::npos) << shown << " missing from " << words;
     }
     for (const char* absent : {"Unticked", "HiddenValue", "NoViewValue"}) {
@@ -39,8 +40,7 @@ TEST(DrawWidgetAppearancesTest, AConversionKeepsTheShownFieldValuesAtTheirPlaces
     }
     EXPECT_EQ(words.find("Answer42"), words.rfind("Answer42")) << words;
     bool placed = false;
-    for (const S_FixedPosSize_TextItem* item = content->items; item != nullptr;
-         item = item->next) {
+    for (const S_FixedPosSize_TextItem* item = content->items; item != nullptr; item = item->next) {
         if (Platform::Utf16ToUtf8(item->Text()) == "Answer42") {
             // The 100 x 20 box on the rectangle 300..500 x 600..640 is drawn twice its size:
             // the text starts at x 304, its baseline 8 above the bottom (792 - 608 from the top).
