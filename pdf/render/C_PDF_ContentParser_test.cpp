@@ -46,7 +46,7 @@ TEST(CPDFContentParserTest, OperandsPerOperator) {
     const OperatorCase cases[] = {
         {"QqLeavesNoNodeAndDropsOperands", "1 2 Qq w", {"101"}},
         {"DecimalAndIntegerNumbers", "0.5 w 7e3 w", {"101 n0=0.500000", "101 n0=7"}},
-        {"DashKeepsNothing", "[3 2] 1 d", {"105"}},
+        {"DashKeepsItsPhase", "[3 2] 1 d", {"105 n1=1"}},
         {"ExtraOperandsTakeTheOldest", "3 4 5 w", {"101 n0=3"}},
         {"MissingOperandsKeepDefaults", "w 5 cm", {"101", "203 n0=5"}},
         {"FontSelect", "/F1 12 Tf", {"705 s0=F1 n1=12"}},
