@@ -23,8 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The budget of the pages made here: anti-aliased glyph edges of two renderers over a whole
-// page (a corpus page has its own budget in page-budgets.tsv).
-constexpr double kFixturePageBudget = 0.05;
+// page (a corpus page has its own budget in page-budgets.tsv). Measured at 0.0002 to 0.0005,
+// while a blank page scores 0.0013 to 0.0040 against them: the budget must fail a blank page.
+constexpr double kFixturePageBudget = 0.001;
 constexpr double kWordsInOrder = 0.99;
 
 // The word-order similarity a file reaches where pdftotext reads it otherwise than it reads.
@@ -177,9 +178,10 @@ TEST(CXPSProbeTest, PagesTextAndRtfMatchThePeers) {
         SCOPED_TRACE(file.string());
         const fs::path pdf = dir / ("peer" + std::to_string(k) + ".pdf");
         if (RunProgram({"xpstopdf", file.string(), pdf.string()}).exitCode != 0) {
-            // The peers cannot read it either (a ZIP whose sizes are only in data descriptors).
+            // The peers cannot read it (a ZIP whose sizes are only in data descriptors or in
+            // ZIP64 fields): ours opens it or fails it with its message, and nothing is compared.
             const ProgramRun ours = RunProbe({"info", file.string()});
-            EXPECT_EQ(ours.exitCode, 3) << ours.out;
+            EXPECT_TRUE(ours.exitCode == 0 || ours.exitCode == 3) << ours.out << ours.err;
             RecordProperty(file.filename().string(), "unreadable by the peers");
             continue;
         }
