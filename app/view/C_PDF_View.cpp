@@ -13,6 +13,7 @@
 #include "platform/ui/StringTable.h"
 #include "sources/document/C_Document.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -42,6 +43,8 @@ class PageCanvas final : public QWidget {
         QPainter painter(this);
         view.PaintCanvas(painter);
     }
+    // The wheel over the page moves the view.
+    void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(&view, event); }
 
   private:
     C_PDF_View& view;
@@ -268,8 +271,9 @@ bool C_PDF_View::EnsurePageDrawn() {
         // the smallest zoom (such a page is refused).
         const double longest = std::max(pageWidthPx, pageHeightPx);
         factor = std::min(factor, kMaxBitmapSide / longest);
-        factor = std::min(factor, std::sqrt(static_cast<double>(kMaxBitmapPixels) /
-                                            (pageWidthPx * pageHeightPx)));
+        // (A little below the limit: the drawing rounds its sides up.)
+        factor = std::min(factor, 0.995 * std::sqrt(static_cast<double>(kMaxBitmapPixels) /
+                                                    (pageWidthPx * pageHeightPx)));
         if (factor < kMinZoom) {
             throw std::runtime_error("the page is too large to be shown");
         }
