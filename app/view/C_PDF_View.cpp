@@ -3,6 +3,7 @@
 #include "app/shell/C_Drovel_FooterBar.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
+#include "app/shell/ShellIcons.h"
 #include "app/shell/MessageBoxes.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/ShellStrings.h"
@@ -108,6 +109,7 @@ C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
       verticalBar(new QScrollBar(Qt::Vertical, this)),
       horizontalBar(new QScrollBar(Qt::Horizontal, this)) {
     setObjectName(QStringLiteral("C_PDF_View"));
+    setWindowIcon(ShellIcon(IconId::Document));
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(false);
     auto* layout = new QGridLayout(this);
