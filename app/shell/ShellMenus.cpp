@@ -10,9 +10,11 @@ namespace {
 
 using Ui::MenuItem;
 
-constexpr std::array<MenuItem, 4> kFile{{
+constexpr std::array<MenuItem, 6> kFile{{
     {Command::kFileOpen, u"&Open..."},
     {Command::kCreatePdf, u"&Create PDF..."},
+    {0, u""},
+    {Command::kFilePrint, u"&Print...\tCtrl+P"},
     {0, u""},
     {Command::kAppExit, u"E&xit"},
 }};

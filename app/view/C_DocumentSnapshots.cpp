@@ -152,4 +152,25 @@ bool C_DocumentSnapshots::SaveAs(const std::filesystem::path& target) {
     return true;
 }
 
+bool C_DocumentSnapshots::WritePages(std::int32_t first,
+                                     std::int32_t last,
+                                     const std::filesystem::path& target) {
+    if (!loaded || !SelectOwn()) {
+        return false;
+    }
+    const std::string pages = std::to_string(first) + "-" + std::to_string(last);
+    const int copy = library.CopyPagesToNewDocument(Platform::Utf8ToUtf16Replacing(pages));
+    if (copy == 0) {
+        library.SelectDocument(libraryHandle);
+        return Fail("cannot copy pages " + pages);
+    }
+    const bool saved = library.SaveToFile(target) == 1;
+    if (!saved) {
+        Fail("cannot write " + target.string());
+    }
+    library.RemoveDocument(copy);
+    library.SelectDocument(libraryHandle);
+    return saved;
+}
+
 } // namespace Vantrel::QST

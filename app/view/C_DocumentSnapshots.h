@@ -43,6 +43,10 @@ class C_DocumentSnapshots {
     // Writes the current document to the target through a file beside it that is renamed over
     // it once complete; false with LastError() (the target untouched).
     [[nodiscard]] bool SaveAs(const std::filesystem::path& target);
+    // Writes pages first..last of the current document (their own content, fonts and all) as
+    // a new PDF file; false with LastError(). The ring's document stays as it is.
+    [[nodiscard]] bool
+    WritePages(std::int32_t first, std::int32_t last, const std::filesystem::path& target);
 
     [[nodiscard]] std::filesystem::path SlotFile(std::int32_t slot) const;
     [[nodiscard]] std::filesystem::path CurrentFile() const { return SlotFile(currentSlot); }

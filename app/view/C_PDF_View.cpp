@@ -3,12 +3,13 @@
 #include "app/shell/C_Drovel_FooterBar.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
-#include "app/shell/ShellIcons.h"
 #include "app/shell/MessageBoxes.h"
 #include "app/shell/ShellCommands.h"
+#include "app/shell/ShellIcons.h"
 #include "app/shell/ShellStrings.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_GoToDialog.h"
+#include "app/view/ViewPrinting.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/StringTable.h"
@@ -190,6 +191,7 @@ void C_PDF_View::AddViewCommands() {
     }
     OnCommand(Command::kRotateClockwise, [this] { Rotate(90); });
     OnCommand(Command::kRotateCounterclockwise, [this] { Rotate(-90); });
+    OnCommand(Command::kFilePrint, [this] { PrintDocumentWithDialog(*this); });
 }
 
 std::size_t C_PDF_View::PageBitmapBytes() const {
@@ -603,6 +605,8 @@ void C_PDF_View::keyPressEvent(QKeyEvent* event) {
         NextPage();
     } else if (control && key == Qt::Key_N) {
         OnGoToPage();
+    } else if (control && key == Qt::Key_P) {
+        PrintDocumentWithDialog(*this);
     } else if (control && key == Qt::Key_S) {
         SetZoomMode(ZoomMode::ActualSize);
     } else if (const std::optional<ViewKey> viewKey = KeyOf(key); viewKey && !control) {
