@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
@@ -47,6 +48,11 @@ class PageCanvas final : public QWidget {
     }
     // The wheel over the page moves the view.
     void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(&view, event); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            view.ClickAt(event->position().toPoint());
+        }
+    }
 
   private:
     C_PDF_View& view;
@@ -294,6 +300,7 @@ bool C_PDF_View::EnsurePageDrawn() {
                            pageBitmap->Height(), static_cast<qsizetype>(pageBitmap->Width()) * 4,
                            QImage::Format_ARGB32_Premultiplied);
         sizeLabel = SizeLabelOf(size->widthPt, size->heightPt);
+        sizeWidthPt = size->widthPt;
     } catch (const std::exception& error) {
         Fail(error.what());
         return false;
@@ -367,6 +374,57 @@ void C_PDF_View::PaintCanvas(QPainter& painter) {
     painter.drawRect(box);
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, sizeLabel);
+}
+
+std::optional<S_PagePoint> C_PDF_View::PagePointAt(QPoint canvasPosition) const {
+    if (pageImage.isNull() || sizeWidthPt <= 0) {
+        return std::nullopt;
+    }
+    const QSizeF shown = DisplayedPageSize();
+    const QPoint origin = PageOrigin();
+    // Back through the view's turn about the page's centre, then to points.
+    const double dx = canvasPosition.x() - origin.x() - shown.width() / 2.0;
+    const double dy = canvasPosition.y() - origin.y() - shown.height() / 2.0;
+    double x = dx;
+    double y = dy;
+    if (rotation == 90) {
+        x = dy;
+        y = -dx;
+    } else if (rotation == 180) {
+        x = -dx;
+        y = -dy;
+    } else if (rotation == 270) {
+        x = -dy;
+        y = dx;
+    }
+    const double perPoint = pageImage.width() / std::max(1e-9, sizeWidthPt);
+    const double px = x + pageImage.width() / 2.0;
+    const double py = y + pageImage.height() / 2.0;
+    if (px < 0 || py < 0 || px > pageImage.width() || py > pageImage.height()) {
+        return std::nullopt;
+    }
+    return S_PagePoint{px / perPoint, py / perPoint};
+}
+
+void C_PDF_View::ClickAt(QPoint canvasPosition) {
+    const std::optional<S_PagePoint> point = PagePointAt(canvasPosition);
+    C_Document* source = doc.SourceDocument();
+    if (!point || source == nullptr || !onLink || drawnPage < 1) {
+        return;
+    }
+    std::vector<S_DocumentLink> links;
+    try {
+        links = source->Links(drawnPage);
+    } catch (const std::exception&) {
+        return;
+    }
+    for (const S_DocumentLink& link : links) {
+        if (point->x >= link.rect.left && point->x <= link.rect.right &&
+            point->y >= link.rect.top && point->y <= link.rect.bottom) {
+            onLink(link);
+            return;
+        }
+    }
 }
 
 void C_PDF_View::SyncScrollBars() {

@@ -2,6 +2,7 @@
 
 #include "app/view/ViewScroll.h"
 #include "app/view/ViewZoom.h"
+#include "convert/model/PageGeometry.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/View.h"
 
@@ -20,6 +21,7 @@ class QScrollBar;
 namespace Vantrel::QST {
 
 class C_PDF_Doc;
+struct S_DocumentLink;
 struct S_DocumentTarget;
 
 // The page view of one document: one page at a time, centred over a blue gradient, at a zoom
@@ -96,6 +98,14 @@ class C_PDF_View final : public Ui::View {
     std::function<void(std::int32_t page, double ms)> onPageDrawn;
     // Told once when a page cannot be drawn (after its message): the tab closes.
     std::function<void()> onFailure;
+    // Told when a link of the shown page is clicked; the view does nothing itself.
+    std::function<void(const S_DocumentLink& link)> onLink;
+
+    // The point of the shown page (display points) under a canvas position; nullopt off the
+    // page.
+    [[nodiscard]] std::optional<S_PagePoint> PagePointAt(QPoint canvasPosition) const;
+    // A click on the canvas: follows the link under it.
+    void ClickAt(QPoint canvasPosition);
 
     // Paints the canvas (the page area beside the scroll bars).
     void PaintCanvas(QPainter& painter);
@@ -127,6 +137,7 @@ class C_PDF_View final : public Ui::View {
     // view's) and the drawing.
     double pageWidthPx = 0;
     double pageHeightPx = 0;
+    double sizeWidthPt = 0;
     std::int32_t drawnPage = 0;
     std::optional<Platform::Gfx::DeviceContext> pageBitmap;
     QImage pageImage;

@@ -139,5 +139,33 @@ TEST_F(OutlineActionTest, DestinationsJumpWithTopsFromTheBottomEdgeClamped) {
     EXPECT_NE(LastDialogText().find((folder / "run.sh").string()), std::string::npos);
 }
 
+TEST_F(OutlineActionTest, AClickOnALinkFollowsIt) {
+    const std::filesystem::path file = folder / "links.pdf";
+    // The box of page 1 (72 72 200 100 in user space) links to page 3.
+    Testing::WriteNumberedPdf(file, 3, {},
+                              "<< /Type /Annot /Subtype /Link /Rect [72 72 272 172] "
+                              "/Dest [PAGE3 /Fit] >>");
+    C_PDF_View* view = Open(file);
+    ASSERT_NE(view, nullptr);
+    std::vector<S_DocumentLink> followed;
+    view->onLink = [&followed](const S_DocumentLink& link) { followed.push_back(link); };
+    // Where the box is on the canvas: its centre, 172 points from the left and 670 from the top.
+    const auto canvasPoint = [&](double xPt, double yPt) {
+        const double perPoint = view->PageImage().width() / 612.0;
+        const QPoint origin((view->Canvas().width() - view->PageImage().width()) / 2,
+                            (view->Canvas().height() - view->PageImage().height()) / 2);
+        return QPoint(origin.x() + static_cast<int>(xPt * perPoint),
+                      origin.y() + static_cast<int>(yPt * perPoint));
+    };
+    view->ClickAt(canvasPoint(300, 300)); // no link there
+    EXPECT_TRUE(followed.empty());
+    view->ClickAt(canvasPoint(172, 670));
+    ASSERT_EQ(followed.size(), 1u);
+    EXPECT_EQ(followed[0].target.pageNumber, 3);
+    // The viewer's own handling jumps.
+    ExecuteLinkAction(*view, followed[0], {});
+    EXPECT_EQ(view->ShownPage(), 3);
+}
+
 } // namespace
 } // namespace Vantrel::QST

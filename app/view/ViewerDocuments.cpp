@@ -7,6 +7,7 @@
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
 #include "app/view/OpenDocumentList.h"
+#include "app/view/OutlineActions.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialogs.h"
 
@@ -88,6 +89,9 @@ Ui::View* MakeView(Ui::Document& document) {
     OpenDocumentList::Instance().RegisterOpenDocument(*view);
     QObject::connect(view, &QObject::destroyed,
                      [view] { OpenDocumentList::Instance().UnregisterOpenDocument(view); });
+    view->onLink = [view](const S_DocumentLink& link) {
+        ExecuteLinkAction(*view, link, ViewerOutlineEffects());
+    };
     // A page that cannot be drawn closes this tab only.
     view->onFailure = [guarded = QPointer<C_PDF_View>(view)] {
         if (guarded.isNull()) {
@@ -132,6 +136,16 @@ void ConnectFooter(C_QST_Frame& frame) {
 }
 
 } // namespace
+
+S_OutlineEffects ViewerOutlineEffects() {
+    S_OutlineEffects effects = DefaultOutlineEffects();
+    effects.openDocument = [](const std::filesystem::path& file, const S_DocumentTarget& target) {
+        if (C_PDF_View* opened = OpenViewerFile(file); opened != nullptr && target.pageNumber > 0) {
+            opened->GoToPage(target.pageNumber);
+        }
+    };
+    return effects;
+}
 
 C_PDF_View* ActivePdfView() {
     C_QST_Frame* frame = MainFrame();

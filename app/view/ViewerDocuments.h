@@ -6,6 +6,7 @@ namespace Vantrel::QST {
 
 class C_QST_Application;
 class C_PDF_View;
+struct S_OutlineEffects;
 
 // Puts the document windows into the started application: the document template (a C_PDF_Doc
 // with its C_PDF_View in a new tab), File › Open, files dropped on the frame, the footer's page
@@ -16,6 +17,10 @@ void InstallViewerDocuments(C_QST_Application& application);
 // Opens the file as File › Open does, through the document template; the new tab's view, or
 // null when the file could not be opened (its message has been shown).
 C_PDF_View* OpenViewerFile(const std::filesystem::path& file);
+
+// What outline and link actions do in the viewer: web addresses through the desktop, documents
+// opened in new tabs at their page.
+[[nodiscard]] S_OutlineEffects ViewerOutlineEffects();
 
 // The view of the frame's current tab, or null.
 [[nodiscard]] C_PDF_View* ActivePdfView();

@@ -34,7 +34,8 @@ std::string WithPageReferences(std::string text, const std::vector<int>& pageObj
 
 void WriteNumberedPdf(const std::filesystem::path& file,
                       int pages,
-                      const std::vector<OutlineFixture>& outline) {
+                      const std::vector<OutlineFixture>& outline,
+                      const std::string& firstPageAnnotations) {
     PdfBuilder pdf;
     const int catalog = pdf.AddObject("");
     const int tree = pdf.AddObject("");
@@ -53,6 +54,16 @@ void WriteNumberedPdf(const std::filesystem::path& file,
                                        std::to_string(stream) + " 0 R >>");
         pageObjects.push_back(page);
         kids += std::to_string(page) + " 0 R ";
+    }
+    if (!firstPageAnnotations.empty()) {
+        const int annotations =
+            pdf.AddObject("[" + WithPageReferences(firstPageAnnotations, pageObjects) + "]");
+        const int stream = pageObjects.front() - 1;
+        pdf.SetObject(pageObjects.front(),
+                      "<< /Type /Page /Parent " + std::to_string(tree) +
+                          " 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 " +
+                          std::to_string(font) + " 0 R >> >> /Contents " + std::to_string(stream) +
+                          " 0 R /Annots " + std::to_string(annotations) + " 0 R >>");
     }
     pdf.SetObject(tree,
                   "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");

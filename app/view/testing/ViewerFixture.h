@@ -26,10 +26,12 @@ struct OutlineFixture {
 };
 
 // A letter-size document of `pages` pages, page n showing "Page n" in Helvetica at the top and
-// a filled box, with the outline entries given.
+// a filled box (72 72 200 100), with the outline entries given and, on page 1, the annotation
+// dictionaries given (their "PAGE<n>" as above).
 void WriteNumberedPdf(const std::filesystem::path& file,
                       int pages,
-                      const std::vector<OutlineFixture>& outline = {});
+                      const std::vector<OutlineFixture>& outline = {},
+                      const std::string& firstPageAnnotations = {});
 
 // A TIFF of `frames` fax frames (Ghostscript's tiffg4), frame n printing "Frame n"; false when
 // Ghostscript is missing or fails.
