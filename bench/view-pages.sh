@@ -8,7 +8,8 @@
 # drawing those pages in one run), the zoom from fit page to 200 % (informational), and the
 # peak memory after paging through 300 pages of the generated document (ours: the harness's
 # peak resident size; mutool: drawing the 300 pages). Files: a generated 300-page running-text
-# document and the multi-page PDFs of ../shared/corpus (10 pages or more), when it is there.
+# document and the multi-page PDFs of ../shared/corpus (10 pages or more; QST_CORPUS_DIR names
+# another place), when it is there.
 # usage: bench/view-pages.sh [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -29,7 +30,7 @@ rm -rf "$QST_REGISTRY_DIR"
 generated="$work/running-text-300.pdf"
 [ -f "$generated" ] || python3 "$root/bench/make-large-pdf.py" "$generated" 300
 files=("$generated")
-corpus="$root/../shared/corpus"
+corpus="${QST_CORPUS_DIR:-$root/../shared/corpus}"
 if [ -f "$corpus/MANIFEST.tsv" ]; then
     while IFS= read -r path; do
         files+=("$corpus/$path")
