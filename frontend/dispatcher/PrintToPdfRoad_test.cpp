@@ -51,18 +51,22 @@ std::size_t JobRecordCount() {
     return names.size();
 }
 
-// The backend's PostScript files of this user, wherever its environment put them.
-std::set<fs::path> SpoolFiles() {
-    std::set<fs::path> files;
-    for (const fs::path folder : {"/tmp/vantrel-0", "/run/user/0/vantrel"}) {
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder, error)) {
-            if (entry.path().filename().string().starts_with("psf")) {
-                files.insert(entry.path());
-            }
+// Adds the PostScript files that the job records name now.
+void RecordPsFiles(std::set<fs::path>& files) {
+    Common::CWinRegKey jobs;
+    std::list<std::u16string> names;
+    if (!jobs.Open(Platform::HKEY_CURRENT_USER, std::u16string(Common::kJobsKey),
+                   Platform::KEY_READ) ||
+        !jobs.EnumSubKeys(names)) {
+        return;
+    }
+    for (const auto& name : names) {
+        Common::CWinRegKey record;
+        std::u16string ps;
+        if (record.Open(jobs, name, Platform::KEY_READ) && record.ReadString(u"PSFile", ps)) {
+            files.insert(Platform::Utf16ToUtf8(ps));
         }
     }
-    return files;
 }
 
 class PrintToPdfRoadTest : public ::testing::Test {
@@ -76,9 +80,11 @@ class PrintToPdfRoadTest : public ::testing::Test {
                                      "QST_RUNTIME_DIR=" + (state / "run").string()});
         ASSERT_TRUE(cupsd->Started()) << cupsd->StartLog();
         ASSERT_EQ(Testing::RunProgram({Testing::BuiltProgram("qsKRD2PrnInst").string(), "-i", "-s",
-                                       "--backend-dir", cupsd->BackendFolder().string()})
+                                       "--backend-dir", cupsd->BackendFolder().string(),
+                                       "--session-root", (state / "session").string()})
                       .exitCode,
                   0);
+        EXPECT_TRUE(fs::exists(state / "session/etc/xdg/autostart/qsTRNPrnDisp.desktop"));
         fs::create_directories(state / "out");
         TRN::COptions settings;
         settings.SetPromptPDFDestination(false);
@@ -116,7 +122,6 @@ class PrintToPdfRoadTest : public ::testing::Test {
 };
 
 TEST_F(PrintToPdfRoadTest, LpJobsBecomePdfsInTheOutputFolder) {
-    const auto spoolBefore = SpoolFiles();
     const fs::path document = state / "doc.pdf";
     Testing::PdfBuilder::OnePageText("Quillstone road check").WriteTo(document);
     // The first job is printed while no dispatcher runs: it waits in its record and is picked
@@ -125,9 +130,11 @@ TEST_F(PrintToPdfRoadTest, LpJobsBecomePdfsInTheOutputFolder) {
         Testing::RunProgram({"lp", "-d", kQueue, "-t", "Before the dispatcher", document.string()})
             .exitCode,
         0);
+    std::set<fs::path> psFiles;
     for (int i = 0; i < 600 && JobRecordCount() == 0; ++i) {
         std::this_thread::sleep_for(100ms);
     }
+    RecordPsFiles(psFiles);
     ASSERT_EQ(JobRecordCount(), 1u);
     StartDispatcher();
     ASSERT_EQ(Testing::RunProgram({"lp", "-d", kQueue, "-t", "Microsoft Word - Second/../job.docx",
@@ -137,7 +144,8 @@ TEST_F(PrintToPdfRoadTest, LpJobsBecomePdfsInTheOutputFolder) {
     const auto end = std::chrono::steady_clock::now() + 90s;
     while (std::chrono::steady_clock::now() < end &&
            (PdfsIn(state / "out").size() < 2 || JobRecordCount() != 0)) {
-        std::this_thread::sleep_for(200ms);
+        RecordPsFiles(psFiles);
+        std::this_thread::sleep_for(50ms);
     }
     const auto pdfs = PdfsIn(state / "out");
     ASSERT_EQ(pdfs.size(), 2u);
@@ -151,7 +159,10 @@ TEST_F(PrintToPdfRoadTest, LpJobsBecomePdfsInTheOutputFolder) {
         EXPECT_NE(text.out.find("Quillstone road check"), std::string::npos) << text.out;
     }
     EXPECT_EQ(JobRecordCount(), 0u);
-    EXPECT_EQ(SpoolFiles(), spoolBefore) << "a PostScript file was left behind";
+    for (const auto& ps : psFiles) {
+        EXPECT_FALSE(fs::exists(ps)) << "left behind: " << ps;
+    }
+    EXPECT_EQ(psFiles.size(), 2u);
 }
 
 } // namespace
