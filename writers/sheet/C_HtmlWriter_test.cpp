@@ -236,6 +236,54 @@ TEST(CHtmlWriterTest, APagesVectorLinesBecomeDrawingScriptCalls) {
     EXPECT_NE(run.text.find("jg.drawLine(10,10,110,60)"), std::string::npos) << run.text;
 }
 
+// The CSS rule of the class a text block names.
+std::string RuleOfBlock(const std::string& html, const std::string& text) {
+    const std::size_t at = html.find("\">" + text + "</div>");
+    const std::size_t classAt = html.rfind("class=\"", at);
+    if (at == std::string::npos || classAt == std::string::npos) {
+        return {};
+    }
+    const std::string name = html.substr(classAt + 7, at - classAt - 7);
+    const std::size_t rule = html.find("div." + name + "{");
+    return rule == std::string::npos ? std::string()
+                                     : html.substr(rule, html.find('}', rule) - rule + 1);
+}
+
+// Bold and italic faces keep their weight and style in the classes: standard names of
+// subsets, a short weight in a symbolic font's name, the descriptor's ForceBold flag.
+TEST(CHtmlWriterTest, BoldAndItalicFacesKeepTheirWeightAndStyle) {
+    Testing::PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
+                  "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 8 0 R /F4 10 0 R >> >> >>");
+    pdf.AddStream("", "BT /F1 12 Tf 20 170 Td (Subset bold) Tj ET "
+                      "BT /F2 12 Tf 20 140 Td (Short weight) Tj ET "
+                      "BT /F3 12 Tf 20 110 Td (Forced bold) Tj ET "
+                      "BT /F4 12 Tf 20 80 Td (Subset italic) Tj ET");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /ZUQXRQ+Times-Bold "
+                  "/Encoding /WinAnsiEncoding >>");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /TACTGM+NimbusRomNo9L-Medi "
+                  "/FontDescriptor 7 0 R >>");
+    pdf.AddObject("<< /Type /FontDescriptor /FontName /TACTGM+NimbusRomNo9L-Medi /Flags 4 >>");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /QQQNoSuchFace "
+                  "/FontDescriptor 9 0 R /Encoding /WinAnsiEncoding >>");
+    pdf.AddObject("<< /Type /FontDescriptor /FontName /QQQNoSuchFace /Flags 262178 >>");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /OANZJJ+Times-Italic "
+                  "/Encoding /WinAnsiEncoding >>");
+    pdf.SetTrailer("/Root 1 0 R");
+    const HtmlRun run(pdf, "faces.html");
+    ASSERT_TRUE(run.result.written) << run.result.message;
+    for (const char* text : {"Subset bold", "Short weight", "Forced bold"}) {
+        SCOPED_TRACE(text);
+        const std::string rule = RuleOfBlock(run.text, text);
+        EXPECT_NE(rule.find("font-weight:bold"), std::string::npos) << rule;
+    }
+    const std::string italic = RuleOfBlock(run.text, "Subset italic");
+    EXPECT_NE(italic.find("font-family:Times,serif"), std::string::npos) << italic;
+    EXPECT_NE(italic.find("font-weight:normal;font-style:italic"), std::string::npos) << italic;
+}
+
 TEST(CHtmlWriterTest, HostileTextCannotInjectMarkupOrScript) {
     HtmlRun run(HostileDocument(), "hostile.html");
     ASSERT_TRUE(run.result.written) << run.result.message;
