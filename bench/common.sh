@@ -54,3 +54,19 @@ bench_probe() {
     cmake --build "$dir" --target qst-probe >/dev/null
     echo "$dir/bin/qst-probe"
 }
+
+# bench_viewer_harness ROOT WORK: builds the release harness and probe that `make run` uses (in
+# ROOT/build/release), gives the viewer a fresh private profile in WORK/registry with the
+# splash off, on Qt's offscreen platform (both exported), and sets `harness` to its path. Called
+# directly (not in a subshell), so the exports stay.
+bench_viewer_harness() {
+    local root=$1 work=$2 build=$1/build/release
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" --target qst-viewer-run qst-probe -j4 >/dev/null
+    export QST_REGISTRY_DIR="$work/registry" QT_QPA_PLATFORM=offscreen
+    rm -rf "$QST_REGISTRY_DIR"
+    "$build/bin/qst-probe" reg set HKCU 'Software\Vantrel\Quillstone\3.0' iSplashTimeMs 0 \
+        >/dev/null
+    harness="$build/bin/qst-viewer-run"
+}

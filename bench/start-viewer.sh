@@ -11,23 +11,17 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-20}"
 work="$root/build/bench-viewer"
-build="$root/build/release"
 mkdir -p "$work"
+source "$root/bench/common.sh"
 
-# The release build `make run` uses: the harness, and the probe that writes the setting.
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target qst-viewer-run qst-probe -j4 >/dev/null
-harness="$build/bin/qst-viewer-run"
+# The release build `make run` uses, with a private profile.
+bench_viewer_harness "$root" "$work"
 
 # The floor, built the same way as the viewer's release objects.
 bare="$work/bare-mainwindow"
 g++ -std=c++20 -O2 -fPIC "$root/bench/bare-mainwindow.cpp" -o "$bare" \
     $(pkg-config --cflags --libs Qt6Widgets)
 
-export QST_REGISTRY_DIR="$work/registry" QT_QPA_PLATFORM=offscreen
-rm -rf "$QST_REGISTRY_DIR"
-"$build/bin/qst-probe" reg set HKCU 'Software\Vantrel\Quillstone\3.0' iSplashTimeMs 0
 # A first run writes the fresh profile's defaults, as the first start on a machine does.
 "$harness" --timings >/dev/null
 

@@ -15,17 +15,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-3}"
 work="$root/build/bench-view-pages"
-build="$root/build/release"
 mkdir -p "$work"
-
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target qst-viewer-run qst-probe -j4 >/dev/null
-harness="$build/bin/qst-viewer-run"
-
-export QST_REGISTRY_DIR="$work/registry" QT_QPA_PLATFORM=offscreen
-rm -rf "$QST_REGISTRY_DIR"
-"$build/bin/qst-probe" reg set HKCU 'Software\Vantrel\Quillstone\3.0' iSplashTimeMs 0 >/dev/null
+source "$root/bench/common.sh"
+bench_viewer_harness "$root" "$work"
 
 generated="$work/running-text-300.pdf"
 [ -f "$generated" ] || python3 "$root/bench/make-large-pdf.py" "$generated" 300

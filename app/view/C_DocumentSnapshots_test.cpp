@@ -7,6 +7,9 @@
 #include "sources/document/C_Document.h"
 #include "tests/fixtures/TempDir.h"
 
+#include <cerrno>
+#include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -83,6 +86,25 @@ TEST(DocumentSnapshotsTest, TheRingKeepsTwentyStepsAndDropsRedoAfterAnEdit) {
     }
     // Closing removes every slot and the folder.
     EXPECT_FALSE(std::filesystem::exists(snapshotFolder));
+}
+
+TEST(DocumentSnapshotsTest, ADeadViewersSnapshotsAreSwept) {
+    PdfEditLibrary library;
+    const C_DocumentSnapshots live(library);
+    // A folder named as a viewer that no longer runs names its own.
+    int dead = 4194000;
+    while (::kill(dead, 0) == 0 || errno != ESRCH) {
+        ++dead;
+    }
+    std::string name = live.Folder().filename().string();
+    const std::string tag = Common::ProcessTag();
+    name.replace(name.find(tag), tag.size(), "-p" + std::to_string(dead) + "-");
+    const std::filesystem::path stale = live.Folder().parent_path() / name;
+    std::filesystem::create_directory(stale);
+    std::ofstream(stale / "slot0.pdf") << "%PDF-1.4\n";
+    Common::SweepStaleTempEntries(live.Folder().parent_path());
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live.Folder()));
 }
 
 TEST(DocumentSnapshotsTest, TheDocumentIsReadAgainFromEachSnapshot) {

@@ -8,6 +8,7 @@
 #include "app/view/C_PDF_View.h"
 #include "app/view/OpenDocumentList.h"
 #include "app/view/OutlineActions.h"
+#include "common/TempFolder.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialogs.h"
 
@@ -169,6 +170,12 @@ void InstallViewerDocuments(C_QST_Application& application) {
     C_QST_Frame* frame = application.Frame();
     if (frame == nullptr) {
         return;
+    }
+    // What viewers that died left in the private folder (their snapshots) goes now.
+    try {
+        Common::SweepStaleTempEntries(Common::GetTempFolder());
+    } catch (const std::exception&) {
+        // The folder is checked again when a document needs it, and its failure told then.
     }
     auto makeDocument = [&application]() -> std::unique_ptr<Ui::Document> {
         return std::make_unique<C_PDF_Doc>(application.PdfEditing(), [&application] {

@@ -11,7 +11,8 @@ struct S_OutlineEffects;
 // Puts the document windows into the started application: the document template (a C_PDF_Doc
 // with its C_PDF_View in a new tab), File › Open, files dropped on the frame, the footer's page
 // and zoom boxes driving the active view, the Window menu's document entries and the tab
-// changes that update the footer. Called once after InitInstance.
+// changes that update the footer; the snapshots that viewers which died left behind are swept
+// from the private temporary folder. Called once after InitInstance.
 void InstallViewerDocuments(C_QST_Application& application);
 
 // Opens the file as File › Open does, through the document template; the new tab's view, or
