@@ -5,9 +5,11 @@ output goes nowhere; a command that fails stops the timing.
 hyperfine runs all of one command's runs before the next command's; on a shared machine a
 change of load between those blocks then lands on one command only. Taking the commands in
 turn spreads such changes over all of them.
-With --cpu the times are the CPU time (user and system) the command and its children took,
-not the time on the clock: on a loaded machine that is what stays comparable.
-usage: interleave.py [--cpu] [--runs N] [--warmup N] --export-json FILE -n NAME COMMAND [-n NAME COMMAND]..."""
+With --cpu the time of a run is the processor time (user and system) that the command and all
+its children used, not the time on the clock: a busy machine stretches the clock far more than
+it stretches the work a command does.
+usage: interleave.py [--runs N] [--warmup N] [--cpu] --export-json FILE
+                     -n NAME COMMAND [-n NAME COMMAND]..."""
 import argparse
 import json
 import resource
@@ -21,8 +23,8 @@ def parse():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--warmup", type=int, default=2)
-    parser.add_argument("--export-json", required=True)
     parser.add_argument("--cpu", action="store_true")
+    parser.add_argument("--export-json", required=True)
     parser.add_argument("-n", dest="names", action="append", required=True)
     parser.add_argument("commands", nargs="+")
     args = parser.parse_intermixed_args()
@@ -31,15 +33,15 @@ def parse():
     return args
 
 
-def cpu_of_children():
+def children_cpu():
     usage = resource.getrusage(resource.RUSAGE_CHILDREN)
     return usage.ru_utime + usage.ru_stime
 
 
-def run(command, cpu=False):
-    start = cpu_of_children() if cpu else time.perf_counter()
+def run(command, cpu):
+    start = children_cpu() if cpu else time.perf_counter()
     done = subprocess.run(command, shell=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    elapsed = (cpu_of_children() if cpu else time.perf_counter()) - start
+    elapsed = (children_cpu() if cpu else time.perf_counter()) - start
     if done.returncode != 0:
         sys.exit(f"command failed ({done.returncode}): {command}")
     return elapsed
