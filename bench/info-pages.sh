@@ -2,7 +2,8 @@
 # Times `qst-probe info` on a 10,000-page PDF made with qpdf: opening lazily (page count and the
 # first page) against `qpdf --show-npages`, and listing every page's size and rotation against
 # `mutool info` and `pdfinfo -f 1 -l N`. Prints each peer's time divided by ours (above 1: we are
-# faster). The goal is that the lazy open is no slower than qpdf. Two inputs: the file qpdf
+# faster). The goal is that the lazy open is no slower than qpdf (the `goal` line: CPU time on
+# the file with object streams). Two inputs: the file qpdf
 # writes and the same file with object streams.
 # usage: bench/info-pages.sh [PAGES]   (QST_PROBE=path uses an existing release probe)
 set -euo pipefail
@@ -38,3 +39,14 @@ for input in pages pages-objstm; do
     python3 "$root/bench/report.py" "$work/$input.json" lazy qpdf fastest
     python3 "$root/bench/report.py" "$work/$input.json" full mutool,pdfinfo
 done
+# The goal line: counting the pages of the file with object streams, CPU time on one core,
+# interleaved, against qpdf.
+pin="taskset -c $(($(nproc) - 1))"
+file="$work/pages-objstm.pdf"
+echo "== pages-objstm.pdf page count (CPU time)"
+python3 "$root/bench/interleave.py" --cpu --warmup 1 --runs "${RUNS:-10}" \
+    --export-json "$work/count.json" \
+    -n lazy "$pin $probe info --lazy $file" \
+    -n qpdf "$pin qpdf --show-npages $file" >/dev/null
+python3 "$root/bench/report.py" "$work/count.json" lazy qpdf \
+    ratio:objstm-10000-pages-count-vs-qpdf:1.0:qpdf

@@ -56,3 +56,17 @@ for shaded in shading/pdfium-gen__shade.pdf pattern/pdfium__bug_42271010.pdf \
         bench_file "$(basename "$shaded")" "$corpus/$shaded" 1 within:1.0:mutool
     fi
 done
+# The vector-heavy page of a real thesis (page 31 of GeoTopo, about 6,100 paths) at 150 dpi, in
+# CPU time on one core, interleaved: at most mutool's.
+thesis="$corpus/large/pypdf-samples__GeoTopo-komprimiert.pdf"
+[ -f "$thesis" ] || thesis="$root/../../shared/corpus/large/pypdf-samples__GeoTopo-komprimiert.pdf"
+if [ -f "$thesis" ]; then
+    pin="taskset -c $(($(nproc) - 1))"
+    echo "== GeoTopo.pdf page 31 (vector-heavy, 150 dpi, CPU time)"
+    python3 "$root/bench/interleave.py" --cpu --warmup 1 --runs "${RUNS:-10}" \
+        --export-json "$work/vector-page.json" \
+        -n quillstone "$pin $probe render $thesis 31 150 $work/ours-31.png" \
+        -n mutool "$pin mutool draw -q -r 150 -o $work/mutool-31.png $thesis 31" >/dev/null
+    python3 "$root/bench/report.py" "$work/vector-page.json" quillstone mutool \
+        ratio:GeoTopo-vector-page-vs-mutool:1.0:mutool
+fi

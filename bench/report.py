@@ -4,9 +4,15 @@ are faster), then whether the stated goals are met. Medians, not means: on a sha
 runs slowed by other work move a mean far more than they move a median.
 usage: report.py JSON OURS PEER[,PEER...] [GOAL...]
 GOAL: "faster:PEER" (ours below the peer's), "within:FACTOR:PEER" (ours at most FACTOR times
-the peer's), "fastest" (ours no slower than the fastest peer)."""
+the peer's), "fastest" (ours no slower than the fastest peer), "ratio:NAME:LIMIT:PEER" (the line
+`goal NAME: R (goal <= LIMIT) met|missed` with R = ours / the peer's)."""
 import json
 import sys
+
+
+def goal_line(name, ratio, limit):
+    """The one line a benchmark prints per goal: ours / peer against the highest ratio allowed."""
+    return f"goal {name}: {ratio:.2f} (goal <= {limit:g}) {'met' if ratio <= limit else 'missed'}"
 
 
 def main():
@@ -23,6 +29,10 @@ def main():
         elif kind == "within":
             factor, peer = float(args[0]), args[1]
             met, text = ours <= factor * results[peer], f"within {args[0]} x {peer}"
+        elif kind == "ratio":
+            name, limit, peer = args[0], float(args[1]), args[2]
+            print(goal_line(name, ours / results[peer], limit))
+            continue
         elif kind == "fastest":
             met, text = ours <= min(results[p] for p in peers), "no slower than the fastest peer"
         else:

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
 
 namespace Vantrel::Platform::Gfx {
 
@@ -47,6 +48,11 @@ std::optional<DeviceContext> DeviceContext::CreatePixels(int w, int h) {
 
 DeviceContext DeviceContext::CreateCaptureOnly(int w, int h) {
     return DeviceContext(SurfaceKind::CaptureOnly, std::max(w, 0), std::max(h, 0));
+}
+
+std::vector<std::uint32_t> DeviceContext::TakePremultipliedPixels() {
+    kind = SurfaceKind::CaptureOnly;
+    return std::exchange(pixels, {});
 }
 
 Argb DeviceContext::GetPixel(int x, int y) const {

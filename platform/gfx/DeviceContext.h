@@ -39,6 +39,9 @@ class DeviceContext {
     // Row-major, stride = width; empty for a capture-only context.
     [[nodiscard]] std::span<std::uint32_t> PremultipliedPixels() { return pixels; }
     [[nodiscard]] std::span<const std::uint32_t> PremultipliedPixels() const { return pixels; }
+    // The pixels moved out, for a caller that makes its picture from them in place; the context
+    // keeps its size and becomes capture-only.
+    [[nodiscard]] std::vector<std::uint32_t> TakePremultipliedPixels();
     // The pixel as ARGB, not premultiplied; 0 outside or without pixels.
     [[nodiscard]] Argb GetPixel(int x, int y) const;
 
