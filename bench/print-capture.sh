@@ -25,7 +25,7 @@ python3 "$root/bench/make-large-pdf.py" "$work/doc.pdf" 10 >/dev/null
 "$cupsd_script" start "$work" --env "QST_REGISTRY_DIR=$work/reg" \
     --env "QST_RUNTIME_DIR=$work/run" --backend cups-pdf
 export CUPS_SERVER="$work/cups.sock" QST_REGISTRY_DIR="$work/reg"
-"$bin/qsKRD2PrnInst" -i -s --backend-dir "$work/bin/backend"
+"$bin/qsKRD2PrnInst" -i -s --backend-dir "$work/bin/backend" --session-root "$work/session"
 lpadmin -p QstBenchCupsPdf -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
     -o pdftops-renderer-default=pdftocairo 2>/dev/null
 

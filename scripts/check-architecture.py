@@ -27,6 +27,8 @@ import tempfile
 from collections import defaultdict
 
 OUR_PREFIXES = ("qst_", "qst-")
+# Shared libraries that deliver one of our static libraries: linking one links that library.
+DELIVERABLES = {"qsKRD2": "qst_creator_library"}
 DOC = "docs/ARCHITECTURE.md"
 
 
@@ -56,6 +58,7 @@ def read_graph(dot):
                 kinds[m.group(2)] = m.group(3)
             elif m := edge_re.match(line):
                 a, b = nodes.get(m.group(1)), nodes.get(m.group(2))
+                b = DELIVERABLES.get(b, b)
                 if a and b and a.startswith(OUR_PREFIXES) and b.startswith(OUR_PREFIXES):
                     # solid: public; dotted: private; dashed: interface only.
                     links[a][b] = (m.group(3) or "solid") != "dotted"

@@ -88,7 +88,8 @@ class PrintRoadTest : public ::testing::Test {
 
     Testing::ProgramRun Installer(std::vector<std::string> args) {
         args.insert(args.begin(), Testing::BuiltProgram("qsKRD2PrnInst").string());
-        args.insert(args.end(), {"--backend-dir", cupsd->BackendFolder().string()});
+        args.insert(args.end(), {"--backend-dir", cupsd->BackendFolder().string(), "--session-root",
+                                 (state / "session").string()});
         return Testing::RunProgram(args);
     }
 

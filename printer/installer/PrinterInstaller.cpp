@@ -355,6 +355,31 @@ bool PrinterInstaller::UninstallPrinter(const InstallerFlags& flags) {
     return true;
 }
 
+bool PrinterInstaller::InstallStartup(const InstallerFlags& flags) {
+    std::string error;
+    std::filesystem::path dispatcher;
+    try {
+        dispatcher = Common::GetProgramFolder() / "qsTRNPrnDisp";
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (error.empty() && InstallDispatcherStartup(settings.startup, dispatcher, error)) {
+        return true;
+    }
+    ShowInstallError(flags, "Cannot install the print dispatcher's start-up: " + error, 0x42060B,
+                     0);
+    return flags.force;
+}
+
+bool PrinterInstaller::RemoveStartup(const InstallerFlags& flags) {
+    std::string error;
+    if (RemoveDispatcherStartup(settings.startup, error)) {
+        return true;
+    }
+    ShowInstallError(flags, "Cannot remove the print dispatcher's start-up: " + error, 0x420A06, 0);
+    return flags.force;
+}
+
 int InstallerMain(const std::vector<std::string>& args, std::ostream& report) {
     InstallerFlags flags;
     Command command = Command::None;
@@ -385,6 +410,10 @@ int InstallerMain(const std::vector<std::string>& args, std::ostream& report) {
             settings.backendFolder = args[++i];
         } else if (arg == "--policy" && hasValue) {
             settings.policy = args[++i];
+        } else if (arg == "--session-root" && hasValue) {
+            const std::filesystem::path root = args[++i];
+            settings.startup.autostart = root / "etc/xdg/autostart";
+            settings.startup.userUnits = root / "usr/lib/systemd/user";
         }
     }
     try {
@@ -395,14 +424,16 @@ int InstallerMain(const std::vector<std::string>& args, std::ostream& report) {
     PrinterInstaller installer(settings, report);
     switch (command) {
     case Command::Install:
-        return installer.InstallPrinter(flags, printerName) ? 0 : 2;
+        return installer.InstallPrinter(flags, printerName) && installer.InstallStartup(flags) ? 0
+                                                                                               : 2;
     case Command::Uninstall:
-        return installer.UninstallPrinter(flags) ? 0 : 3;
+        return installer.UninstallPrinter(flags) && installer.RemoveStartup(flags) ? 0 : 3;
     case Command::Reinstall:
         if (!installer.UninstallPrinter({true, true})) {
             return 4;
         }
-        return installer.InstallPrinter(flags, printerName) ? 0 : 4;
+        return installer.InstallPrinter(flags, printerName) && installer.InstallStartup(flags) ? 0
+                                                                                               : 4;
     case Command::None:
         break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printer/installer/DispatcherStartup.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <list>
@@ -27,6 +29,7 @@ struct InstallerSettings {
     std::filesystem::path backendFolder; // where CUPS looks for backends
     std::filesystem::path backendSource; // our backend program
     std::string policy = "authenticated";
+    S_StartupFolders startup; // the dispatcher's session start-up files
 };
 
 inline constexpr std::u16string_view kDefaultPrinterName = u"Quillstone 3.0 Printer";
@@ -40,6 +43,9 @@ class PrinterInstaller {
 
     [[nodiscard]] bool InstallPrinter(const InstallerFlags& flags, const std::string& printerName);
     [[nodiscard]] bool UninstallPrinter(const InstallerFlags& flags);
+    // The print dispatcher's XDG autostart entry and systemd user unit (DispatcherStartup.h).
+    [[nodiscard]] bool InstallStartup(const InstallerFlags& flags);
+    [[nodiscard]] bool RemoveStartup(const InstallerFlags& flags);
 
     // 1 present, 0 absent, -1 failure.
     [[nodiscard]] int IsMonitorInstalled(const InstallerFlags& flags);
@@ -74,9 +80,10 @@ class PrinterInstaller {
 
 // The program: "-i", "-u", "-r" (the first one given wins), "-f", "-s", "-p <printer name>",
 // "-c" and "-d" accepted without effect (the default queue is never switched), and
-// "--backend-dir <folder>" and "--policy <name>" for the backend folder and the queue's
-// policy. Exit codes 0 success, 2 installation failed, 3 removal failed, 4 reinstallation
-// failed, 100 no command.
+// "--backend-dir <folder>", "--policy <name>" and "--session-root <folder>" for the backend
+// folder, the queue's policy and the root below which the dispatcher's start-up files go
+// ("/" by default: /etc/xdg/autostart and /usr/lib/systemd/user). Exit codes 0 success, 2
+// installation failed, 3 removal failed, 4 reinstallation failed, 100 no command.
 [[nodiscard]] int InstallerMain(const std::vector<std::string>& args, std::ostream& report);
 
 } // namespace Vantrel::Printer
