@@ -156,6 +156,8 @@ class C_LayoutDocumentWriter::C_Run {
     // The presentation or publication of a PowerPoint or Publisher run.
     std::unique_ptr<C_OfficeRunOutput> office;
     std::int32_t stage = 0;
+    // Set while the run's last requested page is written.
+    bool lastPage = false;
     // The number of the next picture shape (\shplid); grows through the run.
     std::int32_t shapeCounter = 1;
     // Bounds on decoding the pictures' images.
@@ -334,7 +336,7 @@ void C_LayoutDocumentWriter::C_Run::FinishPage(S_EmitterContext& context,
         // such paragraph, which must stand on this page, before the section break.
         rtf.Append("\\par\\pard");
     }
-    EndRtfPage(rtf, false);
+    EndRtfPage(rtf, false, lastPage && !context.zoneSectionOpen);
 }
 
 S_EmitterContext C_LayoutDocumentWriter::C_Run::PageContext(const S_PreparedPage& page,
@@ -461,6 +463,7 @@ void C_LayoutDocumentWriter::C_Run::Execute() {
     bool cancelled = false;
     for (std::size_t i = 0; i < pages.size() && !cancelled; ++i) {
         stage = pages[i];
+        lastPage = i + 1 == pages.size();
         const auto base = static_cast<std::int32_t>(i) * kStepsPerPage;
         Progress(base);
         if (office != nullptr) {

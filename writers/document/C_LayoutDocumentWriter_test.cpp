@@ -242,7 +242,8 @@ TEST_F(CLayoutDocumentWriterTest, BodyMovedToTheTemporaryFileMidDocumentNoByte) 
          at = memory.find("\\sect\\sectd", at + 1)) {
         ++sections;
     }
-    ASSERT_EQ(sections, 3U) << memory;
+    // Three pages: a section break after each but the last.
+    ASSERT_EQ(sections, 2U) << memory;
     for (const std::size_t bytes : {std::size_t{1}, memory.size() / 2}) {
         S_LayoutWriterRequest spill;
         spill.limits.bodyMemoryBytes = bytes;

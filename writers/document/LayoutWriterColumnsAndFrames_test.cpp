@@ -164,13 +164,15 @@ TEST_F(LayoutWriterColumnsAndFramesTest, EveryDocumentWrittenHasBalancedGroups) 
         const RtfGroupWalk walk = WalkRtfGroups(rtf);
         EXPECT_TRUE(walk.Balanced())
             << walk.endDepth << ' ' << walk.lowestDepth << ' ' << walk.outermostEnds;
-        // Every page written ends its section, however far its text got.
+        // Every page written ends its section, however far its text got (the document's last
+        // page when its text ends in columns).
         std::int32_t pageEnds = 0;
         for (std::size_t at = rtf.find("\\sect\\sectd\\fs24"); at != std::string::npos;
              at = rtf.find("\\sect\\sectd\\fs24", at + 1)) {
             ++pageEnds;
         }
-        EXPECT_EQ(pageEnds, result.pagesWritten);
+        const bool lastWithoutBreak = rtf.ends_with("\\par\\pard}\n");
+        EXPECT_EQ(pageEnds + (lastWithoutBreak ? 1 : 0), result.pagesWritten);
     }
     EXPECT_EQ(results["columns3-stopped"].warnings.size(), 1U);
     EXPECT_EQ(results["columns2-cancelled"].status, S_LayoutWriterResult::Status::Cancelled);

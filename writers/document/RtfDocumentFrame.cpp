@@ -87,11 +87,11 @@ void WriteRtfPageBookmark(C_RtfOutput& output, std::int32_t pageNumber) {
     output.Append('}');
 }
 
-void EndRtfPage(C_RtfOutput& output, bool pictureWithoutText) {
+void EndRtfPage(C_RtfOutput& output, bool pictureWithoutText, bool endsDocument) {
     if (pictureWithoutText) {
         output.Append("\\pard");
     }
-    output.Append("\\par\\pard\\sect\\sectd\\fs24");
+    output.Append(endsDocument ? "\\par\\pard" : "\\par\\pard\\sect\\sectd\\fs24");
 }
 
 std::string BuildRtfHeader(const IFontTable& fonts, const std::set<std::int32_t>& usedFontIds) {

@@ -38,8 +38,10 @@ void WriteRtfPageSize(C_RtfOutput& output,
 void WriteRtfPageBookmark(C_RtfOutput& output, std::int32_t pageNumber);
 
 // The section break that ends every page; `pictureWithoutText` first closes the empty
-// paragraph of a page whose picture step ran but wrote no text.
-void EndRtfPage(C_RtfOutput& output, bool pictureWithoutText);
+// paragraph of a page whose picture step ran but wrote no text. `endsDocument` (the document's
+// last page, its text not in columns) ends the paragraph only: readers open an empty section
+// after the last page as one more, blank page. Columns keep their break, which balances them.
+void EndRtfPage(C_RtfOutput& output, bool pictureWithoutText, bool endsDocument = false);
 
 // "{\rtf1", the font table and the colour table for the font ids the runs named (in id order,
 // gaps allowed): font id n is "\f<n>" and colour n of the table ("\cf<n>"); a colour slot of an
