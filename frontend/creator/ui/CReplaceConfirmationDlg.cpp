@@ -11,6 +11,7 @@ namespace Vantrel::TRN {
 CReplaceConfirmationDlg::CReplaceConfirmationDlg(const QString& path, QWidget* parent)
     : QDialog(parent) {
     setWindowTitle(QStringLiteral("Confirmation"));
+    setMinimumWidth(440);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         new QLabel(QStringLiteral("Output file exists, what would you like to do?"), this));

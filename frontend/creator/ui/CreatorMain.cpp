@@ -9,6 +9,7 @@
 #include "frontend/creator/CreatorProgram.h"
 #include "frontend/creator/ui/CQtCreatorUi.h"
 #include "platform/text/Utf.h"
+#include "platform/ui/LeakSuppressions.h"
 
 #include <QApplication>
 
