@@ -48,6 +48,8 @@ CError CQtCreatorUi::ShowSaveAsDialog(Common::NativeWindow parent,
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.setOption(QFileDialog::DontUseNativeDialog); // it carries two controls of ours
+    // An existing file is handled by the replace rule after the dialog, not asked about twice.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.selectFile(proposed.fileName());
     auto* open = new QCheckBox(QStringLiteral("Open PDF in a viewer"), &dialog);
     open->setObjectName(QStringLiteral("ctl11022"));
