@@ -5,9 +5,14 @@ output goes nowhere; a command that fails stops the timing.
 hyperfine runs all of one command's runs before the next command's; on a shared machine a
 change of load between those blocks then lands on one command only. Taking the commands in
 turn spreads such changes over all of them.
-usage: interleave.py [--runs N] [--warmup N] --export-json FILE -n NAME COMMAND [-n NAME COMMAND]..."""
+With --cpu the time of a run is the processor time (user and system) that the command and all
+its children used, not the time on the clock: a busy machine stretches the clock far more than
+it stretches the work a command does.
+usage: interleave.py [--runs N] [--warmup N] [--cpu] --export-json FILE
+                     -n NAME COMMAND [-n NAME COMMAND]..."""
 import argparse
 import json
+import resource
 import statistics
 import subprocess
 import sys
@@ -18,6 +23,7 @@ def parse():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--warmup", type=int, default=2)
+    parser.add_argument("--cpu", action="store_true")
     parser.add_argument("--export-json", required=True)
     parser.add_argument("-n", dest="names", action="append", required=True)
     parser.add_argument("commands", nargs="+")
@@ -27,10 +33,15 @@ def parse():
     return args
 
 
-def run(command):
-    start = time.perf_counter()
+def children_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def run(command, cpu):
+    start = children_cpu() if cpu else time.perf_counter()
     done = subprocess.run(command, shell=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    elapsed = time.perf_counter() - start
+    elapsed = (children_cpu() if cpu else time.perf_counter()) - start
     if done.returncode != 0:
         sys.exit(f"command failed ({done.returncode}): {command}")
     return elapsed
@@ -40,11 +51,11 @@ def main():
     args = parse()
     for _ in range(args.warmup):
         for command in args.commands:
-            run(command)
+            run(command, args.cpu)
     times = {command: [] for command in args.commands}
     for _ in range(args.runs):
         for command in args.commands:
-            times[command].append(run(command))
+            times[command].append(run(command, args.cpu))
     results = [
         {
             "command": name,

@@ -3,7 +3,9 @@
 # its harness, qst-viewer-run --timings: the same application object and frame as quillstone),
 # side by side in one run with a bare Qt 6 QMainWindow program that this script builds: the
 # floor any Qt Widgets program pays. The splash is set to 0 in a private registry. Whole
-# process runs are timed with hyperfine (start, first paint, quit); the ratio is ours / floor.
+# process runs (start, first paint, quit) alternate between the two programs and are measured in
+# processor time (bench/interleave.py --cpu), which other work on the machine does not stretch
+# the way it stretches the clock; the ratio is ours / floor.
 # usage: bench/start-viewer.sh [RUNS]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -31,13 +33,14 @@ rm -rf "$QST_REGISTRY_DIR"
 
 echo "== start to first painted frame, offscreen ($runs runs each)"
 echo "  harness: $("$harness" --timings)   bare QMainWindow: $("$bare")"
-hyperfine --warmup 3 --runs "$runs" --export-json "$work/start.json" \
-    -n viewer "$harness --timings" -n bare "$bare" >/dev/null
+python3 "$root/bench/interleave.py" --cpu --warmup 3 --runs "$runs" \
+    --export-json "$work/start.json" -n viewer "$harness --timings" -n bare "$bare"
 python3 - "$work/start.json" <<'PY'
 import json, sys
 results = {r["command"]: r["median"] for r in json.load(open(sys.argv[1]))["results"]}
 ours, floor = results["viewer"], results["bare"]
 ratio = ours / floor
-print(f"  viewer {ours * 1000:7.1f} ms   bare QMainWindow {floor * 1000:7.1f} ms (medians)")
+print(f"  viewer {ours * 1000:7.1f} ms   bare QMainWindow {floor * 1000:7.1f} ms "
+      "(medians of processor time)")
 print(f"goal start-viewer: {ratio:.2f} (goal <= 1.5) {'met' if ratio <= 1.5 else 'missed'}")
 PY

@@ -80,9 +80,10 @@ packages=(
     # presentations: LibreOffice Impress saves the presentation as PPTX and prints the ODP and
     # PPTX outputs to PDF for their tests
     libreoffice-impress-nogui
-    # the viewer: Qt 6 Widgets (with the offscreen and xcb platforms and QTest); its screenshot
-    # test runs it as a real window on a virtual X server
-    qt6-base-dev xvfb xauth
+    # the viewer: Qt 6 Widgets (with the offscreen and xcb platforms and QTest) and Qt 6 Print
+    # Support (the print dialog, which lists the print server's queues through libqt6printsupport6
+    # and its CUPS plugin); its screenshot test runs it as a real window on a virtual X server
+    qt6-base-dev libqt6printsupport6 xvfb xauth
 )
 
 missing=()

@@ -122,6 +122,20 @@ void C_Drovel_FooterBar::SetFooterCurrentPage(std::int32_t page) {
     pageBox->setText(page > 0 ? QString::number(page) : QString());
 }
 
+void C_Drovel_FooterBar::SetFooterZoomText(const QString& text) {
+    const int index = zoomBox->findText(text, Qt::MatchFixedString);
+    if (index >= 0) {
+        if (zoomBox->currentIndex() != index) {
+            zoomBox->setCurrentIndex(index);
+        }
+        if (zoomBox->currentText() != text) {
+            zoomBox->setEditText(zoomBox->itemText(index));
+        }
+        return;
+    }
+    zoomBox->setEditText(text);
+}
+
 void C_Drovel_FooterBar::EnableDocumentControls(bool on) {
     pageBox->setEnabled(on);
     zoomBox->setEnabled(on);

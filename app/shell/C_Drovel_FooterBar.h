@@ -27,6 +27,9 @@ class C_Drovel_FooterBar final : public QToolBar {
     void SetFooterPageCount(std::int32_t count);
     void SetFooterCurrentPage(std::int32_t page);
     void SetZoom(double value) { zoom = value; }
+    // Shows the zoom text in the zoom box: its list entry when one reads the same, else as
+    // the box's edit text.
+    void SetFooterZoomText(const QString& text);
     // Enables or disables the page box and the zoom box.
     void EnableDocumentControls(bool on);
 

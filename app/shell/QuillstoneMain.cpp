@@ -1,8 +1,13 @@
-// quillstone: the viewer.
+// quillstone: the viewer. Files named on the command line open in tabs.
 #include "app/shell/C_QST_Application.h"
+#include "app/view/ViewerDocuments.h"
 #include "platform/ui/LeakSuppressions.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <filesystem>
+#include <vector>
 
 int main(int argc, char** argv) {
     QApplication qtApplication(argc, argv);
@@ -11,6 +16,13 @@ int main(int argc, char** argv) {
     if (!application.InitInstance()) {
         return application.ExitInstance() == 0 ? 1 : application.ExitInstance();
     }
+    Vantrel::QST::InstallViewerDocuments(application);
+    std::vector<std::filesystem::path> files(argv + 1, argv + argc);
+    QTimer::singleShot(0, [files] {
+        for (const auto& file : files) {
+            Vantrel::QST::OpenViewerFile(file);
+        }
+    });
     const int loopResult = QApplication::exec();
     const int exitResult = application.ExitInstance();
     return loopResult != 0 ? loopResult : exitResult;

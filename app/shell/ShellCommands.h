@@ -10,6 +10,7 @@ namespace Vantrel::QST::Command {
 inline constexpr std::uint32_t kFileNew = 57600;
 inline constexpr std::uint32_t kFileOpen = 57601;
 inline constexpr std::uint32_t kFilePrintSetup = 57606;
+inline constexpr std::uint32_t kFilePrint = 57607;
 inline constexpr std::uint32_t kAppExit = 57665;
 inline constexpr std::uint32_t kWindowCascade = 57650;
 inline constexpr std::uint32_t kWindowTileHorizontal = 57651;
@@ -43,6 +44,12 @@ inline constexpr std::uint32_t kNextPage = 32786;
 inline constexpr std::uint32_t kLastPage = 32787;
 inline constexpr std::uint32_t kRotateClockwise = 32924;
 inline constexpr std::uint32_t kRotateCounterclockwise = 32925;
+
+// The page view's commands beside the footer's.
+inline constexpr std::uint32_t kGoToPage = 32788;
+inline constexpr std::uint32_t kActualSize = 32794;
+inline constexpr std::uint32_t kFitPage = 180;
+inline constexpr std::uint32_t kFitWidth = 181;
 
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;

@@ -10,11 +10,29 @@ namespace {
 
 using Ui::MenuItem;
 
-constexpr std::array<MenuItem, 4> kFile{{
+constexpr std::array<MenuItem, 6> kFile{{
     {Command::kFileOpen, u"&Open..."},
     {Command::kCreatePdf, u"&Create PDF..."},
     {0, u""},
+    {Command::kFilePrint, u"&Print...\tCtrl+P"},
+    {0, u""},
     {Command::kAppExit, u"E&xit"},
+}};
+constexpr std::array<MenuItem, 14> kView{{
+    {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
+    {Command::kPreviousPage, u"Previous Page\tCtrl+<-"},
+    {Command::kNextPage, u"Next Page\tCtrl+->"},
+    {Command::kLastPage, u"Last Page\tCtrl+Shift+Pg Dn"},
+    {Command::kGoToPage, u"Go To Page...\tCtrl+N"},
+    {0, u""},
+    {Command::kZoomIn, u"Zoom In\tCtrl++"},
+    {Command::kZoomOut, u"Zoom Out\tCtrl+-"},
+    {Command::kActualSize, u"Actual Size (100%)\tCtrl+S"},
+    {Command::kFitPage, u"Fit Page"},
+    {Command::kFitWidth, u"Fit Width"},
+    {0, u""},
+    {Command::kRotateClockwise, u"Clockwise"},
+    {Command::kRotateCounterclockwise, u"Counterclockwise"},
 }};
 constexpr std::array<MenuItem, 8> kConvert{{
     {Command::kConvertToWord, u"To &Word"},
@@ -34,8 +52,9 @@ constexpr std::array<MenuItem, 3> kWindow{{
 constexpr std::array<MenuItem, 1> kHelp{{
     {Command::kHelpTopics, u"&Help Topics"},
 }};
-constexpr std::array<MenuItem, 4> kMenuBar{{
+constexpr std::array<MenuItem, 5> kMenuBar{{
     {0, u"&File", kFile},
+    {0, u"&View", kView},
     {0, u"&Convert", kConvert},
     {0, u"&Window", kWindow},
     {0, u"&Help", kHelp},

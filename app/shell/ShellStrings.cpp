@@ -11,7 +11,7 @@ namespace {
 using Ui::StringEntry;
 
 // Sorted by id.
-constexpr std::array<StringEntry, 22> kStrings{{
+constexpr std::array<StringEntry, 34> kStrings{{
     {kStrAll, u"All"},
     {kStrOdd, u"Odd"},
     {kStrEven, u"Even"},
@@ -28,18 +28,36 @@ constexpr std::array<StringEntry, 22> kStrings{{
      u"file. \nTo create a PDF click \u201cCreate PDF\u201d. "},
     {kStrFirstBalloonTitle, u"STEP 1"},
     {kStrBatchProgress, u"Performing Batch Conversion"},
+    {kStrCannotOpenDocument,
+     u"Document Could Not be Opened - If the File is on Network or Another Unacessible Media  "
+     u"Please Copy it to Your Local Hard Drive!"},
     {kStrErrorCaption, u"Error"},
+    {kStrInvalidPageNumber,
+     u"Invalid Page Number - Please Enter a Page Number in the Valid Page Range"},
     {kStrRetryWordLaunch,
      u"Could Not Launch Microsoft Word - Click Abort to Stop Conversion, Retry to Try Again to "
      u"Launch Microsoft Word, --> IGNORE to Complete Conversion WITHOUT Launching Microsoft Word "
      u"<--"},
     {kStrPoweredBy, u"Powered by Quillstone"},
+    {kStrPageCountOf, u" of "},
     {kStrApplicationName, u"Quillstone"},
     {kStrComponentsFailed, u"Some parts of Quillstone could not be started:"},
     {kStrPdfEditingName, u"PDF editing"},
     {kStrOcrName, u"Text recognition (OCR)"},
     {kStrLanguageName, u"Language library"},
     {kStrCommandsDisabled, u"Their commands are disabled until the program is started again."},
+    {kStrMessageCaption, u"Quillstone Message"},
+    {kStrCannotOpenType, u"Quillstone cannot open files of this type."},
+    {kStrOpenWebAddress, u"The document links to this address. Open it?\n\n%1"},
+    {kStrOpenLinkedFile, u"The document links to this file. Open it in Quillstone?\n\n%1"},
+    {kStrAddressNotOpened,
+     u"This address is not opened: only http, https and mailto addresses are.\n\n%1"},
+    {kStrLaunchRefused,
+     u"The document asks to start this file. Quillstone opens only documents it can show "
+     u"and never runs programs:\n\n%1"},
+    {kStrGoToCaption, u"Go To Page"},
+    {kStrPageLabel, u"Page:"},
+    {kStrPageNotDrawn, u"The page could not be shown:\n\n%1"},
 }};
 
 constexpr bool SortedById() {

@@ -26,9 +26,12 @@ inline constexpr std::uint32_t kStrFitWidth = 34088;
 inline constexpr std::uint32_t kStrFirstBalloonText = 34241;
 inline constexpr std::uint32_t kStrFirstBalloonTitle = 34242;
 inline constexpr std::uint32_t kStrBatchProgress = 34245;
+inline constexpr std::uint32_t kStrCannotOpenDocument = 34254;
 inline constexpr std::uint32_t kStrErrorCaption = 34262;
+inline constexpr std::uint32_t kStrInvalidPageNumber = 34267;
 inline constexpr std::uint32_t kStrRetryWordLaunch = 34273;
 inline constexpr std::uint32_t kStrPoweredBy = 34299;
+inline constexpr std::uint32_t kStrPageCountOf = 34315;
 inline constexpr std::uint32_t kStrApplicationName = 57344;
 // Texts of this port's own: the optional parts that did not start, and the viewer's footer.
 inline constexpr std::uint32_t kStrComponentsFailed = 61000;
@@ -36,6 +39,16 @@ inline constexpr std::uint32_t kStrPdfEditingName = 61001;
 inline constexpr std::uint32_t kStrOcrName = 61002;
 inline constexpr std::uint32_t kStrLanguageName = 61003;
 inline constexpr std::uint32_t kStrCommandsDisabled = 61004;
+// The document window's own texts.
+inline constexpr std::uint32_t kStrMessageCaption = 61010;
+inline constexpr std::uint32_t kStrCannotOpenType = 61011;
+inline constexpr std::uint32_t kStrOpenWebAddress = 61012;
+inline constexpr std::uint32_t kStrOpenLinkedFile = 61013;
+inline constexpr std::uint32_t kStrAddressNotOpened = 61014;
+inline constexpr std::uint32_t kStrLaunchRefused = 61015;
+inline constexpr std::uint32_t kStrGoToCaption = 61016;
+inline constexpr std::uint32_t kStrPageLabel = 61017;
+inline constexpr std::uint32_t kStrPageNotDrawn = 61018;
 
 // The process's string table (built-in English until a language library replaces it).
 [[nodiscard]] Ui::StringTable& ShellStringTable();

@@ -14,11 +14,14 @@ namespace Vantrel::QST {
 namespace {
 
 template <typename Rule>
-std::vector<Rule> UsedRules(const std::array<Rule, S_CapturedRuleTables::kMaxRules>& rules,
-                            std::int32_t count) {
-    const auto n =
-        static_cast<std::ptrdiff_t>(std::clamp(count, 0, S_CapturedRuleTables::kMaxRules));
-    return {rules.begin(), rules.begin() + n};
+std::vector<Rule> UsedRules(const C_CapturedRuleTable<Rule>& rules, std::int32_t count) {
+    std::vector<Rule> used;
+    const std::int32_t n = std::clamp(count, 0, S_CapturedRuleTables::kMaxRules);
+    used.reserve(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) {
+        used.push_back(rules[static_cast<std::size_t>(i)]);
+    }
+    return used;
 }
 
 bool Crosses(const S_CapturedVRule& rule, const S_FixedPosSize_TextItem& item) {

@@ -11,11 +11,8 @@ namespace {
 
 // The counts come from the capture; a count outside the table never reads past it.
 template <typename Rule>
-std::span<Rule> UsedRules(std::array<Rule, S_CapturedRuleTables::kMaxRules>& rules,
-                          std::int32_t count) {
-    const auto used =
-        static_cast<std::size_t>(std::clamp(count, 0, S_CapturedRuleTables::kMaxRules));
-    return {rules.data(), used};
+std::span<Rule> UsedRules(C_CapturedRuleTable<Rule>& rules, std::int32_t count) {
+    return rules.First(count);
 }
 
 // Coordinates from a damaged page may be NaN; they sort last so the order stays strict.

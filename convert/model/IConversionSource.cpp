@@ -18,4 +18,9 @@ std::unique_ptr<DeviceContext> IConversionSource::RenderPageWithoutText(std::int
     return RenderPage(pageNumber, dpi);
 }
 
+std::unique_ptr<DeviceContext>
+IConversionSource::RenderPageWithoutTextOrPictures(std::int32_t /*pageNumber*/, double /*dpi*/) {
+    return nullptr;
+}
+
 } // namespace Vantrel::QST

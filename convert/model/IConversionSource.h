@@ -39,6 +39,11 @@ class IConversionSource {
     // under a page's positioned text. A source that cannot leave text out draws the whole page.
     [[nodiscard]] virtual std::unique_ptr<DeviceContext>
     RenderPageWithoutText(std::int32_t pageNumber, double dpi);
+    // Draws a page on pixels as RenderPageWithoutText does and leaves out its pictures too
+    // (the images the page draws), for writers that place each picture on its own. Null when
+    // the source cannot leave pictures out: its pictures then stay in the page's picture.
+    [[nodiscard]] virtual std::unique_ptr<DeviceContext>
+    RenderPageWithoutTextOrPictures(std::int32_t pageNumber, double dpi);
 
   protected:
     IConversionSource() = default;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +55,16 @@ C_PDF_File::C_PDF_File(const std::filesystem::path& file, std::int64_t maxBytes)
     opened = guard.descriptor >= 0 && ReadWhole(guard.descriptor);
     if (!opened) {
         bytes = {};
+        view = {};
         Vantrel::Common::ReportMessage(kMessageCannotOpen, kSeverityError);
+    } else if (mapped == nullptr) {
+        view = bytes;
+    }
+}
+
+C_PDF_File::~C_PDF_File() {
+    if (mapped != nullptr) {
+        ::munmap(mapped, view.size());
     }
 }
 
@@ -72,15 +83,61 @@ bool C_PDF_File::ReadWhole(int descriptor) {
     }
     // A regular file of length 0 may still give bytes (files of virtual file systems).
     if (S_ISREG(info.st_mode) && info.st_size > 0) {
-        return ReadKnownSize(descriptor, static_cast<std::uint64_t>(info.st_size));
+        const auto sizeBytes = static_cast<std::uint64_t>(info.st_size);
+        CheckSize(sizeBytes);
+        return CopyPrivately(descriptor, sizeBytes) || ReadKnownSize(descriptor, sizeBytes);
     }
     return ReadToEnd(descriptor);
+}
+
+// The copy is the file's first sizeBytes bytes, or fewer when it shrinks meanwhile (then what
+// was there). Sealed, the copy can neither shrink nor change, so its mapping never faults.
+bool C_PDF_File::CopyPrivately(int descriptor, std::uint64_t sizeBytes) {
+    DescriptorGuard copy{::memfd_create("pdf-file", MFD_CLOEXEC | MFD_ALLOW_SEALING)};
+    if (copy.descriptor < 0) {
+        return false;
+    }
+    off_t offset = 0;
+    std::uint64_t filled = 0;
+    while (filled < sizeBytes) {
+        const ssize_t sent =
+            ::sendfile(copy.descriptor, descriptor, &offset,
+                       std::min<std::uint64_t>(sizeBytes - filled, kReadPieceBytes));
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
+        if (sent < 0) {
+            return false; // the file is read instead (a read error is reported there)
+        }
+        if (sent == 0) {
+            break;
+        }
+        filled += static_cast<std::uint64_t>(sent);
+    }
+    constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
+    if (::fcntl(copy.descriptor, F_ADD_SEALS, kSeals) != 0) {
+        return false;
+    }
+    if (filled == 0) {
+        return true; // an empty file: mmap refuses a length of zero, and there is nothing to map
+    }
+    void* address = ::mmap(nullptr, static_cast<std::size_t>(filled), PROT_READ, MAP_SHARED,
+                           copy.descriptor, 0);
+    if (address == MAP_FAILED) {
+        return false;
+    }
+    mapped = address;
+    view = {static_cast<const std::uint8_t*>(address), static_cast<std::size_t>(filled)};
+    return true;
 }
 
 // The length taken when the file was opened: a file that shrinks while it is read gives what
 // was there, and bytes appended meanwhile are not part of this reading of it.
 bool C_PDF_File::ReadKnownSize(int descriptor, std::uint64_t sizeBytes) {
     CheckSize(sizeBytes);
+    if (::lseek(descriptor, 0, SEEK_SET) != 0) {
+        return false;
+    }
     bytes.resize(static_cast<std::size_t>(sizeBytes));
     std::size_t filled = 0;
     while (filled < bytes.size()) {

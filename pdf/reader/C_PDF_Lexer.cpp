@@ -44,6 +44,14 @@ PdfType Classify(std::string_view text, std::uint8_t sharedClasses) {
 C_PDF_Lexer::C_PDF_Lexer(const C_PDF_Lex_Source& source, const S_PDF_Limits& limits)
     : bytes(source.Bytes()), limits(limits) {}
 
+void C_PDF_Lexer::ShareSource(std::shared_ptr<const C_PDF_Lex_Source> shared) {
+    // Only the lexer's own bytes may be borrowed from it.
+    if (shared && shared->Bytes().data() == bytes.data() &&
+        shared->Bytes().size() == bytes.size()) {
+        sharedSource = std::move(shared);
+    }
+}
+
 bool C_PDF_Lexer::ReadObject(S_PDF_Object& node, bool allowReferences) {
     wellFormed = true;
     const bool read = ReadValue(node, allowReferences, 0);

@@ -5,6 +5,7 @@
 #include "pdf/reader/S_PDF_Object.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,9 +44,18 @@ class C_PDF_Lexer {
     [[nodiscard]] int TooDeepValuesDropped() const { return tooDeepDropped; }
 
     [[nodiscard]] std::span<const std::uint8_t> Bytes() const { return bytes; }
+    // The source shared with the lexer's owner, set by an owner that keeps it in a shared
+    // pointer: a stream read through this lexer may then keep its data where it is in the
+    // source instead of a copy (C_PDF_ObjectReader). Null otherwise.
+    void ShareSource(std::shared_ptr<const C_PDF_Lex_Source> shared);
+    [[nodiscard]] const std::shared_ptr<const C_PDF_Lex_Source>& SharedSource() const {
+        return sharedSource;
+    }
     [[nodiscard]] const S_PDF_Limits& Limits() const { return limits; }
 
   private:
+    std::shared_ptr<const C_PDF_Lex_Source> sharedSource;
+
     bool ReadValue(S_PDF_Object& node, bool allowReferences, int depth);
     bool Next(std::uint8_t& c);
     bool Peek(std::uint8_t& c) const;

@@ -19,6 +19,9 @@ constexpr std::string_view kEndobj = "endobj";
 // Where the first "endobj" at or after `from` starts; the size of `bytes` when there is none.
 // A body read only up to there cannot run on to the end of the file in a damaged object (an
 // unclosed string), which would make reading every object of such a file quadratic.
+// The bytes after an object's header looked at for "endobj" before its body is read.
+constexpr std::size_t kBodyWindowBytes = 4096;
+
 std::size_t NextEndobj(std::span<const std::uint8_t> bytes, std::size_t from) {
     return FindBytes(bytes, from, kEndobj);
 }
@@ -155,6 +158,9 @@ std::int64_t C_PDF_ObjectReader::ReadBody(std::unique_ptr<S_PDF_Object>& object,
                                           bool& droppedTooDeep) {
     const std::span<const std::uint8_t> bytes = lexer.Bytes();
     const auto start = static_cast<std::size_t>(lexer.Position() + 1);
+    if (std::optional<std::int64_t> early = ReadBodyInWindow(object, droppedTooDeep)) {
+        return *early;
+    }
     const std::size_t cut = NextEndobj(bytes, start);
     const BodyRead first = ReadBodyBefore(*object, cut);
     droppedTooDeep = first.tooDeepDropped > 0;
@@ -187,6 +193,37 @@ std::int64_t C_PDF_ObjectReader::ReadBody(std::unique_ptr<S_PDF_Object>& object,
     object = std::move(whole);
     droppedTooDeep = second.tooDeepDropped > 0;
     return second.lastByte;
+}
+
+// A stream's data lies between its dictionary and "endobj": the search for "endobj" first looks
+// only at the bytes just after the header. Where none is there, a body that is read whole well
+// inside them reads the same as with the cut further on (the lexer sees nothing past a closed
+// body but the delimiter after it), so the data after it is never searched, and a picture's
+// bytes are not touched until they are decoded. Empty (the object as it was) otherwise.
+std::optional<std::int64_t>
+C_PDF_ObjectReader::ReadBodyInWindow(std::unique_ptr<S_PDF_Object>& object, bool& droppedTooDeep) {
+    const std::span<const std::uint8_t> bytes = lexer.Bytes();
+    const auto start = static_cast<std::size_t>(lexer.Position() + 1);
+    if (start >= bytes.size() || bytes.size() - start <= kBodyWindowBytes) {
+        return std::nullopt;
+    }
+    const std::size_t window = start + kBodyWindowBytes;
+    if (FindBytes(bytes.first(window), start, kEndobj) < window) {
+        return std::nullopt;
+    }
+    auto read = std::make_unique<S_PDF_Object>();
+    BodyRead early;
+    try {
+        early = ReadBodyBefore(*read, window);
+    } catch (const C_PDF_Exception&) {
+        return std::nullopt; // the full reading decides
+    }
+    if (!early.read || early.lastByte + 2 >= static_cast<std::int64_t>(window)) {
+        return std::nullopt;
+    }
+    object = std::move(read);
+    droppedTooDeep = early.tooDeepDropped > 0;
+    return early.lastByte;
 }
 
 // Whether "endobj" or "stream" is the next token after `lastByte`.
@@ -272,7 +309,14 @@ void C_PDF_ObjectReader::ReadStreamData(S_PDF_Object& object, const LengthResolv
         end = RepairedEnd(std::min(start, lexer.Bytes().size()), length, object.objectNumber);
     }
     const std::size_t begin = std::min(start, end);
-    object.SetPayload(lexer.Bytes().subspan(begin, end - begin));
+    const std::span<const std::uint8_t> data = lexer.Bytes().subspan(begin, end - begin);
+    if (const std::shared_ptr<const C_PDF_Lex_Source>& source = lexer.SharedSource()) {
+        // The data stays in the source until it is decoded: no copy, and a picture's bytes are
+        // never touched when only the page's text is wanted.
+        object.BorrowPayload(std::shared_ptr<const std::uint8_t>(source, data.data()), data.size());
+    } else {
+        object.SetPayload(data);
+    }
     lexer.SetPosition(static_cast<std::int64_t>(end) - 1);
 }
 

@@ -45,6 +45,8 @@ class C_PDF_ObjectReader {
     [[nodiscard]] std::int64_t ReadBody(std::unique_ptr<S_PDF_Object>& object,
                                         bool& droppedTooDeep);
     [[nodiscard]] BodyRead ReadBodyBefore(S_PDF_Object& object, std::size_t limit) const;
+    [[nodiscard]] std::optional<std::int64_t>
+    ReadBodyInWindow(std::unique_ptr<S_PDF_Object>& object, bool& droppedTooDeep);
     [[nodiscard]] bool ObjectEndsAt(std::int64_t lastByte) const;
     void ReadStreamData(S_PDF_Object& object, const LengthResolver& resolveLength);
     [[nodiscard]] std::size_t DataStart() const;

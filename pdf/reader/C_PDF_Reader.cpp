@@ -49,6 +49,7 @@ C_PDF_Reader::~C_PDF_Reader() = default;
 
 void C_PDF_Reader::Open(S_PDF_PasswordOptions& passwords) {
     lexer = std::make_unique<C_PDF_Lexer>(*source, limits);
+    lexer->ShareSource(source);
     trailer = std::make_unique<C_PDF_Trailer>(source->Bytes());
     xref = std::make_unique<C_PDF_XRef>(
         *lexer, limits, warnings, *trailer,

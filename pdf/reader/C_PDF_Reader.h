@@ -24,8 +24,8 @@ namespace Vantrel::QST {
 // C_PDF_SecurityHandler); damage below that is repaired and listed in Warnings(). One thread.
 class C_PDF_Reader {
   public:
-    // Null when the file cannot be opened (message 11 has been reported). The file is read
-    // into memory at once; one larger than limits.maxFileBytes throws C_PDF_Exception 2.
+    // Null when the file cannot be opened (message 11 has been reported). The file is copied at
+    // once (C_PDF_File); one larger than limits.maxFileBytes throws C_PDF_Exception 2.
     [[nodiscard]] static std::unique_ptr<C_PDF_Reader> OpenFile(const std::filesystem::path& path,
                                                                 S_PDF_PasswordOptions& passwords,
                                                                 const S_PDF_Limits& limits = {});
@@ -61,7 +61,8 @@ class C_PDF_Reader {
     C_PDF_Warnings warnings;
     S_PDF_DecodeContext decodeContext;
     C_PDF_DecodeBuffers decodeBuffers;
-    std::unique_ptr<C_PDF_Lex_Source> source;
+    // Shared with the streams read from it, which keep their data where it is in the source.
+    std::shared_ptr<const C_PDF_Lex_Source> source;
     std::unique_ptr<C_PDF_Lexer> lexer;
     std::unique_ptr<C_PDF_Trailer> trailer;
     std::unique_ptr<C_PDF_XRef> xref;

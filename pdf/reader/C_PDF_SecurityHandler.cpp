@@ -287,6 +287,7 @@ void C_PDF_SecurityHandler::DecryptString(std::span<std::uint8_t> bytes,
 }
 
 void C_PDF_SecurityHandler::DecryptStream(S_PDF_Object& stream) const {
+    stream.OwnPayload();
     Rc4ForObject(stream.bytes, stream.objectNumber, stream.generation);
 }
 

@@ -12,6 +12,9 @@ namespace {
 // it is appended.
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
+// The first room a call of Inflate gives zlib; it doubles while zlib fills it.
+constexpr std::size_t kFirstRoomBytes = 64 * 1024;
+
 // zlib counts input and output in 32-bit units; larger ones are fed in slices.
 constexpr std::size_t kMaxSlice = std::numeric_limits<uInt>::max();
 
@@ -43,11 +46,25 @@ bool C_FlateInflater::Inflate(std::vector<std::uint8_t>& out, std::size_t bytes)
             stream->avail_in = static_cast<uInt>(slice);
             consumed += slice;
         }
-        out.resize(start + bytes);
+        // The room grows as output comes, so a short stream never has a whole piece of
+        // output zeroed for it; the output is the same as one call with all the room.
+        std::size_t room = std::min(bytes, kFirstRoomBytes);
+        out.resize(start + room);
         stream->next_out = out.data() + start;
-        stream->avail_out = static_cast<uInt>(bytes);
-        const int result = inflate(stream.get(), Z_NO_FLUSH);
-        const std::size_t made = bytes - stream->avail_out;
+        stream->avail_out = static_cast<uInt>(room);
+        int result = inflate(stream.get(), Z_NO_FLUSH);
+        while (result == Z_OK && stream->avail_out == 0 && room < bytes) {
+            const std::size_t filled = room;
+            room = std::min(bytes, room * 2);
+            out.resize(start + room);
+            stream->next_out = out.data() + start + filled;
+            stream->avail_out = static_cast<uInt>(room - filled);
+            result = inflate(stream.get(), Z_NO_FLUSH);
+            if (result == Z_BUF_ERROR && stream->avail_out == room - filled) {
+                result = Z_OK; // nothing more for now: as the one call would have ended
+            }
+        }
+        const std::size_t made = room - stream->avail_out;
         out.resize(start + made);
         produced += made;
         const bool inputDone = stream->avail_in == 0 && consumed == input.size();

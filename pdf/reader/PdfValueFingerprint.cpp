@@ -44,15 +44,16 @@ class FingerprintWriter {
 
   private:
     [[nodiscard]] bool Header(const S_PDF_Object& node) {
-        if (!Room(1 + 4 + 4 + 8 + 8 + node.bytes.size())) {
+        const std::span<const std::uint8_t> payload = node.Payload();
+        if (!Room(1 + 4 + 4 + 8 + 8 + payload.size())) {
             return false;
         }
         text.push_back(static_cast<char>(static_cast<std::uint8_t>(node.type)));
         Append(static_cast<std::uint32_t>(node.objectNumber), 4);
         Append(static_cast<std::uint32_t>(node.generation), 4);
         Append(static_cast<std::uint64_t>(node.length), 8);
-        Append(node.bytes.size(), 8);
-        text.append(reinterpret_cast<const char*>(node.bytes.data()), node.bytes.size());
+        Append(payload.size(), 8);
+        text.append(reinterpret_cast<const char*>(payload.data()), payload.size());
         return true;
     }
 

@@ -59,6 +59,7 @@ void CopyScalars(const S_PDF_Object& from, S_PDF_Object& to) {
     to.generation = from.generation;
     to.type = from.type;
     to.length = from.length;
+    to.borrowed = from.borrowed;
     if (from.length == S_PDF_Object::kNoPayload) {
         to.bytes.clear();
     } else {
@@ -135,6 +136,7 @@ void S_PDF_Object::Clear() {
     type = PdfType::None;
     length = kNoPayload;
     bytes.clear();
+    borrowed.reset();
 }
 
 void S_PDF_Object::CopyFrom(const S_PDF_Object* source) {
@@ -220,25 +222,46 @@ std::optional<std::int64_t> S_PDF_Object::GetInteger() const {
 }
 
 std::string_view S_PDF_Object::Text() const {
-    if (length <= 0 || bytes.empty()) {
-        return {};
-    }
-    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+    const std::span<const std::uint8_t> payload = Payload();
+    return {reinterpret_cast<const char*>(payload.data()), payload.size()};
 }
 
 std::span<const std::uint8_t> S_PDF_Object::Payload() const {
     if (length <= 0) {
         return {};
     }
+    if (borrowed) {
+        return {borrowed.get(), static_cast<std::size_t>(length)};
+    }
     return bytes;
 }
 
 void S_PDF_Object::SetPayload(std::span<const std::uint8_t> data) {
+    borrowed.reset();
     bytes.assign(data.begin(), data.end());
     length = static_cast<std::int64_t>(bytes.size());
 }
 
+void S_PDF_Object::BorrowPayload(std::shared_ptr<const std::uint8_t> first, std::size_t count) {
+    if (!first || count == 0) {
+        SetPayload({});
+        return;
+    }
+    bytes.clear();
+    borrowed = std::move(first);
+    length = static_cast<std::int64_t>(count);
+}
+
+void S_PDF_Object::OwnPayload() {
+    if (borrowed) {
+        const std::span<const std::uint8_t> payload = Payload();
+        bytes.assign(payload.begin(), payload.end());
+        borrowed.reset();
+    }
+}
+
 void S_PDF_Object::SetText(std::string_view text) {
+    borrowed.reset();
     bytes.assign(text.begin(), text.end());
     length = static_cast<std::int64_t>(bytes.size());
 }

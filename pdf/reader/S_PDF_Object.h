@@ -42,9 +42,13 @@ struct S_PDF_Object {
     std::int32_t generation = -1;
     PdfType type = PdfType::None;
     // Payload byte count, kNoPayload (-1) for arrays, dictionaries and cleared nodes. When it is
-    // not -1, bytes holds exactly that many bytes (string bytes, stream bytes, token text).
+    // not -1, bytes holds exactly that many bytes (string bytes, stream bytes, token text), or,
+    // for a stream's data left where it is in the file, `borrowed` points at them (bytes empty).
     std::int64_t length = kNoPayload;
     std::vector<std::uint8_t> bytes;
+    // The first byte of stream data borrowed from the file's bytes, which it keeps alive; copies
+    // of the node share it. Null when the node holds its payload in `bytes`.
+    std::shared_ptr<const std::uint8_t> borrowed;
     std::unique_ptr<S_PDF_Object> next;
     std::unique_ptr<S_PDF_Object> firstChild;
     std::unique_ptr<S_PDF_DictEntry> entries;
@@ -87,6 +91,11 @@ struct S_PDF_Object {
 
     // Sets the payload and length together.
     void SetPayload(std::span<const std::uint8_t> data);
+    // Makes the `count` bytes at `first` the payload without copying them; `first` keeps the
+    // bytes alive (an aliasing pointer into the file's bytes).
+    void BorrowPayload(std::shared_ptr<const std::uint8_t> first, std::size_t count);
+    // Copies a borrowed payload into `bytes`, before the payload is changed in place.
+    void OwnPayload();
     void SetText(std::string_view text);
 
     [[nodiscard]] bool Is(PdfType kind) const { return type == kind; }

@@ -274,7 +274,7 @@ void C_PDF_ContentParser::TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Ope
     };
     const auto text = [&](std::size_t from, std::size_t to, bool isString) {
         if (from < count) {
-            node.strings[to].assign(operands[from]->Text());
+            node.strings.Set(to, operands[from]->Text());
             node.stringFlags[to] = isString ? 1 : 0;
         }
     };
@@ -343,7 +343,7 @@ void C_PDF_ContentParser::TakeOperands(const S_PDF_OpcodeEntry& entry, S_PDF_Ope
 void C_PDF_ContentParser::TakeColorN(S_PDF_Operator& node) const {
     const std::size_t count = operandCount;
     const auto number = [&](std::size_t i) { node.SetNumber(i, operands[i]->GetNumber()); };
-    const auto name = [&](std::size_t i) { node.strings[i] = std::string(operands[i]->Text()); };
+    const auto name = [&](std::size_t i) { node.strings.Set(i, operands[i]->Text()); };
     switch (count) {
     case 1:
         number(0);

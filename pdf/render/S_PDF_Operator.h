@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pdf/reader/S_PDF_Object.h"
+#include "pdf/render/C_PDF_OperandStrings.h"
 
 #include <array>
 #include <cstdint>
@@ -14,9 +15,9 @@ struct S_PDF_XObject;
 // One parsed content-stream operator: its opcode (category times 100 plus the index in the
 // category, see PdfOpcodeTable) and the operands the drawing reads, by operand index 0 to 5.
 // Numbers not given stay -1.0 (numbersSet tells which were given); names are kept without the
-// solidus, byte strings as bytes (stringFlags marks them); complex operands (the array of TJ,
-// the property list of BDC) as a copy; an inline image as its own record. Owns all of it.
-// One thread.
+// solidus, byte strings as bytes (stringFlags marks them), held compactly (C_PDF_OperandStrings);
+// complex operands (the array of TJ, the property list of BDC) as a copy; an inline image as its
+// own record. Owns all of it. One thread.
 struct S_PDF_Operator {
     static constexpr std::size_t kOperands = 6;
 
@@ -34,7 +35,7 @@ struct S_PDF_Operator {
     std::array<double, kOperands> numbers{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
     std::uint8_t numbersSet = 0; // bit i: numbers[i] was given
     std::array<std::uint8_t, kOperands> stringFlags{};
-    std::array<std::string, kOperands> strings;
+    C_PDF_OperandStrings strings;
     std::unique_ptr<S_PDF_Object> object;
 };
 

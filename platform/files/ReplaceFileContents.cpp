@@ -8,8 +8,6 @@
 
 namespace Vantrel::Platform::Files {
 
-namespace {
-
 std::error_code WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
@@ -23,8 +21,6 @@ std::error_code WriteAll(int fd, std::string_view bytes) {
     }
     return {};
 }
-
-} // namespace
 
 std::error_code ReplaceFileContents(const std::filesystem::path& file, std::string_view bytes) {
     std::error_code error;

@@ -15,4 +15,8 @@ namespace Vantrel::Platform::Files {
 [[nodiscard]] std::error_code ReplaceFileContents(const std::filesystem::path& file,
                                                   std::string_view bytes);
 
+// Writes all of `bytes` to the descriptor, again after an interrupted or short write. Returns
+// the failure, or an empty code.
+[[nodiscard]] std::error_code WriteAll(int descriptor, std::string_view bytes);
+
 } // namespace Vantrel::Platform::Files

@@ -49,6 +49,20 @@ std::vector<std::uint8_t> OpaquePixels(const Gfx::Bitmap& bitmap) {
     return out;
 }
 
+// Whether every pixel is opaque: such a bitmap is encoded from its own rows, as they are.
+bool AllOpaque(const Gfx::Bitmap& bitmap) {
+    const auto width = static_cast<std::size_t>(bitmap.GetWidth());
+    const auto stride = static_cast<std::size_t>(bitmap.GetStride());
+    const std::span<const Gfx::Argb> pixels = bitmap.Pixels();
+    for (std::size_t y = 0; y < static_cast<std::size_t>(bitmap.GetHeight()); ++y) {
+        const std::span<const Gfx::Argb> row = pixels.subspan(y * stride, width);
+        if (!std::all_of(row.begin(), row.end(), [](Gfx::Argb p) { return (p >> 24) == 0xFFU; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Sets the JFIF header's density to `dpi` dots per inch: the header libjpeg-turbo writes
 // first, "JFIF" at byte 6, the units at 13 and the two densities at 14 and 16 (big-endian).
 void SetJfifDensity(std::string& bytes, double dpi) {
@@ -79,11 +93,22 @@ bool EncodeColourJpeg(const Gfx::Bitmap& bitmap, int quality, double dpi, std::s
         return false;
     }
     quality = std::clamp(quality, 1, 100);
-    const std::vector<std::uint8_t> pixels = OpaquePixels(bitmap);
+    // An opaque bitmap's pixels are B, G, R, A bytes already (composited on white they stay as
+    // they are): no copy of the picture is made for it.
+    std::vector<std::uint8_t> composited;
+    const unsigned char* rows = nullptr;
+    int pitch = width * 4;
+    if (AllOpaque(bitmap) && bitmap.GetStride() >= width) {
+        rows = reinterpret_cast<const unsigned char*>(bitmap.Pixels().data());
+        pitch = bitmap.GetStride() * 4;
+    } else {
+        composited = OpaquePixels(bitmap);
+        rows = composited.data();
+    }
     unsigned char* out = nullptr;
     unsigned long size = 0;
     const int result =
-        tjCompress2(handle.get(), pixels.data(), width, width * 4, height, TJPF_BGRX, &out, &size,
+        tjCompress2(handle.get(), rows, width, pitch, height, TJPF_BGRX, &out, &size,
                     quality >= kFullChromaQuality ? TJSAMP_444 : TJSAMP_420, quality, 0);
     const TurboJpegBuffer owned(out);
     if (result != 0 || out == nullptr || size == 0) {

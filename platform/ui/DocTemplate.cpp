@@ -36,6 +36,9 @@ View* DocTemplate::OpenDocumentFile(MainFrame& frame, const std::filesystem::pat
     QMdiSubWindow* child = frame.MdiClient().addSubWindow(view);
     child->setAttribute(Qt::WA_DeleteOnClose);
     child->setWindowTitle(kept->Title());
+    if (!view->windowIcon().isNull()) {
+        child->setWindowIcon(view->windowIcon());
+    }
     QObject::connect(view, &QObject::destroyed, &frame.MdiClient(),
                      [this, kept] { Discard(kept); });
     child->showMaximized();

@@ -76,7 +76,11 @@ ZipResult OdfPackageWriter::AddXml(std::string_view name, std::string_view xml) 
 ZipResult OdfPackageWriter::AddFile(std::string_view name,
                                     std::string_view bytes,
                                     std::string_view mediaType) {
-    return AddPart(name, bytes, mediaType, ZipMethod::Deflate);
+    // JPEG and PNG data are compressed already: deflating them again costs time and gains
+    // nothing, so they are stored as they are.
+    const std::string_view type = mediaType.substr(0, mediaType.find(';'));
+    const bool compressed = type == "image/jpeg" || type == "image/png";
+    return AddPart(name, bytes, mediaType, compressed ? ZipMethod::Store : ZipMethod::Deflate);
 }
 
 ZipResult OdfPackageWriter::AddPart(std::string_view name,

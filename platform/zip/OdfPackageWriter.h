@@ -24,7 +24,8 @@ class OdfPackageWriter {
     // A part of media type "text/xml" (content.xml, styles.xml, meta.xml, settings.xml).
     [[nodiscard]] ZipResult AddXml(std::string_view name, std::string_view xml);
     // Any other part (a picture, a thumbnail) with its media type; "mimetype" and the manifest
-    // are the writer's own and refused, as are names added before.
+    // are the writer's own and refused, as are names added before. JPEG and PNG parts are
+    // stored, the rest deflated.
     [[nodiscard]] ZipResult
     AddFile(std::string_view name, std::string_view bytes, std::string_view mediaType);
 

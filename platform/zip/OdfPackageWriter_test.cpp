@@ -44,6 +44,27 @@ TEST(OdfPackageWriterTest, PackageReadByPython) {
                   "Pictures/a&b\".png image/png;x=\"<&>\"\n");
 }
 
+// Pictures already compressed (JPEG, PNG) are stored as they are; the rest is deflated.
+TEST(OdfPackageWriterTest, StoresCompressedPicturesAndDeflatesTheRest) {
+    const Vantrel::Testing::TempDir dir;
+    const auto file = dir / "doc.odp";
+    OdfPackageWriter writer(file, kOdt);
+    const std::string repeated(4096, 'x');
+    ASSERT_TRUE(writer.AddXml("content.xml", "<a>" + repeated + "</a>"));
+    ASSERT_TRUE(writer.AddFile("Pictures/1.jpg", repeated, "image/jpeg"));
+    ASSERT_TRUE(writer.AddFile("Pictures/2.png", repeated, "image/png"));
+    ASSERT_TRUE(writer.AddFile("Thumbnails/t.svg", repeated, "image/svg+xml"));
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(Testing::RunPython(R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1]) as z:
+    print(z.testzip(), ' '.join(str(i.compress_type) for i in z.infolist()[1:4]),
+          z.read('Pictures/1.jpg') == b'x' * 4096)
+)",
+                                 {file.string()}),
+              "None 8 0 0 True\n");
+}
+
 TEST(OdfPackageWriterTest, RefusesDuplicateAndReservedNames) {
     constexpr const char* kNames[] = {"content.xml", "mimetype", "META-INF/manifest.xml"};
     for (const char* name : kNames) {

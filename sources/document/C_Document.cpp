@@ -9,6 +9,8 @@
 #include "sources/document/DocumentNavigation.h"
 #include "sources/document/DocumentWords.h"
 #include "sources/document/OpenConversionSource.h"
+#include "sources/document/XpsDocumentNavigation.h"
+#include "sources/xps/C_XPS_ConversionSource.h"
 
 #include <map>
 #include <stdexcept>
@@ -53,7 +55,8 @@ DocumentKind KindOf(ConversionSourceKind kind) {
 struct C_Document::S_Impl {
     DocumentKind kind = DocumentKind::Pdf;
     std::unique_ptr<IConversionSource> source;
-    C_PDF_ConversionSource* pdf = nullptr; // the source, when it reads a PDF file
+    C_PDF_ConversionSource* pdf = nullptr;        // the source, when it reads a PDF file
+    std::unique_ptr<C_XpsDocumentNavigation> xps; // when it reads an XPS package
     std::map<std::int32_t, std::vector<S_DocumentWord>> words;
 
     // Throws std::out_of_range for a page the document does not have; reads the whole page
@@ -87,6 +90,9 @@ std::unique_ptr<C_Document> C_Document::Open(const std::filesystem::path& file,
         OpenConversionSource(file, {.passwordPrompt = options.askPassword ? &prompt : nullptr,
                                     .lazyPageTree = options.lazyPageTree});
     impl->pdf = dynamic_cast<C_PDF_ConversionSource*>(impl->source.get());
+    if (auto* xps = dynamic_cast<C_XPS_ConversionSource*>(impl->source.get())) {
+        impl->xps = std::make_unique<C_XpsDocumentNavigation>(*xps);
+    }
     return std::unique_ptr<C_Document>(new C_Document(std::move(impl)));
 }
 
@@ -152,6 +158,9 @@ std::vector<std::size_t> C_Document::WordsIn(std::int32_t pageNumber, S_PageRect
 }
 
 std::vector<S_DocumentOutlineEntry> C_Document::Outline() {
+    if (impl->xps) {
+        return impl->xps->Outline();
+    }
     if (impl->pdf == nullptr) {
         return {};
     }
@@ -161,6 +170,9 @@ std::vector<S_DocumentOutlineEntry> C_Document::Outline() {
 
 std::vector<S_DocumentLink> C_Document::Links(std::int32_t pageNumber) {
     impl->NeedPage(pageNumber);
+    if (impl->xps) {
+        return impl->xps->Links(pageNumber);
+    }
     if (impl->pdf == nullptr) {
         return {};
     }

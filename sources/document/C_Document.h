@@ -127,7 +127,8 @@ class C_Document {
 
     // The outline (bookmarks) in document order; empty for a document without one.
     [[nodiscard]] std::vector<S_DocumentOutlineEntry> Outline();
-    // The page's links in page order; empty for XPS and images.
+    // The page's links in page order (PDF Link annotations; XPS elements with a NavigateUri,
+    // each with the box of what it drew); empty for images.
     [[nodiscard]] std::vector<S_DocumentLink> Links(std::int32_t pageNumber);
 
     // The conversion source under the document, for the writers (page contents drawn for

@@ -321,6 +321,87 @@ TEST_F(CDocumentTest, OutlineEntriesNameTheirPageAndPosition) {
     EXPECT_EQ(outline[2].target.pageNumber, 0);
 }
 
+// An XPS package's links are the boxes its elements with a NavigateUri drew (a canvas's
+// drawings are one link), in display points; targets inside the document lead to the page of
+// the link target they name and to the named element's corner; its DocumentStructure part
+// gives the outline.
+TEST_F(CDocumentTest, XpsLinksAndOutlineLeadToTheirPages) {
+    const std::string fixed = "http://schemas.microsoft.com/xps/2005/06";
+    const std::string page1 =
+        "<Path Fill=\"#FF0000\" Data=\"M 96,48 L 192,48 192,96 96,96 Z\" "
+        "FixedPage.NavigateUri=\"http://example.org/a\"/>"
+        "<Canvas RenderTransform=\"1,0,0,1,100,200\" FixedPage.NavigateUri=\"#Second\">"
+        "<Path Fill=\"#00FF00\" Data=\"M 0,0 L 48,0 48,48 Z\"/>"
+        "<Path Fill=\"#00FF00\" Data=\"M 96,96 L 144,96 144,144 Z\"/></Canvas>"
+        "<Path Fill=\"#0000FF\" Data=\"M 0,400 L 48,400 48,448 Z\" "
+        "FixedPage.NavigateUri=\"2.fpage\"/>"
+        "<Path Fill=\"#0000FF\" Data=\"M 0,500 L 48,500 48,548 Z\" "
+        "FixedPage.NavigateUri=\"../2/Other.fdoc#Far\"/>";
+    const std::string page2 = "<Path Fill=\"#000000\" Data=\"M 0,0 L 10,0 10,10 Z\"/>"
+                              "<Canvas Name=\"Second\"><Path Fill=\"#000000\" "
+                              "Data=\"M 48,96 L 96,96 96,144 Z\"/></Canvas>";
+    Testing::WriteXpsFolder(
+        dir / "xps", {Testing::FixedPage(816, 1056, page1), Testing::FixedPage(816, 1056, page2)},
+        {{"Documents/1/FixedDoc.fdoc",
+          "<FixedDocument xmlns=\"" + fixed +
+              "\"><PageContent Source=\"Pages/1.fpage\"/><PageContent Source=\"Pages/2.fpage\">"
+              "<PageContent.LinkTargets><LinkTarget Name=\"Second\"/></PageContent.LinkTargets>"
+              "</PageContent></FixedDocument>"},
+         {"Documents/1/_rels/FixedDoc.fdoc.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"S\" Target=\"Structure/DocStructure.struct\" "
+          "Type=\"http://schemas.microsoft.com/xps/2005/06/documentstructure\"/></Relationships>"},
+         {"Documents/1/Structure/DocStructure.struct",
+          "<DocumentStructure xmlns=\"" + fixed +
+              "/documentstructure\"><DocumentStructure.Outline><DocumentOutline>"
+              "<OutlineEntry OutlineLevel=\"1\" OutlineTarget=\"../FixedDoc.fdoc#Second\" "
+              "Description=\"Second page\"/>"
+              "<OutlineEntry OutlineLevel=\"2\" OutlineTarget=\"http://example.org/\" "
+              "Description=\"Web\"/></DocumentOutline></DocumentStructure.Outline>"
+              "</DocumentStructure>"}});
+    ASSERT_TRUE(Testing::ZipFolder(dir / "xps", dir / "links.xps"));
+    const auto document = C_Document::Open(dir / "links.xps");
+    ASSERT_EQ(document->Kind(), DocumentKind::Xps);
+
+    // Page units are 1/96 inch: 96 units are 72 points.
+    const std::vector<S_DocumentLink> links = document->Links(1);
+    ASSERT_EQ(links.size(), 4U);
+    EXPECT_EQ(links[0].action, DocumentActionKind::Uri);
+    EXPECT_EQ(links[0].uri, "http://example.org/a");
+    EXPECT_NEAR(links[0].rect.left, 72, 0.01);
+    EXPECT_NEAR(links[0].rect.top, 36, 0.01);
+    EXPECT_NEAR(links[0].rect.right, 144, 0.01);
+    EXPECT_NEAR(links[0].rect.bottom, 72, 0.01);
+    // Both paths of the canvas, moved by its transform.
+    EXPECT_EQ(links[1].action, DocumentActionKind::GoTo);
+    EXPECT_EQ(links[1].target.pageNumber, 2);
+    EXPECT_NEAR(links[1].rect.left, 75, 0.01);
+    EXPECT_NEAR(links[1].rect.top, 150, 0.01);
+    EXPECT_NEAR(links[1].rect.right, 183, 0.01);
+    EXPECT_NEAR(links[1].rect.bottom, 258, 0.01);
+    ASSERT_TRUE(links[1].target.position);
+    EXPECT_NEAR(links[1].target.position->x, 36, 0.01);
+    EXPECT_NEAR(links[1].target.position->y, 72, 0.01);
+    EXPECT_EQ(links[2].action, DocumentActionKind::GoTo);
+    EXPECT_EQ(links[2].target.pageNumber, 2);
+    EXPECT_FALSE(links[2].target.position);
+    EXPECT_EQ(links[3].action, DocumentActionKind::GoToRemote);
+    EXPECT_EQ(links[3].uri, "../2/Other.fdoc#Far");
+    EXPECT_TRUE(document->Links(2).empty());
+
+    const std::vector<S_DocumentOutlineEntry> outline = document->Outline();
+    ASSERT_EQ(outline.size(), 2U);
+    EXPECT_EQ(outline[0].title, "Second page");
+    EXPECT_EQ(outline[0].depth, 0);
+    EXPECT_EQ(outline[0].action, DocumentActionKind::GoTo);
+    EXPECT_EQ(outline[0].target.pageNumber, 2);
+    ASSERT_TRUE(outline[0].target.position);
+    EXPECT_NEAR(outline[0].target.position->y, 72, 0.01);
+    EXPECT_EQ(outline[1].depth, 1);
+    EXPECT_EQ(outline[1].action, DocumentActionKind::Uri);
+    EXPECT_EQ(outline[1].uri, "http://example.org/");
+}
+
 TEST_F(CDocumentTest, FileOfNoKnownKindFailsWithItsReason) {
     std::ofstream(dir / "notes.txt") << "plain words, no document";
     EXPECT_THROW((void)C_Document::Open(dir / "notes.txt"), std::runtime_error);

@@ -28,6 +28,7 @@ class C_XPS_ConversionSource final : public IConversionSource {
     C_XPS_ConversionSource& operator=(const C_XPS_ConversionSource&) = delete;
 
     [[nodiscard]] C_XPS_Document& Document() override { return *document; }
+    [[nodiscard]] C_XPS_Draw& Draw() { return *draw; }
     [[nodiscard]] S_FixedPosSize_PageContent*
     DrawPageForConversion(std::int32_t pageNumber) override;
     void ReleasePage(std::int32_t pageNumber) override;

@@ -67,19 +67,18 @@ void C_XPS_Document::ReadStructure() {
     while (!reference.IsNull() && reference.Name() != "DocumentReference") {
         reference = reference.NextSiblingElement();
     }
-    const auto documentPart = ResolvePartUri(*sequence, reference.Attribute("Source").value_or(""));
-    if (!documentPart) {
+    const auto document = ResolvePartUri(*sequence, reference.Attribute("Source").value_or(""));
+    if (!document) {
         throw C_XPS_Exception("the document reference names no part of the package");
     }
-    const Platform::Xml::XmlDocument documentXml =
-        package->ReadXmlPart(*documentPart, "FixedDocument");
+    const Platform::Xml::XmlDocument documentXml = package->ReadXmlPart(*document, "FixedDocument");
     for (XmlNode content = documentXml.DocumentElement().FirstChildElement(); !content.IsNull();
          content = content.NextSiblingElement()) {
         if (content.Name() != "PageContent") {
             continue;
         }
         const std::string_view source = content.Attribute("Source").value_or("");
-        const auto page = ResolvePartUri(*documentPart, source);
+        const auto page = ResolvePartUri(*document, source);
         if (!page || !package->HasPart(*page)) {
             throw C_XPS_Exception("a page names a part that is not in the package: '" +
                                   std::string(source) + "'");
@@ -88,12 +87,39 @@ void C_XPS_Document::ReadStructure() {
             throw C_XPS_Exception("more than " + std::to_string(limits.maxPages) + " pages");
         }
         pageParts.push_back(*page);
+        ReadLinkTargets(content, static_cast<std::int32_t>(pageParts.size()));
     }
     if (pageParts.empty()) {
         throw C_XPS_Exception("zero pages document!");
     }
     pages.resize(pageParts.size());
     pageCount = static_cast<std::int32_t>(pageParts.size());
+    sequencePart = *sequence;
+    documentPart = *document;
+}
+
+// The names a page's PageContent lists as its link targets; the first page to list a name
+// keeps it.
+void C_XPS_Document::ReadLinkTargets(XmlNode content, std::int32_t pageNumber) {
+    for (XmlNode list = content.FirstChildElement(); !list.IsNull();
+         list = list.NextSiblingElement()) {
+        if (list.Name() != "PageContent.LinkTargets") {
+            continue;
+        }
+        for (XmlNode target = list.FirstChildElement(); !target.IsNull();
+             target = target.NextSiblingElement()) {
+            const std::string_view name = target.Attribute("Name").value_or("");
+            if (target.Name() == "LinkTarget" && !name.empty() &&
+                linkTargets.size() < limits.maxEntries) {
+                linkTargets.emplace(std::string(name), pageNumber);
+            }
+        }
+    }
+}
+
+std::int32_t C_XPS_Document::LinkTargetPage(std::string_view name) const {
+    const auto found = linkTargets.find(std::string(name));
+    return found != linkTargets.end() ? found->second : 0;
 }
 
 void C_XPS_Document::ReleaseCaches(bool force) {

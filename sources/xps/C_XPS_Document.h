@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Vantrel::QST {
@@ -48,17 +50,27 @@ class C_XPS_Document final : public C_FixedPosSize_Document {
     [[nodiscard]] const S_XPS_Limits& Limits() const { return limits; }
     // The folder the package was unpacked into (empty before Open).
     [[nodiscard]] std::filesystem::path PackageFolder() const;
+    // The part names of the sequence, of its first FixedDocument and of each page (from 1).
+    [[nodiscard]] const std::string& SequencePart() const { return sequencePart; }
+    [[nodiscard]] const std::string& DocumentPart() const { return documentPart; }
+    [[nodiscard]] const std::vector<std::string>& PageParts() const { return pageParts; }
+    // The page whose PageContent lists the link target `name`; 0 when none does.
+    [[nodiscard]] std::int32_t LinkTargetPage(std::string_view name) const;
 
   private:
     void Unpack(const std::filesystem::path& path);
     void ReadStructure();
+    void ReadLinkTargets(Platform::Xml::XmlNode content, std::int32_t pageNumber);
 
     S_XPS_Limits limits;
     std::filesystem::path workRoot;
     std::unique_ptr<C_XPS_WorkFolder> workFolder;
     std::unique_ptr<C_XPS_Package> package;
     C_XPS_FontCache fonts;
+    std::string sequencePart;
+    std::string documentPart;
     std::vector<std::string> pageParts;
+    std::unordered_map<std::string, std::int32_t> linkTargets; // name -> page
     std::vector<std::unique_ptr<C_XPS_PageTreeNode_or_Page>> pages;
     std::string lastError;
 };

@@ -74,6 +74,19 @@ void C_XPS_Draw::ExtractSelectedPages(S_Minimal_4_Conversion_Page* page,
     }
 }
 
+S_XPS_PageNavigation C_XPS_Draw::ReadNavigation(std::int32_t pageNumber) {
+    S_XPS_PageNavigation navigation;
+    const C_XPS_PageTreeNode_or_Page* page = xpsDocument.GetPage(pageNumber, 0);
+    if (page == nullptr) {
+        return navigation;
+    }
+    // At 72 dots per inch a device pixel is a point.
+    auto context = Platform::Gfx::DeviceContext::CreateCaptureOnly(std::max(1, page->width + 1),
+                                                                   std::max(1, page->height + 1));
+    DrawPageOn(context, pageNumber, 72.0, false, &navigation);
+    return navigation;
+}
+
 void C_XPS_Draw::DrawPage(const S_DrawPageParameters& parameters) {
     if (parameters.deviceContext == nullptr) {
         return;
@@ -104,7 +117,8 @@ std::optional<C_XPS_PageRenderer::S_Picture> C_XPS_Draw::LoadPicture(const std::
 void C_XPS_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
                             std::int32_t pageNumber,
                             double dpi,
-                            bool convert) {
+                            bool convert,
+                            S_XPS_PageNavigation* navigation) {
     C_XPS_PageTreeNode_or_Page* page = xpsDocument.GetPage(pageNumber, 0);
     if (page == nullptr || !(dpi > 0)) {
         return;
@@ -127,6 +141,7 @@ void C_XPS_Draw::DrawPageOn(Platform::Gfx::DeviceContext& target,
     C_XPS_PageRenderer renderer(xpsDocument.Package(), xpsDocument.Fonts(), xpsDocument.Limits(),
                                 page->partName, graphics, collect ? glyphs.get() : nullptr);
     renderer.SetImageLoader([this](const std::string& part) { return LoadPicture(part); });
+    renderer.SetNavigationSink(navigation);
     const auto s = static_cast<float>(scale);
     renderer.Render(xml.DocumentElement(), Platform::Gfx::Matrix(s, 0, 0, s, 0, 0), dpi / 72.0);
     if (!renderer.SawGlyphs()) {

@@ -31,11 +31,16 @@ class C_XPS_Draw final : public C_FixedPosSize_Draw {
     void DrawPage(const S_DrawPageParameters& parameters) override;
 
     // Draws page `pageNumber` at `dpi` on `target`; with `convert` the page's content is
-    // filled (glyph positions in points). Nothing for a page that does not exist.
+    // filled (glyph positions in points), with `navigation` its links and named elements are
+    // recorded there. Nothing for a page that does not exist.
     void DrawPageOn(Platform::Gfx::DeviceContext& target,
                     std::int32_t pageNumber,
                     double dpi,
-                    bool convert);
+                    bool convert,
+                    S_XPS_PageNavigation* navigation = nullptr);
+    // The links and named elements of page `pageNumber` in page points, read by drawing the
+    // page on a capture-only context; empty for a page that does not exist.
+    [[nodiscard]] S_XPS_PageNavigation ReadNavigation(std::int32_t pageNumber);
 
   private:
     // The decoded picture of an image part (PNG, JPEG, TIFF and the other formats the image

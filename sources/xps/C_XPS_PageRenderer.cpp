@@ -97,6 +97,14 @@ double Number(XmlNode element, std::string_view attribute, double fallback) {
 }
 
 // The unit-length direction and length of a vector through the world transform.
+// Links and names one page records, at most: far past what a reader could follow.
+constexpr std::size_t kMaxLinksPerPage = 100000;
+
+void Extend(S_XPS_Box& box, const S_XPS_Box& more) {
+    box = {std::min(box.left, more.left), std::min(box.top, more.top),
+           std::max(box.right, more.right), std::max(box.bottom, more.bottom)};
+}
+
 double Length(PointF v) {
     return std::hypot(double{v.x}, double{v.y});
 }
@@ -140,17 +148,81 @@ void C_XPS_PageRenderer::Walk(XmlNode parent, double opacity, int depth) {
     }
     for (XmlNode child = parent.FirstChildElement(); !child.IsNull();
          child = child.NextSiblingElement()) {
-        const std::string_view name = child.Name();
-        if (name == "Canvas") {
-            DrawCanvas(child, opacity, depth + 1);
-        } else if (name == "Path") {
-            DrawPath(child, opacity);
-        } else if (name == "Glyphs") {
-            DrawGlyphs(child, opacity);
+        if (navigation == nullptr) {
+            DrawElement(child, opacity, depth);
+            continue;
         }
+        S_NavigationScope scope = EnterNavigation(child);
+        DrawElement(child, opacity, depth);
+        LeaveNavigation(std::move(scope));
     }
     if (pushed) {
         resources.Pop();
+    }
+}
+
+void C_XPS_PageRenderer::DrawElement(XmlNode element, double opacity, int depth) {
+    const std::string_view name = element.Name();
+    if (name == "Canvas") {
+        DrawCanvas(element, opacity, depth + 1);
+    } else if (name == "Path") {
+        DrawPath(element, opacity);
+    } else if (name == "Glyphs") {
+        DrawGlyphs(element, opacity);
+    }
+}
+
+C_XPS_PageRenderer::S_NavigationScope C_XPS_PageRenderer::EnterNavigation(XmlNode element) {
+    S_NavigationScope scope;
+    if (const auto uri = element.Attribute("FixedPage.NavigateUri")) {
+        scope = {std::move(currentUri), openNames.size(), currentLink, true};
+        currentUri = TrimXpsBlanks(*uri);
+        currentLink.reset();
+    }
+    scope.openNames = openNames.size();
+    if (const auto name = element.Attribute("Name");
+        name && !name->empty() && navigation->anchors.size() < kMaxLinksPerPage) {
+        openNames.push_back({std::string(*name), false, {}});
+    }
+    return scope;
+}
+
+void C_XPS_PageRenderer::LeaveNavigation(S_NavigationScope scope) {
+    while (openNames.size() > scope.openNames) {
+        const S_OpenName& open = openNames.back();
+        if (open.drawn) {
+            navigation->anchors.push_back({open.name, open.box});
+        }
+        openNames.pop_back();
+    }
+    if (scope.carriesUri) {
+        currentUri = std::move(scope.outerUri);
+        currentLink = scope.outerLink;
+    }
+}
+
+void C_XPS_PageRenderer::NoteDrawn(const RectF& deviceBox) {
+    if (navigation == nullptr || !std::isfinite(deviceBox.width) ||
+        !std::isfinite(deviceBox.height) || deviceBox.width < 0 || deviceBox.height < 0) {
+        return;
+    }
+    const S_XPS_Box box{deviceBox.x / devicePerPoint, deviceBox.y / devicePerPoint,
+                        (deviceBox.x + deviceBox.width) / devicePerPoint,
+                        (deviceBox.y + deviceBox.height) / devicePerPoint};
+    // Everything drawn inside the element that carries the link is one link.
+    if (currentLink) {
+        Extend(navigation->links[*currentLink].box, box);
+    } else if (!currentUri.empty() && navigation->links.size() < kMaxLinksPerPage) {
+        currentLink = navigation->links.size();
+        navigation->links.push_back({box, currentUri});
+    }
+    for (S_OpenName& open : openNames) {
+        if (!open.drawn) {
+            open.box = box;
+            open.drawn = true;
+        } else {
+            Extend(open.box, box);
+        }
     }
 }
 
@@ -189,6 +261,10 @@ void C_XPS_PageRenderer::DrawPath(XmlNode path, double opacity) {
     const auto geometry = ReadElementGeometry(path, "Data", "Path.Data", resources, limits);
     if (!geometry || geometry->GetPointCount() == 0) {
         return;
+    }
+    if (navigation != nullptr) {
+        const Matrix world = graphics.GetTransform();
+        NoteDrawn(geometry->GetBounds(&world));
     }
     if (const auto fill = ElementBrush(path, "Fill", "Path.Fill")) {
         Fill(*geometry, *fill, opacity);
@@ -410,6 +486,9 @@ void C_XPS_PageRenderer::DrawGlyphs(XmlNode element, double opacity) {
             }
         }
         x += rightToLeft ? -advance : advance;
+    }
+    if (navigation != nullptr && run.GetPointCount() > 0) {
+        NoteDrawn(run.GetBounds(&world));
     }
     if (brush && run.GetPointCount() > 0) {
         Fill(run, *brush, opacity);

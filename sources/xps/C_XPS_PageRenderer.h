@@ -7,6 +7,7 @@
 #include "platform/xml/XmlNode.h"
 #include "sources/xps/C_XPS_Resources.h"
 #include "sources/xps/S_XPS_Limits.h"
+#include "sources/xps/XpsNavigation.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,9 @@ class C_XPS_PageRenderer {
                 const Platform::Gfx::Matrix& pageToDevice,
                 double devicePerPoint);
     void SetImageLoader(ImageLoader loader) { imageLoader = std::move(loader); }
+    // Records, while the page is drawn, the boxes of the elements that carry a NavigateUri
+    // and of the named ones into `sink` (borrowed for the drawing; null: none are recorded).
+    void SetNavigationSink(S_XPS_PageNavigation* sink) { navigation = sink; }
 
     // Whether a drawn level held a glyph run (the document's picture-only verdict reads it).
     [[nodiscard]] bool SawGlyphs() const { return sawGlyphs; }
@@ -60,6 +64,18 @@ class C_XPS_PageRenderer {
 
   private:
     void Walk(Platform::Xml::XmlNode parent, double opacity, int depth);
+    void DrawElement(Platform::Xml::XmlNode element, double opacity, int depth);
+    // The link and name an element opens while it and its children are drawn.
+    struct S_NavigationScope {
+        std::string outerUri;
+        std::size_t openNames = 0;
+        std::optional<std::size_t> outerLink;
+        bool carriesUri = false; // the element carries a link of its own
+    };
+    [[nodiscard]] S_NavigationScope EnterNavigation(Platform::Xml::XmlNode element);
+    void LeaveNavigation(S_NavigationScope scope);
+    // Notes the device-space box of what an element drew for the link and names open.
+    void NoteDrawn(const Platform::Gfx::RectF& deviceBox);
     void DrawCanvas(Platform::Xml::XmlNode canvas, double opacity, int depth);
     void DrawPath(Platform::Xml::XmlNode path, double opacity);
     void DrawGlyphs(Platform::Xml::XmlNode glyphs, double opacity);
@@ -96,6 +112,15 @@ class C_XPS_PageRenderer {
     bool sawGlyphs = false;
     std::int32_t pictures = 0;
     bool glyphListFull = false;
+    S_XPS_PageNavigation* navigation = nullptr;
+    std::string currentUri;
+    std::optional<std::size_t> currentLink; // the link the current URI's drawings extend
+    struct S_OpenName {
+        std::string name;
+        bool drawn = false;
+        S_XPS_Box box;
+    };
+    std::vector<S_OpenName> openNames;
 };
 
 } // namespace Vantrel::QST

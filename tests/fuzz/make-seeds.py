@@ -83,6 +83,74 @@ def jbig2_pattern_dictionary():
     return segment(0, 48, page) + segment(1, 16, dictionary)
 
 
+def xps_package(page_body, document_extra=b"", parts_extra=()):
+    """A one-page XPS package (a ZIP archive) around a FixedPage body, written by zipfile."""
+    import io
+    import zipfile
+    fixed = b"http://schemas.microsoft.com/xps/2005/06"
+    members = [
+        ("[Content_Types].xml",
+         b'<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+         b'<Default Extension="rels" '
+         b'ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+         b'<Default Extension="fdseq" '
+         b'ContentType="application/vnd.ms-package.xps-fixeddocumentsequence+xml"/>'
+         b'<Default Extension="fdoc" ContentType="application/vnd.ms-package.xps-fixeddocument+xml"/>'
+         b'<Default Extension="fpage" ContentType="application/vnd.ms-package.xps-fixedpage+xml"/>'
+         b'</Types>'),
+        ("_rels/.rels",
+         b'<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+         b'<Relationship Id="R0" Target="/FixedDocSeq.fdseq" '
+         b'Type="http://schemas.microsoft.com/xps/2005/06/fixedrepresentation"/></Relationships>'),
+        ("FixedDocSeq.fdseq",
+         b'<FixedDocumentSequence xmlns="' + fixed + b'">'
+         b'<DocumentReference Source="/Documents/1/FixedDoc.fdoc"/></FixedDocumentSequence>'),
+        ("Documents/1/FixedDoc.fdoc",
+         b'<FixedDocument xmlns="' + fixed + b'"><PageContent Source="Pages/1.fpage">' +
+         document_extra + b'</PageContent></FixedDocument>'),
+        ("Documents/1/Pages/1.fpage",
+         b'<FixedPage xmlns="' + fixed + b'" Width="400" Height="300" xml:lang="en-US">' +
+         page_body + b'</FixedPage>'),
+        *parts_extra,
+    ]
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, data in members:
+            info = zipfile.ZipInfo(name, date_time=(2020, 1, 1, 0, 0, 0))
+            z.writestr(info, data, zipfile.ZIP_DEFLATED)
+    return out.getvalue()
+
+
+def bmp_2x2():
+    """A 2 x 2 24-bit BMP: red, green, blue, white."""
+    rows = b"\x00\x00\xff\x00\xff\x00" + b"\x00\x00" + b"\xff\x00\x00\xff\xff\xff" + b"\x00\x00"
+    header = b"BM" + struct.pack("<IHHI", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, 2, 2, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    return header + info + rows
+
+
+def tiff_pages(count):
+    """An uncompressed 8 x 8 grey TIFF of `count` frames, little-endian."""
+    out = bytearray(b"II*\x00" + struct.pack("<I", 0))
+    previous_link = 4
+    for frame in range(count):
+        pixels = bytes(((x + y + frame * 3) * 16) % 256 for y in range(8) for x in range(8))
+        data_at = len(out)
+        out += pixels
+        if len(out) % 2:
+            out += b"\x00"
+        ifd_at = len(out)
+        struct.pack_into("<I", out, previous_link, ifd_at)
+        entries = [(256, 3, 1, 8), (257, 3, 1, 8), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1),
+                   (273, 4, 1, data_at), (277, 3, 1, 1), (278, 3, 1, 8), (279, 4, 1, len(pixels))]
+        out += struct.pack("<H", len(entries))
+        for tag, kind, n, value in entries:
+            out += struct.pack("<HHII", tag, kind, n, value)
+        previous_link = len(out)
+        out += struct.pack("<I", 0)
+    return bytes(out)
+
+
 def seeds():
     s = {}
     s["fuzz_open_document"] = {
@@ -162,6 +230,31 @@ def seeds():
             b"/Span << /ActualText (x) >> BDC BT /F0 8 Tf 2 Tc 120 Tz 4 TL T* (a) ' 1 2 (b) \" ET "
             b"EMC /OC /A BDC 5 5 m 20 20 l S EMC q 0 1 -1 0 150 0 cm BT /F0 20 Tf (up) Tj ET Q",
             b"<< /Type /OCG /Name (Layer) >>"),
+    }
+    s["fuzz_document_draw"] = {
+        "text-link-outline.pdf": pdf([
+            b"<< /Type /Catalog /Pages 2 0 R /Outlines 6 0 R >>",
+            b"<< /Type /Pages /Kids [3 0 R 8 0 R] /Count 2 >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Rotate 90 "
+            b"/Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R "
+            b"/Annots [<< /Type /Annot /Subtype /Link /Rect [10 140 120 160] "
+            b"/Dest [8 0 R /XYZ 0 100 0] >>] >>",
+            stream(b"", TEXT + b" [2 1] 0 d 10 10 m 190 10 l S"),
+            HELVETICA,
+            b"<< /Type /Outlines /First 7 0 R /Last 7 0 R /Count 1 >>",
+            b"<< /Title (Second page) /Parent 6 0 R /Dest [8 0 R /Fit] >>",
+            b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Contents 9 0 R "
+            b"/Resources << /Font << /F1 5 0 R >> >> >>",
+            stream(b"", b"BT /F1 10 Tf 0 1 -1 0 50 10 Tm (Turned) Tj ET")]),
+        "glyphs-link.xps": xps_package(
+            b'<Path Data="M 10,10 L 390,10 L 390,290 Z" Fill="#FF336699" '
+            b'FixedPage.NavigateUri="http://example.org/"/>'
+            b'<Canvas RenderTransform="0,1,-1,0,300,0" Name="Turned">'
+            b'<Path Data="M 0,0 L 50,0 L 50,50 Z" Stroke="#FF000000" StrokeThickness="2" '
+            b'FixedPage.NavigateUri="#Turned"/></Canvas>',
+            b'<PageContent.LinkTargets><LinkTarget Name="Turned"/></PageContent.LinkTargets>'),
+        "two-by-two.bmp": bmp_2x2(),
+        "three-frames.tif": tiff_pages(3),
     }
     s["fuzz_cmap"] = {
         "encoding.txt": b"/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"

@@ -203,10 +203,14 @@ TEST_F(VerbGlyphsTest, EmbeddedTextRendersLikePdftoppm) {
     EXPECT_TRUE(r.Met()) << r.Describe();
 }
 
-TEST_F(VerbGlyphsTest, CorpusGlyphsLieInPdftotextWords) {
-    // The CID files need the predefined CMaps, which are not installed yet (see the report of
-    // issue 7); they join this list with them.
-    const std::vector<fs::path> files = Testing::CorpusPdfFiles({"type1", "truetype", "cff"});
+// One corpus folder a test.
+class VerbGlyphsCorpusTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override { setenv("FONTCONFIG_FILE", QST_PINNED_FONTS_CONF, 1); }
+};
+
+TEST_P(VerbGlyphsCorpusTest, GlyphsLieInPdftotextWords) {
+    const std::vector<fs::path> files = Testing::CorpusPdfFiles({GetParam()});
     if (files.empty()) {
         GTEST_SKIP() << "the shared corpus is absent";
     }
@@ -214,5 +218,12 @@ TEST_F(VerbGlyphsTest, CorpusGlyphsLieInPdftotextWords) {
         ExpectGlyphsInWords(file);
     }
 }
+
+// The CID files need the predefined CMaps, which are not installed yet (see the report of
+// issue 7); they join this list with them.
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         VerbGlyphsCorpusTest,
+                         ::testing::Values("type1", "truetype", "cff"),
+                         Testing::CorpusFolderParamName);
 
 } // namespace

@@ -28,13 +28,14 @@ const std::map<std::string, Testing::ItemOrder>& OrderExceptions() {
     return exceptions;
 }
 
-// The folders of one-column text pages. Left out: multi-column and tables (no one reading
-// order of lines), no-tounicode and cid-cjk (no text to compare without the character maps),
-// forms (the peer reads field values from widget appearances, which drawing a page for
-// conversion does not draw), scanned and image folders (no text).
-TEST_F(VerbItemsCorpusTest, WordsMatchPdftotext) {
-    const std::vector<fs::path> files =
-        Testing::CorpusPdfFiles({"type1", "truetype", "cff", "links", "annotations", "outlines"});
+// One folder of one-column text pages a test.
+class VerbItemsCorpusFolderTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    void SetUp() override { setenv("FONTCONFIG_FILE", QST_PINNED_FONTS_CONF, 1); }
+};
+
+TEST_P(VerbItemsCorpusFolderTest, WordsMatchPdftotext) {
+    const std::vector<fs::path> files = Testing::CorpusPdfFiles({GetParam()});
     if (files.empty()) {
         GTEST_SKIP() << "the shared corpus is absent";
     }
@@ -50,6 +51,16 @@ TEST_F(VerbItemsCorpusTest, WordsMatchPdftotext) {
         EXPECT_EQ(ours, *theirs) << Testing::FirstDifference(*theirs, ours);
     }
 }
+
+// The folders of one-column text pages. Left out: multi-column and tables (no one reading
+// order of lines), no-tounicode and cid-cjk (no text to compare without the character maps),
+// forms (the peer reads field values from widget appearances, which drawing a page for
+// conversion does not draw), scanned and image folders (no text).
+INSTANTIATE_TEST_SUITE_P(
+    Corpus,
+    VerbItemsCorpusFolderTest,
+    ::testing::Values("type1", "truetype", "cff", "links", "annotations", "outlines"),
+    Testing::CorpusFolderParamName);
 
 // Every URI link annotation of the file as qpdf's JSON gives it, one line each:
 // "PAGE LEFT TOP RIGHT BOTTOM URI" with the rectangle in page units (points from the top-left

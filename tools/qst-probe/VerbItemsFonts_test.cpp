@@ -172,12 +172,13 @@ TEST(VerbItemsFontsTest, Type3TextMatchesPdftotext) {
          "-sOutputFile=" + (dir / "bitmap.pdf").string(), (dir / "bitmap.ps").string()});
     ASSERT_TRUE(run.started && run.exitCode == 0);
     std::vector<fs::path> files{dir / "bitmap.pdf"};
-    // Left out of the corpus folder: pdfium's Type 3 test shows two of its three glyphs with
-    // skewed text matrices, which the glyph sink sets apart from the text as rotated text; the
-    // Google Docs export replaces each flag glyph by an ActualText of two characters, of which
-    // the glyph sink gives the glyph as many units as its own text has (one character).
+    // pdfium's Type 3 test shows one glyph three times, two of them under skewed text
+    // matrices: three items. Left out of the corpus folder: the Google Docs export replaces
+    // each flag glyph by an ActualText of two characters, of which the glyph sink gives the
+    // glyph as many units as its own text has (one character).
     for (const fs::path& file : Testing::CorpusPdfFiles({"type3"})) {
-        if (file.filename() == "poppler-test__type3.pdf") {
+        if (file.filename() == "poppler-test__type3.pdf" ||
+            file.filename() == "pdfium-gen__type3.pdf") {
             files.push_back(file);
         }
     }

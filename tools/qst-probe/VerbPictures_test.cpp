@@ -51,12 +51,14 @@ std::vector<Picture> ProbeList(const fs::path& file, int page) {
     return out;
 }
 
-TEST(VerbPicturesTest, CorpusImagesMatchPdfimagesList) {
+// One corpus folder of pictures a test.
+class VerbPicturesCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(VerbPicturesCorpusTest, ImagesMatchPdfimagesList) {
     if (!Testing::PeerAvailable("pdfimages")) {
         GTEST_SKIP() << "pdfimages is not available";
     }
-    const std::vector<fs::path> files =
-        Testing::CorpusPdfFiles({"dct", "jpx", "jbig2", "ccitt", "images", "scanned"});
+    const std::vector<fs::path> files = Testing::CorpusPdfFiles({GetParam()});
     if (files.empty()) {
         GTEST_SKIP() << "the shared corpus is absent";
     }
@@ -67,6 +69,11 @@ TEST(VerbPicturesTest, CorpusImagesMatchPdfimagesList) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         VerbPicturesCorpusTest,
+                         ::testing::Values("dct", "jpx", "jbig2", "ccitt", "images", "scanned"),
+                         Testing::CorpusFolderParamName);
 
 TEST(VerbPicturesTest, ListsBoxesInPoints) {
     Testing::PdfBuilder pdf;

@@ -31,7 +31,7 @@ int RunTextVerb(std::span<const std::string> args) {
     QST::IProgressSink& progress =
         ::isatty(STDERR_FILENO) != 0 ? static_cast<QST::IProgressSink&>(terminal) : silent;
     const QST::C_TextExportBuffer buffer =
-        QST::ExportPagesAsText(parsed.out, probe.Source(), progress, pages);
+        QST::WritePagesAsText(parsed.out, probe.Source(), progress, pages);
     if (!buffer.fileWritten) {
         std::cerr << "error: " << buffer.message << '\n';
         return kExitFailed;

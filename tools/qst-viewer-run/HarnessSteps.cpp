@@ -25,7 +25,9 @@ S_HarnessParse ParseHarnessArguments(const std::vector<std::string_view>& args) 
             parse.steps.push_back({S_HarnessStep::Kind::Timings, 0, {}});
             continue;
         }
-        const bool takesValue = verb == "--command" || verb == "--answer" || verb == "--grab";
+        const bool takesValue = verb == "--command" || verb == "--answer" || verb == "--grab" ||
+                                verb == "--open" || verb == "--key" || verb == "--page" ||
+                                verb == "--zoom";
         if (!takesValue) {
             parse.error = std::string("unknown argument: ").append(verb);
             return parse;
@@ -42,6 +44,19 @@ S_HarnessParse ParseHarnessArguments(const std::vector<std::string_view>& args) 
                 return parse;
             }
             parse.steps.push_back({S_HarnessStep::Kind::Command, *id, {}});
+        } else if (verb == "--page") {
+            const std::optional<std::uint32_t> page = ParseCommandId(value);
+            if (!page || *page == 0) {
+                parse.error = std::string("not a page number: ").append(value);
+                return parse;
+            }
+            parse.steps.push_back({S_HarnessStep::Kind::Page, *page, {}});
+        } else if (verb == "--open") {
+            parse.steps.push_back({S_HarnessStep::Kind::Open, 0, std::string(value)});
+        } else if (verb == "--key") {
+            parse.steps.push_back({S_HarnessStep::Kind::Key, 0, std::string(value)});
+        } else if (verb == "--zoom") {
+            parse.steps.push_back({S_HarnessStep::Kind::Zoom, 0, std::string(value)});
         } else if (verb == "--answer") {
             parse.steps.push_back({S_HarnessStep::Kind::Answer, 0, std::string(value)});
         } else {

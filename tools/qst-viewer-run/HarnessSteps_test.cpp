@@ -18,6 +18,15 @@ TEST(HarnessStepsTest, VerbsInOrderAndMistakes) {
     EXPECT_EQ(parse.steps[3].kind, S_HarnessStep::Kind::Timings);
     EXPECT_EQ(parse.steps[4].text, "/tmp/a file.pdf");
 
+    const S_HarnessParse view = ParseHarnessArguments(
+        {"--open", "a.pdf", "--key", "PgDn Ctrl+Plus", "--page", "7", "--zoom", "200"});
+    ASSERT_TRUE(view.error.empty());
+    ASSERT_EQ(view.steps.size(), 4u);
+    EXPECT_EQ(view.steps[0].kind, S_HarnessStep::Kind::Open);
+    EXPECT_EQ(view.steps[1].text, "PgDn Ctrl+Plus");
+    EXPECT_EQ(view.steps[2].commandId, 7u);
+    EXPECT_EQ(view.steps[3].kind, S_HarnessStep::Kind::Zoom);
+
     struct Bad {
         std::vector<std::string_view> args;
         const char* error;
@@ -26,7 +35,9 @@ TEST(HarnessStepsTest, VerbsInOrderAndMistakes) {
                         {{"--command", "12x"}, "not a command id: 12x"},
                         {{"--command", "4294967296"}, "not a command id: 4294967296"},
                         {{"--command", "-1"}, "not a command id: -1"},
-                        {{"--zoom", "2"}, "unknown argument: --zoom"}};
+                        {{"--page", "0"}, "not a page number: 0"},
+                        {{"--open"}, "--open needs a value"},
+                        {{"--scale", "2"}, "unknown argument: --scale"}};
     for (const Bad& bad : kBad) {
         SCOPED_TRACE(bad.error);
         EXPECT_EQ(ParseHarnessArguments(bad.args).error, bad.error);

@@ -7,11 +7,22 @@
 //   --grab OUT.png     saves the window a person is looking at: the open dialog, else the
 //                      main window (real screen pixels on X11)
 //   --timings          prints "start-ms N": milliseconds from the program's start to the first
-//                      painted frame
+//                      painted frame; anywhere on the line it also has --open print
+//                      "open-ms N" (the open through the document template) and
+//                      "first-paint-ms N" (from the program's start to the document's first page
+//                      painted), and --key, --page and --zoom print "page-ms N" for each page
+//                      turn (from the key to the new page painted)
+//   --open FILE        opens the file as File > Open does, in a new tab
+//   --key KEYS         key presses to the active view, blank-separated ("PgDn", "Ctrl+Plus",
+//                      "Home", "End", "Up", "Ctrl+N", ...)
+//   --page N           shows page N of the active view
+//   --zoom PERCENT     the zoom text for the active view ("200", "75%", "fitpage")
 // Exit code 0 when every step worked, 1 when one failed (told on standard error), 2 for
 // arguments it does not understand.
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
+#include "app/view/C_PDF_View.h"
+#include "app/view/ViewerDocuments.h"
 #include "platform/ui/LeakSuppressions.h"
 #include "platform/ui/ModalResponder.h"
 #include "tools/qst-viewer-run/HarnessSteps.h"
@@ -20,6 +31,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -29,6 +42,7 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <sstream>
 
 namespace {
 
@@ -62,6 +76,9 @@ class Harness {
     Harness(std::vector<S_HarnessStep> steps, FirstPaintWatch& watch)
         : steps(std::move(steps)), watch(watch) {
         Ui::SetModalResponder(&responder);
+        for (const S_HarnessStep& step : this->steps) {
+            timings = timings || step.kind == S_HarnessStep::Kind::Timings;
+        }
     }
     ~Harness() { Ui::SetModalResponder(nullptr); }
     Harness(const Harness&) = delete;
@@ -78,10 +95,22 @@ class Harness {
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
             return;
         }
+        // A step that waits for events (a paint, the first frame) lets the next one start only
+        // inside a modal dialog it opened: the steps stay in order otherwise.
+        if (running > 0 && QApplication::activeModalWidget() == nullptr &&
+            responder.OpenDialog() == nullptr) {
+            QTimer::singleShot(1, qApp, [this, index] { RunStep(index); });
+            return;
+        }
         // The next step is queued first: when this one opens a modal dialog, the next runs in
         // that dialog's loop (to answer it or grab it).
         QTimer::singleShot(0, qApp, [this, index] { RunStep(index + 1); });
-        const S_HarnessStep& step = steps[index];
+        ++running;
+        RunStepNow(steps[index]);
+        --running;
+    }
+
+    void RunStepNow(const S_HarnessStep& step) {
         switch (step.kind) {
         case S_HarnessStep::Kind::Command:
             RunCommand(step.commandId);
@@ -95,6 +124,22 @@ class Harness {
         case S_HarnessStep::Kind::Timings:
             PrintTimings();
             break;
+        case S_HarnessStep::Kind::Open:
+            Open(step.text);
+            break;
+        case S_HarnessStep::Kind::Key:
+            Keys(step.text);
+            break;
+        case S_HarnessStep::Kind::Page:
+            Turn([&step](QST::C_PDF_View& view) {
+                view.GoToPage(static_cast<std::int32_t>(step.commandId));
+            });
+            break;
+        case S_HarnessStep::Kind::Zoom:
+            Turn([&step](QST::C_PDF_View& view) {
+                view.SetZoomFromText(QString::fromStdString(step.text).toStdU16String());
+            });
+            break;
         }
     }
 
@@ -103,6 +148,104 @@ class Harness {
         if (frame == nullptr || !frame->SendCommand(id)) {
             std::cerr << "qst-viewer-run: no handler for command " << id << '\n';
             failed = true;
+        }
+    }
+
+    static long long MsSince(Clock::time_point from) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - from).count();
+    }
+
+    // Paints the view's page now (what the next screen update would do); false when it
+    // could not be drawn.
+    static bool PaintNow(QST::C_PDF_View& view) {
+        view.Canvas().repaint();
+        return view.DrawnPage() == view.ShownPage() && !view.PageImage().isNull();
+    }
+
+    void Open(const std::string& file) {
+        const Clock::time_point opening = Clock::now();
+        QST::C_PDF_View* view = QST::OpenViewerFile(file);
+        const long long openMs = MsSince(opening);
+        if (view == nullptr) {
+            std::cerr << "qst-viewer-run: cannot open " << file << '\n';
+            failed = true;
+            return;
+        }
+        QCoreApplication::processEvents();
+        if (!PaintNow(*view)) {
+            std::cerr << "qst-viewer-run: the first page of " << file << " was not drawn\n";
+            failed = true;
+            return;
+        }
+        if (timings) {
+            std::cout << "open-ms " << openMs << '\n'
+                      << "first-paint-ms " << MsSince(watch.start) << std::endl;
+        }
+    }
+
+    // Runs the change on the active view and paints; a page turn prints its time.
+    template <typename Change> void Turn(Change change) {
+        QST::C_PDF_View* view = QST::ActivePdfView();
+        if (view == nullptr) {
+            std::cerr << "qst-viewer-run: no document is open\n";
+            failed = true;
+            return;
+        }
+        const std::int32_t before = view->DrawnPage();
+        const Clock::time_point started = Clock::now();
+        change(*view);
+        if (!PaintNow(*view)) {
+            std::cerr << "qst-viewer-run: page " << view->ShownPage() << " was not drawn\n";
+            failed = true;
+            return;
+        }
+        const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+        if (timings && view->DrawnPage() != before) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", ms);
+            std::cout << "page-ms " << text << std::endl;
+        }
+    }
+
+    // Key names as Qt writes them, with the short forms people type.
+    static QString KeyName(std::string name) {
+        const std::pair<const char*, const char*> aliases[] = {
+            {"PgDn", "PgDown"}, {"Plus", "+"}, {"Minus", "-"}, {"Esc", "Escape"}};
+        for (const auto& [alias, qtName] : aliases) {
+            const std::string from(alias);
+            for (std::size_t at = name.find(from); at != std::string::npos;
+                 at = name.find(from, at + 1)) {
+                const bool ends = at + from.size() == name.size() || name[at + from.size()] == '+';
+                if (ends && (at == 0 || name[at - 1] == '+')) {
+                    name.replace(at, from.size(), qtName);
+                }
+            }
+        }
+        return QString::fromStdString(name);
+    }
+
+    void Keys(const std::string& keys) {
+        std::istringstream names(keys);
+        std::string name;
+        while (names >> name) {
+            const QKeySequence sequence(KeyName(name));
+            if (sequence.isEmpty() || sequence[0].key() == Qt::Key_unknown) {
+                std::cerr << "qst-viewer-run: unknown key " << name << '\n';
+                failed = true;
+                return;
+            }
+            const QKeyCombination combination = sequence[0];
+            Turn([combination](QST::C_PDF_View& view) {
+                QKeyEvent press(QEvent::KeyPress, combination.key(),
+                                combination.keyboardModifiers());
+                QKeyEvent release(QEvent::KeyRelease, combination.key(),
+                                  combination.keyboardModifiers());
+                QCoreApplication::sendEvent(&view, &press);
+                QCoreApplication::sendEvent(&view, &release);
+            });
+            if (failed) {
+                return;
+            }
         }
     }
 
@@ -158,6 +301,8 @@ class Harness {
     FirstPaintWatch& watch;
     Ui::ModalResponder responder;
     bool failed = false;
+    bool timings = false;
+    int running = 0;
 };
 
 } // namespace
@@ -169,7 +314,8 @@ int main(int argc, char** argv) {
     if (!parse.error.empty()) {
         std::cerr << "qst-viewer-run: " << parse.error << "\n"
                   << "usage: qst-viewer-run [--command ID] [--answer BUTTON|PATH] "
-                     "[--grab OUT.png] [--timings] ...\n";
+                     "[--grab OUT.png] [--timings] [--open FILE] [--key KEYS] [--page N] "
+                     "[--zoom PERCENT] ...\n";
         return 2;
     }
     QApplication qtApplication(argc, argv);
@@ -183,6 +329,7 @@ int main(int argc, char** argv) {
         application.ExitInstance();
         return 1;
     }
+    QST::InstallViewerDocuments(application);
     harness.Start();
     QApplication::exec();
     application.ExitInstance();

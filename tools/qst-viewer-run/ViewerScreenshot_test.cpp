@@ -2,6 +2,7 @@
 // the frame's bars and document area at known points, the start panel's title through OCR.
 #include "common/CWinRegKey.h"
 #include "platform/registry/Registry.h"
+#include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/TempDir.h"
@@ -31,28 +32,52 @@ int FirstRowWith(const QImage& image, int x, const QColor& colour) {
     return -1;
 }
 
+// The viewer on a virtual X server with its own profile (no splash) and no session bus: a bus
+// started on demand for the X11 platform would outlive the run and keep its output open.
+class XvfbViewer {
+  public:
+    explicit XvfbViewer(const TempDir& dir)
+        : registry("QST_REGISTRY_DIR", (dir / "registry").string()),
+          platform("QT_QPA_PLATFORM", std::string("xcb")),
+          bus("DBUS_SESSION_BUS_ADDRESS", std::string("disabled:")),
+          bridge("NO_AT_BRIDGE", std::string("1")) {
+        Common::CWinRegKey section;
+        EXPECT_TRUE(section.Create(Platform::HKEY_CURRENT_USER,
+                                   u"Software\\Vantrel\\Quillstone\\3.0",
+                                   Platform::REG_OPTION_NON_VOLATILE, Platform::KEY_ALL_ACCESS));
+        EXPECT_TRUE(section.WriteDWORD(u"iSplashTimeMs", 0));
+    }
+    [[nodiscard]] static ProgramRun Run(std::vector<std::string> harnessArgs) {
+        std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1600x1000x24",
+                                      BuiltProgram("qst-viewer-run").string()};
+        args.insert(args.end(), harnessArgs.begin(), harnessArgs.end());
+        return RunProgram(args);
+    }
+
+  private:
+    ScopedEnv registry;
+    ScopedEnv platform;
+    ScopedEnv bus;
+    ScopedEnv bridge;
+};
+
+std::string Ocr(const QImage& crop, const TempDir& dir) {
+    const std::string file = (dir / "crop.png").string();
+    if (!crop.save(QString::fromStdString(file))) {
+        return {};
+    }
+    const ScopedEnv threads("OMP_THREAD_LIMIT", std::string("1"));
+    return RunProgram({"tesseract", file, "stdout"}).out;
+}
+
 TEST(ViewerScreenshotTest, TheStartedFrameShowsItsBarsAndTheStartPanel) {
     if (!PeerAvailable("xvfb-run")) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     TempDir dir;
-    const ScopedEnv registry("QST_REGISTRY_DIR", (dir / "registry").string());
-    const ScopedEnv platform("QT_QPA_PLATFORM", std::string("xcb"));
-    // No session bus: a bus started on demand for the X11 platform would outlive the run and
-    // keep its output open.
-    const ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", std::string("disabled:"));
-    const ScopedEnv bridge("NO_AT_BRIDGE", std::string("1"));
-    {
-        Common::CWinRegKey section;
-        ASSERT_TRUE(section.Create(Platform::HKEY_CURRENT_USER,
-                                   u"Software\\Vantrel\\Quillstone\\3.0",
-                                   Platform::REG_OPTION_NON_VOLATILE, Platform::KEY_ALL_ACCESS));
-        ASSERT_TRUE(section.WriteDWORD(u"iSplashTimeMs", 0));
-    }
+    const XvfbViewer viewer(dir);
     const std::string shot = (dir / "viewer.png").string();
-    const ProgramRun run =
-        RunProgram({"xvfb-run", "-a", "-s", "-screen 0 1600x1000x24",
-                    BuiltProgram("qst-viewer-run").string(), "--grab", shot, "--timings"});
+    const ProgramRun run = XvfbViewer::Run({"--grab", shot, "--timings"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("start-ms "), std::string::npos) << run.out;
 
@@ -75,12 +100,39 @@ TEST(ViewerScreenshotTest, TheStartedFrameShowsItsBarsAndTheStartPanel) {
     if (!PeerAvailable("tesseract")) {
         GTEST_SKIP() << "tesseract reads the panel title";
     }
-    const QImage panel = image.copy(980, areaTop, 300, 120).scaled(900, 360);
-    const std::string crop = (dir / "panel.png").string();
-    ASSERT_TRUE(panel.save(QString::fromStdString(crop)));
-    const ScopedEnv threads("OMP_THREAD_LIMIT", std::string("1"));
-    const ProgramRun ocr = RunProgram({"tesseract", crop, "stdout"});
-    EXPECT_NE(ocr.out.find("Quick Start Tips"), std::string::npos) << ocr.out;
+    const std::string title = Ocr(image.copy(980, areaTop, 300, 120).scaled(900, 360), dir);
+    EXPECT_NE(title.find("Quick Start Tips"), std::string::npos) << title;
+}
+
+// Two documents in tabs on a real X server: both tabs titled, the second's page drawn in the
+// document area over the gradient, its text readable.
+TEST(ViewerScreenshotTest, TwoDocumentsInTabsWithThePageDrawn) {
+    if (!PeerAvailable("xvfb-run")) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    TempDir dir;
+    const XvfbViewer viewer(dir);
+    PdfBuilder::OnePageText("First document").WriteTo(dir / "first.pdf");
+    PdfBuilder::OnePageText("Second document shown").WriteTo(dir / "second.pdf");
+    const std::string shot = (dir / "tabs.png").string();
+    const ProgramRun run =
+        XvfbViewer::Run({"--open", (dir / "first.pdf").string(), "--open",
+                         (dir / "second.pdf").string(), "--zoom", "100", "--grab", shot});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(shot)));
+    ASSERT_EQ(image.size(), QSize(1280, 800));
+    // The gradient on the left of the page, the page's white in the middle.
+    EXPECT_TRUE(Near(image.pixelColor(20, 300), QColor(0x38, 0xB7, 0xEA), 40));
+    EXPECT_TRUE(Near(image.pixelColor(480, 600), QColor(255, 255, 255), 3));
+    if (!PeerAvailable("tesseract")) {
+        GTEST_SKIP() << "tesseract reads the tabs and the page";
+    }
+    const std::string tabs = Ocr(image.copy(0, 95, 975, 30).scaled(2925, 90), dir);
+    EXPECT_NE(tabs.find("first"), std::string::npos) << tabs;
+    EXPECT_NE(tabs.find("second"), std::string::npos) << tabs;
+    const std::string page = Ocr(image.copy(0, 120, 975, 300), dir);
+    EXPECT_NE(page.find("Second document shown"), std::string::npos) << page;
 }
 
 } // namespace

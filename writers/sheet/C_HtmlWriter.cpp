@@ -21,6 +21,8 @@
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/SelectWholePage.h"
 #include "convert/model/TurnedTextItems.h"
+#include "pdf/reader/S_PDF_Limits.h"
+#include "pdf/render/images/EncodeItemPicture.h"
 #include "platform/files/ReplaceFileContents.h"
 #include "platform/image/ImageEncoder.h"
 #include "platform/text/Utf.h"
@@ -66,9 +68,10 @@ std::string Px(double value) {
     return std::string(buffer.data(), ec == std::errc() ? end : buffer.data());
 }
 
-std::string PictureName(std::int32_t number) {
+std::string PictureName(std::int32_t number, std::string_view extension = ".jpg") {
     const std::string digits = Int(number);
-    return "image" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits + ".jpg";
+    return "image" + std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits +
+           std::string(extension);
 }
 
 std::string Message(std::uint32_t number) {
@@ -96,6 +99,12 @@ class C_HtmlWriter::C_Run {
   private:
     void WritePage(std::int32_t pageNumber);
     void WritePagePicture(std::int32_t pageNumber, const S_PageExtent& extent);
+    // With pictures apart, each picture item of the page as its own file and image tag.
+    void WriteItemPictures(const S_FixedPosSize_TextItem* items,
+                           std::size_t budget,
+                           C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject);
+    void WriteItemPicture(const S_FixedPosSize_TextItem& item,
+                          C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject);
     void WriteVectorShapes(C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject);
     void WriteItem(S_FixedPosSize_TextItem& item);
     void WriteRun(const S_FixedPosSize_TextItem& item, std::int32_t first, std::int32_t last);
@@ -123,6 +132,11 @@ class C_HtmlWriter::C_Run {
     bool libraryPresent = false;
     bool libraryCopied = false;
     bool failed = false;
+    // Whether the page's pictures are written as files of their own, out of its picture
+    // (the option "images to background" off, and a source that can leave them out).
+    bool picturesApart = false;
+    std::int32_t picturesMissing = 0;
+    S_PDF_Limits imageLimits;
     std::int64_t pageTop = 0;
     std::int32_t pictureCounter = 0;
     std::string body;
@@ -174,7 +188,15 @@ void C_HtmlWriter::C_Run::WritePagePicture(std::int32_t pageNumber, const S_Page
     const double dpi = 72.0 * request.limits.pictureLongSide / longSide;
     std::string why;
     try {
-        const std::unique_ptr<DeviceContext> pixels = source.RenderPageWithoutText(pageNumber, dpi);
+        std::unique_ptr<DeviceContext> pixels;
+        if (picturesApart) {
+            pixels = source.RenderPageWithoutTextOrPictures(pageNumber, dpi);
+            // A source that cannot leave its pictures out keeps them in the page picture.
+            picturesApart = pixels != nullptr;
+        }
+        if (pixels == nullptr) {
+            pixels = source.RenderPageWithoutText(pageNumber, dpi);
+        }
         const Platform::Gfx::Bitmap bitmap = OpaquePageBitmap(*pixels);
         if (bitmap.GetWidth() == 0) {
             why = "its pixels cannot be made";
@@ -201,6 +223,52 @@ void C_HtmlWriter::C_Run::WritePagePicture(std::int32_t pageNumber, const S_Page
     body += "<div style=\"position:absolute;left:0px;top:0px\">\r\n<img src=\"" +
             EncodeRelativePath(filesFolder.RelativeName() + "/" + name) + "\" width=\"" +
             Int(extent.widthPt) + "\" height=\"" + Int(extent.heightPt) + "\" alt=\"\"></div>\r\n";
+}
+
+void C_HtmlWriter::C_Run::WriteItemPicture(
+    const S_FixedPosSize_TextItem& item, C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject) {
+    const std::optional<S_EncodedPicture> picture =
+        EncodeItemPicture(pageObject, item, document.options.bDownsampleImages, imageLimits);
+    if (!picture) {
+        ++picturesMissing;
+        return;
+    }
+    const std::optional<std::filesystem::path> folder = FilesFolder();
+    if (!folder) {
+        return;
+    }
+    ++pictureCounter;
+    // A picture that keeps transparency (a soft mask) is a PNG; every other one a JPEG.
+    const std::string name = PictureName(
+        pictureCounter, picture->format == S_EncodedPicture::Format::Png ? ".png" : ".jpg");
+    if (const std::error_code error =
+            Platform::Files::ReplaceFileContents(*folder / name, picture->bytes)) {
+        Fail("the picture " + name + " cannot be saved: " + error.message());
+        return;
+    }
+    ++result.picturesWritten;
+    const double left = std::max(0.0F, std::min(item.left, item.right));
+    const double top = std::max(0.0F, std::min(item.top, item.baseline));
+    const double width =
+        std::max(static_cast<double>(item.left), static_cast<double>(item.right)) - left;
+    const double height =
+        std::max(static_cast<double>(item.top), static_cast<double>(item.baseline)) - top;
+    body += "<div style=\"position:absolute;left:" + Px(left) + "px;top:" + Px(top) +
+            "px\">\r\n<img src=\"" + EncodeRelativePath(filesFolder.RelativeName() + "/" + name) +
+            "\" width=\"" + Px(width) + "\" height=\"" + Px(height) + "\" alt=\"\"></div>\r\n";
+}
+
+void C_HtmlWriter::C_Run::WriteItemPictures(
+    const S_FixedPosSize_TextItem* items,
+    std::size_t budget,
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* pageObject) {
+    picturesMissing = 0;
+    for (const S_FixedPosSize_TextItem* item = items; item != nullptr && budget > 0 && !failed;
+         item = item->next, --budget) {
+        if (item->isGraphic != 0 && item->selected != 0) {
+            WriteItemPicture(*item, pageObject);
+        }
+    }
 }
 
 void C_HtmlWriter::C_Run::WriteVectorShapes(
@@ -312,6 +380,9 @@ void C_HtmlWriter::C_Run::WritePage(std::int32_t pageNumber) {
     body += "<div style=\"position:absolute;left:50%;margin-left:-" + Int(extent.widthPt / 2) +
             "px;top:" + Int(pageTop) + "px;width:" + Int(extent.widthPt) +
             "px;height:" + Int(extent.heightPt) + "px;border-style:outset;overflow:hidden\">\r\n";
+    // With "images to background" off the pictures leave the page picture and are written
+    // on their own, under the text.
+    picturesApart = !document.options.bImagesToBkgrnd && content != nullptr && !ocrPage;
     if (request.pagePictures && !ocrPage) {
         const ScopedSwitch<bool> recordPaths(g_bRecordVectorPaths,
                                              request.pathReader && libraryPresent &&
@@ -320,6 +391,13 @@ void C_HtmlWriter::C_Run::WritePage(std::int32_t pageNumber) {
     }
     if (!ocrPage) {
         WriteVectorShapes(pageObject);
+    }
+    if (picturesApart) {
+        WriteItemPictures(ownItems, content->ItemCount() + 1, pageObject);
+        if (picturesMissing > 0) {
+            result.warnings.push_back("page " + Int(pageNumber) + ": " + Int(picturesMissing) +
+                                      " picture(s) left out, their images could not be read");
+        }
     }
     std::size_t budget = content != nullptr ? content->ItemCount() + 1 : 0;
     for (S_FixedPosSize_TextItem* item = first; item != nullptr && budget > 0;

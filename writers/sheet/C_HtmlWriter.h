@@ -9,7 +9,9 @@ class IConversionSource;
 // Writes pages of a document as one HTML file in UTF-8: every page a framed box of its size
 // (points as CSS pixels), stacked with a 10-pixel gap and centred; in each box the page's
 // picture drawn without its text (a JPEG in the companion folder "<stem>_files"), the page's
-// vector shapes as drawing-library calls when a path reader is given, and every text item of
+// vector shapes as drawing-library calls when a path reader is given, with the option "images to
+// background" off each picture item as a file of its own at its place (and not in the page
+// picture, when the source can leave it out), and every text item of
 // the page's reading grid as an absolutely placed block styled by a CSS class per font, with
 // its web addresses as links. Everything from the document is escaped (HtmlText.h). An image
 // tag is written only for a picture file that was written; a page whose picture cannot be made

@@ -35,10 +35,12 @@ struct HtmlRun {
 
     HtmlRun(const Testing::PdfBuilder& pdf,
             std::string_view name,
-            S_HtmlWriterRequest request = {}) {
+            S_HtmlWriterRequest request = {},
+            bool imagesToBackground = true) {
         pdf.WriteTo(dir / "source.pdf");
         html = dir / std::string(name);
         C_PDF_ConversionSource source(dir / "source.pdf");
+        source.Document().options.bImagesToBkgrnd = imagesToBackground;
         request.outputPath = html;
         if (!request.libraryFile) {
             request.libraryFile = LibraryFile();
@@ -234,6 +236,112 @@ TEST(CHtmlWriterTest, APagesVectorLinesBecomeDrawingScriptCalls) {
     const HtmlRun run(pdf, "lines.html");
     EXPECT_TRUE(run.result.scriptWritten);
     EXPECT_NE(run.text.find("jg.drawLine(10,10,110,60)"), std::string::npos) << run.text;
+}
+
+// The CSS rule of the class a text block names.
+std::string RuleOfBlock(const std::string& html, const std::string& text) {
+    const std::size_t at = html.find("\">" + text + "</div>");
+    const std::size_t classAt = html.rfind("class=\"", at);
+    if (at == std::string::npos || classAt == std::string::npos) {
+        return {};
+    }
+    const std::string name = html.substr(classAt + 7, at - classAt - 7);
+    const std::size_t rule = html.find("div." + name + "{");
+    return rule == std::string::npos ? std::string()
+                                     : html.substr(rule, html.find('}', rule) - rule + 1);
+}
+
+// Bold and italic faces keep their weight and style in the classes: standard names of
+// subsets, a short weight in a symbolic font's name, the descriptor's ForceBold flag.
+TEST(CHtmlWriterTest, BoldAndItalicFacesKeepTheirWeightAndStyle) {
+    Testing::PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
+                  "/Resources << /Font << /F1 5 0 R /F2 6 0 R /F3 8 0 R /F4 10 0 R >> >> >>");
+    pdf.AddStream("", "BT /F1 12 Tf 20 170 Td (Subset bold) Tj ET "
+                      "BT /F2 12 Tf 20 140 Td (Short weight) Tj ET "
+                      "BT /F3 12 Tf 20 110 Td (Forced bold) Tj ET "
+                      "BT /F4 12 Tf 20 80 Td (Subset italic) Tj ET");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /ZUQXRQ+Times-Bold "
+                  "/Encoding /WinAnsiEncoding >>");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /TACTGM+NimbusRomNo9L-Medi "
+                  "/FontDescriptor 7 0 R >>");
+    pdf.AddObject("<< /Type /FontDescriptor /FontName /TACTGM+NimbusRomNo9L-Medi /Flags 4 >>");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /QQQNoSuchFace "
+                  "/FontDescriptor 9 0 R /Encoding /WinAnsiEncoding >>");
+    pdf.AddObject("<< /Type /FontDescriptor /FontName /QQQNoSuchFace /Flags 262178 >>");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /OANZJJ+Times-Italic "
+                  "/Encoding /WinAnsiEncoding >>");
+    pdf.SetTrailer("/Root 1 0 R");
+    const HtmlRun run(pdf, "faces.html");
+    ASSERT_TRUE(run.result.written) << run.result.message;
+    for (const char* text : {"Subset bold", "Short weight", "Forced bold"}) {
+        SCOPED_TRACE(text);
+        const std::string rule = RuleOfBlock(run.text, text);
+        EXPECT_NE(rule.find("font-weight:bold"), std::string::npos) << rule;
+    }
+    const std::string italic = RuleOfBlock(run.text, "Subset italic");
+    EXPECT_NE(italic.find("font-family:Times,serif"), std::string::npos) << italic;
+    EXPECT_NE(italic.find("font-weight:normal;font-style:italic"), std::string::npos) << italic;
+}
+
+// "R G B" of the pixel of an image file at a share of its width and height, as Pillow reads it.
+std::string PixelAt(const std::filesystem::path& image, double x, double y) {
+    const auto run = Testing::RunProgram(
+        {"/usr/bin/python3", "-c",
+         "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGB')\n"
+         "p = im.getpixel((int(im.width * float(sys.argv[2])), int(im.height * "
+         "float(sys.argv[3]))))\n"
+         "print('%d %d %d' % tuple(round(v / 32) * 32 for v in p))",
+         image.string(), std::to_string(x), std::to_string(y)});
+    return run.exitCode == 0 ? run.out : run.err;
+}
+
+// With "images to background" off a page's picture is a file of its own with an image tag at
+// its place and size, and the page picture under the text no longer holds it; with the option
+// on it is only pixels of the page picture.
+TEST(CHtmlWriterTest, PicturesApartWhenImagesAreNotBackground) {
+    Testing::PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R "
+                  "/Resources << /Font << /F1 5 0 R >> /XObject << /Im1 6 0 R >> >> >>");
+    pdf.AddStream("", "q 100 0 0 80 150 60 cm /Im1 Do Q BT /F1 12 Tf 20 20 Td (Caption) Tj ET");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.AddStream("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+                  "/BitsPerComponent 8",
+                  std::string("\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00\xFF\x00\x00", 12));
+    pdf.SetTrailer("/Root 1 0 R");
+    S_HtmlWriterRequest request;
+    request.pathReader = nullptr;
+    // The picture's centre on the page, as shares of the page's width and height.
+    constexpr double kX = 200.0 / 300.0;
+    constexpr double kY = 1.0 - 100.0 / 200.0;
+    {
+        const HtmlRun background(pdf, "background.html", request);
+        ASSERT_TRUE(background.result.written) << background.result.message;
+        const auto summary = Testing::ReadHtmlSummary(background.html);
+        ASSERT_TRUE(summary);
+        EXPECT_EQ(summary->images, (std::vector<std::string>{"background_files/image001.jpg"}));
+        EXPECT_EQ(PixelAt(background.dir / "background_files/image001.jpg", kX, kY), "256 0 0\n");
+    }
+    const HtmlRun apart(pdf, "apart.html", request, false);
+    ASSERT_TRUE(apart.result.written) << apart.result.message;
+    EXPECT_TRUE(apart.result.warnings.empty()) << apart.result.warnings.front();
+    EXPECT_EQ(apart.result.picturesWritten, 2);
+    const auto summary = Testing::ReadHtmlSummary(apart.html);
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->images,
+              (std::vector<std::string>{"apart_files/image001.jpg", "apart_files/image002.jpg"}));
+    EXPECT_NE(apart.text.find("<div style=\"position:absolute;left:150.00px;top:60.00px\">\r\n"
+                              "<img src=\"apart_files/image002.jpg\" width=\"100.00\" "
+                              "height=\"80.00\""),
+              std::string::npos)
+        << apart.text;
+    EXPECT_EQ(PixelAt(apart.dir / "apart_files/image001.jpg", kX, kY), "256 256 256\n");
+    EXPECT_EQ(PixelAt(apart.dir / "apart_files/image002.jpg", 0.5, 0.5), "256 0 0\n");
+    EXPECT_NE(apart.text.find(">Caption</div>"), std::string::npos);
 }
 
 TEST(CHtmlWriterTest, HostileTextCannotInjectMarkupOrScript) {

@@ -16,9 +16,12 @@ namespace {
 // them, against the source page's. Left out: multi-column and table pages (pdftotext's own
 // grouping of columns differs between a page and its frames), annotation pages (their text
 // groups mix lines at distant places), and pages without text.
-TEST(COdpWriterCorpusTest, TextDocumentsKeepTheirWordsPageByPage) {
-    const std::vector<std::filesystem::path> files =
-        Testing::CorpusPdfFiles({"type1", "truetype", "cff", "links", "outlines"});
+// One corpus folder a test, so that a parallel run spreads them; LibreOffice is started once
+// for the folder's presentations.
+class COdpWriterCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(COdpWriterCorpusTest, TextDocumentsKeepTheirWordsPageByPage) {
+    const std::vector<std::filesystem::path> files = Testing::CorpusPdfFiles({GetParam()});
     if (files.empty()) {
         GTEST_SKIP() << "the shared corpus is absent";
     }
@@ -56,6 +59,11 @@ TEST(COdpWriterCorpusTest, TextDocumentsKeepTheirWordsPageByPage) {
         EXPECT_GE(similarity, 0.98);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         COdpWriterCorpusTest,
+                         ::testing::Values("type1", "truetype", "cff", "links", "outlines"),
+                         Testing::CorpusFolderParamName);
 
 } // namespace
 } // namespace Vantrel::QST

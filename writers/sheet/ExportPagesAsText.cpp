@@ -15,10 +15,13 @@
 #include "convert/model/SelectWholePage.h"
 #include "convert/model/TurnedTextItems.h"
 #include "platform/files/ReplaceFileContents.h"
+#include "platform/files/TemporaryFile.h"
 #include "platform/text/Utf.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -173,15 +176,21 @@ std::string PageGridText(const S_FixedPosSize_PageContent& content, std::string_
     return text;
 }
 
-C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>& file,
-                                     IConversionSource& source,
-                                     IProgressSink& progress,
-                                     std::span<const std::int32_t> pages) {
+namespace {
+
+// The export's page loop: the byte order mark, each page's text with its five line ends and the
+// last line end, each handed to `write` as it is done. Stops at the first write that fails;
+// false then.
+bool ExportPages(IConversionSource& source,
+                 IProgressSink& progress,
+                 std::span<const std::int32_t> pages,
+                 std::string_view lineEnd,
+                 const std::function<bool(std::string_view)>& write) {
     // Rows are found as for a document, not a spreadsheet.
     const ScopedSwitch<std::uint8_t> documentRows(g_bSpreadsheetConversion, 0);
-    const std::string_view lineEnd = file ? "\n" : "\r\n";
-    C_TextExportBuffer buffer;
-    buffer.text = kByteOrderMark;
+    if (!write(kByteOrderMark)) {
+        return false;
+    }
     const std::int32_t pageCount = source.PageCount();
     progress.SetRange(0, pageCount);
     progress.Show();
@@ -192,18 +201,32 @@ C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>&
             continue;
         }
         const S_FixedPosSize_PageContent* content = AnalysedPage(source, pageNumber);
-        const std::string page =
-            content != nullptr ? PageGridText(*content, lineEnd) : std::string();
+        std::string page = content != nullptr ? PageGridText(*content, lineEnd) : std::string();
         source.ReleasePage(pageNumber);
         if (page.empty()) {
             continue;
         }
-        buffer.text += page;
         for (int i = 0; i < 5; ++i) {
-            buffer.text += lineEnd;
+            page += lineEnd;
+        }
+        if (!write(page)) {
+            return false;
         }
     }
-    buffer.text += lineEnd;
+    return write(lineEnd);
+}
+
+} // namespace
+
+C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>& file,
+                                     IConversionSource& source,
+                                     IProgressSink& progress,
+                                     std::span<const std::int32_t> pages) {
+    C_TextExportBuffer buffer;
+    ExportPages(source, progress, pages, file ? "\n" : "\r\n", [&](std::string_view bytes) {
+        buffer.text += bytes;
+        return true;
+    });
     if (file) {
         buffer.fileWritten = !Platform::Files::ReplaceFileContents(*file, buffer.text);
         if (!buffer.fileWritten) {
@@ -211,6 +234,25 @@ C_TextExportBuffer ExportPagesAsText(const std::optional<std::filesystem::path>&
         }
     }
     return buffer;
+}
+
+C_TextExportBuffer WritePagesAsText(const std::filesystem::path& file,
+                                    IConversionSource& source,
+                                    IProgressSink& progress,
+                                    std::span<const std::int32_t> pages) {
+    C_TextExportBuffer result;
+    std::error_code error;
+    const std::unique_ptr<Platform::Files::TemporaryFile> temporary =
+        Platform::Files::TemporaryFile::CreateBeside(file, error);
+    const bool written = temporary != nullptr &&
+                         ExportPages(source, progress, pages, "\n", [&](std::string_view bytes) {
+                             return !Platform::Files::WriteAll(temporary->Fd(), bytes);
+                         });
+    result.fileWritten = written && !temporary->CommitTo(file);
+    if (!result.fileWritten) {
+        result.message = Platform::Utf16ToUtf8(Common::GetMessageText(kCannotSaveMessage));
+    }
+    return result;
 }
 
 } // namespace Vantrel::QST

@@ -30,6 +30,16 @@ class S_FixedPosSize_PageContent;
                                                    IProgressSink& progress,
                                                    std::span<const std::int32_t> pages = {});
 
+// The same export written to `file` page by page as each is done, so the text is never held
+// whole: through a new temporary file beside it that replaces the user's file only once complete
+// (removed on failure). Returns `fileWritten` and, on failure, `message` (message 10); `text`
+// stays empty. The reader's and the drawing's exceptions pass through (the temporary file is
+// removed). One thread.
+[[nodiscard]] C_TextExportBuffer WritePagesAsText(const std::filesystem::path& file,
+                                                  IConversionSource& source,
+                                                  IProgressSink& progress,
+                                                  std::span<const std::int32_t> pages = {});
+
 // One page's text as the export writes it (after AnalysePage and BuildReadingGrid), without
 // the page end; empty when the page has no selected text. `lineEnd` is "\n" or "\r\n".
 [[nodiscard]] std::string PageGridText(const S_FixedPosSize_PageContent& content,

@@ -119,6 +119,31 @@ TEST(ExportPagesAsTextTest, RowsBecomeLinesWithColumnsAtFixedCharacterPositions)
     EXPECT_EQ(written.str(), buffer.text);
 }
 
+// Written page by page, the file holds the same bytes as the whole export; a file that cannot
+// be made leaves nothing behind and says so.
+TEST(ExportPagesAsTextTest, PageByPageWritingGivesTheSameFile) {
+    Testing::TempDir dir;
+    ExportRun run(dir / "table.pdf");
+    const C_TextExportBuffer whole = run.Export(std::nullopt);
+    std::filesystem::path target = dir / "streamed.txt";
+    const C_TextExportBuffer streamed = WritePagesAsText(target, *run.source, run.progress);
+    ASSERT_TRUE(streamed.fileWritten) << streamed.message;
+    EXPECT_TRUE(streamed.text.empty());
+    std::ifstream in(target, std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    std::string expected = whole.text;
+    for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) {
+        expected.replace(at, 2, "\n");
+    }
+    EXPECT_EQ(written.str(), expected);
+    const C_TextExportBuffer failed =
+        WritePagesAsText(dir / "missing" / "out.txt", *run.source, run.progress);
+    EXPECT_FALSE(failed.fileWritten);
+    EXPECT_FALSE(failed.message.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
 // Rows whose lines the page model read right to left are written from their right end: the
 // cells from the last column to the first, each as far from the right-to-left rows' end as its
 // column ends from it; a left-to-right row of the same page keeps its columns' starts.

@@ -137,4 +137,9 @@ C_PDF_ConversionSource::RenderPageWithoutText(std::int32_t pageNumber, double dp
     return RenderPdfPage(*draw, pageNumber, dpi, PageText::Left);
 }
 
+std::unique_ptr<DeviceContext>
+C_PDF_ConversionSource::RenderPageWithoutTextOrPictures(std::int32_t pageNumber, double dpi) {
+    return RenderPdfPage(*draw, pageNumber, dpi, PageText::LeftWithPictures);
+}
+
 } // namespace Vantrel::QST

@@ -54,6 +54,8 @@ class C_PDF_ConversionSource final : public IConversionSource {
                                                             double dpi) override;
     [[nodiscard]] std::unique_ptr<DeviceContext> RenderPageWithoutText(std::int32_t pageNumber,
                                                                        double dpi) override;
+    [[nodiscard]] std::unique_ptr<DeviceContext>
+    RenderPageWithoutTextOrPictures(std::int32_t pageNumber, double dpi) override;
 
   private:
     [[nodiscard]] S_FixedPosSize_PageContent* DrawAndNoteKind(std::int32_t pageNumber);

@@ -21,6 +21,7 @@
 #include "pdf/render/draw/ReadActualText.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Vantrel::QST {
 
@@ -202,9 +203,13 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     pageObject = page;
     currentResources = page != nullptr ? page->Resources() : nullptr;
 
-    // A page box near 2^31 points, in drawing units, is past the range of int.
-    const int deviceWidth = Common::ClampNarrow<int>(pageWidth * resolutionFactor);
-    const int deviceHeight = Common::ClampNarrow<int>(pageHeight * resolutionFactor);
+    // A page box near 2^31 points, in drawing units, is past the range of int. The page's
+    // last pixels are partly covered by it: they are whitened too (a surface is made that wide,
+    // DevicePixels), so no column or row of the surface's first colour shows at its edges.
+    const int deviceWidth =
+        Common::ClampNarrow<int>(std::ceil(pageWidth * resolutionFactor - 1e-6));
+    const int deviceHeight =
+        Common::ClampNarrow<int>(std::ceil(pageHeight * resolutionFactor - 1e-6));
     target.PatBlt(0, 0, deviceWidth, deviceHeight, RasterOp::Whiteness);
 
     ResetPageState();

@@ -194,37 +194,45 @@ bool Mentions(const std::filesystem::path& file, std::initializer_list<std::stri
                        [&](std::string_view w) { return bytes.find(w) != std::string::npos; });
 }
 
-TEST(CPDFPatternPainterTest, CorpusPagesWithShadingsAndPatternsMatchPdftoppm) {
+// One corpus folder a test, so that a parallel run spreads them.
+class CPDFPatternPainterCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CPDFPatternPainterCorpusTest, PagesWithShadingsAndPatternsMatchPdftoppm) {
     const auto corpus = Testing::CorpusFolder();
-    if (!corpus || !Testing::PeerAvailable("pdftoppm")) {
+    const auto folder = Testing::CorpusFolder(GetParam());
+    if (!corpus || !folder || !Testing::PeerAvailable("pdftoppm")) {
         GTEST_SKIP() << "the corpus or poppler-utils are absent";
     }
     int compared = 0;
-    {
-        for (const auto& item : std::filesystem::recursive_directory_iterator(*corpus)) {
-            const std::string name = item.path().filename().string();
-            const std::string relative = std::filesystem::relative(item.path(), *corpus).string();
-            if (item.path().extension() != ".pdf" || !Testing::KnownGapOf(relative).empty()) {
-                continue;
-            }
-            // The shading and pattern folders hold their files for that feature, compressed
-            // dictionaries and all; elsewhere a file counts when its bytes name one.
-            const std::string folder = item.path().parent_path().filename().string();
-            if (folder != "shading" && folder != "pattern" &&
-                !Mentions(item.path(), {"/Shading", "/Pattern"})) {
-                continue;
-            }
-            SCOPED_TRACE(name);
-            const auto pages = Testing::DrawBothWays(item.path(), 1, 72);
-            if (!pages) {
-                continue;
-            }
-            Testing::ExpectCorpusPageWithinItsBudget(relative, 1, pages->ours, pages->peer);
-            ++compared;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(*folder)) {
+        const std::string name = item.path().filename().string();
+        const std::string relative = std::filesystem::relative(item.path(), *corpus).string();
+        if (item.path().extension() != ".pdf" || !Testing::KnownGapOf(relative).empty()) {
+            continue;
         }
+        // The shading and pattern folders hold their files for that feature, compressed
+        // dictionaries and all; elsewhere a file counts when its bytes name one.
+        if (GetParam() != "shading" && GetParam() != "pattern" &&
+            !Mentions(item.path(), {"/Shading", "/Pattern"})) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        const auto pages = Testing::DrawBothWays(item.path(), 1, 72);
+        if (!pages) {
+            continue;
+        }
+        Testing::ExpectCorpusPageWithinItsBudget(relative, 1, pages->ours, pages->peer);
+        ++compared;
     }
     std::cout << compared << " pages compared\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         CPDFPatternPainterCorpusTest,
+                         ::testing::ValuesIn(Testing::CorpusFolderNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return Testing::CorpusFolderCaseName(info.param);
+                         });
 
 } // namespace
 } // namespace Vantrel::QST

@@ -283,12 +283,17 @@ TEST(CPDFPictureDrawerTest, ConversionDrawingDecodesNothing) {
 // Pages left out are the known gaps (known-gaps.tsv), among them the JPEG 2000 images that
 // carry their opacity in their data, which pdftoppm draws with the alpha samples read as
 // colours (that page is checked against its reference render below).
-TEST(CPDFPictureDrawerTest, CorpusPagesWithPicturesMatchPdftoppm) {
+// One corpus folder a test, so that a parallel run spreads them.
+class CPDFPictureDrawerCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CPDFPictureDrawerCorpusTest, PagesWithPicturesMatchPdftoppm) {
     const auto corpus = Testing::CorpusFolder();
-    if (!corpus || !Testing::PeerAvailable("pdftoppm") || !Testing::PeerAvailable("pdfimages")) {
+    const auto folder = Testing::CorpusFolder(GetParam());
+    if (!corpus || !folder || !Testing::PeerAvailable("pdftoppm") ||
+        !Testing::PeerAvailable("pdfimages")) {
         GTEST_SKIP() << "the corpus or poppler-utils are absent";
     }
-    for (const auto& item : std::filesystem::recursive_directory_iterator(*corpus)) {
+    for (const auto& item : std::filesystem::recursive_directory_iterator(*folder)) {
         const std::string relative = std::filesystem::relative(item.path(), *corpus).string();
         if (item.path().extension() != ".pdf" || !Testing::KnownGapOf(relative).empty()) {
             continue;
@@ -306,6 +311,13 @@ TEST(CPDFPictureDrawerTest, CorpusPagesWithPicturesMatchPdftoppm) {
         Testing::ExpectCorpusPageWithinItsBudget(relative, 1, pages->ours, pages->peer);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         CPDFPictureDrawerCorpusTest,
+                         ::testing::ValuesIn(Testing::CorpusFolderNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return Testing::CorpusFolderCaseName(info.param);
+                         });
 
 // The top row of the page: a 4 x 4 gray JPEG 2000 image, once opaque and once with an alpha
 // channel in its data (SMaskInData 1) that lets the page's gray through in the middle. The rows

@@ -24,11 +24,13 @@ constexpr float kRemoved = -99.0F;  // marks a rule for compaction
 constexpr std::size_t kMaxFillPoints = 20;
 constexpr float kFlatness = 0.3F; // device pixels: curves are never rules, only their chords
 
-template <typename Rule, typename Key> void Compact(Rule* rules, std::int32_t& count, Key key) {
+template <typename Rule, typename Key>
+void Compact(C_CapturedRuleTable<Rule>& rules, std::int32_t& count, Key key) {
     std::int32_t kept = 0;
     for (std::int32_t i = 0; i < count; ++i) {
-        if (key(rules[i]) > kRemoved + 1) {
-            rules[kept++] = rules[i];
+        const auto from = static_cast<std::size_t>(i);
+        if (key(rules[from]) > kRemoved + 1) {
+            rules[static_cast<std::size_t>(kept++)] = rules[from];
         }
     }
     count = kept;
@@ -253,10 +255,10 @@ void C_PDF_RuleCapture::CutHiddenRules(bool horizontal, const S_Subpath& box) {
     auto* page = draw.pageObject;
     const std::int32_t stamp = draw.opStamp;
     if (horizontal) {
-        const auto cut = [&](S_CapturedHRule* rules, std::int32_t& count) {
+        const auto cut = [&](C_CapturedRuleTable<S_CapturedHRule>& rules, std::int32_t& count) {
             const std::int32_t before = count;
             for (std::int32_t i = 0; i < before && count < kSplitRoom; ++i) {
-                S_CapturedHRule& r = rules[i];
+                S_CapturedHRule& r = rules[static_cast<std::size_t>(i)];
                 if (!(r.y > box.minY + 2 && r.y < box.maxY - 2 && r.x1 < box.maxX - 2 &&
                       r.x2 > box.minX + 2)) {
                     continue;
@@ -267,23 +269,25 @@ void C_PDF_RuleCapture::CutHiddenRules(bool horizontal, const S_Subpath& box) {
                     r.y = kRemoved;
                 } else if (startsLeft) {
                     if (endsRight) {
-                        rules[count++] = {box.maxX, r.x2, r.y, stamp};
+                        const S_CapturedHRule right{box.maxX, r.x2, r.y, stamp};
+                        // Adding may move the table: the rule is found again by its index.
+                        rules[static_cast<std::size_t>(count++)] = right;
                     }
-                    r.x2 = box.minX;
+                    rules[static_cast<std::size_t>(i)].x2 = box.minX;
                 } else {
                     r.x1 = box.maxX;
                 }
             }
             Compact(rules, count, [](const S_CapturedHRule& r) { return r.y; });
         };
-        cut(tables->shortHRules.data(), page->shortHRuleCount);
-        cut(tables->hRules.data(), page->hRuleCount);
+        cut(tables->shortHRules, page->shortHRuleCount);
+        cut(tables->hRules, page->hRuleCount);
         return;
     }
-    const auto cut = [&](S_CapturedVRule* rules, std::int32_t& count) {
+    const auto cut = [&](C_CapturedRuleTable<S_CapturedVRule>& rules, std::int32_t& count) {
         const std::int32_t before = count;
         for (std::int32_t i = 0; i < before && count < kSplitRoom; ++i) {
-            S_CapturedVRule& r = rules[i];
+            S_CapturedVRule& r = rules[static_cast<std::size_t>(i)];
             if (!(r.x > box.minX + 2 && r.x < box.maxX - 2 && r.top < box.maxY - 2 &&
                   r.bottom > box.minY + 2)) {
                 continue;
@@ -294,17 +298,18 @@ void C_PDF_RuleCapture::CutHiddenRules(bool horizontal, const S_Subpath& box) {
                 r.x = kRemoved;
             } else if (startsAbove) {
                 if (endsBelow) {
-                    rules[count++] = {box.maxY, r.bottom, r.x};
+                    const S_CapturedVRule below{box.maxY, r.bottom, r.x};
+                    rules[static_cast<std::size_t>(count++)] = below;
                 }
-                r.bottom = box.minY;
+                rules[static_cast<std::size_t>(i)].bottom = box.minY;
             } else {
                 r.top = box.maxY;
             }
         }
         Compact(rules, count, [](const S_CapturedVRule& r) { return r.x; });
     };
-    cut(tables->shortVRules.data(), page->shortVRuleCount);
-    cut(tables->vRules.data(), page->vRuleCount);
+    cut(tables->shortVRules, page->shortVRuleCount);
+    cut(tables->vRules, page->vRuleCount);
 }
 
 void C_PDF_RuleCapture::RecordOpaqueRegion() {

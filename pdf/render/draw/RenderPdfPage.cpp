@@ -34,15 +34,16 @@ std::unique_ptr<DeviceContext> RenderPdfPage(C_PDF_Draw& draw,
         throw std::runtime_error("page too large at this resolution");
     }
     auto context = std::make_unique<DeviceContext>(std::move(*pixels));
-    const bool finished =
-        draw.DrawPageOn(*context, pageNumber, 0,
-                        {.glyphResolution = dpi,
-                         .zoom = 1.0,
-                         .height = geometry.DisplayHeightPt() * kDrawingUnitsPerPoint,
-                         .width = geometry.DisplayWidthPt() * kDrawingUnitsPerPoint,
-                         .resolutionFactor = dpi / kPointsPerInch / kDrawingUnitsPerPoint,
-                         .modeFlag1 = static_cast<std::uint8_t>(text == PageText::Left ? 1 : 0),
-                         .cancel = &cancel});
+    const bool finished = draw.DrawPageOn(
+        *context, pageNumber, 0,
+        {.glyphResolution = dpi,
+         .zoom = 1.0,
+         .height = geometry.DisplayHeightPt() * kDrawingUnitsPerPoint,
+         .width = geometry.DisplayWidthPt() * kDrawingUnitsPerPoint,
+         .resolutionFactor = dpi / kPointsPerInch / kDrawingUnitsPerPoint,
+         .modeFlag1 = static_cast<std::uint8_t>(text != PageText::Drawn ? 1 : 0),
+         .modeFlag2 = static_cast<std::uint8_t>(text == PageText::LeftWithPictures ? 1 : 0),
+         .cancel = &cancel});
     return finished ? std::move(context) : nullptr;
 }
 

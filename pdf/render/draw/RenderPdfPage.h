@@ -12,7 +12,8 @@ class C_PDF_Draw;
 
 // Whether a page drawing shows its text: Left leaves out the upright runs that a conversion
 // makes into text items (the picture under positioned text); rotated and special runs stay.
-enum class PageText { Drawn, Left };
+// LeftWithPictures also leaves out the page's pictures, which a writer then places itself.
+enum class PageText { Drawn, Left, LeftWithPictures };
 
 // Draws page `pageNumber` (from 1) at `dpi` on a new pixel context (zoom 1, the page box as
 // shown: its rotation applied) for viewing, not conversion; the draw keeps nothing of this

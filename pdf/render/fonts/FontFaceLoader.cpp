@@ -9,8 +9,13 @@ namespace {
 
 constexpr std::u16string_view kTimesNewRoman = u"Times New Roman";
 
+// The descriptor's ForceBold flag (bit 19).
+constexpr std::uint32_t kForceBoldFlag = 1U << 18U;
+
 S_FontFlags FlagsOf(const S_FixedPosSize_Font& font) {
-    return {font.symbolic, font.fixedPitch, font.serif, font.script, font.italic};
+    const bool forceBold =
+        font.descriptor.has_value() && (font.descriptor->flags & kForceBoldFlag) != 0;
+    return {font.symbolic, font.fixedPitch, font.serif, font.script, font.italic, forceBold};
 }
 
 } // namespace

@@ -23,9 +23,21 @@ std::u16string StyledFamily(std::u16string_view family, bool bold, bool italic) 
     return name;
 }
 
+// A subset's name starts with six capital letters and a plus sign ("ABCDEF+Times-Bold"); the
+// standard names are compared without it.
+std::u16string_view WithoutSubsetTag(std::u16string_view base) noexcept {
+    if (base.size() <= 7 || base[6] != u'+') {
+        return base;
+    }
+    const bool tagged = std::all_of(base.begin(), base.begin() + 6,
+                                    [](char16_t c) { return c >= u'A' && c <= u'Z'; });
+    return tagged ? base.substr(7) : base;
+}
+
 // Fixed mappings, tried before any installed face: the standard fourteen and the symbol
 // families.
-std::optional<std::u16string> FixedRule(std::u16string_view base) {
+std::optional<std::u16string> FixedRule(std::u16string_view tagged) {
+    const std::u16string_view base = WithoutSubsetTag(tagged);
     if (Contains(base, u"ZapfDingbats")) {
         return u"QST/ZapfDingbats";
     }
@@ -230,17 +242,39 @@ std::u16string ScriptFace(const C_PDF_FontEnum& installed, bool bold) {
 
 } // namespace
 
+bool NamesBoldFace(std::u16string_view baseName) noexcept {
+    const std::u16string_view name = WithoutSubsetTag(baseName);
+    // "Medi" is the bold of faces named in eight letters (NimbusRomNo9L-Medi); a medium weight
+    // spelled out is not bold. CMBX and CMB are the bold Computer Modern faces.
+    return Contains(name, u"Bold") || Contains(name, u"bold") || Contains(name, u"Black") ||
+           Contains(name, u"Heavy") || Contains(name, u"Demi") ||
+           (Contains(name, u"Medi") && !Contains(name, u"Medium")) || name.starts_with(u"CMBX") ||
+           name.starts_with(u"CMB1");
+}
+
+bool NamesItalicFace(std::u16string_view baseName) noexcept {
+    const std::u16string_view name = WithoutSubsetTag(baseName);
+    return Contains(name, u"Ital") || Contains(name, u"Oblique") || Contains(name, u"Slant") ||
+           name.starts_with(u"CMTI") || name.starts_with(u"CMSL") || name.starts_with(u"CMBXTI") ||
+           name.starts_with(u"CMBXSL");
+}
+
 bool FallbackFaceByFlags(const S_FontFlags& flags,
                          std::u16string_view baseName,
                          const C_PDF_FontEnum& installed,
                          std::u16string& faceName) {
-    const bool bold = Contains(baseName, u"Bold");
+    const bool bold = flags.forceBold || NamesBoldFace(baseName);
+    const bool italic = flags.italic || NamesItalicFace(baseName);
     if (flags.symbolic) {
-        faceName = installed.HasArialUnicode() ? u"Arial Unicode MS" : u"Arial";
+        // A symbolic font whose name gives a weight or slant is a text face with its own
+        // encoding (most embedded TeX fonts): it keeps its style.
+        faceName = installed.HasArialUnicode() && !bold && !italic
+                       ? std::u16string(u"Arial Unicode MS")
+                       : StyledFamily(u"Arial", bold, italic);
     } else if (flags.fixedPitch) {
-        faceName = StyledFamily(u"Courier New", bold, flags.italic);
+        faceName = StyledFamily(u"Courier New", bold, italic);
     } else if (!flags.script) {
-        faceName = StyledFamily(flags.serif ? u"Times New Roman" : u"Arial", bold, flags.italic);
+        faceName = StyledFamily(flags.serif ? u"Times New Roman" : u"Arial", bold, italic);
     } else {
         faceName = ScriptFace(installed, bold);
     }

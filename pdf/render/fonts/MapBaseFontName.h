@@ -31,10 +31,19 @@ struct S_FontFlags {
     bool serif = false;
     bool script = false;
     bool italic = false;
+    bool forceBold = false;
 };
 
-// A face from the font's flags, for base names that map to nothing; bold when the base name
-// contains "Bold". Always gives a face and returns true.
+// Whether a base-font name (with or without its subset tag) names a bold face: "Bold",
+// "Black", "Heavy", "Demi", the short "Medi", the bold Computer Modern faces.
+[[nodiscard]] bool NamesBoldFace(std::u16string_view baseName) noexcept;
+// Whether it names an italic or slanted face: "Ital", "Oblique", "Slant", the Computer Modern
+// italics and slanted faces.
+[[nodiscard]] bool NamesItalicFace(std::u16string_view baseName) noexcept;
+
+// A face from the font's flags, for base names that map to nothing: bold when the flags force
+// bold glyphs or the name names a bold face, italic when the flags or the name say so; a
+// symbolic font with a styled name keeps its style. Always gives a face and returns true.
 bool FallbackFaceByFlags(const S_FontFlags& flags,
                          std::u16string_view baseName,
                          const C_PDF_FontEnum& installed,

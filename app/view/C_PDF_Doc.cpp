@@ -1,0 +1,156 @@
+#include "app/view/C_PDF_Doc.h"
+
+#include "app/shell/MessageBoxes.h"
+#include "app/shell/ShellStrings.h"
+#include "common/MessageBoxModel.h"
+#include "platform/text/Utf.h"
+#include "sources/document/C_Document.h"
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace Vantrel::QST {
+
+namespace {
+
+void TellFailure(const std::filesystem::path& file, std::string_view reason) {
+    std::u16string text = Platform::Utf8ToUtf16Replacing(file.filename().string());
+    text += u":\n";
+    text += Platform::Utf8ToUtf16Replacing(reason);
+    ShowErrorMessage(text);
+}
+
+} // namespace
+
+C_PDF_Doc::C_PDF_Doc(Platform::PdfEdit::PdfEditLibrary* library, AskPassword askPassword)
+    : library(library), askPassword(std::move(askPassword)) {}
+
+C_PDF_Doc::~C_PDF_Doc() = default;
+
+bool C_PDF_Doc::OnOpenDocument(const std::filesystem::path& file) {
+    const std::optional<ViewerFileType> type = ViewerFileTypeOf(file);
+    if (!type) {
+        ShowMessageBox(GetMessageBoxOwner(), LoadResourceString(kStrMessageCaption),
+                       LoadResourceString(kStrCannotOpenType),
+                       Common::kMbOk | Common::kMbIconWarning);
+        return false;
+    }
+    fileType = *type;
+    S_DocumentOpenOptions options;
+    options.askPassword = [this]() -> std::optional<std::string> {
+        if (!askPassword) {
+            return std::nullopt;
+        }
+        std::optional<std::string> answer = askPassword();
+        if (answer) {
+            password = *answer;
+        }
+        return answer;
+    };
+    try {
+        sourceDocument = C_Document::Open(file, options);
+    } catch (const std::exception& error) {
+        TellFailure(file, error.what());
+        return false;
+    }
+    currentFile = file;
+    if (sourceDocument->Kind() == DocumentKind::Pdf && library != nullptr) {
+        try {
+            snapshots = std::make_unique<C_DocumentSnapshots>(*library);
+        } catch (const std::exception& error) {
+            TellFailure(file, error.what());
+            return false;
+        }
+        if (!snapshots->Load(file, password)) {
+            TellFailure(file, snapshots->LastError());
+            snapshots.reset();
+            return false;
+        }
+    }
+    SetPath(file);
+    SetTitle(QString::fromStdString(file.filename().string()));
+    return true;
+}
+
+void C_PDF_Doc::OnCloseDocument() {
+    snapshots.reset();
+    sourceDocument.reset();
+}
+
+bool C_PDF_Doc::Reopen(const std::filesystem::path& file) {
+    std::unique_ptr<C_Document> reopened;
+    try {
+        S_DocumentOpenOptions options;
+        // The password the file was opened with, given once (a snapshot keeps the file's).
+        options.askPassword = [known = password,
+                               given = false]() mutable -> std::optional<std::string> {
+            if (given) {
+                return std::nullopt;
+            }
+            given = true;
+            return known;
+        };
+        reopened = C_Document::Open(file, options);
+    } catch (const std::exception& error) {
+        TellFailure(file, error.what());
+        return false;
+    }
+    sourceDocument = std::move(reopened);
+    currentFile = file;
+    contentChanged = true;
+    modified = true;
+    return true;
+}
+
+bool C_PDF_Doc::ReloadDocumentAfterEdit() {
+    if (!snapshots) {
+        return false;
+    }
+    const std::optional<std::filesystem::path> slot = snapshots->SaveEdit();
+    if (!slot) {
+        TellFailure(Path(), snapshots->LastError());
+        return false;
+    }
+    return Reopen(*slot);
+}
+
+bool C_PDF_Doc::UndoDocumentEdit() {
+    if (!snapshots || !snapshots->CanUndo()) {
+        return false;
+    }
+    const std::optional<std::filesystem::path> slot = snapshots->Undo();
+    if (!slot) {
+        TellFailure(Path(), snapshots->LastError());
+        return false;
+    }
+    return Reopen(*slot);
+}
+
+bool C_PDF_Doc::RedoDocumentEdit() {
+    if (!snapshots || !snapshots->CanRedo()) {
+        return false;
+    }
+    const std::optional<std::filesystem::path> slot = snapshots->Redo();
+    if (!slot) {
+        TellFailure(Path(), snapshots->LastError());
+        return false;
+    }
+    return Reopen(*slot);
+}
+
+bool C_PDF_Doc::OnSaveDocument(const std::filesystem::path& file) {
+    if (!snapshots) {
+        return false;
+    }
+    if (!snapshots->SaveAs(file)) {
+        TellFailure(file, snapshots->LastError());
+        return false;
+    }
+    modified = false;
+    SetPath(file);
+    SetTitle(QString::fromStdString(file.filename().string()));
+    return true;
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/view/C_DocumentSnapshots.h"
+#include "app/view/ViewerFileType.h"
+#include "platform/ui/Document.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Vantrel::Platform::PdfEdit {
+class PdfEditLibrary;
+}
+
+namespace Vantrel::QST {
+
+class C_Document;
+
+// The viewer's document: one open PDF, XPS package or raster image (every frame of a TIFF is a
+// page), read by content through the engine's document object, which the view draws, and, for
+// a PDF, loaded a second time into the PDF editing library with its snapshot ring; after an
+// edit, Undo or Redo the engine's object is read again from the snapshot. A file that cannot
+// be opened shows its reason and leaves no document. One thread.
+class C_PDF_Doc final : public Ui::Document {
+  public:
+    using AskPassword = std::function<std::optional<std::string>()>;
+
+    // The library may be null (then a PDF opens for viewing only, without snapshots).
+    C_PDF_Doc(Platform::PdfEdit::PdfEditLibrary* library, AskPassword askPassword);
+    ~C_PDF_Doc() override;
+
+    [[nodiscard]] bool OnOpenDocument(const std::filesystem::path& file) override;
+    void OnCloseDocument() override;
+
+    // The engine's document; null before a successful open.
+    [[nodiscard]] C_Document* SourceDocument() const { return sourceDocument.get(); }
+    [[nodiscard]] bool IsImageDocument() const { return fileType == ViewerFileType::Image; }
+    [[nodiscard]] ViewerFileType FileType() const { return fileType; }
+    // The file the engine's document was read from: the opened file, or the snapshot after an
+    // edit, Undo or Redo.
+    [[nodiscard]] const std::filesystem::path& CurrentFile() const { return currentFile; }
+    [[nodiscard]] C_DocumentSnapshots* Snapshots() const { return snapshots.get(); }
+
+    // After the library's document was edited: saved into the next snapshot and read again.
+    // False (the document as it was, the reason told) when either step fails.
+    bool ReloadDocumentAfterEdit();
+    bool UndoDocumentEdit();
+    bool RedoDocumentEdit();
+    // Writes the document to the file (replaced only once the new one is complete).
+    bool OnSaveDocument(const std::filesystem::path& file);
+
+    // Raised when the engine's document was replaced; the view draws again and clears it.
+    [[nodiscard]] bool ContentChanged() const { return contentChanged; }
+    void ClearContentChanged() { contentChanged = false; }
+    [[nodiscard]] bool IsModified() const { return modified; }
+
+  private:
+    bool Reopen(const std::filesystem::path& file);
+
+    Platform::PdfEdit::PdfEditLibrary* library;
+    AskPassword askPassword;
+    std::string password;
+    std::unique_ptr<C_Document> sourceDocument;
+    std::unique_ptr<C_DocumentSnapshots> snapshots;
+    std::filesystem::path currentFile;
+    ViewerFileType fileType = ViewerFileType::Pdf;
+    bool contentChanged = false;
+    bool modified = false;
+};
+
+} // namespace Vantrel::QST

@@ -1,0 +1,644 @@
+#include "app/view/C_PDF_View.h"
+
+#include "app/shell/C_Drovel_FooterBar.h"
+#include "app/shell/C_QST_Application.h"
+#include "app/shell/C_QST_Frame.h"
+#include "app/shell/MessageBoxes.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/ShellIcons.h"
+#include "app/shell/ShellStrings.h"
+#include "app/view/C_PDF_Doc.h"
+#include "app/view/C_PDF_GoToDialog.h"
+#include "app/view/ViewPrinting.h"
+#include "platform/text/Utf.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/StringTable.h"
+#include "sources/document/C_Document.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace Vantrel::QST {
+
+namespace {
+
+// The page area: paints through its view.
+class PageCanvas final : public QWidget {
+  public:
+    PageCanvas(C_PDF_View& view, QWidget* parent) : QWidget(parent), view(view) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        view.PaintCanvas(painter);
+    }
+    // The wheel over the page moves the view.
+    void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(&view, event); }
+
+  private:
+    C_PDF_View& view;
+};
+
+const QColor kGradientTop(0x38, 0xB7, 0xEA);
+const QColor kGradientBottom(0x8D, 0xCD, 0xF3);
+
+std::optional<ViewKey> KeyOf(int key) {
+    switch (key) {
+    case Qt::Key_PageUp:
+        return ViewKey::PageUp;
+    case Qt::Key_PageDown:
+        return ViewKey::PageDown;
+    case Qt::Key_Home:
+        return ViewKey::Home;
+    case Qt::Key_End:
+        return ViewKey::End;
+    case Qt::Key_Left:
+        return ViewKey::Left;
+    case Qt::Key_Right:
+        return ViewKey::Right;
+    case Qt::Key_Up:
+        return ViewKey::Up;
+    case Qt::Key_Down:
+        return ViewKey::Down;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A destination value in points; nullopt for an empty text or "null".
+std::optional<double> ValueOf(const std::u16string& text) {
+    if (text.empty() || text == u"null") {
+        return std::nullopt;
+    }
+    const std::string ascii = Platform::Utf16ToUtf8(text);
+    char* end = nullptr;
+    const double value = std::strtod(ascii.c_str(), &end);
+    if (end == ascii.c_str() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+QString SizeLabelOf(double widthPt, double heightPt) {
+    return QStringLiteral("%1 x %2 in")
+        .arg(widthPt / 72.0, 0, 'f', 2)
+        .arg(heightPt / 72.0, 0, 'f', 2);
+}
+
+C_Drovel_FooterBar* Footer() {
+    C_QST_Frame* frame = MainFrame();
+    return frame != nullptr ? &frame->Footer() : nullptr;
+}
+
+} // namespace
+
+C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
+    : Ui::View(document, parent), doc(document), canvas(new PageCanvas(*this, this)),
+      verticalBar(new QScrollBar(Qt::Vertical, this)),
+      horizontalBar(new QScrollBar(Qt::Horizontal, this)) {
+    setObjectName(QStringLiteral("C_PDF_View"));
+    setWindowIcon(ShellIcon(IconId::Document));
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(false);
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(canvas, 0, 0);
+    layout->addWidget(verticalBar, 0, 1);
+    layout->addWidget(horizontalBar, 1, 0);
+    canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    if (C_Document* source = doc.SourceDocument()) {
+        pageCount = source->PageCount();
+    }
+    scroll.scrollMax = ScrollMaxFor(pageCount);
+    verticalBar->setSingleStep(1);
+    verticalBar->setPageStep(kScrollUnitsPerPage);
+    horizontalBar->setRange(0, kHorizontalMax);
+    horizontalBar->setPageStep(1);
+    horizontalBar->hide();
+    SyncScrollBars();
+
+    // A page step of the bar moves as Page Up and Page Down do; everything else takes the
+    // bar's position.
+    connect(verticalBar, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        if (syncingBars) {
+            return;
+        }
+        if (action == QAbstractSlider::SliderPageStepAdd ||
+            action == QAbstractSlider::SliderPageStepSub) {
+            S_ViewScroll moved = scroll;
+            ApplyViewKey(moved, action == QAbstractSlider::SliderPageStepAdd ? ViewKey::PageDown
+                                                                             : ViewKey::PageUp);
+            verticalBar->setSliderPosition(moved.scrollPos);
+        }
+    });
+    connect(verticalBar, &QAbstractSlider::valueChanged, this, [this](int value) {
+        if (syncingBars || value == scroll.scrollPos) {
+            return;
+        }
+        scroll.scrollPos = value;
+        AfterMove(true);
+    });
+    connect(horizontalBar, &QAbstractSlider::valueChanged, this, [this](int value) {
+        if (syncingBars || value == scroll.hScrollPos) {
+            return;
+        }
+        scroll.hScrollPos = value;
+        AfterMove(true);
+    });
+    AddViewCommands();
+}
+
+C_PDF_View::~C_PDF_View() = default;
+
+void C_PDF_View::AddViewCommands() {
+    OnCommand(Command::kFirstPage, [this] { FirstPage(); });
+    OnCommand(Command::kPreviousPage, [this] { PreviousPage(); });
+    OnCommand(Command::kNextPage, [this] { NextPage(); });
+    OnCommand(Command::kLastPage, [this] { LastPage(); });
+    OnUpdate(Command::kLastPage, [this](Ui::CommandUpdate& update) {
+        update.Enable(scroll.scrollPos < scroll.scrollMax - (kScrollUnitsPerPage - 1));
+    });
+    OnCommand(Command::kGoToPage, [this] { OnGoToPage(); });
+    OnCommand(Command::kZoomIn, [this] { ZoomIn(); });
+    OnUpdate(Command::kZoomIn,
+             [this](Ui::CommandUpdate& update) { update.Enable(zoom.factor < kMaxZoom); });
+    OnCommand(Command::kZoomOut, [this] { ZoomOut(); });
+    OnUpdate(Command::kZoomOut,
+             [this](Ui::CommandUpdate& update) { update.Enable(zoom.factor > kMinZoom); });
+    const std::pair<std::uint32_t, ZoomMode> modes[] = {
+        {Command::kActualSize, ZoomMode::ActualSize},
+        {Command::kFitPage, ZoomMode::FitPage},
+        {Command::kFitWidth, ZoomMode::FitWidth}};
+    for (const auto& [id, mode] : modes) {
+        OnCommand(id, [this, mode] { SetZoomMode(mode); });
+        OnUpdate(id,
+                 [this, mode](Ui::CommandUpdate& update) { update.SetCheck(zoom.mode == mode); });
+    }
+    OnCommand(Command::kRotateClockwise, [this] { Rotate(90); });
+    OnCommand(Command::kRotateCounterclockwise, [this] { Rotate(-90); });
+    OnCommand(Command::kFilePrint, [this] { PrintDocumentWithDialog(*this); });
+}
+
+std::size_t C_PDF_View::PageBitmapBytes() const {
+    return pageBitmap ? pageBitmap->PixelBufferBytes() : 0;
+}
+
+QSizeF C_PDF_View::DisplayedPageSize() const {
+    double width = pageWidthPx * zoom.factor;
+    double height = pageHeightPx * zoom.factor;
+    if (rotation == 90 || rotation == 270) {
+        std::swap(width, height);
+    }
+    return {width, height};
+}
+
+void C_PDF_View::UpdateFit() {
+    const QSizeF shown = DisplayedPageSize();
+    scroll.pageTaller = shown.height() >= canvas->height();
+    scroll.pageWider = shown.width() >= canvas->width();
+    if (!scroll.pageWider) {
+        scroll.hScrollPos = kHorizontalCentre;
+    }
+    horizontalBar->setVisible(scroll.pageWider && !shown.isEmpty());
+}
+
+QPoint C_PDF_View::PageOrigin() const {
+    const QSizeF shown = DisplayedPageSize();
+    const int clientWidth = canvas->width();
+    const int clientHeight = canvas->height();
+    double offsetX = 0;
+    double offsetY = 0;
+    if (shown.height() >= clientHeight) {
+        offsetY = (10 - scroll.scrollPos % kScrollUnitsPerPage) *
+                  ((shown.height() + 10 - clientHeight) / 20.0);
+    }
+    if (shown.width() >= clientWidth) {
+        offsetX = (10 - scroll.hScrollPos) * ((shown.width() + 10 - clientWidth) / 20.0);
+    }
+    return {static_cast<int>(clientWidth / 2 - shown.width() * 0.5 + offsetX),
+            static_cast<int>(clientHeight / 2 - shown.height() * 0.5 + offsetY)};
+}
+
+bool C_PDF_View::EnsurePageDrawn() {
+    C_Document* source = doc.SourceDocument();
+    if (failed || source == nullptr || pageCount <= 0) {
+        return false;
+    }
+    if (doc.ContentChanged()) {
+        doc.ClearContentChanged();
+        pageCount = source->PageCount();
+        scroll.scrollMax = ScrollMaxFor(pageCount);
+        ClampScroll(scroll);
+        rebuildPage = true;
+    }
+    const std::int32_t page = ShownPage();
+    if (page == drawnPage && !rebuildPage && pageBitmap) {
+        return true;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        const std::optional<S_DocumentPageSize> size = source->PageSize(page);
+        if (!size) {
+            throw std::runtime_error("the page's record cannot be read");
+        }
+        // Checked before anything divides by a side.
+        if (!(size->widthPt > 0) || !(size->heightPt > 0) || !std::isfinite(size->widthPt) ||
+            !std::isfinite(size->heightPt)) {
+            throw std::runtime_error("the page has no size");
+        }
+        const double pixelsPerInch = canvas->logicalDpiX() > 0 ? canvas->logicalDpiX() : 96.0;
+        const double toPixels = pixelsPerInch / 72.0;
+        pageWidthPx = size->widthPt * toPixels;
+        pageHeightPx = size->heightPt * toPixels;
+        double fitWidth = pageWidthPx;
+        double fitHeight = pageHeightPx;
+        if (rotation == 90 || rotation == 270) {
+            std::swap(fitWidth, fitHeight);
+        }
+        double factor = FittedZoom(zoom, fitWidth, fitHeight, canvas->width(), canvas->height());
+        // The bitmap stays inside its bounds: the zoom is lowered to what fits, never below
+        // the smallest zoom (such a page is refused).
+        const double longest = std::max(pageWidthPx, pageHeightPx);
+        factor = std::min(factor, kMaxBitmapSide / longest);
+        // (A little below the limit: the drawing rounds its sides up.)
+        factor = std::min(factor, 0.995 * std::sqrt(static_cast<double>(kMaxBitmapPixels) /
+                                                    (pageWidthPx * pageHeightPx)));
+        if (factor < kMinZoom) {
+            throw std::runtime_error("the page is too large to be shown");
+        }
+        zoom.factor = factor;
+        // The old bitmap goes before the new one is made: one page bitmap at a time.
+        pageImage = QImage();
+        pageBitmap.reset();
+        pageBitmap = source->DrawPage(page, factor * toPixels);
+        if (!pageBitmap || pageBitmap->Kind() != Platform::Gfx::SurfaceKind::Pixels) {
+            throw std::runtime_error("the page was not drawn");
+        }
+        std::span<std::uint32_t> pixels = pageBitmap->PremultipliedPixels();
+        pageImage = QImage(reinterpret_cast<uchar*>(pixels.data()), pageBitmap->Width(),
+                           pageBitmap->Height(), static_cast<qsizetype>(pageBitmap->Width()) * 4,
+                           QImage::Format_ARGB32_Premultiplied);
+        sizeLabel = SizeLabelOf(size->widthPt, size->heightPt);
+    } catch (const std::exception& error) {
+        Fail(error.what());
+        return false;
+    }
+    drawnPage = page;
+    rebuildPage = false;
+    UpdateFit();
+    SyncScrollBars();
+    if (C_Drovel_FooterBar* footer = Footer(); footer != nullptr && hasFocus()) {
+        footer->SetFooterCurrentPage(page);
+    }
+    ApplyZoom(false);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    if (onPageDrawn) {
+        onPageDrawn(page, ms);
+    }
+    return true;
+}
+
+void C_PDF_View::Fail(const std::string& reason) {
+    if (failed) {
+        return;
+    }
+    failed = true;
+    pageImage = QImage();
+    pageBitmap.reset();
+    // Told after the paint that found it; then this view's tab closes.
+    QTimer::singleShot(0, this, [this, reason] {
+        std::u16string text = LoadResourceString(kStrPageNotDrawn);
+        const std::u16string what =
+            Platform::Utf8ToUtf16Replacing(doc.Path().filename().string() + ": " + reason);
+        const std::size_t mark = text.find(u"%1");
+        if (mark != std::u16string::npos) {
+            text.replace(mark, 2, what);
+        }
+        ShowErrorMessage(text);
+        if (onFailure) {
+            onFailure();
+        }
+    });
+}
+
+void C_PDF_View::PaintCanvas(QPainter& painter) {
+    const QRect client = canvas->rect();
+    QLinearGradient gradient(0, 0, 0, client.height());
+    gradient.setColorAt(0.0, kGradientTop);
+    gradient.setColorAt(1.0, kGradientBottom);
+    painter.fillRect(client, gradient);
+    if (!EnsurePageDrawn() || pageImage.isNull()) {
+        return;
+    }
+    const QSizeF shown = DisplayedPageSize();
+    const QPoint origin = PageOrigin();
+    painter.save();
+    painter.translate(origin.x() + shown.width() / 2.0, origin.y() + shown.height() / 2.0);
+    painter.rotate(rotation);
+    painter.drawImage(QPointF(-pageImage.width() / 2.0, -pageImage.height() / 2.0), pageImage);
+    painter.restore();
+    // The page size in the bottom-left corner.
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPointSizeF(9.0);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const QRect text = metrics.boundingRect(sizeLabel);
+    const QRect box(client.left() + 2, client.bottom() - text.height() - 4, text.width() + 8,
+                    text.height() + 2);
+    painter.setPen(QColor(255, 0, 0));
+    painter.setBrush(Qt::black);
+    painter.drawRect(box);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, sizeLabel);
+}
+
+void C_PDF_View::SyncScrollBars() {
+    syncingBars = true;
+    verticalBar->setRange(0, scroll.scrollMax);
+    verticalBar->setValue(scroll.scrollPos);
+    horizontalBar->setValue(scroll.hScrollPos);
+    syncingBars = false;
+}
+
+void C_PDF_View::AfterMove(bool moved) {
+    if (!moved) {
+        return;
+    }
+    ClampScroll(scroll);
+    SyncScrollBars();
+    if (C_Drovel_FooterBar* footer = Footer(); footer != nullptr) {
+        footer->SetFooterCurrentPage(ShownPage());
+    }
+    canvas->update();
+}
+
+void C_PDF_View::OnViewKey(ViewKey key) {
+    AfterMove(ApplyViewKey(scroll, key));
+}
+
+void C_PDF_View::OnWheel(std::int32_t delta) {
+    AfterMove(ApplyWheel(scroll, delta));
+}
+
+void C_PDF_View::FirstPage() {
+    AfterMove(GoToFirstPage(scroll));
+}
+void C_PDF_View::PreviousPage() {
+    AfterMove(GoToPreviousPage(scroll));
+}
+void C_PDF_View::NextPage() {
+    AfterMove(GoToNextPage(scroll));
+}
+void C_PDF_View::LastPage() {
+    AfterMove(GoToLastPage(scroll));
+}
+
+void C_PDF_View::GoToPage(std::int32_t page) {
+    if (page < 1 || page > pageCount || page == ShownPage()) {
+        return;
+    }
+    AfterMove(QST::GoToPage(scroll, page));
+}
+
+void C_PDF_View::OnGoToPage() {
+    C_PDF_GoToDialog dialog(this, pageCount);
+    Ui::RunModal(dialog);
+    if (dialog.PageNumber() != 0) {
+        GoToPage(dialog.PageNumber());
+    }
+}
+
+void C_PDF_View::GoToDestination(std::int32_t kind,
+                                 const std::array<std::u16string, 5>& values,
+                                 std::int32_t page) {
+    if (page < 1 || page > pageCount) {
+        return;
+    }
+    if (page != ShownPage()) {
+        scroll.scrollPos = ScrollOfPage(page);
+    }
+    if (kind == -1) {
+        AfterMove(true);
+        return;
+    }
+    C_Document* source = doc.SourceDocument();
+    std::optional<S_DocumentPageSize> size;
+    try {
+        size = source != nullptr ? source->PageSize(page) : std::nullopt;
+    } catch (const std::exception&) {
+        size.reset();
+    }
+    const bool sized = size && size->widthPt > 0 && size->heightPt > 0;
+    const double width = sized ? size->widthPt : 1.0;
+    const double height = sized ? size->heightPt : 1.0;
+    // A position inside the page: 0 .. 20 of its 21 positions.
+    const auto placeTop = [&](double top) {
+        const double inside = std::clamp(top, 0.0, height);
+        scroll.scrollPos = ScrollOfPage(page) + static_cast<std::int32_t>(inside * 20.0 / height);
+    };
+    const auto placeLeft = [&](double left) {
+        const double inside = std::clamp(left, 0.0, width);
+        scroll.hScrollPos = static_cast<std::int32_t>(inside * 20.0 / width);
+    };
+    switch (kind) {
+    case 0: { // XYZ
+        zoom.mode = ZoomMode::Custom;
+        if (const std::optional<double> v = ValueOf(values[4]); v && *v * 100 > 0) {
+            zoom.factor =
+                static_cast<double>(static_cast<std::int64_t>(std::min(*v, 1e3) * 10000)) / 10000.0;
+        }
+        if (sized) {
+            placeLeft(ValueOf(values[0]).value_or(0.0));
+            placeTop(ValueOf(values[3]).value_or(0.0));
+        }
+        break;
+    }
+    case 2:
+        zoom.mode = ZoomMode::FitPage;
+        break;
+    case 4: { // FitR
+        zoom.mode = ZoomMode::Custom;
+        if (sized) {
+            const double l = std::max(0.0, ValueOf(values[0]).value_or(0.0));
+            const double b = std::max(0.0, ValueOf(values[1]).value_or(0.0));
+            const double r = std::max(0.0, ValueOf(values[2]).value_or(0.0));
+            const double t = std::max(0.0, ValueOf(values[3]).value_or(0.0));
+            const double z = std::min(std::abs(r - l) / width, std::abs(b - t) / height);
+            if (z * 100 > 0) {
+                zoom.factor =
+                    static_cast<double>(static_cast<std::int64_t>(std::min(z, 1e3) * 10000)) /
+                    10000.0;
+            }
+            placeLeft(l);
+            placeTop(std::min(t, b));
+        }
+        break;
+    }
+    case 3:
+    case 6:
+        zoom.mode = ZoomMode::FitWidth;
+        if (sized) {
+            placeTop(ValueOf(values[3]).value_or(0.0));
+        }
+        break;
+    default:
+        zoom.mode = ZoomMode::Custom;
+        break;
+    }
+    ClampScroll(scroll);
+    AfterMove(true);
+    ApplyZoom(true);
+}
+
+void C_PDF_View::GoToTarget(const S_DocumentTarget& target) {
+    if (target.pageNumber < 1) {
+        return;
+    }
+    if (!target.position) {
+        GoToDestination(-1, {}, target.pageNumber);
+        return;
+    }
+    std::array<std::u16string, 5> values;
+    values[0] = Platform::Utf8ToUtf16Replacing(std::to_string(target.position->x));
+    values[3] = Platform::Utf8ToUtf16Replacing(std::to_string(target.position->y));
+    // The zoom the view has stays (no zoom value), as the mode does.
+    const S_Zoom kept = zoom;
+    GoToDestination(0, values, target.pageNumber);
+    if (zoom.mode != kept.mode) {
+        zoom.mode = kept.mode;
+        ApplyZoom(true);
+    }
+}
+
+S_ZoomNames C_PDF_View::ZoomNames() {
+    return {{LoadResourceString(kStrActualSize), u"ActualSize", u"Actual"},
+            {LoadResourceString(kStrFitPage), u"FitPage", u"Page"},
+            {LoadResourceString(kStrFitWidth), u"FitWidth", u"Width"}};
+}
+
+void C_PDF_View::ZoomIn() {
+    if (const std::optional<double> next = NextZoomIn(zoom.factor)) {
+        zoom = {ZoomMode::Custom, *next};
+        ApplyZoom(true);
+    }
+}
+
+void C_PDF_View::ZoomOut() {
+    if (const std::optional<double> next = NextZoomOut(zoom.factor)) {
+        zoom = {ZoomMode::Custom, *next};
+        ApplyZoom(true);
+    }
+}
+
+void C_PDF_View::SetZoomMode(ZoomMode mode) {
+    zoom.mode = mode;
+    if (mode == ZoomMode::ActualSize) {
+        zoom.factor = 1.0;
+    }
+    ApplyZoom(true);
+}
+
+void C_PDF_View::SetZoomFromText(std::u16string_view text) {
+    const S_Zoom asked = ZoomFromText(text, ZoomNames(), zoom);
+    if (asked.mode == ZoomMode::ActualSize && zoom.mode == ZoomMode::ActualSize) {
+        return;
+    }
+    zoom = asked;
+    ApplyZoom(true);
+    setFocus();
+}
+
+void C_PDF_View::ApplyZoom(bool rebuild) {
+    if (rebuild) {
+        rebuildPage = true;
+        canvas->update();
+    }
+    C_Drovel_FooterBar* footer = Footer();
+    if (footer == nullptr) {
+        return;
+    }
+    footer->SetZoom(zoom.factor);
+    footer->SetFooterZoomText(Ui::ToQString(ZoomText(zoom, ZoomNames())));
+    footer->SetFooterPageCount(pageCount);
+    footer->SetFooterCurrentPage(ShownPage());
+}
+
+void C_PDF_View::Rotate(std::int32_t degrees) {
+    rotation = ((rotation + degrees) % 360 + 360) % 360;
+    rebuildPage = true;
+    canvas->update();
+}
+
+void C_PDF_View::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool control = (modifiers & Qt::ControlModifier) != 0;
+    const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+    const int key = event->key();
+    if (control && (key == Qt::Key_Plus || key == Qt::Key_Equal)) {
+        ZoomIn();
+    } else if (control && key == Qt::Key_Minus) {
+        ZoomOut();
+    } else if (control && shift && key == Qt::Key_PageUp) {
+        FirstPage();
+    } else if (control && shift && key == Qt::Key_PageDown) {
+        LastPage();
+    } else if (control && key == Qt::Key_Left) {
+        PreviousPage();
+    } else if (control && key == Qt::Key_Right) {
+        NextPage();
+    } else if (control && key == Qt::Key_N) {
+        OnGoToPage();
+    } else if (control && key == Qt::Key_P) {
+        PrintDocumentWithDialog(*this);
+    } else if (control && key == Qt::Key_S) {
+        SetZoomMode(ZoomMode::ActualSize);
+    } else if (const std::optional<ViewKey> viewKey = KeyOf(key); viewKey && !control) {
+        OnViewKey(*viewKey);
+    } else {
+        Ui::View::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void C_PDF_View::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0 && event->angleDelta().x() != 0) {
+        event->ignore();
+        return;
+    }
+    OnWheel(delta);
+    event->accept();
+}
+
+void C_PDF_View::resizeEvent(QResizeEvent* event) {
+    Ui::View::resizeEvent(event);
+    if (zoom.mode == ZoomMode::FitPage || zoom.mode == ZoomMode::FitWidth) {
+        rebuildPage = true;
+    }
+    UpdateFit();
+}
+
+void C_PDF_View::focusInEvent(QFocusEvent* event) {
+    Ui::View::focusInEvent(event);
+    ApplyZoom(false);
+}
+
+} // namespace Vantrel::QST

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "app/view/ViewScroll.h"
+#include "app/view/ViewZoom.h"
+#include "platform/gfx/DeviceContext.h"
+#include "platform/ui/View.h"
+
+#include <QImage>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class QScrollBar;
+
+namespace Vantrel::QST {
+
+class C_PDF_Doc;
+struct S_DocumentTarget;
+
+// The page view of one document: one page at a time, centred over a blue gradient, at a zoom
+// from 5 % to 400 % in one of four modes, turned by the view's rotation. The page is drawn by
+// the engine into one off-screen pixel surface of the graphics layer, shown through a QImage
+// over the same pixels (no copy), and drawn again only when the page, the zoom, the rotation,
+// the window size or the document's content changes; at most that one page bitmap is kept
+// whatever the document's length, and its size is bounded. Scrolling follows the scroll
+// geometry of ViewScroll.h (keys, wheel, scroll bars, page commands, destinations); the footer
+// shows the page, the count and the zoom. A page that cannot be drawn shows its reason and
+// closes this view's tab (through `onFailure`), leaving the other tabs. One thread.
+class C_PDF_View final : public Ui::View {
+  public:
+    // The longest side and the pixel count one page bitmap may have.
+    static constexpr int kMaxBitmapSide = 16384;
+    static constexpr std::int64_t kMaxBitmapPixels = std::int64_t{48} << 20;
+
+    explicit C_PDF_View(C_PDF_Doc& document, QWidget* parent = nullptr);
+    ~C_PDF_View() override;
+
+    [[nodiscard]] C_PDF_Doc& Doc() const { return doc; }
+    [[nodiscard]] const S_ViewScroll& Scroll() const { return scroll; }
+    [[nodiscard]] S_Zoom Zoom() const { return zoom; }
+    // The page the scroll position shows, and the page the bitmap holds (0 before a drawing).
+    [[nodiscard]] std::int32_t ShownPage() const { return PageOfScroll(scroll.scrollPos); }
+    [[nodiscard]] std::int32_t DrawnPage() const { return drawnPage; }
+    [[nodiscard]] std::int32_t PageCount() const { return pageCount; }
+    [[nodiscard]] std::int32_t Rotation() const { return rotation; }
+    // The page bitmap as shown (its pixels are the graphics layer's surface); null before.
+    [[nodiscard]] const QImage& PageImage() const { return pageImage; }
+    [[nodiscard]] std::size_t PageBitmapBytes() const;
+    [[nodiscard]] QScrollBar& VerticalBar() const { return *verticalBar; }
+    [[nodiscard]] QScrollBar& HorizontalBar() const { return *horizontalBar; }
+    [[nodiscard]] QWidget& Canvas() const { return *canvas; }
+
+    // Draws the shown page now when it needs drawing (what the next paint would do); false
+    // when the page could not be drawn.
+    bool EnsurePageDrawn();
+
+    // Navigation.
+    void OnViewKey(ViewKey key);
+    void OnWheel(std::int32_t delta);
+    void FirstPage();
+    void PreviousPage();
+    void NextPage();
+    void LastPage();
+    // Shows the top of the page (1-based); nothing for a page outside the document.
+    void GoToPage(std::int32_t page);
+    // The Go To Page dialog, then the jump.
+    void OnGoToPage();
+    // A destination of a PDF action: its kind (-1 page only, 0 XYZ, 2 Fit, 3 FitH, 4 FitR,
+    // 5, 6 FitBH), its left, bottom, right, top and zoom as texts, in display points (top
+    // measured from the page's top edge), and the page.
+    void GoToDestination(std::int32_t kind,
+                         const std::array<std::u16string, 5>& values,
+                         std::int32_t page);
+    // An outline entry's or a link's target (display points): its page, and the point shown
+    // at the top-left corner when it gives one (kept inside the page).
+    void GoToTarget(const S_DocumentTarget& target);
+
+    // Zoom.
+    void ZoomIn();
+    void ZoomOut();
+    void SetZoomMode(ZoomMode mode);
+    void SetZoomFromText(std::u16string_view text);
+    // Tells the footer the zoom, page and count; with `rebuild` the page is drawn again.
+    void ApplyZoom(bool rebuild);
+    [[nodiscard]] static S_ZoomNames ZoomNames();
+
+    // Rotation by quarter turns (clockwise positive).
+    void Rotate(std::int32_t degrees);
+
+    // Told after each page drawing: the page and the milliseconds it took.
+    std::function<void(std::int32_t page, double ms)> onPageDrawn;
+    // Told once when a page cannot be drawn (after its message): the tab closes.
+    std::function<void()> onFailure;
+
+    // Paints the canvas (the page area beside the scroll bars).
+    void PaintCanvas(QPainter& painter);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+  private:
+    void AddViewCommands();
+    void AfterMove(bool moved);
+    void SyncScrollBars();
+    void UpdateFit();
+    void Fail(const std::string& reason);
+    [[nodiscard]] QSizeF DisplayedPageSize() const;
+    [[nodiscard]] QPoint PageOrigin() const;
+
+    C_PDF_Doc& doc;
+    QWidget* canvas;
+    QScrollBar* verticalBar;
+    QScrollBar* horizontalBar;
+    S_ViewScroll scroll;
+    S_Zoom zoom;
+    std::int32_t pageCount = 0;
+    std::int32_t rotation = 0;
+    // The page as last drawn: its sides in pixels at zoom 1 (page rotation applied, not the
+    // view's) and the drawing.
+    double pageWidthPx = 0;
+    double pageHeightPx = 0;
+    std::int32_t drawnPage = 0;
+    std::optional<Platform::Gfx::DeviceContext> pageBitmap;
+    QImage pageImage;
+    QString sizeLabel;
+    bool rebuildPage = false;
+    bool failed = false;
+    bool syncingBars = false;
+};
+
+} // namespace Vantrel::QST
