@@ -18,8 +18,8 @@ class RecordingSplash final : public ISplashWindow {
 
 class SplashUi final : public ICreatorUi {
   public:
-    CError ShowSaveAsDialog(Common::NativeWindow, std::u16string&, KRD::IOptions&,
-                            COptions&) override {
+    CError
+    ShowSaveAsDialog(Common::NativeWindow, std::u16string&, KRD::IOptions&, COptions&) override {
         return {};
     }
     ReplaceChoice ConfirmReplace(Common::NativeWindow, std::u16string_view) override {
@@ -59,8 +59,8 @@ TEST(CProgressListenerTest, StagesBecomeTextsForTheWindowAndTheCaller) {
         progress.OnProgress(nullptr, 18);
     }
     EXPECT_EQ(ui.shown, (std::vector<std::u16string>{u"Creating PDF file...", u""}));
-    EXPECT_EQ(caller.heard, (std::vector<std::optional<std::u16string>>{
-                                u"Creating PDF file...", std::nullopt}));
+    EXPECT_EQ(caller.heard,
+              (std::vector<std::optional<std::u16string>>{u"Creating PDF file...", std::nullopt}));
     // Without the window the caller still hears every stage.
     CProgressListener quiet(ui, nullptr, false, &caller);
     EXPECT_FALSE(quiet.HasWindow());
