@@ -111,7 +111,7 @@ CError CZAROdadazo::GSPerformCreation(const std::filesystem::path& psFile,
         made.Add(messages);
         Platform::Process::S_ChildRequest request;
         request.program = ghostscriptPath;
-        request.arguments = {"@" + argumentFile.string()};
+        request.arguments = {std::string("@").append(argumentFile.string())};
         request.outputFile = messages;
         request.timeout = GhostscriptTimeout();
         request.abortEvent = AbortEventOrNull();

@@ -5,6 +5,7 @@
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/C_PDF_PageAnnotations.h"
 #include "pdf/reader/C_PDF_Resources.h"
+#include "pdf/reader/S_PDF_ResourceKey.h"
 
 #include <algorithm>
 #include <array>
@@ -270,8 +271,7 @@ C_PDF_PageTree::GetPage(std::int32_t pageNumber, bool loadContents, bool withRes
     }
     C_PDF_PageTreeNode_or_Page* page = pages[static_cast<std::size_t>(pageNumber - 1)];
     if (withResources && page->Resources() == nullptr) {
-        const std::string place =
-            "P" + std::to_string(page->objectNumber) + "." + std::to_string(page->generation);
+        const std::string place = ObjectPlace('P', page->objectNumber, page->generation);
         page->SetOwnedResources(
             std::make_unique<C_PDF_Resources>(page->resourcesValue.get(), resolver, caches, place));
     }

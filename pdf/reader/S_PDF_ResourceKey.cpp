@@ -2,14 +2,15 @@
 
 namespace Vantrel::QST {
 
-namespace {
-
-std::string ReferencePlace(const S_PDF_Object& reference) {
-    return "R" + std::to_string(reference.objectNumber) + "." +
-           std::to_string(reference.generation);
+std::string ObjectPlace(char kind, std::int32_t objectNumber, std::int32_t generation) {
+    // Appended piece by piece: a literal joined to a temporary string trips GCC 12's overlap
+    // warning in optimised builds.
+    std::string place(1, kind);
+    place += std::to_string(objectNumber);
+    place += '.';
+    place += std::to_string(generation);
+    return place;
 }
-
-} // namespace
 
 S_PDF_ResourceKey S_PDF_ResourceKey::For(const S_PDF_Object* value,
                                          std::string_view container,
@@ -27,7 +28,7 @@ std::string S_PDF_ResourceKey::ContainerPlace(const S_PDF_Object* value,
                                               std::string_view parentPlace,
                                               std::string_view key) {
     if (value != nullptr && value->Is(PdfType::Reference)) {
-        return ReferencePlace(*value);
+        return ObjectPlace('R', value->objectNumber, value->generation);
     }
     std::string place(parentPlace);
     place += '/';

@@ -32,6 +32,12 @@ struct S_PDF_ResourceKey {
     ContainerPlace(const S_PDF_Object* value, std::string_view parentPlace, std::string_view key);
 };
 
+// The place of an object known by its numbers: a letter for what it is to its user (P a page,
+// X an XObject, F a font, T a pattern, S a shading, R a referenced dictionary), then the
+// object number and generation ("X12.0").
+[[nodiscard]] std::string
+ObjectPlace(char kind, std::int32_t objectNumber, std::int32_t generation);
+
 struct S_PDF_ResourceKeyHash {
     std::size_t operator()(const S_PDF_ResourceKey& key) const noexcept {
         const std::size_t numbers =

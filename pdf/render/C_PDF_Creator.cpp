@@ -2,6 +2,7 @@
 
 #include "pdf/reader/C_PDF_ContentPieces.h"
 #include "pdf/reader/C_PDF_Document.h"
+#include "pdf/reader/S_PDF_ResourceKey.h"
 #include "pdf/render/C_PDF_ContentParser.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
 
@@ -48,9 +49,9 @@ C_PDF_Creator::ParsePage(C_PDF_PageTreeNode_or_Page& page) {
         return parsed;
     }
     auto* caches = dynamic_cast<C_PDF_Global_Resources*>(pdfDocument.Caches());
-    C_PDF_ContentParser parser(
-        pdfDocument.Limits(), &pdfDocument.Resolver(), caches, page.Resources(),
-        "P" + std::to_string(page.objectNumber) + "." + std::to_string(page.generation));
+    C_PDF_ContentParser parser(pdfDocument.Limits(), &pdfDocument.Resolver(), caches,
+                               page.Resources(),
+                               ObjectPlace('P', page.objectNumber, page.generation));
     parsed->operators =
         parser.Parse([&](std::vector<std::uint8_t>& window) { return pieces->Next(window); });
     return parsed;

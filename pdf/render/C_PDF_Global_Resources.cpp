@@ -2,6 +2,7 @@
 
 #include "common/CheckedMath.h"
 #include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/reader/S_PDF_ResourceKey.h"
 #include "pdf/render/fonts/S_FixedPosSize_FontTable.h"
 #include "platform/fonts/FontconfigCatalog.h"
 
@@ -218,9 +219,8 @@ void C_PDF_Global_Resources::ReadTilingPattern(C_PDF_TilingPattern& pattern,
     pattern.SetBBox(resolver.Resolve(stream.Lookup("BBox")).get());
     pattern.SetStep(resolver.Resolve(stream.Lookup("XStep"))->GetNumber(),
                     resolver.Resolve(stream.Lookup("YStep"))->GetNumber());
-    const std::string place = key.place.empty() ? "T" + std::to_string(key.objectNumber) + "." +
-                                                      std::to_string(key.generation)
-                                                : key.place + "/T";
+    const std::string place =
+        key.place.empty() ? ObjectPlace('T', key.objectNumber, key.generation) : key.place + "/T";
     pattern.SetResources(stream.Lookup("Resources"), resolver, *this, place);
     if (!stream.Is(PdfType::Stream)) {
         Warn("a tiling pattern has no content stream and paints nothing");
@@ -234,9 +234,8 @@ void C_PDF_Global_Resources::ReadTilingPattern(C_PDF_TilingPattern& pattern,
 void C_PDF_Global_Resources::ReadShadingPattern(C_PDF_ShadingPattern& pattern,
                                                 const S_PDF_Object& dictionary,
                                                 const S_PDF_ResourceKey& key) {
-    const std::string place = key.place.empty() ? "S" + std::to_string(key.objectNumber) + "." +
-                                                      std::to_string(key.generation)
-                                                : key.place + "/S";
+    const std::string place =
+        key.place.empty() ? ObjectPlace('S', key.objectNumber, key.generation) : key.place + "/S";
     const S_PDF_Object* shadingValue = dictionary.Lookup("Shading");
     C_PDF_Shading* shading =
         shadingValue != nullptr

@@ -1,6 +1,7 @@
 #include "pdf/render/C_PDF_XObjectCache.h"
 
 #include "pdf/reader/C_PDF_ObjectResolver.h"
+#include "pdf/reader/S_PDF_ResourceKey.h"
 #include "pdf/render/C_PDF_ContentParser.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
 #include "platform/gfx/Bitmap.h"
@@ -142,8 +143,8 @@ void C_PDF_XObjectCache::ReadImageFields(S_PDF_XObject& record) {
     if (const S_PDF_Object* bits = dictionary.Lookup("BitsPerComponent")) {
         record.bitsPerComponent = ReadDimension(resolver, bits);
     }
-    const std::string place = "X" + std::to_string(record.objectNumber) + "." +
-                              std::to_string(record.generation) + "/ColorSpace";
+    const std::string place =
+        ObjectPlace('X', record.objectNumber, record.generation) + "/ColorSpace";
     record.colorSpace =
         owner.FindImageColorSpace(dictionary.Lookup("ColorSpace"), record.resources, place);
     ReadMasks(record);
@@ -211,8 +212,7 @@ void C_PDF_XObjectCache::ReadFormFields(S_PDF_XObject& record) {
                                 "its own content");
     }
     if (const S_PDF_Object* resources = dictionary.Lookup("Resources")) {
-        const std::string place =
-            "X" + std::to_string(record.objectNumber) + "." + std::to_string(record.generation);
+        const std::string place = ObjectPlace('X', record.objectNumber, record.generation);
         record.ownedResources =
             std::make_unique<C_PDF_Resources>(resources, resolver, &owner, place);
         record.resources = record.ownedResources.get();
@@ -278,8 +278,7 @@ void C_PDF_XObjectCache::KeepBitmap(S_PDF_XObject& record,
 
 void C_PDF_XObjectCache::ParseForm(S_PDF_XObject& record) {
     Decode(record);
-    const std::string place =
-        "X" + std::to_string(record.objectNumber) + "." + std::to_string(record.generation);
+    const std::string place = ObjectPlace('X', record.objectNumber, record.generation);
     C_PDF_ContentParser parser(owner.Document().Limits(), &owner.Resolver(), &owner,
                                record.resources, place);
     record.operators = parser.Parse(record.decoded);

@@ -52,8 +52,11 @@ std::unique_ptr<TemporaryFile> TemporaryFile::CreateBeside(const std::filesystem
     std::mt19937 generator(seed());
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::filesystem::path candidate =
-            folder / ("." + target.filename().string() + "." + RandomSuffix(generator) + ".tmp");
+        std::filesystem::path candidate = folder / std::string(".")
+                                                       .append(target.filename().string())
+                                                       .append(".")
+                                                       .append(RandomSuffix(generator))
+                                                       .append(".tmp");
         // Mode 0666 so the umask applies, as for any new file.
         const int fd =
             ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);

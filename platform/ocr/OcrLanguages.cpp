@@ -103,7 +103,7 @@ OcrLanguageChoice ChooseOcrLanguages(std::string_view list,
         more = end != std::string_view::npos;
         list = more ? list.substr(end + 1) : std::string_view{};
         if (!IsPlainName(name)) {
-            choice.message = "'" + std::string(name) + "' is not an OCR language name";
+            choice.message = std::string("'").append(name) + "' is not an OCR language name";
             return choice;
         }
         const std::string_view engine = EngineLanguageName(name);

@@ -81,7 +81,7 @@ std::string AddPageResource(PdfEditDocument& document,
     resources.replaceKey(category, group);
     int suffix = 1;
     const std::string name =
-        resources.getUniqueResourceName(std::string("/") + std::string(prefix), suffix);
+        resources.getUniqueResourceName(std::string("/").append(prefix), suffix);
     group.replaceKey(name, object);
     return name;
 }

@@ -176,7 +176,7 @@ S_ChildResult RunChild(const S_ChildRequest& request) {
     S_ChildResult result;
     const std::optional<std::filesystem::path> program = ResolveProgram(request.program);
     if (!program) {
-        result.error = "'" + request.program.string() + "' was not found";
+        result.error = std::string("'").append(request.program.string()) + "' was not found";
         return result;
     }
     std::vector<std::string> argumentStrings{program->string()};

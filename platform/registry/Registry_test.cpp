@@ -399,7 +399,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
                                           KEY_ALL_ACCESS, &key) != ERROR_SUCCESS;
             for (int i = 0; i < kValuesPerProcess; ++i) {
                 const std::u16string name =
-                    std::u16string(1, prefix) + Utf8ToUtf16Replacing(std::to_string(i));
+                    std::u16string(1, prefix).append(Utf8ToUtf16Replacing(std::to_string(i)));
                 const Bytes data{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 0,
                                  0};
                 failures += RegSetValueEx(key, name, REG_DWORD, data) != ERROR_SUCCESS;
@@ -420,7 +420,7 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
     for (const char16_t prefix : {u'a', u'b'}) {
         for (int i = 0; i < kValuesPerProcess; ++i) {
             const std::u16string name =
-                std::u16string(1, prefix) + Utf8ToUtf16Replacing(std::to_string(i));
+                std::u16string(1, prefix).append(Utf8ToUtf16Replacing(std::to_string(i)));
             std::array<std::uint8_t, 4> data{};
             std::uint32_t size = 0;
             found += RegQueryValueEx(key, name, nullptr, data, &size) == ERROR_SUCCESS &&

@@ -40,7 +40,7 @@ TEST(XmlTextTest, EscapesAsEachDocumentAsks) {
         SCOPED_TRACE(c.name);
         std::string out = "<";
         AppendXmlText(out, c.text, c.escaping);
-        EXPECT_EQ(out, "<" + std::string(c.expected));
+        EXPECT_EQ(out, std::string("<").append(c.expected));
     }
     EXPECT_EQ(OdfXmlText(u"\"x'\t"), "&quot;x'\t");
 }

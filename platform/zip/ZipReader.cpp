@@ -82,7 +82,7 @@ class CurrentEntryGuard {
 };
 
 std::string Quoted(std::string_view name) {
-    return "\"" + std::string(name) + "\"";
+    return std::string("\"").append(name).append("\"");
 }
 
 std::string UnzError(int code) {

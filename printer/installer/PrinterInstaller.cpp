@@ -58,7 +58,8 @@ int CopyBackend(const std::filesystem::path& source, const std::filesystem::path
     }
     std::filesystem::path temporary;
     try {
-        temporary = Common::MakeTempFile(target.parent_path(), "." + target.filename().string());
+        temporary = Common::MakeTempFile(target.parent_path(),
+                                         std::string(".").append(target.filename().string()));
     } catch (const std::system_error& e) {
         return e.code().value();
     }

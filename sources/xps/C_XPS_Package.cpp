@@ -125,7 +125,7 @@ std::string C_XPS_Package::ReadPart(std::string_view partName, std::uint64_t max
     }
     // An interleaved part: its pieces in order, up to the last one (or the first gap).
     for (std::size_t n = 0; n < limits.maxPieces; ++n) {
-        const std::string number = "[" + std::to_string(n) + "]";
+        const std::string number = std::string("[").append(std::to_string(n)).append("]");
         if (auto piece = FindCaseless(*file, number + ".piece", limits.maxEntries)) {
             ReadFileInto(*piece, partName, maxBytes, bytes);
             continue;

@@ -35,8 +35,11 @@ constexpr std::uint8_t kConversionMode = 1;
 std::string NamedObjects(std::size_t count) {
     std::string names;
     for (std::size_t i = 0; i < count; ++i) {
-        names += "/" + std::string(1, static_cast<char>('A' + i)) + " " +
-                 std::to_string(kFirstObject + static_cast<int>(i)) + " 0 R ";
+        names += '/';
+        names += static_cast<char>('A' + i);
+        names += ' ';
+        names += std::to_string(kFirstObject + static_cast<int>(i));
+        names += " 0 R ";
     }
     return names;
 }

@@ -47,7 +47,7 @@ TEST(ProbeItemLineTest, QuotesEscapesAndEncodesText) {
          "\"a\xC3\xA9\xF0\x9D\x90\x80"
          "b\\\\\xE2\x82\xAC\""},
         {"LoneHalvesBetweenAscii",
-         u"x" + std::u16string(1, char16_t{0xDC00}) + u"y" + std::u16string(1, char16_t{0xD800}),
+         std::u16string(u"x").append(1, char16_t{0xDC00}).append(u"y").append(1, char16_t{0xD800}),
          "\"x\xEF\xBF\xBDy\xEF\xBF\xBD\""},
         {"HighThenAsciiIsNoPair", std::u16string{char16_t{0xD835}, u'A', char16_t{0xDC00}},
          "\"\xEF\xBF\xBD"

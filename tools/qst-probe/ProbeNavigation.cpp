@@ -34,9 +34,11 @@ std::string ActionText(const QST::S_PDF_Action& action, const QST::C_PDF_Documen
         return action.uri;
     }
     if (kind == "GoToR") {
-        std::string text = "file " + (action.file ? LineText(*action.file) : std::string("?"));
+        std::string text = "file ";
+        text += action.file ? LineText(*action.file) : std::string("?");
         if (action.destination && !action.destination->IsEmpty()) {
-            text += " " + PageText(*action.destination, document);
+            text += ' ';
+            text += PageText(*action.destination, document);
         }
         return text;
     }

@@ -42,7 +42,7 @@ std::string ValueText(const QST::S_PDF_Object* value) {
     case QST::PdfType::String:
         return LineText(QST::DecodePdfTextString(value->Payload()));
     case QST::PdfType::Name:
-        return "/" + std::string(value->Text());
+        return std::string("/").append(value->Text());
     case QST::PdfType::Array: {
         std::string text;
         for (const auto* element = value->firstChild.get(); element;

@@ -115,7 +115,8 @@ int RunFontsVerb(std::span<const std::string> args) {
     for (std::int32_t page = 1; page <= document.pageCount; ++page) {
         const C_PDF_PageTreeNode_or_Page* record = document.GetPage(page, 0);
         if (record != nullptr && record->resourcesValue) {
-            lister.ListResources(record->resourcesValue.get(), "P" + std::to_string(page), 0);
+            lister.ListResources(record->resourcesValue.get(),
+                                 std::string("P").append(std::to_string(page)), 0);
         }
     }
     return kExitOk;

@@ -37,7 +37,8 @@ class C_PendingFile {
     explicit C_PendingFile(const std::filesystem::path& target) {
         const std::filesystem::path folder =
             target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-        path = Common::MakeTempFile(folder, "." + target.filename().string() + ".");
+        path = Common::MakeTempFile(
+            folder, std::string(".").append(target.filename().string()).append("."));
         fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
         if (fd < 0) {
             const int error = errno;

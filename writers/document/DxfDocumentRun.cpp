@@ -2,6 +2,7 @@
 
 #include "common/CheckedMath.h"
 #include "common/MessageCatalogue.h"
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
@@ -12,7 +13,6 @@
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_PathRecord.h"
 #include "convert/model/ScopedSwitch.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "platform/files/TemporaryFile.h"
 #include "platform/fonts/FontconfigCatalog.h"
 #include "platform/text/Utf.h"

@@ -18,7 +18,8 @@ std::filesystem::path DxfPageFileName(const std::filesystem::path& target,
     const bool dwg = dxfKind == 3 || dxfKind == 4;
     const std::string extension = hasExtension && !dwg ? name.substr(dot + 1) : "dxf";
     if (multiPage) {
-        base += "_" + std::to_string(pageNumber);
+        base += '_';
+        base += std::to_string(pageNumber);
     }
     return target.parent_path() / (base + "." + extension);
 }

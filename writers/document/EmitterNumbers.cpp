@@ -1,10 +1,10 @@
 #include "writers/document/EmitterNumbers.h"
 
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/ConversionOptions.h"
 #include "convert/model/IFontTable.h"
 #include "convert/model/NumberRecognition.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/C_OdtRunFormatter.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/CharFit.h"

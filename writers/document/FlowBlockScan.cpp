@@ -1,10 +1,10 @@
 #include "writers/document/FlowBlockScan.h"
 
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/DetectHyperlink.h"
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/IsListMarkerItem.h"
 #include "writers/document/S_EmitterContext.h"
 #include "writers/document/TextItemFields.h"

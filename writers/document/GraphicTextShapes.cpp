@@ -1,9 +1,9 @@
 #include "writers/document/GraphicTextShapes.h"
 
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/TurnedTextItems.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_OdtRunFormatter.h"
 #include "writers/document/EmitterNumbers.h"

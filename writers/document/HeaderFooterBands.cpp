@@ -1,7 +1,7 @@
 #include "writers/document/HeaderFooterBands.h"
 
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/ConversionOptions.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/EmitterNumbers.h"
 #include "writers/document/RtfTextShapes.h"

@@ -1,10 +1,10 @@
 #include "writers/document/WriteFrameBlock.h"
 
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_BoundsTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"

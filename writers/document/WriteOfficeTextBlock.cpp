@@ -1,7 +1,7 @@
 #include "writers/document/WriteOfficeTextBlock.h"
 
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/EmitterNumbers.h"
 #include "writers/document/OfficeDocumentRun.h"
 #include "writers/document/OfficeTextFrames.h"

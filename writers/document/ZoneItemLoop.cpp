@@ -1,5 +1,5 @@
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "writers/document/C_OdtDocument.h"
 #include "writers/document/C_RtfOutput.h"
 #include "writers/document/C_RunFormatter.h"

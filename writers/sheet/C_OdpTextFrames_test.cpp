@@ -1,8 +1,8 @@
 #include "writers/sheet/C_OdpTextFrames.h"
 
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/testing/TextItemFixture.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "platform/fonts/FontconfigCatalog.h"
 #include "writers/document/testing/FakeFonts.h"
 #include "writers/sheet/C_OdpTextStyles.h"

@@ -1,9 +1,9 @@
 #include "writers/sheet/C_OdpTextStyles.h"
 
+#include "convert/measure/C_TextMeasure.h"
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
-#include "pdf/render/fonts/C_TextMeasure.h"
 #include "platform/text/XmlText.h"
 #include "writers/sheet/OdpLengths.h"
 #include "writers/sheet/OdpTextFit.h"
@@ -52,7 +52,7 @@ C_OdpTextStyles::C_OdpTextStyles(const IFontTable& fonts,
     : fonts(fonts), measure(measure), conventions(conventions), styleText(styleText) {}
 
 std::string C_OdpTextStyles::TextStyleName(std::int32_t fontId) {
-    return "T" + std::to_string(fontId);
+    return std::string("T").append(std::to_string(fontId));
 }
 
 double C_OdpTextStyles::CharacterFontSize(const S_FixedPosSize_TextItem& item,

@@ -242,7 +242,7 @@ bool C_SpreadsheetSession::WriteFileCell(const S_FixedPosSize_TextItem& item,
     if (item.styleRunCount > 0) {
         // Raised or lowered characters (a footnote mark after a figure) would change the
         // number they follow: the cell keeps the text as it reads.
-        cell.format = u"@";
+        cell.format = std::u16string(u"@");
     }
     if (cell.format.find(u'%', 1) != std::u16string::npos) {
         cell.text = PercentTextToFraction(cell.format, cell.text);
@@ -258,7 +258,7 @@ void C_SpreadsheetSession::WriteNote(ExcelSheet& sheet,
     note.row = row;
     note.column = 1;
     note.text = std::move(text);
-    note.format = u"@";
+    note.format = std::u16string(u"@");
     note.sizeValue = size;
     static_cast<void>(AddSpreadsheetCell(sheet, note, {}));
 }

@@ -27,9 +27,12 @@ bool Exists(const std::filesystem::path& path) {
 // the run's temporaries, which a stopped run removes.
 std::filesystem::path
 MakeFolderBeside(const std::filesystem::path& near, bool listed, std::string& why) {
-    std::string pattern = (near.parent_path() / ("." + near.filename().string() + ".p" +
-                                                 std::to_string(::getpid()) + "-XXXXXX"))
-                              .string();
+    std::string name(".");
+    name += near.filename().string();
+    name += ".p";
+    name += std::to_string(::getpid());
+    name += "-XXXXXX";
+    std::string pattern = (near.parent_path() / name).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
         why = "the folder beside " + near.string() + " cannot be made: " + std::strerror(errno);
         return {};

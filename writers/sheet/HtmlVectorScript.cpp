@@ -83,7 +83,10 @@ void WriteLine(std::string& out, const S_HtmlPathRecord& r) {
 std::string Joined(const std::vector<std::int32_t>& values) {
     std::string out;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        out += (i == 0 ? "" : ",") + Int(values[i]);
+        if (i > 0) {
+            out += ',';
+        }
+        out += Int(values[i]);
     }
     return out;
 }

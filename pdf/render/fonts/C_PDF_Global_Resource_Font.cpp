@@ -2,6 +2,7 @@
 
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/PdfValueFingerprint.h"
+#include "pdf/reader/S_PDF_ResourceKey.h"
 #include "pdf/render/fonts/FontEncodingReader.h"
 #include "pdf/render/fonts/FontGlyphLookup.h"
 #include "pdf/render/fonts/LoadCMaps.h"
@@ -346,9 +347,8 @@ void C_PDF_Global_Resource_Font::ReadType3(S_FixedPosSize_Font& font,
         }
     }
     if (const S_PDF_Object* own = dictionary.Lookup("Resources")) {
-        const std::string parent = key.place.empty() ? "F" + std::to_string(key.objectNumber) +
-                                                           "." + std::to_string(key.generation)
-                                                     : key.place;
+        const std::string parent =
+            key.place.empty() ? ObjectPlace('F', key.objectNumber, key.generation) : key.place;
         const std::string place = S_PDF_ResourceKey::ContainerPlace(own, parent, "Resources");
         font.type3Resources = std::make_unique<C_PDF_Resources>(
             own, resolver, resources ? resources->Caches() : nullptr, place);

@@ -57,8 +57,8 @@ TEST_F(FindGlyphTest, TwoFontsKeepTheirOwnGlyphForTheSameCode) {
     auto second = Type1Record(library);
     ASSERT_NE(first->Face(), nullptr);
     ASSERT_NE(second->Face(), nullptr);
-    first->differenceNames['A'] = "A";
-    second->differenceNames['A'] = "Z";
+    first->differenceNames['A'] = std::string("A");
+    second->differenceNames['A'] = std::string("Z");
     const std::uint32_t a = NamedGlyph(*first, "A");
     const std::uint32_t z = NamedGlyph(*second, "Z");
     ASSERT_NE(a, z);

@@ -13,7 +13,7 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
 }
 
 bool NamedAs(std::u16string_view baseName, std::u16string_view family) {
-    return baseName == family || Contains(baseName, std::u16string(u"+") + std::u16string(family));
+    return baseName == family || Contains(baseName, std::u16string(u"+").append(family));
 }
 
 // Two subset fonts whose CID-to-Unicode maps name the wrong character for one CID.

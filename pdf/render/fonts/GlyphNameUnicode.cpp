@@ -168,10 +168,10 @@ SimpleFontText(const S_GlyphNameFont& font, std::string_view name, std::uint8_t 
     // Known font quirks: a subset Calibri whose hyphen is named by its glyph number, and a
     // math font whose code 2 is the division sign.
     if (font.baseFontName == u"DENBOP+Calibri" && name == "g882") {
-        mapped = u"-";
+        mapped = std::u16string(u"-");
     }
     if (Contains(font.baseFontName, u"MathematicalPi-One") && code == 2) {
-        mapped = u"\u00F7";
+        mapped = std::u16string(u"\u00F7");
     } else if (mapped.empty()) {
         mapped = std::u16string(1, static_cast<char16_t>(code));
     }

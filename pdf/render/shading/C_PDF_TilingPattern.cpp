@@ -1,6 +1,7 @@
 #include "pdf/render/shading/C_PDF_TilingPattern.h"
 
 #include "pdf/reader/S_PDF_Object.h"
+#include "pdf/reader/S_PDF_ResourceKey.h"
 #include "pdf/render/C_PDF_ContentParser.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
 
@@ -33,7 +34,7 @@ void C_PDF_TilingPattern::SetResources(const S_PDF_Object* value,
 }
 
 void C_PDF_TilingPattern::ParseCell(C_PDF_Global_Resources& caches) {
-    const std::string place = "T" + std::to_string(objectNumber) + "." + std::to_string(generation);
+    const std::string place = ObjectPlace('T', objectNumber, generation);
     C_PDF_ContentParser parser(caches.Document().Limits(), &caches.Resolver(), &caches,
                                resources.get(), place);
     cell = parser.Parse(content);

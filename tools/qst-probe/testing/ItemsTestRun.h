@@ -114,7 +114,7 @@ inline std::string NormaliseForComparison(std::string text) {
 inline std::vector<std::string> SplitWords(const std::string& text) {
     std::string spaced = NormaliseForComparison(text);
     for (auto at = spaced.find("\xC2\xA0"); at != std::string::npos; at = spaced.find("\xC2\xA0")) {
-        spaced.replace(at, 2, " ");
+        spaced.replace(at, 2, 1, ' ');
     }
     std::vector<std::string> words;
     std::string word;

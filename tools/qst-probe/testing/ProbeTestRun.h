@@ -89,7 +89,7 @@ inline std::vector<std::string> WordsWithoutDirectionMarks(std::string text) {
          {"\xEF\xBB\xBF", "\xE2\x80\x8E", "\xE2\x80\x8F", "\xE2\x80\xAA", "\xE2\x80\xAB",
           "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE"}) {
         for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark)) {
-            text.replace(at, mark.size(), " ");
+            text.replace(at, mark.size(), 1, ' ');
         }
     }
     std::vector<std::string> words;

@@ -57,9 +57,17 @@ struct TestLine {
 inline std::string LinesContent(const std::vector<TestLine>& lines) {
     std::string content = "BT ";
     for (const TestLine& line : lines) {
-        content += "/" + std::string(line.font) + " " + std::to_string(line.size) + " Tf 1 0 0 1 " +
-                   std::to_string(line.x) + " " + std::to_string(line.y) + " Tm (" + line.text +
-                   ") Tj ";
+        content += '/';
+        content += line.font;
+        content += ' ';
+        content += std::to_string(line.size);
+        content += " Tf 1 0 0 1 ";
+        content += std::to_string(line.x);
+        content += ' ';
+        content += std::to_string(line.y);
+        content += " Tm (";
+        content += line.text;
+        content += ") Tj ";
     }
     return content + "ET";
 }

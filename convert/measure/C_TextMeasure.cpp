@@ -1,4 +1,4 @@
-#include "pdf/render/fonts/C_TextMeasure.h"
+#include "convert/measure/C_TextMeasure.h"
 
 #include "convert/model/IFontTable.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
