@@ -88,12 +88,16 @@ std::filesystem::path MakeTempFile(const std::filesystem::path& folder, std::str
         throw std::invalid_argument("temporary file prefix must be a plain name");
     }
     std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
-    const ScopedFd fd(::mkstemp(pattern.data()));
+    int made = -1;
+    (void)Platform::Files::MakeRunTemporary([&]() -> std::filesystem::path {
+        made = ::mkstemp(pattern.data());
+        return made >= 0 ? std::filesystem::path(pattern) : std::filesystem::path();
+    });
+    const ScopedFd fd(made);
     if (fd.Get() < 0) {
         throw std::system_error(errno, std::generic_category(),
                                 "cannot create a temporary file in " + folder.string());
     }
-    Platform::Files::AddRunTemporary(pattern);
     return pattern;
 }
 

@@ -27,9 +27,27 @@ void AddRunTemporary(const std::filesystem::path& path) {
     registry.paths.insert(path);
 }
 
+std::filesystem::path MakeRunTemporary(const std::function<std::filesystem::path()>& make) {
+    Registry& registry = TheRegistry();
+    const std::lock_guard guard(registry.lock);
+    std::filesystem::path made = make();
+    if (!made.empty()) {
+        registry.paths.insert(made);
+    }
+    return made;
+}
+
 void ForgetRunTemporary(const std::filesystem::path& path) {
     Registry& registry = TheRegistry();
     const std::lock_guard guard(registry.lock);
+    registry.paths.erase(path);
+}
+
+void RemoveRunTemporary(const std::filesystem::path& path) {
+    Registry& registry = TheRegistry();
+    const std::lock_guard guard(registry.lock);
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
     registry.paths.erase(path);
 }
 

@@ -58,10 +58,13 @@ std::unique_ptr<TemporaryFile> TemporaryFile::CreateBeside(const std::filesystem
                                                        .append(RandomSuffix(generator))
                                                        .append(".tmp");
         // Mode 0666 so the umask applies, as for any new file.
-        const int fd =
-            ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        int fd = -1;
+        (void)MakeRunTemporary([&]() -> std::filesystem::path {
+            fd =
+                ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            return fd >= 0 ? candidate : std::filesystem::path();
+        });
         if (fd >= 0) {
-            AddRunTemporary(candidate);
             return std::make_unique<TemporaryFile>(fd, std::move(candidate));
         }
         if (errno != EEXIST) {
@@ -79,10 +82,11 @@ TemporaryFile::~TemporaryFile() {
     if (fd >= 0) {
         ::close(fd);
     }
-    if (!kept) {
-        ::unlink(path.c_str());
+    if (kept) {
+        ForgetRunTemporary(path);
+    } else {
+        RemoveRunTemporary(path);
     }
-    ForgetRunTemporary(path);
 }
 
 std::error_code TemporaryFile::CommitTo(const std::filesystem::path& target) {

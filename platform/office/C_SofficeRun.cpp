@@ -74,18 +74,20 @@ C_SofficeRun::C_SofficeRun(const S_OfficeSettings& settings) : settings(settings
     // Named for this process, so that a folder left by a process that died is swept.
     std::string pattern =
         (parent / ("qst-office-p" + std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    folder = Files::MakeRunTemporary([&]() -> std::filesystem::path {
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            return {};
+        }
+        return std::filesystem::absolute(pattern);
+    });
+    if (folder.empty()) {
         throw std::system_error(errno, std::generic_category(),
                                 "cannot make a private folder in " + parent.string());
     }
-    folder = std::filesystem::absolute(pattern);
-    Files::AddRunTemporary(folder);
 }
 
 C_SofficeRun::~C_SofficeRun() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    Files::ForgetRunTemporary(folder);
+    Files::RemoveRunTemporary(folder);
 }
 
 S_SofficeResult C_SofficeRun::Run(const std::vector<std::string>& arguments) const {

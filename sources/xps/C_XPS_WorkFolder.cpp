@@ -94,12 +94,14 @@ C_XPS_WorkFolder::C_XPS_WorkFolder(const fs::path& root) {
     }
     ClearWorkRoot(root);
     std::string pattern = (root / "xps-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
+    folder = Platform::Files::MakeRunTemporary([&]() -> std::filesystem::path {
+        return ::mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern)
+                                                    : std::filesystem::path();
+    });
+    if (folder.empty()) {
         throw C_XPS_Exception("the work folder cannot be made: " +
                               std::string(std::strerror(errno)));
     }
-    folder = pattern;
-    Platform::Files::AddRunTemporary(folder);
     const int fd = ::open((folder / kXpsMarkerName).c_str(),
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     marker = std::make_unique<Platform::Files::ScopedFd>(fd);
@@ -107,16 +109,14 @@ C_XPS_WorkFolder::C_XPS_WorkFolder(const fs::path& root) {
         ::mkdir(PackageFolder().c_str(), 0700) != 0) {
         const std::string why = std::strerror(errno);
         marker.reset();
-        RemoveQuietly(folder);
-        Platform::Files::ForgetRunTemporary(folder);
+        Platform::Files::RemoveRunTemporary(folder);
         throw C_XPS_Exception("the work folder cannot be marked: " + why);
     }
 }
 
 C_XPS_WorkFolder::~C_XPS_WorkFolder() {
     // The folder goes before its lock, so no other instance sees it unlocked and half removed.
-    RemoveQuietly(folder);
-    Platform::Files::ForgetRunTemporary(folder);
+    Platform::Files::RemoveRunTemporary(folder);
     marker.reset();
 }
 

@@ -33,20 +33,18 @@ MakeFolderBeside(const std::filesystem::path& near, bool listed, std::string& wh
     name += std::to_string(::getpid());
     name += "-XXXXXX";
     std::string pattern = (near.parent_path() / name).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        why = "the folder beside " + near.string() + " cannot be made: " + std::strerror(errno);
-        return {};
-    }
-    if (listed) {
-        Platform::Files::AddRunTemporary(pattern);
-    }
-    return pattern;
+    const auto make = [&]() -> std::filesystem::path {
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            why = "the folder beside " + near.string() + " cannot be made: " + std::strerror(errno);
+            return {};
+        }
+        return pattern;
+    };
+    return listed ? Platform::Files::MakeRunTemporary(make) : make();
 }
 
 void RemoveFolder(const std::filesystem::path& folder) {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    Platform::Files::ForgetRunTemporary(folder);
+    Platform::Files::RemoveRunTemporary(folder);
 }
 
 } // namespace
