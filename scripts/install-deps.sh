@@ -57,8 +57,14 @@ packages=(
     # XPS tests: xpstopng and xpstopdf draw and print the XPS packages we read
     libgxps-utils
     # LibreOffice prints the column layout fixtures of the layout tests to PDF, and saves the
-    # Word writers' RTF as DOC or DOCX (platform/office); xdg-open shows finished documents
-    libreoffice-writer-nogui xdg-utils
+    # Word writers' RTF as DOC or DOCX (platform/office); xdg-open shows finished documents.
+    # The full build (not -nogui): it runs headless without a display and, unlike -nogui, prints
+    # to a CUPS queue (creator/office prints documents to the virtual printer through it) and
+    # lays documents out through UNO; the two builds conflict, so only the full one is listed
+    libreoffice-core libreoffice-writer xdg-utils
+    # creator/office drives LibreOffice's printing through a UNO script (printer, sheets to
+    # print, the document's password) run by the system's python3
+    python3-uno
     # the Word writers' tests read the DOCX files back
     python3-docx
     # virtual printer: libcups for the spooler layer (queue administration, backend statuses);
@@ -73,13 +79,13 @@ packages=(
     libtesseract-dev libleptonica-dev tesseract-ocr-eng tesseract-ocr imagemagick
     # DXF and ODT output tests: python3-ezdxf reads and audits the drawings, python3-odf loads
     # the documents, LibreOffice Draw opens the drawings, unzip reads a package's part
-    python3-ezdxf python3-odf libreoffice-draw-nogui unzip
+    python3-ezdxf python3-odf libreoffice-draw unzip
     # spreadsheet tests: LibreOffice Calc prints the table fixtures (flat ODS) to PDF and reads
     # the XLS, ODS and XLSX outputs back as CSV
-    libreoffice-calc-nogui
+    libreoffice-calc
     # presentations: LibreOffice Impress saves the presentation as PPTX and prints the ODP and
     # PPTX outputs to PDF for their tests
-    libreoffice-impress-nogui
+    libreoffice-impress
     # the viewer: Qt 6 Widgets (with the offscreen and xcb platforms and QTest) and Qt 6 Print
     # Support (the print dialog, which lists the print server's queues through libqt6printsupport6
     # and its CUPS plugin); its screenshot test runs it as a real window on a virtual X server
