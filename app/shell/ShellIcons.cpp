@@ -9,6 +9,32 @@ namespace Vantrel::QST {
 namespace {
 
 constexpr int kSide = 64; // drawn large, scaled down by Qt where smaller sizes are asked for
+// Every letter and glyph of the icons is drawn in one font at one size and scaled to the size
+// it needs, so that the icons cost one font engine, not one per size.
+constexpr int kTextPixels = 24;
+
+const QFont& IconFont() {
+    static const QFont font = [] {
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setPixelSize(kTextPixels);
+        bold.setBold(true);
+        return bold;
+    }();
+    return font;
+}
+
+// The text centred in the box at `pixels` high, in the current pen.
+void DrawIconText(QPainter& painter, const QRectF& box, const QString& text, int pixels) {
+    const double scale = static_cast<double>(pixels) / kTextPixels;
+    painter.save();
+    painter.translate(box.center());
+    painter.scale(scale, scale);
+    painter.setFont(IconFont());
+    const QRectF unscaled(-box.width() / (2 * scale), -box.height() / (2 * scale),
+                          box.width() / scale, box.height() / scale);
+    painter.drawText(unscaled, Qt::AlignCenter, text);
+    painter.restore();
+}
 
 struct SheetLook {
     QColor band;
@@ -30,11 +56,7 @@ void DrawSheet(QPainter& painter, const SheetLook& look) {
     painter.setBrush(look.band);
     painter.drawRoundedRect(QRectF(4, 30, 40, 24), 4, 4);
     painter.setPen(Qt::white);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(18);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRectF(4, 30, 40, 24), Qt::AlignCenter, QString::fromLatin1(look.letter));
+    DrawIconText(painter, QRectF(4, 30, 40, 24), QString::fromLatin1(look.letter), 18);
 }
 
 void DrawFolder(QPainter& painter) {
@@ -64,11 +86,7 @@ void DrawHelp(QPainter& painter) {
     painter.setBrush(QColor(60, 140, 220));
     painter.drawEllipse(QRectF(6, 6, 52, 52));
     painter.setPen(Qt::white);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(38);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRectF(6, 6, 52, 52), Qt::AlignCenter, QStringLiteral("?"));
+    DrawIconText(painter, QRectF(6, 6, 52, 52), QStringLiteral("?"), 38);
 }
 
 void DrawBatch(QPainter& painter) {
@@ -151,6 +169,17 @@ QIcon ShellIcon(IconId id) {
         DrawSheet(painter, SheetFor(id));
         break;
     }
+    painter.end();
+    return QIcon(pixmap);
+}
+
+QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(colour);
+    DrawIconText(painter, QRectF(pixmap.rect()), glyph, kTextPixels);
     painter.end();
     return QIcon(pixmap);
 }

@@ -31,4 +31,7 @@ enum class IconId {
 
 [[nodiscard]] QIcon ShellIcon(IconId id);
 
+// A small bold glyph (such as "+" or an arrow) in the colour, for a button that has no picture.
+[[nodiscard]] QIcon GlyphIcon(const QString& glyph, const QColor& colour);
+
 } // namespace Vantrel::QST
