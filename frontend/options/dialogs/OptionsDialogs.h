@@ -9,7 +9,7 @@
 // over the caller's own objects (edited in place; Cancel restores them), and the security
 // wizard. The page mask chooses the pages: bit 0 General, bit 1 Security, bits 2 to 8 the
 // other pages of the options (Page, Compression, Fonts, Colors, View, Watermark, Word/Excel),
-// bit 16 Output; this library has the General and Security pages, the others are left out.
+// bit 16 Output; other bits are ignored.
 // Results: code 0 for OK (or a finished wizard), 5 for Cancel, 1 for a wizard ended otherwise.
 // Modal, on the caller's thread; a QApplication must exist.
 namespace Vantrel::KRD {

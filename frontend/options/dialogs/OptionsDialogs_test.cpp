@@ -109,10 +109,16 @@ TEST_F(OptionsDialogsTest, LengthsInEachUnit) {
 
 TEST_F(OptionsDialogsTest, MaskChoosesThePagesAndCancelRestoresTheLastApply) {
     EXPECT_EQ(TabTitles(COptionsDlg(options.get(), &settings, 0xFFFEFFF9, nullptr).Tabs()),
-              QStringList{"General"});
+              (QStringList{"General", "Compression", "Colors", "Fonts", "Word/Excel", "View",
+                           "Watermark"}));
+    EXPECT_EQ(TabTitles(COptionsDlg(options.get(), &settings, 0x1FF | kOutputPageBit, nullptr)
+                            .Tabs()),
+              (QStringList{"General", "Security", "Compression", "Colors", "Fonts", "Word/Excel",
+                           "Page", "View", "Watermark", "Output"}));
     EXPECT_TRUE(TabTitles(COptionsDlg(options.get(), &settings, 0x200, nullptr).Tabs()).isEmpty());
     COptionsDlg dialog(options.get(), &settings, 0xFFFEFEFF, nullptr);
-    EXPECT_EQ(TabTitles(dialog.Tabs()), (QStringList{"General", "Security"}));
+    EXPECT_EQ(TabTitles(dialog.Tabs()), (QStringList{"General", "Security", "Compression", "Colors",
+                                                      "Fonts", "Page", "View", "Watermark"}));
     EXPECT_EQ(dialog.windowTitle(), "Creation Options");
 
     auto* title = Control<QLineEdit>(*dialog.General(), 11013);
