@@ -343,6 +343,36 @@ TEST_F(OptionPagesTest, EveryPageStoresOnOkAndNothingOnCancel) {
     EXPECT_TRUE(boxes.Entries().empty());
 }
 
+TEST_F(OptionPagesTest, ViewerCommandEditsTheUsersOptionsKey) {
+    // No options key yet: the command makes it.
+    ASSERT_TRUE(key.Close());
+    Common::CWinRegKey parent;
+    ASSERT_TRUE(parent.Open(Platform::HKEY_CURRENT_USER, u"Software\\Vantrel\\Quillstone\\3.0",
+                            Platform::KEY_ALL_ACCESS));
+    ASSERT_TRUE(parent.DeleteSubKeyTree(u"Options"));
+    QStringList tabs;
+    const CError result = WhileModal(
+        [&](QWidget& modal) {
+            auto& dialog = static_cast<COptionsDlg&>(modal);
+            for (int i = 0; i < dialog.Tabs().count(); ++i) {
+                tabs << dialog.Tabs().tabText(i);
+            }
+            Type(*dialog.General(), 11009, "Ann");
+            Click(*dialog.View(), 11066);
+            dialog.OnOk();
+        },
+        [] { return ShowCreationOptions(nullptr); });
+    EXPECT_EQ(result.code, kNoError);
+    ASSERT_TRUE(key.Open(Platform::HKEY_CURRENT_USER, std::u16string(kOptionsKeyPath),
+                         Platform::KEY_ALL_ACCESS));
+    EXPECT_EQ(tabs, (QStringList{"General", "Compression", "Colors", "Fonts", "Word/Excel", "View",
+                                 "Watermark"}));
+    const CCreationOptions stored = Stored();
+    EXPECT_EQ(stored.GetAuthor(), u"Ann");
+    EXPECT_EQ(stored.GetHideToolbar(), 1);
+    EXPECT_TRUE(boxes.Entries().empty());
+}
+
 TEST_F(OptionPagesTest, SpinEditsKeepToTheOptionRanges) {
     COptionsDlg dialog(options.get(), &settings, kOptionsPagesMask, nullptr);
     const struct {
