@@ -9,8 +9,8 @@
 #include "frontend/options/IOptions.h"
 #include "frontend/options/dialogs/COptionsDlg.h"
 #include "frontend/options/dialogs/CSecurityDlg.h"
-#include "frontend/options/dialogs/CWatermarkDlg.h"
 #include "frontend/options/dialogs/CSecurityWizard.h"
+#include "frontend/options/dialogs/CWatermarkDlg.h"
 #include "platform/ui/LeakSuppressions.h"
 
 #include <QApplication>

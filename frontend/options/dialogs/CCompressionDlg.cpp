@@ -42,19 +42,60 @@ struct S_RowSpec {
 constexpr int kJpegIndex = 2;
 
 const S_RowSpec kRows[] = {
-    {11141, "Color images", 11058, 11045, 11072, 11073, 11193, 11078, {11190, 11191, 11192, 11150},
-     &IOptions::GetColorDownsample, &IOptions::SetColorDownsample, &IOptions::GetColorCompression,
-     &IOptions::SetColorCompression, OptionId::ColorResolution, &IOptions::GetColorResolution,
-     &IOptions::SetColorResolution, &IOptions::GetColorQuality, &IOptions::SetColorQuality},
-    {11142, "Greyscale images", 11059, 11046, 11057, 11060, 11197, 11079,
-     {11194, 11195, 11196, 11151}, &IOptions::GetGrayDownsample, &IOptions::SetGrayDownsample,
-     &IOptions::GetGrayCompression, &IOptions::SetGrayCompression, OptionId::GrayResolution,
-     &IOptions::GetGrayResolution, &IOptions::SetGrayResolution, &IOptions::GetGrayQuality,
+    {11141,
+     "Color images",
+     11058,
+     11045,
+     11072,
+     11073,
+     11193,
+     11078,
+     {11190, 11191, 11192, 11150},
+     &IOptions::GetColorDownsample,
+     &IOptions::SetColorDownsample,
+     &IOptions::GetColorCompression,
+     &IOptions::SetColorCompression,
+     OptionId::ColorResolution,
+     &IOptions::GetColorResolution,
+     &IOptions::SetColorResolution,
+     &IOptions::GetColorQuality,
+     &IOptions::SetColorQuality},
+    {11142,
+     "Greyscale images",
+     11059,
+     11046,
+     11057,
+     11060,
+     11197,
+     11079,
+     {11194, 11195, 11196, 11151},
+     &IOptions::GetGrayDownsample,
+     &IOptions::SetGrayDownsample,
+     &IOptions::GetGrayCompression,
+     &IOptions::SetGrayCompression,
+     OptionId::GrayResolution,
+     &IOptions::GetGrayResolution,
+     &IOptions::SetGrayResolution,
+     &IOptions::GetGrayQuality,
      &IOptions::SetGrayQuality},
-    {11143, "Monochrome images", 11061, 11049, 11062, 11063, 11201, 0, {11198, 11199, 11200, 0},
-     &IOptions::GetMonoDownsample, &IOptions::SetMonoDownsample, &IOptions::GetMonoCompression,
-     &IOptions::SetMonoCompression, OptionId::MonoResolution, &IOptions::GetMonoResolution,
-     &IOptions::SetMonoResolution, nullptr, nullptr},
+    {11143,
+     "Monochrome images",
+     11061,
+     11049,
+     11062,
+     11063,
+     11201,
+     0,
+     {11198, 11199, 11200, 0},
+     &IOptions::GetMonoDownsample,
+     &IOptions::SetMonoDownsample,
+     &IOptions::GetMonoCompression,
+     &IOptions::SetMonoCompression,
+     OptionId::MonoResolution,
+     &IOptions::GetMonoResolution,
+     &IOptions::SetMonoResolution,
+     nullptr,
+     nullptr},
 };
 
 const QStringList kDownsampling = {QStringLiteral("Off"), QStringLiteral("Average"),
@@ -80,14 +121,15 @@ CCompressionDlg::CCompressionDlg(QWidget* parent)
         auto* group = MakeGroup(this, spec.group, QString::fromLatin1(spec.title));
         auto* grid = new QGridLayout(group);
         grid->addWidget(MakeLabel(group, spec.labels[0], QStringLiteral("Downsample:")), 0, 0);
-        grid->addWidget(BindList(group, spec.downsample, kDownsampling, spec.getDownsample,
-                                 spec.setDownsample),
-                        0, 1);
+        grid->addWidget(
+            BindList(group, spec.downsample, kDownsampling, spec.getDownsample, spec.setDownsample),
+            0, 1);
         grid->addWidget(MakeLabel(group, spec.labels[1], QStringLiteral("Compression:")), 0, 3);
         const bool mono = spec.quality == 0;
-        row.compression = BindList(group, spec.compression, mono ? kMonoCompression : kPictureCompression,
-                                   spec.getCompression, spec.setCompression,
-                                   mono ? std::function<void()>{} : [this] { UpdateControls(); });
+        row.compression = BindList(
+            group, spec.compression, mono ? kMonoCompression : kPictureCompression,
+            spec.getCompression, spec.setCompression,
+            mono ? std::function<void()>{} : [this] { UpdateControls(); });
         grid->addWidget(row.compression, 0, 4);
         grid->addWidget(MakeLabel(group, spec.labels[2], QStringLiteral("Resolution:")), 1, 0);
         auto* resolution = new QHBoxLayout;

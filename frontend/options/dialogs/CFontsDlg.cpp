@@ -24,9 +24,10 @@ CFontsDlg::CFontsDlg(QWidget* parent)
                        &IOptions::SetEmbedAllFonts, update);
     layout->addWidget(embedAll);
     auto* subsetRow = new QHBoxLayout;
-    subset = BindBox(this, 11065,
-                     QStringLiteral("&Subset fonts when percentage of characters used is less than:"),
-                     &IOptions::GetSubsetFonts, &IOptions::SetSubsetFonts, update);
+    subset =
+        BindBox(this, 11065,
+                QStringLiteral("&Subset fonts when percentage of characters used is less than:"),
+                &IOptions::GetSubsetFonts, &IOptions::SetSubsetFonts, update);
     percent = BindSpin(this, 11075, 11076, KRD::OptionId::SubsetPercent,
                        &IOptions::GetSubsetPercent, &IOptions::SetSubsetPercent);
     percent->setFixedWidth(percent->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 40);
@@ -40,12 +41,12 @@ CFontsDlg::CFontsDlg(QWidget* parent)
 
     auto* lists = MakeGroup(this, 11213, QStringLiteral("Font names, separated by \";\""));
     auto* form = new QFormLayout(lists);
-    form->addRow(MakeLabel(lists, 11214, QStringLiteral("Always embed:")),
-                 BindText(lists, 11077, &IOptions::GetAlwaysEmbedFonts,
-                          &IOptions::SetAlwaysEmbedFonts));
-    form->addRow(MakeLabel(lists, 11215, QStringLiteral("Never embed:")),
-                 BindText(lists, 11080, &IOptions::GetNeverEmbedFonts,
-                          &IOptions::SetNeverEmbedFonts));
+    form->addRow(
+        MakeLabel(lists, 11214, QStringLiteral("Always embed:")),
+        BindText(lists, 11077, &IOptions::GetAlwaysEmbedFonts, &IOptions::SetAlwaysEmbedFonts));
+    form->addRow(
+        MakeLabel(lists, 11215, QStringLiteral("Never embed:")),
+        BindText(lists, 11080, &IOptions::GetNeverEmbedFonts, &IOptions::SetNeverEmbedFonts));
     layout->addWidget(lists);
     layout->addStretch(1);
 }

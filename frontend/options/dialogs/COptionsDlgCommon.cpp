@@ -148,11 +148,8 @@ QComboBox* COptionsDlgCommon::BindList(QWidget* parent,
     return list;
 }
 
-QLineEdit* COptionsDlgCommon::BindText(QWidget* parent,
-                                       int id,
-                                       TextGetter getter,
-                                       TextSetter setter,
-                                       std::function<void()> after) {
+QLineEdit* COptionsDlgCommon::BindText(
+    QWidget* parent, int id, TextGetter getter, TextSetter setter, std::function<void()> after) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(ControlName(id));
     QObject::connect(edit, &QLineEdit::editingFinished, &window, [this, edit, setter, after] {
@@ -164,9 +161,8 @@ QLineEdit* COptionsDlgCommon::BindText(QWidget* parent,
             after();
         }
     });
-    loaders.emplace_back([this, edit, getter] {
-        edit->setText(QString::fromStdU16String((options->*getter)()));
-    });
+    loaders.emplace_back(
+        [this, edit, getter] { edit->setText(QString::fromStdU16String((options->*getter)())); });
     return edit;
 }
 
@@ -198,11 +194,8 @@ CSpinEdit* COptionsDlgCommon::BindRealSpin(QWidget* parent,
     return spin;
 }
 
-QLineEdit* COptionsDlgCommon::BindLength(QWidget* parent,
-                                         int id,
-                                         RealGetter getter,
-                                         RealSetter setter,
-                                         std::function<bool()> editable) {
+QLineEdit* COptionsDlgCommon::BindLength(
+    QWidget* parent, int id, RealGetter getter, RealSetter setter, std::function<bool()> editable) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(ControlName(id));
     QObject::connect(edit, &QLineEdit::editingFinished, &window, [this, edit, setter, editable] {

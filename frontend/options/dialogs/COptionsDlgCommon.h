@@ -93,8 +93,12 @@ class COptionsDlgCommon {
                         TextGetter getter,
                         TextSetter setter,
                         std::function<void()> after = {});
-    CSpinEdit* BindSpin(
-        QWidget* parent, int editId, int spinId, KRD::OptionId range, IntGetter getter, IntSetter setter);
+    CSpinEdit* BindSpin(QWidget* parent,
+                        int editId,
+                        int spinId,
+                        KRD::OptionId range,
+                        IntGetter getter,
+                        IntSetter setter);
     // An angle: shown truncated to a whole number, stored as a real.
     CSpinEdit* BindRealSpin(QWidget* parent,
                             int editId,

@@ -36,8 +36,7 @@ COutputDlg::COutputDlg(QWidget* parent)
            &COptions::SetShowPDFCreationInfo);
     AddBox(132, "&Open result in PDF viewer", &COptions::GetOpenResultInViewer,
            &COptions::SetOpenResultInViewer);
-    AddBox(134, "&Always secure PDF", &COptions::GetAlwaysSecurePDF,
-           &COptions::SetAlwaysSecurePDF);
+    AddBox(134, "&Always secure PDF", &COptions::GetAlwaysSecurePDF, &COptions::SetAlwaysSecurePDF);
     AddBox(133, "&Prompt output PDF file name", &COptions::GetPromptPDFDestination,
            &COptions::SetPromptPDFDestination);
     for (const S_SettingBox& setting : boxes) {

@@ -33,7 +33,9 @@ class COutputDlg final : public QWidget, public COptionsDlgCommon {
         bool (COptions::*getter)() const;
         void (COptions::*setter)(bool);
     };
-    void AddBox(int id, const char* label, bool (COptions::*getter)() const,
+    void AddBox(int id,
+                const char* label,
+                bool (COptions::*getter)() const,
                 void (COptions::*setter)(bool));
     void OnBrowse();
 

@@ -26,10 +26,9 @@ struct S_SizeEntry {
     std::int32_t code;
 };
 
-constexpr S_SizeEntry kFixedEntries[] = {{"Custom", 0},     {"11x17", 1},    {"Ledger", 2},
-                                         {"Legal", 3},      {"Letter", 4},   {"Arch E", 100},
-                                         {"Arch D", 101},   {"Arch C", 102}, {"Arch B", 103},
-                                         {"Arch A", 104}};
+constexpr S_SizeEntry kFixedEntries[] = {
+    {"Custom", 0},   {"11x17", 1},    {"Ledger", 2},   {"Legal", 3},    {"Letter", 4},
+    {"Arch E", 100}, {"Arch D", 101}, {"Arch C", 102}, {"Arch B", 103}, {"Arch A", 104}};
 // Then A0..A10 (200..210), ISO B0..B10 (300..310), ISO C0..C10 (400..410).
 constexpr int kSeriesLength = 11;
 constexpr int kFixedCount = static_cast<int>(std::size(kFixedEntries));
@@ -107,13 +106,13 @@ CPageDlg::CPageDlg(QWidget* parent)
                                  &IOptions::GetAutoRotate, &IOptions::SetAutoRotate),
                         0, 1, 1, 2);
     fileGrid->addWidget(MakeLabel(file, 11186, QStringLiteral("Resolution:")), 1, 0);
-    fileGrid->addWidget(BindList(file, 11055,
-                                 {QStringLiteral("72"), QStringLiteral("144"), QStringLiteral("288"),
-                                  QStringLiteral("300"), QStringLiteral("600"),
-                                  QStringLiteral("1200"), QStringLiteral("2400"),
-                                  QStringLiteral("2540")},
-                                 &IOptions::GetResolution, &IOptions::SetResolution),
-                        1, 1);
+    fileGrid->addWidget(
+        BindList(file, 11055,
+                 {QStringLiteral("72"), QStringLiteral("144"), QStringLiteral("288"),
+                  QStringLiteral("300"), QStringLiteral("600"), QStringLiteral("1200"),
+                  QStringLiteral("2400"), QStringLiteral("2540")},
+                 &IOptions::GetResolution, &IOptions::SetResolution),
+        1, 1);
     fileGrid->addWidget(MakeLabel(file, 1029, QStringLiteral("dpi")), 1, 2);
     fileGrid->addWidget(BindBox(file, 11071, QStringLiteral("&ASCII85 encode pages"),
                                 &IOptions::GetAscii85, &IOptions::SetAscii85),
@@ -166,14 +165,14 @@ CPageDlg::CPageDlg(QWidget* parent)
 
     auto* files = MakeGroup(this, 11217, QStringLiteral("Merging and splitting"));
     auto* filesGrid = new QGridLayout(files);
-    filesGrid->addWidget(MakeLabel(files, 11218, QStringLiteral("Merge before (quoted paths):")),
-                         0, 0);
+    filesGrid->addWidget(MakeLabel(files, 11218, QStringLiteral("Merge before (quoted paths):")), 0,
+                         0);
     filesGrid->addWidget(
         BindText(files, 11219, &IOptions::GetMergeBefore, &IOptions::SetMergeBefore), 0, 1);
-    filesGrid->addWidget(MakeLabel(files, 11220, QStringLiteral("Merge after (quoted paths):")),
-                         1, 0);
-    filesGrid->addWidget(
-        BindText(files, 11221, &IOptions::GetMergeAfter, &IOptions::SetMergeAfter), 1, 1);
+    filesGrid->addWidget(MakeLabel(files, 11220, QStringLiteral("Merge after (quoted paths):")), 1,
+                         0);
+    filesGrid->addWidget(BindText(files, 11221, &IOptions::GetMergeAfter, &IOptions::SetMergeAfter),
+                         1, 1);
     filesGrid->addWidget(BindBox(files, 11222, QStringLiteral("S&titch every two pages onto one"),
                                  &IOptions::GetStitchPages, &IOptions::SetStitchPages),
                          2, 0);

@@ -45,8 +45,8 @@ CViewDlg::CViewDlg(QWidget* parent)
     int slot = 0;
     for (const auto& box : kBoxes) {
         boxes->addWidget(
-            BindBox(this, box.id, QString::fromLatin1(box.label), box.getter, box.setter),
-            slot / 2, slot % 2);
+            BindBox(this, box.id, QString::fromLatin1(box.label), box.getter, box.setter), slot / 2,
+            slot % 2);
         ++slot;
     }
     layout->addLayout(boxes);

@@ -38,12 +38,12 @@ CWatermarkFileDlg::CWatermarkFileDlg(QWidget* parent, std::function<void()> chan
     outer->addWidget(group, 0, 0);
     auto* grid = new QGridLayout(group);
     const auto update = [this] { UpdateControls(); };
-    subtype = BindList(group, 1035, {QStringLiteral("Image"), QStringLiteral("PDF")},
-                       &IOptions::GetFileWatermarkSubtype, &IOptions::SetFileWatermarkSubtype,
-                       [this] {
-                           UpdateControls();
-                           lineChanged();
-                       });
+    subtype =
+        BindList(group, 1035, {QStringLiteral("Image"), QStringLiteral("PDF")},
+                 &IOptions::GetFileWatermarkSubtype, &IOptions::SetFileWatermarkSubtype, [this] {
+                     UpdateControls();
+                     lineChanged();
+                 });
     grid->addWidget(MakeLabel(group, 1050, QStringLiteral("Subtype:")), 0, 0);
     grid->addWidget(subtype, 0, 1);
 
@@ -65,9 +65,9 @@ CWatermarkFileDlg::CWatermarkFileDlg(QWidget* parent, std::function<void()> chan
     grid->addWidget(pageLabel, 0, 2);
     grid->addWidget(page, 0, 3);
 
-    fill = BindBox(group, 1070, QStringLiteral("&Fill whole page"),
-                   &IOptions::GetFileWatermarkFillPage, &IOptions::SetFileWatermarkFillPage,
-                   update);
+    fill =
+        BindBox(group, 1070, QStringLiteral("&Fill whole page"),
+                &IOptions::GetFileWatermarkFillPage, &IOptions::SetFileWatermarkFillPage, update);
     grid->addWidget(fill, 2, 1);
     grid->addWidget(BindBox(group, 1071, QStringLiteral("&Keep aspect ratio"),
                             &IOptions::GetFileWatermarkKeepAspect,
@@ -132,8 +132,8 @@ void CWatermarkFileDlg::UpdateControls() {
 
 void CWatermarkFileDlg::OnBrowse() {
     const bool image = subtype->currentIndex() == kImageSubtype;
-    const auto chosen =
-        Ui::GetOpenFilePath(this, QStringLiteral("Choose file..."), image ? kImageFilter : kPdfFilter);
+    const auto chosen = Ui::GetOpenFilePath(this, QStringLiteral("Choose file..."),
+                                            image ? kImageFilter : kPdfFilter);
     if (!chosen || options == nullptr) {
         return;
     }

@@ -63,12 +63,11 @@ CWatermarkTextDlg::CWatermarkTextDlg(QWidget* parent, std::function<void()> chan
                        &IOptions::GetTextWatermarkSubtype, &IOptions::SetTextWatermarkSubtype,
                        updateLine);
     formatLabel = MakeLabel(group, 1051, QStringLiteral("Format:"));
-    format = BindList(group, 1036,
-                      {QStringLiteral("#"), QStringLiteral("# of amount"),
-                       QStringLiteral("#/amount"), QStringLiteral("Page #"),
-                       QStringLiteral("Page # of amount")},
-                      &IOptions::GetPageNumberFormat, &IOptions::SetPageNumberFormat,
-                      [this] { lineChanged(); });
+    format = BindList(
+        group, 1036,
+        {QStringLiteral("#"), QStringLiteral("# of amount"), QStringLiteral("#/amount"),
+         QStringLiteral("Page #"), QStringLiteral("Page # of amount")},
+        &IOptions::GetPageNumberFormat, &IOptions::SetPageNumberFormat, [this] { lineChanged(); });
     textLabel = MakeLabel(group, 1052, QStringLiteral("Text:"));
     text = BindText(group, 1037, &IOptions::GetWatermarkText, &IOptions::SetWatermarkText,
                     [this] { lineChanged(); });
@@ -115,27 +114,24 @@ CWatermarkTextDlg::CWatermarkTextDlg(QWidget* parent, std::function<void()> chan
     colorButton->setObjectName(ControlName(11114));
     colorButton->setAccessibleName(QStringLiteral("Color"));
     grid->addWidget(colorButton, 4, 3);
-    position = BindList(group, 1043,
-                        {QStringLiteral("Custom"), QStringLiteral("Relative to center"),
-                         QStringLiteral("Left-Top"), QStringLiteral("Right-Top"),
-                         QStringLiteral("Right-Bottom"), QStringLiteral("Left-Bottom"),
-                         QStringLiteral("Center of top edge"),
-                         QStringLiteral("Center of right edge"),
-                         QStringLiteral("Center of bottom edge"),
-                         QStringLiteral("Center of left edge")},
-                        &IOptions::GetTextWatermarkPosition, &IOptions::SetTextWatermarkPosition,
-                        update);
+    position = BindList(
+        group, 1043,
+        {QStringLiteral("Custom"), QStringLiteral("Relative to center"), QStringLiteral("Left-Top"),
+         QStringLiteral("Right-Top"), QStringLiteral("Right-Bottom"), QStringLiteral("Left-Bottom"),
+         QStringLiteral("Center of top edge"), QStringLiteral("Center of right edge"),
+         QStringLiteral("Center of bottom edge"), QStringLiteral("Center of left edge")},
+        &IOptions::GetTextWatermarkPosition, &IOptions::SetTextWatermarkPosition, update);
     grid->addWidget(MakeLabel(group, 1057, QStringLiteral("Position:")), 5, 0);
     grid->addWidget(position, 5, 1, 1, 3);
 
     custom = MakeGroup(group, 1058, QStringLiteral("Position"));
     auto* customForm = new QFormLayout(custom);
-    customForm->addRow(MakeLabel(custom, 1059, QStringLiteral("Left:")),
-                       BindLength(custom, 1044, &IOptions::GetTextWatermarkX,
-                                  &IOptions::SetTextWatermarkX));
-    customForm->addRow(MakeLabel(custom, 1060, QStringLiteral("Bottom:")),
-                       BindLength(custom, 1045, &IOptions::GetTextWatermarkY,
-                                  &IOptions::SetTextWatermarkY));
+    customForm->addRow(
+        MakeLabel(custom, 1059, QStringLiteral("Left:")),
+        BindLength(custom, 1044, &IOptions::GetTextWatermarkX, &IOptions::SetTextWatermarkX));
+    customForm->addRow(
+        MakeLabel(custom, 1060, QStringLiteral("Bottom:")),
+        BindLength(custom, 1045, &IOptions::GetTextWatermarkY, &IOptions::SetTextWatermarkY));
     margins = MakeGroup(group, 1061, QStringLiteral("Margins"));
     auto* marginGrid = new QGridLayout(margins);
     marginGrid->addWidget(MakeLabel(margins, 1062, QStringLiteral("Left:")), 0, 0);
@@ -200,8 +196,8 @@ void CWatermarkTextDlg::OnColorClicked() {
 }
 
 void CWatermarkTextDlg::PaintColorButton() {
-    colorButton->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; }")
-                                   .arg(FromStored(color).name()));
+    colorButton->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; }").arg(FromStored(color).name()));
 }
 
 } // namespace Vantrel::TRN

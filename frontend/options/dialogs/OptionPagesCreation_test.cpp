@@ -130,7 +130,7 @@ TEST_F(OptionPagesCreationTest, EditedValuesReachThePdf) {
     const CError shown = WhileModal(
         [](QWidget& modal) {
             auto& dialog = static_cast<COptionsDlg&>(modal);
-            Choose(*dialog.General(), 11005, 2); // PDF 1.4
+            Choose(*dialog.General(), 11005, 2);                  // PDF 1.4
             Choose(*dialog.Page(), 11042, *PageSizeIndexOf(205)); // A5
             Type(*dialog.Page(), 11134, "99");
             QWidget& compression = *dialog.Compression();

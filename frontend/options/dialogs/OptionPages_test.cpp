@@ -241,11 +241,10 @@ TEST_F(OptionPagesTest, EveryPageStoresOnOkAndNothingOnCancel) {
              Click(p, 11222);
          },
          [](CCreationOptions& o, const COptions&) {
-             return o.GetPageSize() == 203 && o.GetPageWidth() == 297 &&
-                    o.GetPageHeight() == 420 && o.GetOrientation() == 0 &&
-                    o.GetScaling() == 80 && o.GetAutoRotate() == 1 && o.GetResolution() == 0 &&
-                    o.GetAscii85() == 1 && o.GetMergeBefore() == u"\"/tmp/cover.pdf\"" &&
-                    o.GetStitchPages() == 1;
+             return o.GetPageSize() == 203 && o.GetPageWidth() == 297 && o.GetPageHeight() == 420 &&
+                    o.GetOrientation() == 0 && o.GetScaling() == 80 && o.GetAutoRotate() == 1 &&
+                    o.GetResolution() == 0 && o.GetAscii85() == 1 &&
+                    o.GetMergeBefore() == u"\"/tmp/cover.pdf\"" && o.GetStitchPages() == 1;
          }},
         {"View",
          [](COptionsDlg& d) {
@@ -262,11 +261,10 @@ TEST_F(OptionPagesTest, EveryPageStoresOnOkAndNothingOnCancel) {
          },
          [](CCreationOptions& o, const COptions&) {
              return o.GetHideToolbar() == 1 && o.GetHideMenubar() == 1 &&
-                    o.GetHideWindowUI() == 1 && o.GetFitWindow() == 1 &&
-                    o.GetCenterWindow() == 1 && o.GetDisplayDocTitle() == 1 &&
-                    o.GetPageMode() == 3 && o.GetFullScreenExitMode() == 2 &&
-                    o.GetPageLayout() == 3 && o.GetStartPage() == 3 && o.GetZoomMode() == 0 &&
-                    o.GetZoomPercent() == 150;
+                    o.GetHideWindowUI() == 1 && o.GetFitWindow() == 1 && o.GetCenterWindow() == 1 &&
+                    o.GetDisplayDocTitle() == 1 && o.GetPageMode() == 3 &&
+                    o.GetFullScreenExitMode() == 2 && o.GetPageLayout() == 3 &&
+                    o.GetStartPage() == 3 && o.GetZoomMode() == 0 && o.GetZoomPercent() == 150;
          }},
         {"Watermark",
          [](COptionsDlg& d) {
@@ -296,11 +294,9 @@ TEST_F(OptionPagesTest, EveryPageStoresOnOkAndNothingOnCancel) {
                  return false;
              }
              const bool text = o.GetWatermarkType() == 0 && o.GetWatermarkOpacity() == 40 &&
-                               o.GetWatermarkPages() == u"1-3" &&
-                               o.GetWatermarkBackground() == 1 &&
-                               o.GetWatermarkText() == u"DRAFT" &&
-                               o.GetTextWatermarkFont() == 9 && o.GetTextWatermarkSize() == 36 &&
-                               o.GetTextWatermarkAngle() == 30 &&
+                               o.GetWatermarkPages() == u"1-3" && o.GetWatermarkBackground() == 1 &&
+                               o.GetWatermarkText() == u"DRAFT" && o.GetTextWatermarkFont() == 9 &&
+                               o.GetTextWatermarkSize() == 36 && o.GetTextWatermarkAngle() == 30 &&
                                o.GetTextWatermarkPosition() == 0 &&
                                std::abs(o.GetTextWatermarkX() - 25.4) < 1e-4;
              return text && o.SelectWatermark(1).code == 0 && o.GetWatermarkType() == 1 &&
@@ -386,24 +382,23 @@ TEST_F(OptionPagesTest, SpinEditsKeepToTheOptionRanges) {
     } cases[] = {
         {[&]() -> QWidget& { return *dialog.Compression(); }, 11072, "5000",
          "Maximum value is: 2400", "2400", &IOptions::GetColorResolution, 300},
-        {[&]() -> QWidget& { return *dialog.Compression(); }, 11057, "5",
-         "Minimum value is: 10", "10", &IOptions::GetGrayResolution, 300},
+        {[&]() -> QWidget& { return *dialog.Compression(); }, 11057, "5", "Minimum value is: 10",
+         "10", &IOptions::GetGrayResolution, 300},
         {[&]() -> QWidget& { return *dialog.Compression(); }, 11062, "", "", "1200",
          &IOptions::GetMonoResolution, 1200},
         {[&]() -> QWidget& { return *dialog.Compression(); }, 11072, "150 dpi", "", "150",
          &IOptions::GetColorResolution, 150},
         {[&]() -> QWidget& { return *dialog.Fonts(); }, 11075, "0", "Minimum value is: 1", "1",
          &IOptions::GetSubsetPercent, 100},
-        {[&]() -> QWidget& { return *dialog.View(); }, 5002, "900", "Maximum value is: 800",
-         "800", &IOptions::GetZoomPercent, 100},
+        {[&]() -> QWidget& { return *dialog.View(); }, 5002, "900", "Maximum value is: 800", "800",
+         &IOptions::GetZoomPercent, 100},
         {[&]() -> QWidget& { return *dialog.Page(); }, 11134, "99999999999",
          "Maximum value is: 10000", "10000", &IOptions::GetScaling, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QWidget& page = c.page();
-        EXPECT_EQ(MessageOf([&] { Type(page, c.edit, c.typed); }, *c.message != '\0'),
-                  c.message);
+        EXPECT_EQ(MessageOf([&] { Type(page, c.edit, c.typed); }, *c.message != '\0'), c.message);
         EXPECT_EQ(Control<QLineEdit>(page, c.edit)->text(), c.shown);
         EXPECT_EQ((options.get()->*c.getter)(), c.stored);
     }
@@ -419,9 +414,8 @@ TEST_F(OptionPagesTest, PageSizesAndLengthsInEveryUnit) {
     const struct {
         std::int32_t code;
         const char* name;
-    } sizes[] = {{0, "Custom"},   {4, "Letter"},   {100, "Arch E"},   {104, "Arch A"},
-                 {204, "A4"},     {210, "A10"},    {310, "ISO B10"},  {400, "ISO C0"},
-                 {410, "ISO C10"}};
+    } sizes[] = {{0, "Custom"}, {4, "Letter"},    {100, "Arch E"}, {104, "Arch A"}, {204, "A4"},
+                 {210, "A10"},  {310, "ISO B10"}, {400, "ISO C0"}, {410, "ISO C10"}};
     EXPECT_EQ(PageSizeEntryCount(), 43);
     for (const auto& size : sizes) {
         ASSERT_TRUE(PageSizeIndexOf(size.code)) << size.code;
@@ -489,7 +483,7 @@ TEST_F(OptionPagesTest, ControlsAreEnabledByTheirRules) {
     EXPECT_FALSE(Enabled(compression, 11078));
     EXPECT_FALSE(Enabled(compression, 11150));
     EXPECT_TRUE(Enabled(compression, 11079) == false); // greyscale stays on automatic
-    Choose(compression, 11045, 2); // JPEG: the stored quality again
+    Choose(compression, 11045, 2);                     // JPEG: the stored quality again
     EXPECT_TRUE(Enabled(compression, 11078));
     EXPECT_EQ(Control<QComboBox>(compression, 11078)->currentIndex(), 3);
     EXPECT_EQ(options->GetColorQuality(), 3);

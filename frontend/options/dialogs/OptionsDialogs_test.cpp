@@ -82,14 +82,14 @@ TEST_F(OptionsDialogsTest, MaskChoosesThePagesAndCancelRestoresTheLastApply) {
     EXPECT_EQ(TabTitles(COptionsDlg(options.get(), &settings, 0xFFFEFFF9, nullptr).Tabs()),
               (QStringList{"General", "Compression", "Colors", "Fonts", "Word/Excel", "View",
                            "Watermark"}));
-    EXPECT_EQ(TabTitles(COptionsDlg(options.get(), &settings, 0x1FF | kOutputPageBit, nullptr)
-                            .Tabs()),
-              (QStringList{"General", "Security", "Compression", "Colors", "Fonts", "Word/Excel",
-                           "Page", "View", "Watermark", "Output"}));
+    EXPECT_EQ(
+        TabTitles(COptionsDlg(options.get(), &settings, 0x1FF | kOutputPageBit, nullptr).Tabs()),
+        (QStringList{"General", "Security", "Compression", "Colors", "Fonts", "Word/Excel", "Page",
+                     "View", "Watermark", "Output"}));
     EXPECT_TRUE(TabTitles(COptionsDlg(options.get(), &settings, 0x200, nullptr).Tabs()).isEmpty());
     COptionsDlg dialog(options.get(), &settings, 0xFFFEFEFF, nullptr);
     EXPECT_EQ(TabTitles(dialog.Tabs()), (QStringList{"General", "Security", "Compression", "Colors",
-                                                      "Fonts", "Page", "View", "Watermark"}));
+                                                     "Fonts", "Page", "View", "Watermark"}));
     EXPECT_EQ(dialog.windowTitle(), "Creation Options");
 
     auto* title = Control<QLineEdit>(*dialog.General(), 11013);
