@@ -79,16 +79,12 @@ std::string InfoField(const std::filesystem::path& pdf, const std::string& field
     return {};
 }
 
-class OptionPagesCreationTest : public ::testing::Test {
+class OptionPagesCreationTest : public DialogTest {
   protected:
     void SetUp() override {
-        Vantrel::Testing::EnsureQtApplication();
-        Ui::SetModalResponder(&responder);
-        ASSERT_TRUE(key.Create(Platform::HKEY_CURRENT_USER, std::u16string(kOptionsKeyPath), 0,
-                               Platform::KEY_ALL_ACCESS));
+        DialogTest::SetUp();
         WritePostScript(out.Path() / "job.ps");
     }
-    void TearDown() override { Ui::SetModalResponder(nullptr); }
 
     // Loads what the dialog stored and turns the job into `name`.
     std::filesystem::path Create(const std::string& name) {
@@ -105,12 +101,8 @@ class OptionPagesCreationTest : public ::testing::Test {
         return pdf;
     }
 
-    Vantrel::Testing::TempDir registry;
-    Vantrel::Testing::ScopedEnv registryDir{"QST_REGISTRY_DIR", registry.Path().string()};
     Vantrel::Testing::TempDir temp;
     Vantrel::Testing::TempDir out;
-    Ui::ModalResponder responder;
-    Common::CWinRegKey key;
     KRD::CZAROdadazo creator{1, {u"Test Product", temp.Path()}};
 };
 

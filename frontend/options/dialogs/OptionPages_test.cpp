@@ -91,16 +91,8 @@ bool SameSettings(const COptions& a, const COptions& b) {
            a.GetReplaceExistingAction() == b.GetReplaceExistingAction();
 }
 
-class OptionPagesTest : public ::testing::Test {
+class OptionPagesTest : public DialogTest {
   protected:
-    void SetUp() override {
-        Vantrel::Testing::EnsureQtApplication();
-        Ui::SetModalResponder(&responder);
-        ASSERT_TRUE(key.Create(Platform::HKEY_CURRENT_USER, std::u16string(kOptionsKeyPath), 0,
-                               Platform::KEY_ALL_ACCESS));
-    }
-    void TearDown() override { Ui::SetModalResponder(nullptr); }
-
     // The key form (or the object form over the given objects) with every page; `edit` acts
     // on the open dialog, then OK or Cancel closes it.
     CError RunDialog(const std::function<void(COptionsDlg&)>& edit,
@@ -153,12 +145,8 @@ class OptionPagesTest : public ::testing::Test {
         return responder.Seen().back().texts.join('|');
     }
 
-    Vantrel::Testing::TempDir dir;
-    Vantrel::Testing::ScopedEnv registry{"QST_REGISTRY_DIR", (dir.Path() / "reg").string()};
     Common::RecordingMessageListener boxes;
     Common::ScopedMessageListener installed{boxes};
-    Ui::ModalResponder responder;
-    Common::CWinRegKey key;
     OptionsPtr options = MakeOptions();
     COptions settings;
 };

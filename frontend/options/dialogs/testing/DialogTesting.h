@@ -1,6 +1,12 @@
 #pragma once
 
+#include "common/CWinRegKey.h"
+#include "frontend/options/COptions.h"
 #include "frontend/options/IOptions.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/testing/QtTestApplication.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/TempDir.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,5 +67,23 @@ template <typename Run> auto WhileModal(std::function<void(QWidget&)> steps, Run
     });
     return run();
 }
+
+// A private registry with the user's options key made, the modal responder installed and a
+// QApplication running.
+class DialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Vantrel::Testing::EnsureQtApplication();
+        Ui::SetModalResponder(&responder);
+        ASSERT_TRUE(key.Create(Platform::HKEY_CURRENT_USER, std::u16string(kOptionsKeyPath), 0,
+                               Platform::KEY_ALL_ACCESS));
+    }
+    void TearDown() override { Ui::SetModalResponder(nullptr); }
+
+    Vantrel::Testing::TempDir registry;
+    Vantrel::Testing::ScopedEnv registryDir{"QST_REGISTRY_DIR", registry.Path().string()};
+    Ui::ModalResponder responder;
+    Common::CWinRegKey key;
+};
 
 } // namespace Vantrel::TRN::DialogTesting
