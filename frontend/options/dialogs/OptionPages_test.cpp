@@ -27,6 +27,7 @@
 #include "tests/fixtures/TempDir.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -145,6 +147,7 @@ class OptionPagesTest : public DialogTest {
         return responder.Seen().back().texts.join('|');
     }
 
+    Vantrel::Testing::TempDir dir;
     Common::RecordingMessageListener boxes;
     Common::ScopedMessageListener installed{boxes};
     OptionsPtr options = MakeOptions();
@@ -428,6 +431,11 @@ TEST_F(OptionPagesTest, PageSizesAndLengthsInEveryUnit) {
     EXPECT_NEAR(options->GetPageWidth(), 215.9, 1e-4);
     Type(page, 11048, "2.5");
     EXPECT_NEAR(options->GetPageHeight(), 63.5, 1e-4);
+    // The options object refuses a length outside its range: reported, nothing stored.
+    Type(page, 11048, "300");
+    EXPECT_NEAR(options->GetPageHeight(), 63.5, 1e-4);
+    ASSERT_EQ(boxes.Entries().size(), 1u);
+    EXPECT_EQ(boxes.Entries()[0].text.rfind(u"Cannot change value", 0), 0u);
 
     // A named size sets what the page geometry uses; the edits then store nothing.
     Choose(page, 11042, *PageSizeIndexOf(204));
@@ -501,6 +509,11 @@ TEST_F(OptionPagesTest, ControlsAreEnabledByTheirRules) {
     }
     Click(output, 135);
     EXPECT_TRUE(Enabled(output, 1084));
+    responder.Answer(QString::fromStdString(dir.Path().string())); // the folder chooser
+    Click(output, 1085);
+    EXPECT_EQ(Control<QLineEdit>(output, 1084)->text().toStdString(), dir.Path().string());
+    EXPECT_EQ(settings.GetOutputDirectory(), dir.Path().u16string());
+    Type(output, 1084, "/srv/pdf");
     EXPECT_EQ(settings.GetDefaultFileName(), 0);
     EXPECT_EQ(settings.GetOutputDirectory(), u"/srv/pdf");
 }
@@ -554,8 +567,28 @@ TEST_F(OptionPagesTest, WatermarkListIsEditedInPlace) {
     ASSERT_EQ(options->SelectWatermark(2).code, 0);
     EXPECT_EQ(options->GetWatermarkText(), u"FIRST");
 
+    // The colour is kept as 0x00BBGGRR.
+    WhileModal(
+        [](QWidget& modal) {
+            auto& chooser = static_cast<QColorDialog&>(modal);
+            chooser.setCurrentColor(QColor(0x12, 0x34, 0x56));
+            chooser.accept();
+        },
+        [&] {
+            Click(*page.TextPage(), 11114);
+            return 0;
+        });
+    EXPECT_EQ(options->GetTextWatermarkColor(), 0x563412);
+    EXPECT_EQ(page.TextPage()->KeptColor(), 0x563412);
+
     list->setCurrentRow(0);
     QWidget& file = *page.FilePage();
+    const auto chosen = (dir.Path() / "logo.png").string();
+    std::ofstream(chosen) << "picture";               // the chooser takes existing files only
+    responder.Answer(QString::fromStdString(chosen)); // the file chooser
+    Click(file, 1067);
+    EXPECT_EQ(options->GetFileWatermarkPath(), std::u16string(chosen.begin(), chosen.end()));
+    EXPECT_EQ(lines().front(), QString::fromStdString("File, Image [" + chosen + "]"));
     EXPECT_TRUE(Enabled(file, 1041));
     Click(file, 1070); // fill the page: no size, centre or angle
     for (int id : {11044, 11048, 1076, 1077, 1041}) {
