@@ -128,6 +128,16 @@ int PdfEditLibrary::SetTextMode(int mode) {
     return 1;
 }
 
+int PdfEditLibrary::SetTextAlign(int alignment) {
+    if (alignment < 0 || alignment > 2) {
+        lastError = "a text alignment is 0 (left), 1 (centre) or 2 (right)";
+        return 0;
+    }
+    textAlign = alignment;
+    lastError.clear();
+    return 1;
+}
+
 double PdfEditLibrary::GetTextWidth(std::u16string_view text) {
     return Guarded(0.0, [&] {
         const int number = SelectedStandardFont();
@@ -168,8 +178,11 @@ int PdfEditLibrary::DrawRotatedText(double x, double y, double angle, std::u16st
         // The baseline starts above the corner by the descenders' depth, turned with the text.
         const double depth = -font.descender * textSize / 1000;
         const double a = angle * kPi / 180.0;
-        const double baseX = corner[0] - depth * std::sin(a);
-        const double baseY = corner[1] + depth * std::cos(a);
+        // Centred and right-aligned text starts half or all of its width before the point.
+        const double shift =
+            CodedTextWidth(font, encoded.codes) * textSize / 1000 * (textAlign / 2.0);
+        const double baseX = corner[0] - depth * std::sin(a) - shift * std::cos(a);
+        const double baseY = corner[1] + depth * std::cos(a) - shift * std::sin(a);
         const std::string content =
             TextContent(encoded.codes, textSize, textColour, textMode, baseX, baseY, angle);
         PlaceDrawing(document, document.selectedPage, content,

@@ -164,6 +164,8 @@ class PdfEditLibrary {
     int SetTextSize(double points);
     int SetTextColor(double red, double green, double blue);
     int SetTextMode(int mode);
+    // Where DrawRotatedText's point lies along the text: 0 its start, 1 its middle, 2 its end.
+    int SetTextAlign(int alignment);
     // In the current unit, for the selected font and size: the text's width (of the characters
     // the font can draw), the height from the bottom of its descenders to the top of its
     // ascenders, and the depth of its descenders below the baseline (a positive length).
@@ -171,8 +173,9 @@ class PdfEditLibrary {
     double GetTextHeight();
     double GetTextDescent();
     // Draws the text on the selected page so that the lower-left corner of its box (the
-    // descender line where the text starts) is at (x, y) in the current unit and origin,
-    // turned counter-clockwise by `angle` degrees about that corner. 0, with nothing drawn,
+    // descender line where the text starts; its middle or end for the alignments 1 and 2) is
+    // at (x, y) in the current unit and origin, turned counter-clockwise by `angle` degrees
+    // about that point. 0, with nothing drawn,
     // when no font is selected or the font cannot draw a character of the text.
     int DrawRotatedText(double x, double y, double angle, std::u16string_view text);
     int DrawText(double x, double y, std::u16string_view text) {
@@ -268,6 +271,7 @@ class PdfEditLibrary {
     std::array<double, 3> fillColour{0, 0, 0};
     double lineWidth = 1; // points
     int textMode = 0;
+    int textAlign = 0;
     int transparency = 0;
     bool underlay = false;
     MeasureUnit unit = MeasureUnit::Points;
