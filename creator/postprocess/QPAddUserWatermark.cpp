@@ -54,6 +54,20 @@ class DrawingSettings {
     CQuickPDF& q;
 };
 
+// Runs `draw` for each page of 1..count that the ranges select, the abort checked first.
+template <typename Draw>
+void ForEachSelectedPage(const CWatermarkPageRanges& ranges,
+                         int count,
+                         const PostProcessContext& context,
+                         Draw&& draw) {
+    for (int page = 1; page <= count; ++page) {
+        if (ranges.PageIsInRanges(static_cast<unsigned>(page), static_cast<unsigned>(count))) {
+            CheckAbort(context);
+            draw(page);
+        }
+    }
+}
+
 std::u16string WatermarkTextFor(const S_WatermarkOptions& options,
                                 const S_WatermarkList& list,
                                 int page,
@@ -84,11 +98,7 @@ void TextWatermark(CQuickPDF& q,
                    const PostProcessContext& context) {
     const int count = q.PageCount();
     bool fontReady = false;
-    for (int page = 1; page <= count; ++page) {
-        if (!ranges.PageIsInRanges(static_cast<unsigned>(page), static_cast<unsigned>(count))) {
-            continue;
-        }
-        CheckAbort(context);
+    ForEachSelectedPage(ranges, count, context, [&](int page) {
         if (!fontReady) {
             const int font = q.AddStandardFont(options.font);
             Check(q, font, 0x0A, "AddStandardFont");
@@ -115,7 +125,7 @@ void TextWatermark(CQuickPDF& q,
         CheckAbort(context);
         Check(q, q.DrawRotatedText(corner.x, corner.y, options.angle, text), 0x10,
               "DrawRotatedText");
-    }
+    });
 }
 
 void ImageWatermark(CQuickPDF& q,
@@ -126,11 +136,7 @@ void ImageWatermark(CQuickPDF& q,
     bool imageReady = false;
     double imageWidth = 0;
     double imageHeight = 0;
-    for (int page = 1; page <= count; ++page) {
-        if (!ranges.PageIsInRanges(static_cast<unsigned>(page), static_cast<unsigned>(count))) {
-            continue;
-        }
-        CheckAbort(context);
+    ForEachSelectedPage(ranges, count, context, [&](int page) {
         if (!imageReady) {
             Require(QPAddImageFromFile(
                 q, std::filesystem::path(Platform::Utf16ToUtf8(options.filePath)), context));
@@ -147,7 +153,7 @@ void ImageWatermark(CQuickPDF& q,
         CheckAbort(context);
         Check(q, q.DrawRotatedImage(place.x, place.y, place.width, place.height, place.angle), 0x1D,
               "DrawRotatedImage");
-    }
+    });
 }
 
 void PdfWatermark(CQuickPDF& q,
@@ -199,11 +205,7 @@ void PdfWatermark(CQuickPDF& q,
         Fail(TRN::kCannotAddWatermark, 0x23, "QuickPDF::CapturePage() failed");
     }
     const int count = withSource - 1;
-    for (int page = 1; page <= count; ++page) {
-        if (!ranges.PageIsInRanges(static_cast<unsigned>(page), static_cast<unsigned>(count))) {
-            continue;
-        }
-        CheckAbort(context);
+    ForEachSelectedPage(ranges, count, context, [&](int page) {
         Check(q, q.SelectPage(page), 0x24, "SelectPage");
         q.SetMeasurementUnit(1);
         const S_FilePlace place =
@@ -212,7 +214,7 @@ void PdfWatermark(CQuickPDF& q,
         CheckAbort(context);
         Check(q, q.DrawCapturedPage(capture, place.x, place.y, place.width, place.height), 0x26,
               "DrawCapturedPage");
-    }
+    });
 }
 
 } // namespace

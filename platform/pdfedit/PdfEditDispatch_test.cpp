@@ -18,6 +18,17 @@ std::u16string Text(const std::filesystem::path& path) {
     return {s.begin(), s.end()};
 }
 
+using V = DispatchValue;
+
+// A call that must be made (its result is the library's).
+auto Caller(PdfEditDispatch& dispatch) {
+    return [&dispatch](int id, std::vector<V> args) {
+        const auto result = dispatch.Invoke(id, args);
+        EXPECT_TRUE(result.called) << id << ": " << result.message;
+        return result.value;
+    };
+}
+
 // A stitch of four pages by dispatch ids, as the creation library calls it: two sheets, each
 // holding two pages side by side in its top half.
 TEST(PdfEditDispatchTest, CallsByIdAsTheCallersQuoteThem) {
@@ -25,12 +36,7 @@ TEST(PdfEditDispatchTest, CallsByIdAsTheCallersQuoteThem) {
     WritePagesPdf(dir / "four.pdf", 4, 595.276, 841.89);
     PdfEditLibrary library;
     PdfEditDispatch dispatch(library);
-    using V = DispatchValue;
-    const auto call = [&](int id, std::vector<V> args) {
-        const auto result = dispatch.Invoke(id, args);
-        EXPECT_TRUE(result.called) << id << ": " << result.message;
-        return result.value;
-    };
+    const auto call = Caller(dispatch);
     EXPECT_EQ(std::get<std::int32_t>(call(206, {V(Text(dir / "four.pdf"))})), 1);
     EXPECT_NE(std::get<std::int32_t>(call(203, {})), 0);
     call(802, {V(1)});
@@ -63,12 +69,7 @@ TEST(PdfEditDispatchTest, DrawingCallsAsTheStampPanelMakesThem) {
     WritePagesPdf(dir / "two.pdf", 2, 400, 400);
     PdfEditLibrary library;
     PdfEditDispatch dispatch(library);
-    using V = DispatchValue;
-    const auto call = [&](int id, std::vector<V> args) {
-        const auto result = dispatch.Invoke(id, args);
-        EXPECT_TRUE(result.called) << id << ": " << result.message;
-        return result.value;
-    };
+    const auto call = Caller(dispatch);
     ASSERT_EQ(std::get<std::int32_t>(call(206, {V(Text(dir / "two.pdf"))})), 1);
     call(503, {V(2)});
     const auto font = std::get<std::int32_t>(call(606, {V(9)}));
@@ -101,7 +102,6 @@ TEST(PdfEditDispatchTest, DrawingCallsAsTheStampPanelMakesThem) {
 TEST(PdfEditDispatchTest, UnknownIdsAndWrongArgumentsAreNoCalls) {
     PdfEditLibrary library;
     PdfEditDispatch dispatch(library);
-    using V = DispatchValue;
     const std::vector<std::pair<int, std::vector<V>>> cases = {
         {99999, {}},
         {206, {}},

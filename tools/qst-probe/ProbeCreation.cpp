@@ -61,4 +61,11 @@ KRD::CError StartCreationLibrary(InstancePointer& instance) {
     return {};
 }
 
+KRD::CError StartWithStoredOptions(InstancePointer& instance, OptionsPointer& options) {
+    if (const KRD::CError error = StartCreationLibrary(instance); error.code != 0) {
+        return error;
+    }
+    return LoadStoredOptions(options);
+}
+
 } // namespace Vantrel::Probe

@@ -30,4 +30,8 @@ int CreationFailed(const KRD::CError& error);
 // Initialises the library (its log on stderr from level 1) and makes an instance.
 [[nodiscard]] KRD::CError StartCreationLibrary(InstancePointer& instance);
 
+// Both: an instance and the stored options; the record of the first step that failed.
+[[nodiscard]] KRD::CError StartWithStoredOptions(InstancePointer& instance,
+                                                 OptionsPointer& options);
+
 } // namespace Vantrel::Probe

@@ -15,11 +15,8 @@ int RunImg2PdfVerb(std::span<const std::string> args) {
         throw UsageError("img2pdf needs IMAGE and OUT.pdf");
     }
     InstancePointer creator;
-    if (const KRD::CError error = StartCreationLibrary(creator); error.code != 0) {
-        return CreationFailed(error);
-    }
     OptionsPointer options;
-    if (const KRD::CError error = LoadStoredOptions(options); error.code != 0) {
+    if (const KRD::CError error = StartWithStoredOptions(creator, options); error.code != 0) {
         return CreationFailed(error);
     }
     const std::u16string image = Platform::Utf8ToUtf16Replacing(args[0]);

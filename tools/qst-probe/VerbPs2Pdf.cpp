@@ -27,11 +27,8 @@ int RunPs2PdfVerb(std::span<const std::string> args) {
         throw UsageError("ps2pdf needs IN.ps and OUT.pdf");
     }
     InstancePointer creator;
-    if (const KRD::CError error = StartCreationLibrary(creator); error.code != 0) {
-        return CreationFailed(error);
-    }
     OptionsPointer options;
-    if (const KRD::CError error = LoadStoredOptions(options); error.code != 0) {
+    if (const KRD::CError error = StartWithStoredOptions(creator, options); error.code != 0) {
         return CreationFailed(error);
     }
     const std::u16string in = Platform::Utf8ToUtf16Replacing(files[0]);
