@@ -2,6 +2,7 @@
 
 #include "platform/pdfedit/PageGeometry.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -27,8 +28,11 @@ class EncryptionCarrier;
 // encryption is kept behind opaque texts (EncryptionText). One thread; the selected document
 // and page are shared by all callers, so each command selects its document first.
 //
-// The drawing calls (fonts, text, lines, images, transparency, underlay) are added beside
-// DrawCapturedPage through the same page-content writer (PageContent.h).
+// Drawing on the selected page (text in the standard fonts, lines, circles, images, captured
+// pages) goes through one content writer (PageDrawing.h): each drawing is a form that pages
+// showing the same drawing share, in front of the page's content or beneath it (SetUnderlay),
+// with the current transparency. Text is never drawn with characters its font cannot hold:
+// such a text is refused, its characters named in LastError().
 //
 // The calls are virtual so that a program can take the library from its module
 // (PdfEditModule.h) and start without qpdf and its libraries mapped: such a program uses
@@ -150,6 +154,62 @@ class PdfEditLibrary {
     virtual int
     DrawCapturedPage(int captureId, double left, double top, double width, double height);
 
+    // Drawing state (kept across documents and pages until changed).
+    // 0 (opaque) to 100 (invisible) for the drawings that follow; 0 outside that range.
+    virtual int SetTransparency(int percent);
+    // Non-zero: the drawings that follow go beneath the page's own content.
+    virtual int SetUnderlay(int underlay);
+
+    // Text. AddStandardFont (0 Courier .. 13 ZapfDingbats, StandardFonts.h) gives a font id
+    // (0 when the face's metrics are not installed) and selects it. The size is in points;
+    // colours are red, green and blue from 0 to 1; the mode is the PDF text rendering mode
+    // (0 fill, 1 stroke, 2 both, ... 7), 0 outside 0..7.
+    virtual int AddStandardFont(int standardFont);
+    virtual int SelectFont(int fontId);
+    virtual int SetTextSize(double points);
+    virtual int SetTextColor(double red, double green, double blue);
+    virtual int SetTextMode(int mode);
+    // Where DrawRotatedText's point lies along the text: 0 its start, 1 its middle, 2 its end.
+    virtual int SetTextAlign(int alignment);
+    // In the current unit, for the selected font and size: the text's width (of the characters
+    // the font can draw), the height from the bottom of its descenders to the top of its
+    // ascenders, and the depth of its descenders below the baseline (a positive length).
+    virtual double GetTextWidth(std::u16string_view text);
+    virtual double GetTextHeight();
+    virtual double GetTextDescent();
+    // Draws the text on the selected page so that the lower-left corner of its box (the
+    // descender line where the text starts; its middle or end for the alignments 1 and 2) is
+    // at (x, y) in the current unit and origin, turned counter-clockwise by `angle` degrees
+    // about that point. 0, with nothing drawn,
+    // when no font is selected or the font cannot draw a character of the text.
+    virtual int DrawRotatedText(double x, double y, double angle, std::u16string_view text);
+    int DrawText(double x, double y, std::u16string_view text) {
+        return DrawRotatedText(x, y, 0, text);
+    }
+
+    // Lines and circles in the line colour and width (the width in the current unit); a
+    // circle is stroked (fill 0), filled in the fill colour (1) or both (2).
+    virtual int SetLineColor(double red, double green, double blue);
+    virtual int SetFillColor(double red, double green, double blue);
+    virtual int SetLineWidth(double width);
+    virtual int DrawLine(double x1, double y1, double x2, double y2);
+    virtual int DrawCircle(double x, double y, double radius, int fill);
+
+    // Images. AddImageFromFile reads an image file into the selected document (JPEG kept as
+    // DCT data; BMP, PNG, GIF, TIFF through the image layer) and selects it; its id, or 0.
+    // The width and height are the selected image's, in pixels.
+    virtual int AddImageFromFile(const std::filesystem::path& file, int options);
+    virtual int SelectImage(int imageId);
+    virtual int ImageWidth();
+    virtual int ImageHeight();
+    // Draws the selected image stretched into the rectangle whose top-left corner is
+    // (left, top), as DrawCapturedPage places captures.
+    virtual int DrawImage(double left, double top, double width, double height);
+    // Draws it with its lower-left corner at (left, bottom) in the current unit and origin,
+    // `width` wide and `height` high, turned counter-clockwise by `angle` degrees about that
+    // corner.
+    virtual int DrawRotatedImage(double left, double bottom, double width, double height, double angle);
+
     // Page boxes: 1 media, 2 crop, 3 bleed, 4 trim, 5 art.
     virtual int SetCropBox(double left, double top, double width, double height);
     // One value of a box (0 left, 1 top, 2 width, 3 height, 4 right, 5 bottom).
@@ -186,6 +246,17 @@ class PdfEditLibrary {
     [[nodiscard]] PdfEditDocument& Document(int id);
     int AddDocument(std::unique_ptr<PdfEditDocument> document);
     int Capture(int page, bool cropBox);
+    // A point of the selected page in the caller's unit and origin, in PDF points.
+    [[nodiscard]] std::array<double, 2> PagePoint(double x, double y);
+    [[nodiscard]] int SelectedStandardFont() const;
+    void PlaceImage(PdfEditDocument& document, const PdfMatrix& matrix);
+
+    // An image's object lives in its document (PdfEditDocument::images, same id).
+    struct ImageEntry {
+        int documentId = 0;
+        int width = 0;
+        int height = 0;
+    };
 
     std::map<int, std::unique_ptr<PdfEditDocument>> documents;
     std::map<std::u16string, std::vector<std::filesystem::path>> fileLists;
@@ -193,6 +264,21 @@ class PdfEditLibrary {
     std::filesystem::path tempFolder;
     int selectedId = 0;
     int nextId = 1;
+    std::map<int, int> fonts; // font id -> standard font number
+    int selectedFont = 0;
+    int nextFontId = 1;
+    std::map<int, ImageEntry> images;
+    int selectedImage = 0;
+    int nextImageId = 1;
+    double textSize = 12;
+    std::array<double, 3> textColour{0, 0, 0};
+    std::array<double, 3> lineColour{0, 0, 0};
+    std::array<double, 3> fillColour{0, 0, 0};
+    double lineWidth = 1; // points
+    int textMode = 0;
+    int textAlign = 0;
+    int transparency = 0;
+    bool underlay = false;
     MeasureUnit unit = MeasureUnit::Points;
     Origin origin = Origin::BottomLeft;
     std::string lastError;
