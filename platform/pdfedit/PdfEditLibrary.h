@@ -208,7 +208,8 @@ class PdfEditLibrary {
     // Draws it with its lower-left corner at (left, bottom) in the current unit and origin,
     // `width` wide and `height` high, turned counter-clockwise by `angle` degrees about that
     // corner.
-    virtual int DrawRotatedImage(double left, double bottom, double width, double height, double angle);
+    virtual int
+    DrawRotatedImage(double left, double bottom, double width, double height, double angle);
 
     // Page boxes: 1 media, 2 crop, 3 bleed, 4 trim, 5 art.
     virtual int SetCropBox(double left, double top, double width, double height);
