@@ -18,6 +18,11 @@ constexpr ProbeVerb kVerbs[] = {
      "ps2pdf IN.ps OUT.pdf [--hbc FILE.hbc]  (the creation library's PostScript to PDF run with "
      "the stored creation options; OUT must not exist)",
      RunPs2PdfVerb},
+    {"doc2pdf",
+     "doc2pdf FILE OUT.pdf  (the creator library's DOC2PDF: the document printed to the virtual "
+     "printer on the print server CUPS_SERVER names, with the stored creation options; OUT must "
+     "not exist)",
+     RunDoc2PdfVerb},
     {"obj", "obj FILE NUM GEN [--password PW]  (the object as a tree, one entry per line)",
      RunObjVerb},
     {"stream", "stream FILE NUM GEN [--password PW]  (decoded bytes to stdout)", RunStreamVerb},
