@@ -108,8 +108,9 @@ static CError RunPrintCommand(CZAROdadazo& self,
                   MakeError(TRN::kSynchronizationFailed, sites.id, sites.timedOut));
     }
     if (run.exitCode != 0) {
-        return MakeError(TRN::kCannotPrintDocument, sites.id, sites.failed,
-                         static_cast<std::uint32_t>(run.exitCode < 0 ? run.signal : run.exitCode));
+        self.WarningText(Line(sites.method, "the print command exited with ") +
+                         std::to_string(run.exitCode < 0 ? -run.signal : run.exitCode));
+        return MakeError(TRN::kCannotPrintDocument, sites.id, sites.failed);
     }
     return {};
 }
@@ -195,7 +196,7 @@ CError CZAROdadazo::Print(const char16_t* document,
         CError error = RunPrintCommand(*this, printTo, path, printerName);
         if (error.code != 0) {
             WarningText(Line("Print", "ShellExecute( \"printto\" ) failed"),
-                        {TRN::kUnknownError, 0, error.SEC});
+                        {TRN::kUnknownError, 0, 0});
             if (defaultPrinter != printerName) {
                 Fail(Line("Print", "default printer is unset"),
                      MakeError(TRN::kCannotPrintDocument, kMethod, 0x0D));
@@ -204,7 +205,7 @@ CError CZAROdadazo::Print(const char16_t* document,
             error = RunPrintCommand(*this, printTo, path, {});
             if (error.code != 0) {
                 Fail(Line("Print", "ShellExecute( \"print\" ) failed"),
-                     MakeError(TRN::kCannotPrintDocument, kMethod, 0x0F, error.SEC));
+                     MakeError(TRN::kCannotPrintDocument, kMethod, 0x0F));
             }
         }
         InfoText(Line("Print", "done"));
