@@ -103,22 +103,7 @@ std::string EncodeRequest(const std::vector<std::string>& request) {
 
 C_OfficeSession::C_OfficeSession(const KRD::S_PrintSettings& settings,
                                  const std::filesystem::path& workFolder)
-    : settings(settings) {
-    const std::filesystem::path parent =
-        workFolder.empty() ? std::filesystem::temp_directory_path() : workFolder;
-    std::string pattern =
-        (parent / ("qst-print-p" + std::to_string(::getpid()) + "-XXXXXX")).string();
-    folder = Platform::Files::MakeRunTemporary([&]() -> std::filesystem::path {
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            return {};
-        }
-        return std::filesystem::absolute(pattern);
-    });
-    if (folder.empty()) {
-        throw std::system_error(errno, std::generic_category(),
-                                "cannot make a private folder in " + parent.string());
-    }
-}
+    : settings(settings), folder(Platform::Office::MakePrivateRunFolder(workFolder, "qst-print")) {}
 
 C_OfficeSession::~C_OfficeSession() {
     published = nullptr;

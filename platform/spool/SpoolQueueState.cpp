@@ -1,7 +1,6 @@
 #include "platform/spool/SpoolQueueState.h"
 
-#include <cups/cups.h>
-#include <cups/ipp.h>
+#include "platform/spool/SpoolConnection.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,47 +8,11 @@
 namespace Vantrel::Platform {
 namespace {
 
-struct HttpClose {
-    void operator()(http_t* http) const noexcept { httpClose(http); }
-};
-struct IppDelete {
-    void operator()(ipp_t* ipp) const noexcept { ippDelete(ipp); }
-};
-using Http = std::unique_ptr<http_t, HttpClose>;
-using Ipp = std::unique_ptr<ipp_t, IppDelete>;
-
-constexpr int kConnectTimeoutMs = 30000;
-
-Http Connect() {
-    cupsSetServer(nullptr);
-    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                             kConnectTimeoutMs, nullptr));
-}
-
-SpoolResult Unavailable() {
-    return {false, kSpoolerUnavailable, "the print server cannot be reached"};
-}
-
-SpoolResult Outcome(const Ipp& response) {
-    const ipp_status_t status = cupsLastError();
-    if (response && status <= IPP_STATUS_OK_CONFLICTING) {
-        return {true, 0, {}};
-    }
-    const char* text = cupsLastErrorString();
-    return {false, static_cast<std::uint32_t>(status),
-            text != nullptr ? text : ippErrorString(status)};
-}
+using namespace SpoolIpp;
 
 SpoolResult BadQueue(const std::string& queue) {
     return {false, static_cast<std::uint32_t>(IPP_STATUS_ERROR_BAD_REQUEST),
             "not a queue name: " + queue};
-}
-
-std::string PrinterUri(const std::string& name) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", name.c_str());
-    return uri;
 }
 
 Ipp JobRequest(ipp_op_t operation, int jobId) {
@@ -70,26 +33,6 @@ SpoolResult Send(Ipp request, const char* resource) {
     }
     const Ipp response(cupsDoRequest(http.get(), request.release(), resource));
     return Outcome(response);
-}
-
-SpoolJobState StateOf(int state) {
-    switch (state) {
-    case IPP_JSTATE_PENDING:
-    case IPP_JSTATE_HELD:
-        return SpoolJobState::Pending;
-    case IPP_JSTATE_PROCESSING:
-        return SpoolJobState::Processing;
-    case IPP_JSTATE_STOPPED:
-        return SpoolJobState::Stopped;
-    case IPP_JSTATE_CANCELED:
-        return SpoolJobState::Canceled;
-    case IPP_JSTATE_ABORTED:
-        return SpoolJobState::Aborted;
-    case IPP_JSTATE_COMPLETED:
-        return SpoolJobState::Completed;
-    default:
-        return SpoolJobState::Unknown;
-    }
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {

@@ -1,52 +1,13 @@
 #include "platform/spool/SpoolServer.h"
 
-#include <cups/cups.h>
-#include <cups/ipp.h>
+#include "platform/spool/SpoolConnection.h"
 
 #include <memory>
 
 namespace Vantrel::Platform {
 namespace {
 
-struct HttpClose {
-    void operator()(http_t* http) const noexcept { httpClose(http); }
-};
-struct IppDelete {
-    void operator()(ipp_t* ipp) const noexcept { ippDelete(ipp); }
-};
-using Http = std::unique_ptr<http_t, HttpClose>;
-using Ipp = std::unique_ptr<ipp_t, IppDelete>;
-
-constexpr int kConnectTimeoutMs = 30000;
-
-Http Connect() {
-    // libcups keeps the server it found first; look again, so that CUPS_SERVER as it stands now
-    // decides.
-    cupsSetServer(nullptr);
-    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                             kConnectTimeoutMs, nullptr));
-}
-
-SpoolResult Unavailable() {
-    return {false, kSpoolerUnavailable, "the print server cannot be reached"};
-}
-
-SpoolResult Outcome(const Ipp& response) {
-    const ipp_status_t status = cupsLastError();
-    if (response && status <= IPP_STATUS_OK_CONFLICTING) {
-        return {true, 0, {}};
-    }
-    const char* text = cupsLastErrorString();
-    return {false, static_cast<std::uint32_t>(status),
-            text != nullptr ? text : ippErrorString(status)};
-}
-
-std::string PrinterUri(const std::string& name) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", name.c_str());
-    return uri;
-}
+using namespace SpoolIpp;
 
 Ipp PrinterRequest(ipp_op_t operation, const std::string& name) {
     Ipp request(ippNewRequest(operation));
