@@ -95,7 +95,11 @@ CError CZAROdadazo::Create(const char16_t* document, const char16_t* pdfFile, IO
         }
         const std::u16string psText = Platform::Utf8ToUtf16Replacing(psFile.string());
         const std::u16string hbcText = Platform::Utf8ToUtf16Replacing(hbc.string());
-        if (CError error = PS2PDF(psText.c_str(), target.c_str(), hbcText.c_str(), options);
+        // An HBC file that the print left empty carries nothing to merge.
+        std::error_code sizeError;
+        const bool hbcEmpty = std::filesystem::file_size(hbc, sizeError) == 0 || sizeError;
+        if (CError error = PS2PDF(psText.c_str(), target.c_str(),
+                                  hbcEmpty ? nullptr : hbcText.c_str(), options);
             error.code != 0) {
             return error;
         }
