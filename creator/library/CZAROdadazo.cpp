@@ -88,27 +88,12 @@ CError CZAROdadazo::Report(std::string_view name, const CError& error) noexcept 
     return error;
 }
 
-// Images are placed on a page by the PDF editing layer's drawing, which this build does not have
-// yet: until then CreateDirect reports every source as one to print instead (1005), so Create
-// prints images through the virtual printer as well.
-CError CZAROdadazo::NotAvailable(std::string_view name, TMethodId method) {
-    return Guard(name, method, [&]() -> CError {
-        InfoText(std::string(name) + ": ...");
-        WarningText(std::string(name) + ": not available in this build, the document is printed");
-        return MakeError(TRN::kFileDamaged, method, kSiteUnknownException);
-    });
-}
-
 bool CZAROdadazo::Nap(std::chrono::milliseconds wait) const {
     if (abortEvent != nullptr) {
         return abortEvent->Wait(static_cast<int>(wait.count()));
     }
     std::this_thread::sleep_for(wait);
     return false;
-}
-
-CError CZAROdadazo::CreateDirect(const char16_t*, const char16_t*, IOptions*) {
-    return NotAvailable("CZAROdadazo::CreateDirect", TMethodId::CreateDirect);
 }
 
 } // namespace Vantrel::KRD

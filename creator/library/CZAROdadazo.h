@@ -22,7 +22,7 @@ namespace Vantrel::KRD {
 struct S_LibrarySettings {
     std::u16string productName;
     std::filesystem::path tempFolder;
-    S_PrintSettings print;
+    S_PrintSettings print{};
 };
 
 class CZAROdadazo final : public CLogging, public IZAROdadazo {
@@ -86,10 +86,13 @@ class CZAROdadazo final : public CLogging, public IZAROdadazo {
                                                        std::int32_t& type);
     CError Print_TIFF(const std::filesystem::path& document, const std::string& printer);
     CError Print_OpenOffice3(const std::filesystem::path& document, const std::string& printer);
-    CError CheckInputFileSize(const std::filesystem::path& path, bool throwOnError);
 
     // Sleeps up to `wait`, waking at once on the abort event; true when the event is set.
     bool Nap(std::chrono::milliseconds wait) const;
+
+    // Whether the file can be read and holds something: 1004 when it cannot be opened, 1001
+    // when its size cannot be read, 1005 when it is empty (thrown with throwOnError).
+    CError CheckInputFileSize(const std::filesystem::path& file, bool throwOnError);
 
     // Logs the failure and throws it.
     [[noreturn]] void Fail(std::string_view text, const CError& error);
@@ -113,7 +116,6 @@ class CZAROdadazo final : public CLogging, public IZAROdadazo {
 
   private:
     CError Report(std::string_view name, const CError& error) noexcept;
-    CError NotAvailable(std::string_view name, TMethodId method);
 
     IProgressListener* progressListener = nullptr;
     void* listenerContext = nullptr;
