@@ -19,6 +19,7 @@
 //   --zoom PERCENT     the zoom text for the active view ("200", "75%", "fitpage")
 // Exit code 0 when every step worked, 1 when one failed (told on standard error), 2 for
 // arguments it does not understand.
+#include "app/convert/ConversionCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/view/C_PDF_View.h"
@@ -91,15 +92,16 @@ class Harness {
 
   private:
     void RunStep(std::size_t index) {
-        if (index >= steps.size()) {
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-            return;
-        }
-        // A step that waits for events (a paint, the first frame) lets the next one start only
-        // inside a modal dialog it opened: the steps stay in order otherwise.
+        // A step that waits for events (a paint, the first frame, a conversion's progress)
+        // lets the next one start only inside a modal dialog it opened: the steps stay in
+        // order otherwise, and the run ends only after the last step has returned.
         if (running > 0 && QApplication::activeModalWidget() == nullptr &&
             responder.OpenDialog() == nullptr) {
             QTimer::singleShot(1, qApp, [this, index] { RunStep(index); });
+            return;
+        }
+        if (index >= steps.size()) {
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
             return;
         }
         // The next step is queued first: when this one opens a modal dialog, the next runs in
@@ -330,6 +332,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QST::InstallViewerDocuments(application);
+    QST::InstallConversionCommands(application);
     harness.Start();
     QApplication::exec();
     application.ExitInstance();
