@@ -125,19 +125,49 @@ class ScopedCount {
 // The parts every conversion run shares: the document marked converting (its window refuses
 // to close), the selection in force, the options and switches of the kind, the wait cursor and
 // the progress dialog; all undone when the run ends, however it ends.
+// The progress dialog as the writers see it, telling the commands' listener of each step.
+class ProgressRelay final : public IProgressSink {
+  public:
+    ProgressRelay(C_Conversion_ProgressDialog& dialog,
+                  const std::function<void(QWidget&, std::int32_t)>& listener)
+        : dialog(dialog), listener(listener) {}
+    void SetRange(std::int32_t low, std::int32_t high) override { dialog.SetRange(low, high); }
+    void SetPosition(std::int32_t position) override {
+        dialog.SetPosition(position);
+        if (listener) {
+            listener(dialog, position);
+        }
+    }
+    void SetText(std::u16string_view text) override { dialog.SetText(text); }
+    void Show() override { dialog.Show(); }
+
+  private:
+    C_Conversion_ProgressDialog& dialog;
+    const std::function<void(QWidget&, std::int32_t)>& listener;
+};
+
 struct S_ConversionRun {
     S_ConversionRun(C_PDF_Doc& doc,
                     IConversionSource& source,
                     OutputKind kind,
                     const std::vector<S_SelectedArea>& areas,
-                    QWidget* parent)
+                    QWidget* parent,
+                    const std::function<void(QWidget&, std::int32_t)>& listener)
         : busy(doc), scope(source, kind, g_conversionOptions), selection(areas), progress(parent),
-          pages(PagesOfAreas(areas)) {}
+          relay(progress, listener), pages(PagesOfAreas(areas)) {}
+    // The request's progress and its Esc test.
+    template <class Request> void Connect(Request& request) {
+        request.progress = &relay;
+        if constexpr (requires { request.cancelRequested = std::function<bool()>(); }) {
+            request.cancelRequested = progress.CancelPoll();
+        }
+    }
     ScopedConversion busy;
     C_ConversionScope scope;
     ScopedUserSelection selection;
     ScopedWaitCursor cursor;
     C_Conversion_ProgressDialog progress;
+    ProgressRelay relay;
     std::vector<std::int32_t> pages;
 };
 
@@ -532,13 +562,13 @@ bool C_ConversionCommands::ConvertToWord(C_PDF_Doc& doc, int methodIndex, int fo
     const ScopedCount running(converting);
     S_WriterOutcome outcome;
     try {
-        S_ConversionRun run(doc, document->Source(), OutputKind::Word, *areas, &frame);
+        S_ConversionRun run(doc, document->Source(), OutputKind::Word, *areas, &frame, onProgress);
         S_LayoutWriterRequest request;
         request.outputPath = *path;
         request.framesMode = call->framesMode;
         request.pages = run.pages;
         request.office = office;
-        ConnectProgress(request, run.progress);
+        run.Connect(request);
         outcome = writers->WriteWord(document->Source(), request, !call->layout);
     } catch (const std::exception& error) {
         outcome = S_WriterOutcome{S_WriterOutcome::Status::Failed, error.what(), {}, {}};
@@ -615,7 +645,7 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
     S_WriterOutcome outcome;
     bool show = true;
     try {
-        S_ConversionRun run(doc, source, kind, *areas, &frame);
+        S_ConversionRun run(doc, source, kind, *areas, &frame, onProgress);
         switch (kind) {
         case OutputKind::Excel: {
             S_SpreadsheetRequest request;
@@ -627,7 +657,7 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
             request.pages = run.pages;
             request.excel.showResult = false;
             request.excel.office = office;
-            ConnectProgress(request, run.progress);
+            run.Connect(request);
             outcome = writers->WriteSpreadsheet(source, request);
             break;
         }
@@ -635,7 +665,7 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
             S_HtmlWriterRequest request;
             request.outputPath = *path;
             request.pages = run.pages;
-            request.progress = &run.progress;
+            run.Connect(request);
             outcome = writers->WriteHtml(source, request);
             break;
         }
@@ -651,7 +681,7 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
             }
             request.title = path->stem().string();
             request.pages = run.pages;
-            request.progress = &run.progress;
+            run.Connect(request);
             request.askReplace = [](const std::filesystem::path& file) {
                 std::u16string text = ToU16(file.string());
                 text += u" already exists.\nDo you want to replace it?";
@@ -684,7 +714,7 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
                     source.ReleasePage(page);
                 }
             }
-            ConnectProgress(request, run.progress);
+            run.Connect(request);
             outcome = writers->WriteLayout(source, request);
             if (kind == OutputKind::Dxf) {
                 for (const std::int32_t page : run.pages) {

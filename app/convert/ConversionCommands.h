@@ -8,7 +8,10 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,6 +60,8 @@ class C_ConversionCommands {
     // The active document's page-selection state and options shown in every panel.
     void RefreshPanelsFromActiveDocument();
     [[nodiscard]] bool Converting() const { return converting > 0; }
+    // Told after each progress step of a run, with the progress dialog (the harness grabs it).
+    std::function<void(QWidget& dialog, std::int32_t position)> onProgress;
 
     // The areas a conversion of the document takes: its panel's pages or range, or its
     // selection, or every page when it has none; nullopt (after a message) for a range that

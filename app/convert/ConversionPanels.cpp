@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -85,7 +86,13 @@ C_ConversionPanel::C_ConversionPanel(int index,
                   SidePanelInfos()[static_cast<std::size_t>(index)].templateId,
                   PanelTitle(index),
                   parent),
-      convertCommand(convertCommand), binder(binder), hooks(std::move(hooks)) {}
+      convertCommand(convertCommand), binder(binder), hooks(std::move(hooks)) {
+    // Labels of controls that are off are drawn grey, as the controls are.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 146));
+    colours.setColor(QPalette::Disabled, QPalette::Text, QColor(150, 150, 146));
+    setPalette(colours);
+}
 
 QWidget* C_ConversionPanel::AddSeparator(int x, int y, int width) {
     auto* line = new QFrame(this);

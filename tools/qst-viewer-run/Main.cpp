@@ -17,6 +17,8 @@
 //                      "Home", "End", "Up", "Ctrl+N", ...)
 //   --page N           shows page N of the active view
 //   --zoom PERCENT     the zoom text for the active view ("200", "75%", "fitpage")
+//   --grab-progress OUT.png  saves the progress dialog of the next conversion as it shows its
+//                      first finished page (the run in the middle)
 // Exit code 0 when every step worked, 1 when one failed (told on standard error), 2 for
 // arguments it does not understand.
 #include "app/convert/ConversionCommands.h"
@@ -122,6 +124,9 @@ class Harness {
             break;
         case S_HarnessStep::Kind::Grab:
             Grab(step.text);
+            break;
+        case S_HarnessStep::Kind::GrabProgress:
+            GrabProgress(step.text);
             break;
         case S_HarnessStep::Kind::Timings:
             PrintTimings();
@@ -284,6 +289,31 @@ class Harness {
             return;
         }
         QCoreApplication::processEvents();
+        GrabWidget(*target, path);
+    }
+
+    // The next conversion's progress dialog, once, when its first page is done.
+    void GrabProgress(const std::string& path) {
+        QST::C_ConversionCommands* commands = QST::ConversionCommands();
+        if (commands == nullptr) {
+            std::cerr << "qst-viewer-run: no conversions\n";
+            failed = true;
+            return;
+        }
+        // Kept until the run ends: a listener may not replace itself while it is called.
+        commands->onProgress = [this, path, done = false](QWidget& dialog,
+                                                          std::int32_t position) mutable {
+            if (done || position < 1) {
+                return;
+            }
+            done = true;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            GrabWidget(dialog, path);
+        };
+    }
+
+    void GrabWidget(QWidget& widget, const std::string& path) {
+        QWidget* target = &widget;
         QPixmap shot;
         QScreen* screen = target->screen();
         if (QGuiApplication::platformName() == QLatin1String("xcb") && screen != nullptr) {
