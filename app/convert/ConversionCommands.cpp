@@ -1,5 +1,6 @@
 #include "app/convert/ConversionCommands.h"
 
+#include "app/convert/AdvancedOptionsDialogs.h"
 #include "app/convert/CConv2ImageDlgBar.h"
 #include "app/convert/ConversionPanels.h"
 #include "app/convert/CurrentOrAllPrompt.h"
@@ -310,6 +311,15 @@ void C_ConversionCommands::AddCommands() {
     for (const std::uint32_t id :
          {Command::kImageToWordConvert, Command::kImageToExcelConvert, Command::kConvertToDxf}) {
         frame.OnUpdate(id, needsDocument);
+    }
+    for (const auto& [id, word] : {std::pair{Command::kWordAdvancedOptions, true},
+                                   std::pair{Command::kExcelAdvancedOptions, false}}) {
+        frame.OnCommand(id, [this, word = word] {
+            C_AdvancedOptionsDialog dialog(&frame, word);
+            if (Ui::RunModal(dialog) == QDialog::Accepted) {
+                OnOptionsChanged();
+            }
+        });
     }
     frame.OnCommand(Command::kImageBrowse, [this] {
         CConv2ImageDlgBar* panel = ImagePanel();

@@ -1,3 +1,4 @@
+#include "app/convert/AdvancedOptionsDialogs.h"
 #include "app/convert/CNumSpinCtrl.h"
 #include "app/convert/WordConversionChoice.h"
 #include "platform/ui/testing/QtTestApplication.h"
@@ -31,6 +32,55 @@ TEST(WordConversionChoiceTest, TheChosenFormatDecidesRtfWhateverTheSavedDefault)
          std::initializer_list<std::pair<int, int>>{{-1, 0}, {3, 0}, {0, -1}, {0, 3}}) {
         EXPECT_FALSE(WordCallFor(method, format)) << method << " " << format;
     }
+}
+
+TEST(AdvancedOptionsTest, RefusedMarginsAndWidthsKeepTheirValuesAndTheBoxesCountAnyway) {
+    struct Case {
+        const char* margin;
+        const char* column;
+        AdvancedRefusal refused;
+        double marginValue;
+        std::int32_t columnTwips;
+    };
+    const Case cases[] = {
+        {"0.5", "1.5", AdvancedRefusal::None, 0.5, 2160},
+        {" 1 ", "10", AdvancedRefusal::None, 1.0, 14400},
+        {"1.01", "1.5", AdvancedRefusal::Margin, 0.25, 1944},
+        {"-0.1", "1.5", AdvancedRefusal::Margin, 0.25, 1944},
+        {"0.5", "0.99", AdvancedRefusal::ColumnWidth, 0.5, 1944},
+        {"0.5", "10.5", AdvancedRefusal::ColumnWidth, 0.5, 1944},
+        {"abc", "1.5", AdvancedRefusal::None, 0.0, 2160},
+    };
+    for (const Case& c : cases) {
+        ConversionOptions options;
+        options.WordPrintMarginsValue = 0.25;
+        options.DEFAULT_CONVERSION_FACTOR_DX = 77;
+        S_AdvancedChoice choice = AdvancedChoiceOf(options);
+        // A stored factor that is none of the three checks none; taking none stores 30.
+        EXPECT_FALSE(choice.factor);
+        choice.marginText = c.margin;
+        choice.columnText = c.column;
+        choice.words = false;
+        choice.numbers = true;
+        EXPECT_EQ(TakeWordAdvanced(choice, options), c.refused) << c.margin << " " << c.column;
+        EXPECT_DOUBLE_EQ(options.WordPrintMarginsValue, c.marginValue) << c.margin;
+        EXPECT_EQ(options.ColumnParagraphMinWidth, c.columnTwips) << c.column;
+        EXPECT_EQ(options.DEFAULT_CONVERSION_FACTOR_DX, 30);
+        EXPECT_FALSE(options.bForceSpaces);
+        EXPECT_TRUE(options.bForceSpacesForNumbers);
+        if (c.refused != AdvancedRefusal::Margin) {
+            EXPECT_DOUBLE_EQ(options.WordPageMargins[2], c.marginValue * 72);
+        }
+    }
+    ConversionOptions options;
+    S_AdvancedChoice choice = AdvancedChoiceOf(options);
+    choice.factor = 60;
+    choice.trailingMinus = true;
+    choice.rowsToColumns = true;
+    TakeExcelAdvanced(choice, options);
+    EXPECT_EQ(options.DEFAULT_CONVERSION_FACTOR_DX, 60);
+    EXPECT_TRUE(options.bTrailMinusesExcel);
+    EXPECT_TRUE(options.bExcelTableUnfold);
 }
 
 TEST(NumSpinCtrlTest, FormatsRangesAndStepsAsItsSettingsSay) {

@@ -316,7 +316,9 @@ class Harness {
         QWidget* target = &widget;
         QPixmap shot;
         QScreen* screen = target->screen();
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && screen != nullptr) {
+        // A dialog that has just opened may not be on the screen yet: it is drawn by itself.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && screen != nullptr &&
+            target == QST::MainFrame()) {
             // What is really on the screen at the window's place.
             const QRect area = target->frameGeometry();
             shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
