@@ -186,6 +186,12 @@ class ConvertTest : public ViewerTest {
         Settle(10);
     }
     std::filesystem::path Path(const std::string& name) const { return folder.Path() / name; }
+    // A words document of that many pages, opened.
+    C_PDF_View* OpenWords(const std::string& name, int pages) {
+        const std::filesystem::path pdf = Path(name);
+        WriteWordsPdf(pdf, pages);
+        return Open(pdf);
+    }
 
     C_ConversionCommands* commands = nullptr;
     std::vector<RecordingWriters::Call> calls;
@@ -195,9 +201,7 @@ TEST_F(ConvertTest, WordOfADraggedBandHoldsThatPagesWordsOnly) {
     if (!Testing::LibreOfficeAvailable()) {
         GTEST_SKIP() << "LibreOffice is not installed";
     }
-    const std::filesystem::path pdf = Path("words.pdf");
-    WriteWordsPdf(pdf, 3);
-    C_PDF_View* view = Open(pdf);
+    C_PDF_View* view = OpenWords("words.pdf", 3);
     ASSERT_NE(view, nullptr);
     view->GoToPage(2);
     ASSERT_TRUE(view->EnsurePageDrawn());
@@ -224,7 +228,7 @@ TEST_F(ConvertTest, WordOfADraggedBandHoldsThatPagesWordsOnly) {
     const Testing::LibreOfficeRun run =
         Testing::ConvertWithLibreOffice({docx, rtf}, "txt:Text", texts, std::chrono::seconds(120));
     ASSERT_TRUE(run.finished) << run.log;
-    const std::vector<std::string> expected = PdfPageWords(pdf, 2);
+    const std::vector<std::string> expected = PdfPageWords(Path("words.pdf"), 2);
     ASSERT_EQ(expected.size(), 20U);
     const std::vector<std::string> firstLines(expected.begin(), expected.begin() + 10);
     for (const auto& [name, wanted] :
@@ -299,9 +303,7 @@ TEST_F(ConvertTest, ExcelHtmlAndImageRoadsWriteWhatOutsideReadersRead) {
 }
 
 TEST_F(ConvertTest, EveryKindPutsItsSwitchesAndOptionsBackWhenTheWriterThrows) {
-    const std::filesystem::path pdf = Path("words.pdf");
-    WriteWordsPdf(pdf, 2);
-    C_PDF_View* view = Open(pdf);
+    C_PDF_View* view = OpenWords("words.pdf", 2);
     ASSERT_NE(view, nullptr);
     RecordingWriters& writers = Record();
     writers.throwing = true;
@@ -374,9 +376,7 @@ TEST_F(ConvertTest, EveryKindPutsItsSwitchesAndOptionsBackWhenTheWriterThrows) {
 }
 
 TEST_F(ConvertTest, TheWordFormatFollowsThePanelWhateverTheSavedDefault) {
-    const std::filesystem::path pdf = Path("words.pdf");
-    WriteWordsPdf(pdf, 1);
-    C_PDF_View* view = Open(pdf);
+    C_PDF_View* view = OpenWords("words.pdf", 1);
     ASSERT_NE(view, nullptr);
     Record();
     const bool office = Testing::LibreOfficeAvailable();
@@ -413,9 +413,7 @@ TEST_F(ConvertTest, TheWordFormatFollowsThePanelWhateverTheSavedDefault) {
 }
 
 TEST_F(ConvertTest, ADrawingAsksBeforeReplacingAFileAndAClosingDocumentWaits) {
-    const std::filesystem::path pdf = Path("words.pdf");
-    WriteWordsPdf(pdf, 1);
-    C_PDF_View* view = Open(pdf);
+    C_PDF_View* view = OpenWords("words.pdf", 1);
     ASSERT_NE(view, nullptr);
     RecordingWriters& writers = Record();
     const std::filesystem::path dxf = Path("old.dxf");
@@ -487,9 +485,7 @@ TEST_F(ConvertTest, AWalkConvertsEachDocumentWithItsOwnSelectionAndOptions) {
 }
 
 TEST_F(ConvertTest, PanelPagesAndRangesDecideWhatIsConverted) {
-    const std::filesystem::path pdf = Path("words.pdf");
-    WriteWordsPdf(pdf, 5);
-    C_PDF_View* view = Open(pdf);
+    C_PDF_View* view = OpenWords("words.pdf", 5);
     ASSERT_NE(view, nullptr);
     Record();
     application->Frame()->SendCommand(Command::kConvertToHtml);
@@ -577,9 +573,7 @@ struct EscapeAfterFirstPage final : IConversionWriters {
 };
 
 TEST_F(ConvertTest, EscStopsAConversionWithinOnePage) {
-    const std::filesystem::path pdf = Path("long.pdf");
-    WriteWordsPdf(pdf, 6);
-    C_PDF_View* view = Open(pdf);
+    C_PDF_View* view = OpenWords("long.pdf", 6);
     ASSERT_NE(view, nullptr);
     S_LayoutWriterResult result;
     auto writers = std::make_unique<EscapeAfterFirstPage>();

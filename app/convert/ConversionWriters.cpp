@@ -8,20 +8,28 @@ namespace Vantrel::QST {
 
 namespace {
 
-S_WriterOutcome FromLayout(const S_LayoutWriterResult& result,
-                           const std::filesystem::path& output) {
+// A writer's result of one output file: done, cancelled (the pages finished kept) or failed.
+template <class Result, class Status>
+S_WriterOutcome OutcomeOf(const Result& result,
+                          Status done,
+                          Status cancelled,
+                          const std::filesystem::path& output) {
     S_WriterOutcome outcome;
-    outcome.status = result.status == S_LayoutWriterResult::Status::Succeeded
-                         ? S_WriterOutcome::Status::Done
-                     : result.status == S_LayoutWriterResult::Status::Cancelled
-                         ? S_WriterOutcome::Status::Cancelled
-                         : S_WriterOutcome::Status::Failed;
+    outcome.status = result.status == done        ? S_WriterOutcome::Status::Done
+                     : result.status == cancelled ? S_WriterOutcome::Status::Cancelled
+                                                  : S_WriterOutcome::Status::Failed;
     outcome.message = result.message;
     outcome.warnings = result.warnings;
     if (outcome.Succeeded()) {
         outcome.written.push_back(output);
     }
     return outcome;
+}
+
+S_WriterOutcome FromLayout(const S_LayoutWriterResult& result,
+                           const std::filesystem::path& output) {
+    return OutcomeOf(result, S_LayoutWriterResult::Status::Succeeded,
+                     S_LayoutWriterResult::Status::Cancelled, output);
 }
 
 class EngineWriters final : public IConversionWriters {
@@ -38,19 +46,8 @@ class EngineWriters final : public IConversionWriters {
     S_WriterOutcome WriteSpreadsheet(IConversionSource& source,
                                      const S_SpreadsheetRequest& request) override {
         C_SpreadsheetSession session(source);
-        const S_SpreadsheetResult result = session.Convert(request);
-        S_WriterOutcome outcome;
-        outcome.status = result.status == S_SpreadsheetResult::Status::Done
-                             ? S_WriterOutcome::Status::Done
-                         : result.status == S_SpreadsheetResult::Status::Cancelled
-                             ? S_WriterOutcome::Status::Cancelled
-                             : S_WriterOutcome::Status::Failed;
-        outcome.message = result.message;
-        outcome.warnings = result.warnings;
-        if (outcome.Succeeded()) {
-            outcome.written.push_back(request.outputPath);
-        }
-        return outcome;
+        return OutcomeOf(session.Convert(request), S_SpreadsheetResult::Status::Done,
+                         S_SpreadsheetResult::Status::Cancelled, request.outputPath);
     }
     S_WriterOutcome WriteHtml(IConversionSource& source,
                               const S_HtmlWriterRequest& request) override {
