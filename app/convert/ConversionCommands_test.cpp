@@ -519,6 +519,18 @@ TEST_F(ConvertTest, PanelPagesAndRangesDecideWhatIsConverted) {
     application->Frame()->SendCommand(Command::kConvertToHtml);
     EXPECT_TRUE(calls.empty());
     EXPECT_NE(LastDialogText().find("Invalid page range"), std::string::npos);
+    // Select Page Range and Select All On Page replace the selection by whole pages.
+    responder.Answer(QStringLiteral("2, 4-5"));
+    application->Frame()->SendCommand(Command::kSelectPageRange);
+    EXPECT_EQ(view->Doc().Selection().Pages(), (std::vector<std::int32_t>{2, 4, 5}));
+    responder.Answer(QStringLiteral("8"));
+    responder.Answer(QStringLiteral("ok"));
+    application->Frame()->SendCommand(Command::kSelectPageRange);
+    EXPECT_TRUE(view->Doc().Selection().Empty());
+    application->Frame()->SendCommand(Command::kSelectAllOnPage);
+    EXPECT_EQ(view->Doc().Selection().Pages(), (std::vector<std::int32_t>{1}));
+    application->Frame()->SendCommand(Command::kSelectAllPages);
+    EXPECT_EQ(view->Doc().Selection().Pages(), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
     // A new drag on the page takes the panels back to "Selected Area".
     const QRectF area = view->CanvasRectOf(S_PageRect{60, 60, 300, 120});
     Drag(*view, area.topLeft(), area.bottomRight());

@@ -17,8 +17,12 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -223,6 +227,7 @@ void C_PDF_View::AddViewCommands() {
     OnCommand(Command::kFilePrint, [this] { PrintDocumentWithDialog(*this); });
     OnCommand(Command::kSelectAllPages, [this] { OnSelectAllPages(); });
     OnCommand(Command::kSelectAllOnPage, [this] { OnSelectAllOnPage(); });
+    OnCommand(Command::kSelectPageRange, [this] { OnSelectPageRange(); });
 }
 
 std::size_t C_PDF_View::PageBitmapBytes() const {
@@ -599,6 +604,27 @@ void C_PDF_View::OnSelectAllPages() {
 void C_PDF_View::OnSelectAllOnPage() {
     tracking = false;
     doc.Selection().SelectWholePage(ShownPage(), pageCount);
+    canvas->update();
+}
+
+void C_PDF_View::OnSelectPageRange() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("C_PDF_SelectPageRangeDialog"));
+    dialog.setWindowTitle(QStringLiteral("Select Page Range"));
+    auto* layout = new QFormLayout(&dialog);
+    auto* range = new QLineEdit(&dialog);
+    layout->addRow(QStringLiteral("Pages (for example 1-3, 5):"), range);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addRow(buttons);
+    if (Ui::RunModal(dialog) != QDialog::Accepted) {
+        return;
+    }
+    tracking = false;
+    if (!doc.Selection().SelectPageRange(range->text().toStdString(), 0, pageCount)) {
+        ShowWarningMessage(u"Invalid page range.");
+    }
     canvas->update();
 }
 

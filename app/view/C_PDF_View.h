@@ -124,6 +124,9 @@ class C_PDF_View final : public Ui::View {
     void OnSelectAllPages();
     // The shown page selected whole (Select All On Page).
     void OnSelectAllOnPage();
+    // Select Page Range: asks for a range ("1-3, 5") and selects its pages whole; a range that
+    // names no page of the document is told and selects nothing.
+    void OnSelectPageRange();
     // The canvas rectangle that a rectangle of the shown page (display points) covers.
     [[nodiscard]] QRectF CanvasRectOf(const S_PageRect& rect) const;
 
