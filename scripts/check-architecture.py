@@ -29,6 +29,10 @@ from collections import defaultdict
 OUR_PREFIXES = ("qst_", "qst-")
 # Shared libraries that deliver one of our static libraries: linking one links that library.
 DELIVERABLES = {"qsKRD2": "qst_creator_library"}
+# Libraries that hand out the objects of another library from that library's module: a
+# library linking one (and the loader itself) may include the loaded library's headers, as it
+# calls only their virtual and inline parts.
+LOADERS = {"qst_platform_pdfedit_loader": "qst_platform_pdfedit"}
 DOC = "docs/ARCHITECTURE.md"
 
 
@@ -197,8 +201,9 @@ def main():
                     if path.endswith(".h"):
                         used_by_headers.add(owner)
         direct = links[library]
+        loaded = {LOADERS[name] for name in list(direct) + [library] if name in LOADERS}
         for owner, where in sorted(used.items()):
-            if owner not in direct:
+            if owner not in direct and owner not in loaded:
                 problems.append(f"`{library}` uses `{owner}` without linking it "
                                 f"({sorted(where)[0]})")
         for linked, is_public in sorted(direct.items()):

@@ -19,7 +19,8 @@ packages=(
     # PDF reader: Flate, poppler's stream decoders, MD5/RC4
     zlib1g-dev libpoppler-private-dev libpoppler-dev nettle-dev
     # installed fonts and glyph tables: fontconfig, FreeType, metric-compatible faces, the glyph list
-    # (ghostscript's Resource/Init) and X11's Adobe encodings
+    # (ghostscript's Resource/Init) and X11's Adobe encodings; the URW faces' AFM files are the
+    # metrics of the standard fonts that the PDF editing layer draws text in
     libfontconfig-dev libfreetype-dev fontconfig fonts-liberation2 fonts-urw-base35 fonts-dejavu-core
     xfonts-encodings
     # predefined CMaps by name (the Adobe CJK collections and their UCS2 maps)

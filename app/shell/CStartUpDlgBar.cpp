@@ -5,6 +5,7 @@
 #include "platform/ui/CommandBinder.h"
 #include "platform/ui/StringTable.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -69,6 +70,24 @@ const std::array<Separator, 4> kSeparators{{
 // Text sizes are the panel's own; a wider substitute font gets the room up to the panel edge.
 constexpr int kTextRightEdge = C_SidePanel::kWidth - 6;
 
+// The font, at a smaller pixel size when the text is wider than the room (not below 11
+// pixels). The size is estimated from one measurement, as widths grow with the size, and
+// checked once: each size tried costs a font engine of its own.
+QFont FittedFont(QFont font, const QString& text, int room) {
+    constexpr int kSmallest = 11;
+    const int pixels = font.pixelSize();
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (width <= room || pixels <= kSmallest || width <= 0) {
+        return font;
+    }
+    int fitted = std::max(kSmallest, pixels * room / width);
+    font.setPixelSize(fitted);
+    if (fitted > kSmallest && QFontMetrics(font).horizontalAdvance(text) > room) {
+        font.setPixelSize(fitted - 1);
+    }
+    return font;
+}
+
 } // namespace
 
 CStartUpDlgBar::CStartUpDlgBar(Ui::CommandBinder& binder, QWidget* parent)
@@ -91,12 +110,9 @@ void CStartUpDlgBar::SetUpControls() {
         // A substitute font a little wider than the designed one gets the room it needs, up to
         // the panel's edge; a text still too long there gets a smaller font.
         const int room = kTextRightEdge - text.x;
-        QFont font = label->font();
-        while (label->sizeHint().width() > room && font.pixelSize() > 11) {
-            font.setPixelSize(font.pixelSize() - 1);
-            label->setFont(font);
-        }
-        const int width = std::min(std::max(text.w, label->sizeHint().width()), room);
+        label->setFont(FittedFont(label->font(), label->text(), room));
+        const int width = std::min(
+            std::max(text.w, QFontMetrics(label->font()).horizontalAdvance(label->text())), room);
         label->setGeometry(text.x, text.y, width, text.h + 4);
     }
     for (const Picture& picture : kPictures) {

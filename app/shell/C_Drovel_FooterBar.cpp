@@ -1,6 +1,7 @@
 #include "app/shell/C_Drovel_FooterBar.h"
 
 #include "app/shell/ScreenMetrics.h"
+#include "app/shell/ShellBarLook.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/ShellIcons.h"
 #include "app/shell/ShellPalette.h"
@@ -12,8 +13,6 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 
 namespace Vantrel::QST {
 
@@ -21,22 +20,6 @@ namespace {
 
 constexpr const char* kZoomEntries[] = {"400%",   "300%", "200%",   "150%", "125%",  "100%", "75%",
                                         "66.67%", "50%",  "33.33%", "25%",  "12.5%", "5%"};
-
-// A small glyph drawn on the bar's colour, for the buttons that have no picture of their own.
-QIcon GlyphIcon(const QString& glyph) {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(ShellPalette::kLightText);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(24);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
-    painter.end();
-    return QIcon(pixmap);
-}
 
 QFont FooterFont(double points) {
     QFont font(QStringLiteral("Tahoma"));
@@ -53,14 +36,14 @@ C_Drovel_FooterBar::C_Drovel_FooterBar(QWidget* parent, Ui::CommandBinder& binde
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(18, 18));
-    setStyleSheet(QStringLiteral("QToolBar#FooterBar { background: %1; border: 0; padding: 2px; }"
-                                 "QToolButton:hover { background: %2; }"
-                                 "QLabel { color: %3; }")
-                      .arg(ShellPalette::kBarBackground.name(), ShellPalette::kHoverFill.name(),
-                           ShellPalette::kLightText.name()));
+    ApplyBarLook(*this);
+    ApplyFieldLook(*zoomBox);
+    ApplyFieldLook(*pageBox);
 
-    AddButton(binder, Command::kZoomIn, GlyphIcon(QStringLiteral("+")), QStringLiteral("Zoom In"));
-    AddButton(binder, Command::kZoomOut, GlyphIcon(QStringLiteral("\u2212")),
+    AddButton(binder, Command::kZoomIn, GlyphIcon(QStringLiteral("+"), ShellPalette::kLightText),
+              QStringLiteral("Zoom In"));
+    AddButton(binder, Command::kZoomOut,
+              GlyphIcon(QStringLiteral("\u2212"), ShellPalette::kLightText),
               QStringLiteral("Zoom Out"));
     zoomBox->setObjectName(QStringLiteral("ctl%1").arg(Command::kZoomBox));
     zoomBox->setEditable(true);
@@ -93,14 +76,20 @@ C_Drovel_FooterBar::C_Drovel_FooterBar(QWidget* parent, Ui::CommandBinder& binde
     AddButton(binder, Command::kNextPage, ShellIcon(IconId::PageNext), QStringLiteral("Next Page"));
     AddButton(binder, Command::kLastPage, ShellIcon(IconId::PageLast), QStringLiteral("Last Page"));
     addSeparator();
-    AddButton(binder, Command::kRotateClockwise, GlyphIcon(QStringLiteral("\u21bb")),
+    AddButton(binder, Command::kRotateClockwise,
+              GlyphIcon(QStringLiteral("\u21bb"), ShellPalette::kLightText),
               QStringLiteral("Rotate Clockwise"));
-    AddButton(binder, Command::kRotateCounterclockwise, GlyphIcon(QStringLiteral("\u21ba")),
+    AddButton(binder, Command::kRotateCounterclockwise,
+              GlyphIcon(QStringLiteral("\u21ba"), ShellPalette::kLightText),
               QStringLiteral("Rotate Counterclockwise"));
 
     SetFooterPageCount(0);
     SetFooterCurrentPage(0);
     EnableDocumentControls(false);
+}
+
+void C_Drovel_FooterBar::paintEvent(QPaintEvent* /*event*/) {
+    PaintFlatBar(*this);
 }
 
 void C_Drovel_FooterBar::AddButton(Ui::CommandBinder& binder,

@@ -40,6 +40,9 @@ class C_Drovel_FooterBar final : public QToolBar {
     [[nodiscard]] QLineEdit& PageBox() const { return *pageBox; }
     [[nodiscard]] QLabel& CountLabel() const { return *countLabel; }
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
     void AddButton(Ui::CommandBinder& binder,
                    std::uint32_t command,

@@ -10,7 +10,7 @@
 #include "common/CWinRegKey.h"
 #include "common/ProgramFolder.h"
 #include "convert/model/ConversionOptions.h"
-#include "platform/pdfedit/PdfEditLibrary.h"
+#include "platform/pdfedit/PdfEditModule.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/CDialogFontScaler.h"
 #include "sources/xps/C_XPS_WorkFolder.h"
@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cmath>
@@ -52,6 +53,10 @@ C_QST_Frame* MainFrame() {
 }
 
 C_QST_Application::C_QST_Application() {
+    // Qt splits its large fills and image conversions over its global pool; the frame's few
+    // large fills do not repay starting a thread per core, and the pages are drawn by the
+    // engine, not by Qt. One helper thread.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     OnCommand(Command::kAppExit, [this] {
         if (frame) {
             frame->close();
@@ -82,8 +87,6 @@ bool C_QST_Application::InitInstance() {
     LoadPrivateFonts();
     // 8. The XPS work folder exists before the frame.
     PrepareXpsWorkFolder();
-    // The PDF editing connection, which the frame's edit commands wait for.
-    ConnectPdfEditing();
     // 9 to 11. The frame with its bars and panels; the splash time is read first.
     Common::CWinRegKey section = OpenProfileSection();
     const S_ShellSettings shellSettings = LoadShellSettings(section);
@@ -139,16 +142,24 @@ void C_QST_Application::PrepareXpsWorkFolder() {
     }
 }
 
-void C_QST_Application::ConnectPdfEditing() {
-    try {
-        pdfEditing = std::make_unique<Platform::PdfEdit::PdfEditLibrary>();
-        components.pdfEditing = true;
-    } catch (const std::exception& error) {
-        std::u16string failure = LoadResourceString(kStrPdfEditingName);
-        failure.append(u": ");
-        failure.append(Platform::Utf8ToUtf16Replacing(error.what()));
-        components.failures.push_back(std::move(failure));
+Platform::PdfEdit::PdfEditLibrary* C_QST_Application::PdfEditing() {
+    if (!pdfEditingTried && components.pdfEditing) {
+        pdfEditingTried = true;
+        ConnectPdfEditing();
     }
+    return pdfEditing.get();
+}
+
+void C_QST_Application::ConnectPdfEditing() {
+    std::string error;
+    pdfEditing = Platform::PdfEdit::LoadPdfEditLibrary(error);
+    if (pdfEditing) {
+        return;
+    }
+    std::u16string failure = LoadResourceString(kStrPdfEditingName);
+    failure.append(u": ");
+    failure.append(Platform::Utf8ToUtf16Replacing(error));
+    ShowWarningMessage(ComposeFailureReport({failure}));
 }
 
 void C_QST_Application::LoadPrivateFonts() {

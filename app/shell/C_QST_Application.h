@@ -36,8 +36,10 @@ class C_QST_Application final : public Ui::CommandTarget {
 
     [[nodiscard]] C_QST_Frame* Frame() const { return frame.get(); }
     [[nodiscard]] IPasswordPrompt& PasswordPrompt() { return passwordPrompt; }
-    // The PDF editing library the edit commands use; null when it could not be connected.
-    [[nodiscard]] Platform::PdfEdit::PdfEditLibrary* PdfEditing() const { return pdfEditing.get(); }
+    // The PDF editing library the edit commands and the documents' snapshots use, connected on
+    // the first call (its module is loaded then, so start-up does not map qpdf); null when it
+    // is missing or could not be connected, which the first call tells the user.
+    [[nodiscard]] Platform::PdfEdit::PdfEditLibrary* PdfEditing();
     [[nodiscard]] const S_OptionalComponents& Components() const { return components; }
     // The text of the failures told after start-up; empty when everything started.
     [[nodiscard]] const std::u16string& FailureReport() const { return failureReport; }
@@ -53,6 +55,7 @@ class C_QST_Application final : public Ui::CommandTarget {
     S_OptionalComponents components;
     std::u16string failureReport;
     std::unique_ptr<Platform::PdfEdit::PdfEditLibrary> pdfEditing;
+    bool pdfEditingTried = false;
     std::unique_ptr<C_QST_Frame> frame;
     bool listenerRegistered = false;
 };

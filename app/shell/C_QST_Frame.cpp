@@ -5,6 +5,7 @@
 #include "app/shell/C_QST_Splash.h"
 #include "app/shell/C_SidePanel.h"
 #include "app/shell/MainTlbr.h"
+#include "app/shell/ShellBarLook.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/ShellIcons.h"
 #include "app/shell/ShellMenus.h"
@@ -74,32 +75,31 @@ C_QST_Frame::~C_QST_Frame() = default;
 
 void C_QST_Frame::CreateMenuBar() {
     QMenuBar* bar = menuBar();
-    bar->setStyleSheet(QStringLiteral("QMenuBar { background: %1; color: %2; }"
-                                      "QMenuBar::item:selected { background: %3; }")
-                           .arg(ShellPalette::kBarBackground.name(),
-                                ShellPalette::kLightText.name(), ShellPalette::kHoverFill.name()));
+    ApplyBarLook(*bar);
     Ui::BuildMenuBar(*bar, MainMenu(), Binder());
 }
 
 void C_QST_Frame::CreateSidePanels() {
-    std::array<QDockWidget*, kSidePanelCount> docks{};
+    // Each dock and its panel are built when first shown; the start panel's now.
+    sideBars.RegisterSideBars([this](int index) { return MakeDock(index); });
     for (const int index : SidePanelCreationOrder()) {
-        const S_SidePanelInfo& info = SidePanelInfos()[static_cast<std::size_t>(index)];
-        auto* dock = new QDockWidget(this);
-        dock->setObjectName(QString::fromLatin1(info.className.data(),
-                                                static_cast<qsizetype>(info.className.size())));
-        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-        dock->setTitleBarWidget(new QWidget(dock));
-        C_SidePanel* panel = MakePanel(index, Binder(), dock);
-        dock->setWidget(panel);
-        panel->OnInitDialogBar();
-        addDockWidget(Qt::RightDockWidgetArea, dock);
-        dock->hide();
-        docks[static_cast<std::size_t>(index)] = dock;
+        sideBars.SetPanelFactory(
+            index, [this, index](QDockWidget& dock) { return MakePanel(index, Binder(), &dock); });
         creationOrder.push_back(index);
     }
-    sideBars.RegisterSideBars(docks);
     sideBars.ShowStartUpSideBar();
+}
+
+QDockWidget* C_QST_Frame::MakeDock(int index) {
+    const S_SidePanelInfo& info = SidePanelInfos()[static_cast<std::size_t>(index)];
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(
+        QString::fromLatin1(info.className.data(), static_cast<qsizetype>(info.className.size())));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock));
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    return dock;
 }
 
 void C_QST_Frame::AddFrameHandlers() {

@@ -43,7 +43,8 @@ class C_QST_Frame final : public Ui::MainFrame {
     [[nodiscard]] bool IsExcelToolbarVisible() const;
     void ShowExcelToolbar();
     void HideExcelToolbar();
-    // The classes of the panels in the order they were made (the stamps before Edit PDF).
+    // The panels in the order the frame registers them (the stamps before Edit PDF); each is
+    // built when it is first shown or asked for.
     [[nodiscard]] const std::vector<int>& PanelCreationOrder() const { return creationOrder; }
 
     static constexpr int kInitialWidth = 1280;
@@ -55,6 +56,7 @@ class C_QST_Frame final : public Ui::MainFrame {
   private:
     void CreateMenuBar();
     void CreateSidePanels();
+    QDockWidget* MakeDock(int index);
     void AddFrameHandlers();
 
     S_FrameOptions options;

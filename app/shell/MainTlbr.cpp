@@ -1,8 +1,8 @@
 #include "app/shell/MainTlbr.h"
 
+#include "app/shell/ShellBarLook.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/ShellIcons.h"
-#include "app/shell/ShellPalette.h"
 #include "platform/ui/CommandBinder.h"
 #include "platform/ui/StringTable.h"
 
@@ -13,6 +13,8 @@
 namespace Vantrel::QST {
 
 namespace {
+
+constexpr int kButtonMinimumWidth = 62;
 
 struct ToolButton {
     std::uint32_t command;
@@ -44,19 +46,21 @@ MainTlbr::MainTlbr(QWidget* parent, Ui::CommandBinder& binder) : QToolBar(parent
     setFloatable(false);
     setIconSize(QSize(34, 34));
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    setStyleSheet(QStringLiteral("QToolBar#MainTlbr { background: %1; border: 0; spacing: 2px; }"
-                                 "QToolButton { color: %2; min-width: 58px; padding: 2px; }"
-                                 "QToolButton:hover { background: %3; }"
-                                 "QToolButton:disabled { color: #8c8a83; }")
-                      .arg(ShellPalette::kBarBackground.name(), ShellPalette::kLightText.name(),
-                           ShellPalette::kHoverFill.name()));
+    ApplyBarLook(*this);
     for (const ToolButton& button : kButtons) {
         QAction* action = addAction(ShellIcon(button.icon), Ui::ToQString(button.caption));
         action->setObjectName(QStringLiteral("cmd%1").arg(button.command));
         action->setToolTip(
             Ui::ToQString(button.caption).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         binder.BindAction(action, button.command);
+        if (QWidget* widget = widgetForAction(action)) {
+            widget->setMinimumWidth(kButtonMinimumWidth);
+        }
     }
+}
+
+void MainTlbr::paintEvent(QPaintEvent* /*event*/) {
+    PaintFlatBar(*this);
 }
 
 QWidget* MainTlbr::ButtonFor(std::uint32_t command) const {

@@ -19,6 +19,9 @@ class MainTlbr final : public QToolBar {
 
     // The button of a command id, or null.
     [[nodiscard]] QWidget* ButtonFor(std::uint32_t command) const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 } // namespace Vantrel::QST

@@ -9,7 +9,8 @@ namespace Vantrel::QST {
 // build is simply off; a part that is there but cannot start is a failure, told to the user
 // once after start-up; either way its commands stay disabled and the viewer starts.
 struct S_OptionalComponents {
-    // The PDF editing connection (made by the application at start-up).
+    // The PDF editing library: its module beside the program (loaded when the first document
+    // needs it, not at start).
     bool pdfEditing = false;
     // Text recognition: its module beside the program (loaded on first use, not at start).
     bool ocr = false;

@@ -1,14 +1,48 @@
 #include "app/shell/ShellIcons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <functional>
+#include <map>
+#include <tuple>
 
 namespace Vantrel::QST {
 
 namespace {
 
-constexpr int kSide = 64; // drawn large, scaled down by Qt where smaller sizes are asked for
+constexpr int kSide = 64; // the square the drawings are designed on, scaled to each size shown
+// Every letter and glyph of the icons is drawn in one font at one size and scaled to the size
+// it needs, so that the icons cost one font engine, not one per size.
+constexpr int kTextPixels = 24;
+
+const QFont& IconFont() {
+    static const QFont font = [] {
+        QFont bold(QStringLiteral("DejaVu Sans"));
+        bold.setPixelSize(kTextPixels);
+        bold.setBold(true);
+        return bold;
+    }();
+    return font;
+}
+
+// The text centred in the box at `pixels` high, in the current pen.
+void DrawIconText(QPainter& painter, const QRectF& box, const QString& text, int pixels) {
+    const double scale = static_cast<double>(pixels) / kTextPixels;
+    painter.save();
+    painter.translate(box.center());
+    painter.scale(scale, scale);
+    painter.setFont(IconFont());
+    const QRectF unscaled(-box.width() / (2 * scale), -box.height() / (2 * scale),
+                          box.width() / scale, box.height() / scale);
+    painter.drawText(unscaled, Qt::AlignCenter, text);
+    painter.restore();
+}
 
 struct SheetLook {
     QColor band;
@@ -30,11 +64,7 @@ void DrawSheet(QPainter& painter, const SheetLook& look) {
     painter.setBrush(look.band);
     painter.drawRoundedRect(QRectF(4, 30, 40, 24), 4, 4);
     painter.setPen(Qt::white);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(18);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRectF(4, 30, 40, 24), Qt::AlignCenter, QString::fromLatin1(look.letter));
+    DrawIconText(painter, QRectF(4, 30, 40, 24), QString::fromLatin1(look.letter), 18);
 }
 
 void DrawFolder(QPainter& painter) {
@@ -64,11 +94,7 @@ void DrawHelp(QPainter& painter) {
     painter.setBrush(QColor(60, 140, 220));
     painter.drawEllipse(QRectF(6, 6, 52, 52));
     painter.setPen(Qt::white);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(38);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(QRectF(6, 6, 52, 52), Qt::AlignCenter, QStringLiteral("?"));
+    DrawIconText(painter, QRectF(6, 6, 52, 52), QStringLiteral("?"), 38);
 }
 
 void DrawBatch(QPainter& painter) {
@@ -120,13 +146,60 @@ SheetLook SheetFor(IconId id) {
     }
 }
 
-} // namespace
+// An icon drawn at the size it is shown at, the first time that size is asked for: a drawing
+// designed on a square of `side` pixels, scaled. A menu's icons are never drawn before the menu
+// opens, and no drawing is made large only to be scaled down.
+class DrawnIconEngine final : public QIconEngine {
+  public:
+    using Drawing = std::function<void(QPainter&)>;
 
-QIcon ShellIcon(IconId id) {
-    QPixmap pixmap(kSide, kSide);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
+    DrawnIconEngine(Drawing drawing, int side) : drawing(std::move(drawing)), side(side) {}
+
+    void
+    paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State /*state*/) override {
+        const auto key = std::make_tuple(size.width(), size.height(), mode == QIcon::Disabled);
+        if (const auto found = drawn.find(key); found != drawn.end()) {
+            return found->second;
+        }
+        QPixmap made = mode == QIcon::Disabled ? Disabled(Draw(size)) : Draw(size);
+        drawn.emplace(key, made);
+        return made;
+    }
+
+    [[nodiscard]] QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+  private:
+    [[nodiscard]] QPixmap Draw(const QSize& size) const {
+        QPixmap pixmap(size);
+        pixmap.fill(Qt::transparent);
+        if (size.isEmpty()) {
+            return pixmap;
+        }
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(static_cast<double>(size.width()) / side,
+                      static_cast<double>(size.height()) / side);
+        drawing(painter);
+        return pixmap;
+    }
+
+    // The style's greyed form, as it makes for picture icons.
+    static QPixmap Disabled(const QPixmap& normal) {
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(QIcon::Disabled, normal, &option);
+    }
+
+    Drawing drawing;
+    int side;
+    std::map<std::tuple<int, int, bool>, QPixmap> drawn;
+};
+
+void DrawShellIcon(QPainter& painter, IconId id) {
     switch (id) {
     case IconId::Application:
         DrawApplication(painter);
@@ -151,8 +224,23 @@ QIcon ShellIcon(IconId id) {
         DrawSheet(painter, SheetFor(id));
         break;
     }
-    painter.end();
-    return QIcon(pixmap);
+}
+
+} // namespace
+
+QIcon ShellIcon(IconId id) {
+    return QIcon(
+        new DrawnIconEngine([id](QPainter& painter) { DrawShellIcon(painter, id); }, kSide));
+}
+
+QIcon GlyphIcon(const QString& glyph, const QColor& colour) {
+    constexpr int kGlyphSide = 32;
+    return QIcon(new DrawnIconEngine(
+        [glyph, colour](QPainter& painter) {
+            painter.setPen(colour);
+            DrawIconText(painter, QRectF(0, 0, kGlyphSide, kGlyphSide), glyph, kTextPixels);
+        },
+        kGlyphSide));
 }
 
 } // namespace Vantrel::QST

@@ -44,15 +44,36 @@ const std::array<int, kSidePanelCount>& SidePanelCreationOrder() {
     return kCreationOrder;
 }
 
-void SideBarSet::RegisterSideBars(const std::array<QDockWidget*, kSidePanelCount>& docks) {
-    panels = docks;
+void SideBarSet::RegisterSideBars(DockFactory factory) {
+    makeDock = std::move(factory);
+}
+
+void SideBarSet::SetPanelFactory(int index, PanelFactory factory) {
+    if (ValidIndex(index)) {
+        factories[static_cast<std::size_t>(index)] = std::move(factory);
+    }
+}
+
+void SideBarSet::MakePendingPanel(int index) const {
+    const auto slot = static_cast<std::size_t>(index);
+    QDockWidget* dock = Dock(index);
+    if (dock == nullptr || !factories[slot]) {
+        return;
+    }
+    const PanelFactory factory = std::move(factories[slot]);
+    factories[slot] = nullptr;
+    C_SidePanel* panel = factory(*dock);
+    QWidget* previous = dock->widget();
+    dock->setWidget(panel);
+    delete previous;
+    panel->OnInitDialogBar();
 }
 
 void SideBarSet::ShowSideBar(int index) {
-    if (index == currentIndex || !ValidIndex(index) ||
-        panels[static_cast<std::size_t>(index)] == nullptr) {
+    if (index == currentIndex || Dock(index) == nullptr) {
         return;
     }
+    MakePendingPanel(index);
     panels[static_cast<std::size_t>(index)]->show();
     if (ValidIndex(currentIndex) && panels[static_cast<std::size_t>(currentIndex)] != nullptr) {
         panels[static_cast<std::size_t>(currentIndex)]->hide();
@@ -61,11 +82,21 @@ void SideBarSet::ShowSideBar(int index) {
 }
 
 QDockWidget* SideBarSet::Dock(int index) const {
-    return ValidIndex(index) ? panels[static_cast<std::size_t>(index)] : nullptr;
+    if (!ValidIndex(index)) {
+        return nullptr;
+    }
+    QDockWidget*& dock = panels[static_cast<std::size_t>(index)];
+    if (dock == nullptr && makeDock) {
+        dock = makeDock(index);
+    }
+    return dock;
 }
 
 C_SidePanel* SideBarSet::Panel(int index) const {
     QDockWidget* dock = Dock(index);
+    if (dock != nullptr) {
+        MakePendingPanel(index);
+    }
     return dock != nullptr ? dynamic_cast<C_SidePanel*>(dock->widget()) : nullptr;
 }
 

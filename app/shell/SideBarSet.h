@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 class QDockWidget;
@@ -43,11 +44,22 @@ struct S_SidePanelInfo {
 
 // The frame's side panels, docked at its right edge, of which at most one is shown: the index
 // of the shown one (15, none, until the start panel is first shown) and the panels by index.
-// Points at the frame's docks and owns nothing. One thread.
+// Docks and panels are made the first time they are shown or asked for (Dock, Panel), so that
+// start-up builds only the panel it shows: a dock by the frame's dock factory, its panel by
+// the panel's factory (and its OnInitDialogBar run then). Points at the frame's docks, which
+// own the panels. One thread.
 class SideBarSet {
   public:
-    // Stores the docks by index; the current index stays as it is.
-    void RegisterSideBars(const std::array<QDockWidget*, kSidePanelCount>& docks);
+    // Makes the hidden dock of a panel in the frame; null when there is none for the index.
+    using DockFactory = std::function<QDockWidget*(int index)>;
+    // Makes a panel inside its dock (as the dock's Qt child).
+    using PanelFactory = std::function<C_SidePanel*(QDockWidget& dock)>;
+
+    // Takes the factory of the docks; the current index stays as it is.
+    void RegisterSideBars(DockFactory factory);
+    // The panel of `index` is made by the factory when it is first needed, in place of the one
+    // the dock holds (which is deleted then). Nothing for an index that is not 0 to 14.
+    void SetPanelFactory(int index, PanelFactory factory);
 
     // Shows the panel and then hides the one shown before; nothing when it is shown already
     // or the index is not 0 to 14.
@@ -57,12 +69,18 @@ class SideBarSet {
     void ShowBookmarksSideBar() { ShowSideBar(kBookmarksPanel); }
 
     [[nodiscard]] int CurrentIndex() const { return currentIndex; }
+    // The dock, made now when it was not made yet; null for an index that is not 0 to 14.
     [[nodiscard]] QDockWidget* Dock(int index) const;
+    // The panel, made now when it was registered as a factory; null without a dock.
     [[nodiscard]] C_SidePanel* Panel(int index) const;
 
   private:
+    void MakePendingPanel(int index) const;
+
     int currentIndex = kSidePanelCount;
-    std::array<QDockWidget*, kSidePanelCount> panels{};
+    DockFactory makeDock;
+    mutable std::array<QDockWidget*, kSidePanelCount> panels{};
+    mutable std::array<PanelFactory, kSidePanelCount> factories{};
 };
 
 } // namespace Vantrel::QST

@@ -102,12 +102,4 @@ CZAROdadazo::Print(const char16_t*, const char16_t*, const char16_t*, std::int32
     return NotAvailable("CZAROdadazo::Print", TMethodId::Print);
 }
 
-CError CZAROdadazo::Create(const char16_t*, const char16_t*, IOptions*) {
-    return NotAvailable("CZAROdadazo::Create", TMethodId::Create);
-}
-
-CError CZAROdadazo::CreateDirect(const char16_t*, const char16_t*, IOptions*) {
-    return NotAvailable("CZAROdadazo::CreateDirect", TMethodId::CreateDirect);
-}
-
 } // namespace Vantrel::KRD

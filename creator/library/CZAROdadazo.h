@@ -63,6 +63,10 @@ class CZAROdadazo final : public CLogging, public IZAROdadazo {
                              const std::filesystem::path& pdfFile,
                              const IOptions& options);
 
+    // Whether the file can be read and holds something: 1004 when it cannot be opened, 1001
+    // when its size cannot be read, 1005 when it is empty (thrown with throwOnError).
+    CError CheckInputFileSize(const std::filesystem::path& file, bool throwOnError);
+
     // Logs the failure and throws it.
     [[noreturn]] void Fail(std::string_view text, const CError& error);
 

@@ -24,6 +24,7 @@ enum class TMethodId : std::uint32_t {
     AddFontColorOptions = 0x73,
     Create = 0x7E,
     CreateDirect = 0x83,
+    CheckInputFileSize = 0x87,
 };
 
 inline constexpr std::uint32_t kSiteOutOfMemory = 0x01;

@@ -138,6 +138,41 @@ TEST_F(PS2PDFPipelineTest, StitchedAndSplitFilesAreEachFinished) {
     }
 }
 
+// The options' watermarks in list order, each on its own pages (stage 11); a watermark that
+// fails leaves neither the PDF nor the intermediate file.
+TEST_F(PS2PDFPipelineTest, WatermarksLandOnTheirPages) {
+    WritePostScript(out / "in.ps", 3, 595, 842);
+    const struct {
+        const char16_t* text;
+        const char16_t* pages;
+    } marks[] = {{u"FIRSTMARK", u"1"}, {u"TAILMARK", u"2-"}};
+    for (const auto& mark : marks) {
+        ASSERT_EQ(options.InsertWatermark().code, 0);
+        ASSERT_EQ(options.SelectWatermark(options.GetWatermarkCount() - 1).code, 0);
+        options.SetWatermarkText(mark.text);
+        options.SetWatermarkPages(mark.pages);
+        options.SetTextWatermarkAngle(0);
+        options.SetWatermarkBackground(1);
+    }
+    const auto record = Run(out / "in.ps", out / "Marked.pdf");
+    ASSERT_EQ(record.code, 0) << std::hex << record.EEC;
+    EXPECT_EQ(stages.stages, (std::vector<std::uint32_t>{8, 11, 12, 13, 14, 15}));
+    EXPECT_TRUE(QpdfCheckPasses(out / "Marked.pdf"));
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const auto text = PdfText(out / "Marked.pdf", page, page);
+        EXPECT_EQ(text.find("FIRSTMARK") != std::string::npos, page == 1) << text;
+        EXPECT_EQ(text.find("TAILMARK") != std::string::npos, page > 1) << text;
+        EXPECT_NE(text.find("Page " + std::to_string(page)), std::string::npos) << text;
+    }
+
+    options.SetWatermarkText(u"\u4E2D\u6587");
+    const auto refused = Run(out / "in.ps", out / "Refused.pdf");
+    EXPECT_EQ(refused.code, TRN::kCannotAddWatermark);
+    EXPECT_FALSE(std::filesystem::exists(out / "Refused.pdf"));
+    EXPECT_EQ(FilesIn(temp.Path()), 0u);
+}
+
 TEST_F(PS2PDFPipelineTest, SplitOverATakenNameLeavesNothingOfTheJob) {
     WritePostScript(out / "in.ps", 3, 595, 842);
     options.SetOnePdfPerPage(1);

@@ -1,7 +1,9 @@
 #include "creator/library/PS2PDFPostProcessing.h"
 
 #include "creator/library/CZAROdadazo.h"
+#include "creator/library/PostProcessOptions.h"
 #include "creator/library/ScopedRemoval.h"
+#include "creator/postprocess/QPAddUserWatermark.h"
 #include "creator/postprocess/QPDocumentFinish.h"
 #include "creator/postprocess/QPPageGeometry.h"
 #include "frontend/options/IOptions.h"
@@ -11,81 +13,9 @@
 namespace Vantrel::KRD {
 
 namespace {
-
 constexpr std::string_view kLoadFailed = "CZAROdadazo::PS2PDF: CQuickPDF::LoadFromFile() failed";
 constexpr std::string_view kNoDocument =
     "CZAROdadazo::PS2PDF: CQuickPDF::SelectedDocument() returned 0";
-
-PostProcessContext ContextFor(CZAROdadazo& creator) {
-    PostProcessContext context;
-    context.abortRequested = [&creator] { return creator.CheckAbortStatus(false); };
-    context.log = [&creator](PostProcessLogLevel level, const std::string& text,
-                             const CError& record) {
-        switch (level) {
-        case PostProcessLogLevel::Information:
-            creator.InfoText(text, record);
-            break;
-        case PostProcessLogLevel::Warning:
-            creator.WarningText(text, record);
-            break;
-        case PostProcessLogLevel::Error:
-            creator.ErrorText(text, record);
-            break;
-        }
-    };
-    context.productName = creator.Settings().productName;
-    return context;
-}
-
-PageGeometryOptions GeometryOptions(const IOptions& options) {
-    return {options.GetPageWidth(), options.GetPageHeight(), options.GetOrientation(),
-            options.GetScaling()};
-}
-
-DocumentInfoOptions InfoOptions(const IOptions& options) {
-    return {options.GetAuthor(), options.GetTitle(), options.GetSubject(), options.GetKeywords()};
-}
-
-DisplayOptions ViewerOptions(const IOptions& options) {
-    DisplayOptions display;
-    display.hideToolbar = options.GetHideToolbar();
-    display.hideMenubar = options.GetHideMenubar();
-    display.hideWindowUI = options.GetHideWindowUI();
-    display.fitWindow = options.GetFitWindow();
-    display.centerWindow = options.GetCenterWindow();
-    display.displayDocTitle = options.GetDisplayDocTitle();
-    display.pageMode = options.GetPageMode();
-    display.fullScreenExitMode = options.GetFullScreenExitMode();
-    display.pageLayout = options.GetPageLayout();
-    display.startPage = options.GetStartPage();
-    display.zoomMode = options.GetZoomMode();
-    display.zoomPercent = options.GetZoomPercent();
-    return display;
-}
-
-EncryptOptions SecurityOptions(const IOptions& options) {
-    EncryptOptions security;
-    security.securePDF = options.GetSecurePDF();
-    security.encryption128 = options.GetEncryption128();
-    security.compatibilityLevel = static_cast<unsigned>(options.GetCompatibilityLevel());
-    security.permissionsPassword = options.GetPermissionsPassword();
-    security.openPassword = options.GetOpenPassword();
-    security.allowPrinting = options.GetAllowPrinting();
-    security.allowCopying = options.GetAllowCopying();
-    security.allowModifying = options.GetAllowModifying();
-    security.allowComments = options.GetAllowComments();
-    security.allowFormFilling = options.GetAllowFormFilling();
-    security.allowAccessibility = options.GetAllowAccessibility();
-    security.allowAssembly = options.GetAllowAssembly();
-    security.lowResPrintingOnly = options.GetLowResPrintingOnly();
-    return security;
-}
-
-void Require(const CError& error) {
-    if (error.code != TRN::kNoError) {
-        throw error;
-    }
-}
 
 // Loads a file into the connection; its document id.
 int LoadDocument(CZAROdadazo& creator,
@@ -103,42 +33,27 @@ int LoadDocument(CZAROdadazo& creator,
     return id;
 }
 
-// Document information, viewer settings and encryption of one result file.
-void FinishFile(CZAROdadazo& creator,
-                CQuickPDF& q,
-                const std::filesystem::path& file,
-                const IOptions& options,
-                const PostProcessContext& context) {
-    creator.CheckAbortStatus(true);
-    creator.NotifyProgress(TProgressStage::BeforeDocumentInfo);
-    Require(QPSetDocInfo(q, file, InfoOptions(options), context));
-    creator.CheckAbortStatus(true);
-    creator.NotifyProgress(TProgressStage::BeforeViewerSettings);
-    Require(QPAddDisplayOptions(q, file, ViewerOptions(options), context));
-    creator.CheckAbortStatus(true);
-    creator.NotifyProgress(TProgressStage::BeforeEncryption);
-    Require(QPEncrypt(q, file, SecurityOptions(options), context));
-}
-
 } // namespace
 
-CError PostProcessPdf(CZAROdadazo& creator, S_PS2PDFJob& job, const IOptions& options) {
+CError PostProcessPdf(CZAROdadazo& creator, S_PS2PDFJob& job, IOptions& options) {
     const PostProcessContext context = ContextFor(creator);
     // The connection lives for this call only, so every call starts with no document loaded.
     CQuickPDF q;
-    Require(QPInit(q, creator.Settings().tempFolder, context));
+    RequireSuccess(QPInit(q, creator.Settings().tempFolder, context));
     creator.CheckAbortStatus(true);
     int id = LoadDocument(creator, q, job.intermediate, 0x0F, 0x10);
 
     const PageGeometryOptions geometry = GeometryOptions(options);
-    Require(QPResizePages(q, job.intermediate, geometry, context));
+    RequireSuccess(QPResizePages(q, job.intermediate, geometry, context));
     if (options.GetStitchPages() == 1) {
         creator.NotifyProgress(TProgressStage::BeforeStitch);
-        Require(QPStitchPages(q, job.intermediate, geometry, context));
+        RequireSuccess(QPStitchPages(q, job.intermediate, geometry, context));
     }
     if (options.GetWatermarkCount() != 0) {
+        creator.CheckAbortStatus(true);
         creator.NotifyProgress(TProgressStage::BeforeWatermarks);
-        creator.WarningText("CZAROdadazo::PS2PDF: user watermarks are not drawn by this build");
+        RequireSuccess(
+            QPAddUserWatermark(q, job.intermediate, WatermarkListFrom(creator, options), context));
     }
 
     // Per-page files are removed again on every way out until the last of them is finished.
@@ -146,7 +61,7 @@ CError PostProcessPdf(CZAROdadazo& creator, S_PS2PDFJob& job, const IOptions& op
     creator.CheckAbortStatus(true);
     if (options.GetOnePdfPerPage() == 1) {
         creator.NotifyProgress(TProgressStage::BeforeSplit);
-        Require(QPSplitPages(q, job.target, job.results, context));
+        RequireSuccess(QPSplitPages(q, job.target, job.results, context));
         for (const auto& file : job.results) {
             pageFiles.Add(file);
         }

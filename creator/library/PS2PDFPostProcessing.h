@@ -9,7 +9,6 @@
 // a code other than 0 stops the job. `job.results` holds the files the last step left.
 namespace Vantrel::KRD {
 
-[[nodiscard]] CError
-PostProcessPdf(CZAROdadazo& creator, S_PS2PDFJob& job, const IOptions& options);
+[[nodiscard]] CError PostProcessPdf(CZAROdadazo& creator, S_PS2PDFJob& job, IOptions& options);
 
 } // namespace Vantrel::KRD

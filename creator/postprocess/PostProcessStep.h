@@ -4,6 +4,7 @@
 #include "platform/pdfedit/PdfEditLibrary.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,8 @@ struct PostProcessContext {
     std::function<bool()> abortRequested;
     std::function<void(PostProcessLogLevel, const std::string& text, const CError& record)> log;
     std::u16string productName = u"Vantrel Quillstone 3.0";
+    // The library's private temporary folder, for files a step makes and removes again.
+    std::filesystem::path tempFolder;
 };
 
 // The location id of a creation-library site: module 0x14, the method's number and the site.

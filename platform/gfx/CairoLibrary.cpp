@@ -10,24 +10,6 @@ namespace {
 
 constexpr const char* kCairoLibrary = "libcairo.so.2";
 
-class Binder {
-  public:
-    explicit Binder(void* library) : library(library) {}
-
-    template <class Function> void operator()(Function& slot, const char* name) {
-        slot = reinterpret_cast<Function>(Module::LibrarySymbol(library, name));
-        if (slot == nullptr && missing.empty()) {
-            missing = name;
-        }
-    }
-
-    [[nodiscard]] const std::string& Missing() const { return missing; }
-
-  private:
-    void* library;
-    std::string missing;
-};
-
 S_CairoApi LoadCairo() {
     std::string error;
     void* library = Module::OpenSystemLibrary(kCairoLibrary, error);
@@ -35,7 +17,7 @@ S_CairoApi LoadCairo() {
         throw std::runtime_error("the graphics layer cannot paint: " + error);
     }
     S_CairoApi api{};
-    Binder bind(library);
+    Module::SymbolBinder bind(library);
     bind(api.clip, "cairo_clip");
     bind(api.closePath, "cairo_close_path");
     bind(api.create, "cairo_create");

@@ -52,6 +52,27 @@ template <class Table> [[nodiscard]] S_TypedModule<Table> LoadModule() {
 // The address of `name` in a library OpenSystemLibrary gave; null when it has none.
 [[nodiscard]] void* LibrarySymbol(void* library, const char* name);
 
+// Fills function pointers from a library that OpenSystemLibrary gave, by their names, and keeps
+// the first name the library lacks, for the message that refuses it.
+class SymbolBinder {
+  public:
+    explicit SymbolBinder(void* library) : library(library) {}
+
+    template <class Function> void operator()(Function& slot, const char* name) {
+        slot = reinterpret_cast<Function>(LibrarySymbol(library, name));
+        if (slot == nullptr && missing.empty()) {
+            missing = name;
+        }
+    }
+
+    // The first name not found; empty when every one was.
+    [[nodiscard]] const std::string& Missing() const { return missing; }
+
+  private:
+    void* library;
+    std::string missing;
+};
+
 // The folder modules are looked for in: the running program's folder. Empty when
 // /proc/self/exe cannot be read.
 [[nodiscard]] std::string ModuleFolder();

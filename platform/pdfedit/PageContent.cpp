@@ -1,5 +1,6 @@
 #include "platform/pdfedit/PageContent.h"
 
+#include "platform/pdfedit/PageDrawing.h"
 #include "platform/pdfedit/PdfEditDocument.h"
 
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -23,6 +24,17 @@ QPDFObjectHandle BoxArray(const PdfRect& r) {
     return QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(r.llx, r.lly, r.urx, r.ury));
 }
 
+// One stream per content text: placing the same drawing on many pages adds no stream per page.
+QPDFObjectHandle SharedContentStream(PdfEditDocument& document, std::string_view content) {
+    std::string text(content);
+    auto found = document.contentStreams.find(text);
+    if (found == document.contentStreams.end()) {
+        auto stream = document.Pdf().newStream(text);
+        found = document.contentStreams.emplace(std::move(text), stream).first;
+    }
+    return found->second;
+}
+
 void WrapPageContentOnce(PdfEditDocument& document, QPDFObjectHandle page) {
     if (!document.wrappedPages.insert(page.getObjGen()).second) {
         return;
@@ -31,9 +43,8 @@ void WrapPageContentOnce(PdfEditDocument& document, QPDFObjectHandle page) {
     if (page.getKey("/Contents").isNull()) {
         return;
     }
-    auto& pdf = document.Pdf();
-    helper.addPageContents(pdf.newStream("q\n"), true);
-    helper.addPageContents(pdf.newStream("\nQ\n"), false);
+    helper.addPageContents(SharedContentStream(document, "q\n"), true);
+    helper.addPageContents(SharedContentStream(document, "\nQ\n"), false);
 }
 
 } // namespace
@@ -59,8 +70,12 @@ std::string PdfNumber(double value) {
 void AppendPageContent(PdfEditDocument& document, int pageNumber, std::string_view content) {
     auto page = document.Page(pageNumber);
     WrapPageContentOnce(document, page);
-    QPDFPageObjectHelper(page).addPageContents(document.Pdf().newStream(std::string(content)),
-                                               false);
+    QPDFPageObjectHelper(page).addPageContents(SharedContentStream(document, content), false);
+}
+
+void PrependPageContent(PdfEditDocument& document, int pageNumber, std::string_view content) {
+    QPDFPageObjectHelper(document.Page(pageNumber))
+        .addPageContents(SharedContentStream(document, content), true);
 }
 
 std::string AddPageResource(PdfEditDocument& document,
@@ -119,10 +134,16 @@ CapturedPage CaptureForm(PdfEditDocument& document, int pageNumber, bool cropBox
 bool DrawForm(PdfEditDocument& document,
               int pageNumber,
               const CapturedPage& capture,
-              const PdfRect& target) {
+              const PdfRect& target,
+              const DrawingState& state) {
     const auto matrix = StretchMatrix(capture.box, capture.rotation, target);
     if (!matrix) {
         return false;
+    }
+    if (state.opacity < 1.0 || state.underlay) {
+        PlaceDrawing(document, pageNumber, "q " + MatrixOperator(*matrix) + " /Fm1 Do Q\n",
+                     {{"/XObject", "/Fm1", capture.form}}, state);
+        return true;
     }
     const std::string name = AddPageResource(document, pageNumber, "/XObject", "Fm", capture.form);
     std::string content = "q ";

@@ -20,6 +20,10 @@ class PdfEditDocument;
 // Appends `content` to page `pageNumber` of the document.
 void AppendPageContent(PdfEditDocument& document, int pageNumber, std::string_view content);
 
+// Puts `content` before page `pageNumber`'s own content (drawn beneath it). The same content
+// text placed on several pages shares one stream.
+void PrependPageContent(PdfEditDocument& document, int pageNumber, std::string_view content);
+
 // Adds `object` to the page's resources of `category` ("/XObject", "/Font", "/ExtGState")
 // under a new name, which it returns ("/Fm1" ...).
 [[nodiscard]] std::string AddPageResource(PdfEditDocument& document,
@@ -42,12 +46,16 @@ struct CapturedPage {
 // The page's /Rotate (inherited too) in 0..270; 0 for a value that is no multiple of 90.
 [[nodiscard]] int PageRotationOf(QPDFObjectHandle page);
 
-// Draws the capture turned and stretched into `target` (PDF points). False when the capture or
-// the target has no area (nothing is drawn).
+struct DrawingState;
+
+// Draws the capture turned and stretched into `target` (PDF points), with the state's opacity,
+// in front of the page's content or beneath it. False when the capture or the target has no
+// area (nothing is drawn).
 [[nodiscard]] bool DrawForm(PdfEditDocument& document,
                             int pageNumber,
                             const CapturedPage& capture,
-                            const PdfRect& target);
+                            const PdfRect& target,
+                            const DrawingState& state);
 
 // A number as PDF content text, never through the locale.
 [[nodiscard]] std::string PdfNumber(double value);

@@ -49,6 +49,109 @@ class Arguments {
     std::span<const DispatchValue> values;
 };
 
+// The drawing calls: fonts and text, lines and circles, images, transparency and underlay.
+DispatchValue CallDrawing(PdfEditLibrary& l, int id, std::span<const DispatchValue> v) {
+    using A = Arguments;
+    switch (id) {
+    case 604: {
+        A a(v, 1);
+        return l.SelectFont(a.Int(0));
+    }
+    case 606: {
+        A a(v, 1);
+        return l.AddStandardFont(a.Int(0));
+    }
+    case 704: {
+        A a(v, 1);
+        return l.SelectImage(a.Int(0));
+    }
+    case 705:
+        A(v, 0);
+        return l.ImageWidth();
+    case 706:
+        A(v, 0);
+        return l.ImageHeight();
+    case 901: {
+        A a(v, 3);
+        return l.SetTextColor(a.Real(0), a.Real(1), a.Real(2));
+    }
+    case 902: {
+        A a(v, 1);
+        return l.SetTextSize(a.Real(0));
+    }
+    case 904: {
+        A a(v, 1);
+        return l.GetTextWidth(a.Text(0));
+    }
+    case 905: {
+        A a(v, 1);
+        return l.SetTextAlign(a.Int(0));
+    }
+    case 913: {
+        A a(v, 4);
+        return l.DrawCircle(a.Real(0), a.Real(1), a.Real(2), a.Int(3));
+    }
+    case 914: {
+        A a(v, 3);
+        return l.SetLineColor(a.Real(0), a.Real(1), a.Real(2));
+    }
+    case 916: {
+        A a(v, 1);
+        return l.SetLineWidth(a.Real(0));
+    }
+    case 923: {
+        A a(v, 4);
+        return l.DrawRotatedText(a.Real(0), a.Real(1), a.Real(2), a.Text(3));
+    }
+    case 925: {
+        A a(v, 1);
+        return l.SetTextMode(a.Int(0));
+    }
+    case 1001: {
+        A a(v, 4);
+        return l.DrawLine(a.Real(0), a.Real(1), a.Real(2), a.Real(3));
+    }
+    // The underlay: 1514 tells whether a page is selected to draw beneath, 1509 confirms it,
+    // 1507 makes what is drawn next lie beneath the page's content (until it is called with 0).
+    case 1514:
+        A(v, 0);
+        return l.PageCount() > 0 ? 1 : 0;
+    case 1509: {
+        A a(v, 2);
+        return a.Int(0) > 0 ? 1 : 0;
+    }
+    case 1507: {
+        A a(v, 1);
+        return l.SetUnderlay(a.Int(0));
+    }
+    case 1517:
+        A(v, 0);
+        return l.GetTextDescent();
+    case 1519:
+        A(v, 0);
+        return l.GetTextHeight();
+    case 1553: {
+        // An option of the image road for BMP files; images are read by their content.
+        A(v, 1);
+        return 1;
+    }
+    case 1564: {
+        A a(v, 1);
+        return l.SetTransparency(a.Int(0));
+    }
+    case 1644: {
+        A a(v, 5);
+        return l.DrawRotatedImage(a.Real(0), a.Real(1), a.Real(2), a.Real(3), a.Real(4));
+    }
+    case 1657: {
+        A a(v, 2);
+        return l.AddImageFromFile(a.Path(0), a.Int(1));
+    }
+    default:
+        throw WrongArguments("no operation has dispatch id " + std::to_string(id));
+    }
+}
+
 DispatchValue Call(PdfEditLibrary& l, int id, std::span<const DispatchValue> v) {
     using A = Arguments;
     switch (id) {
@@ -252,7 +355,7 @@ DispatchValue Call(PdfEditLibrary& l, int id, std::span<const DispatchValue> v) 
         return l.HasPageBox(a.Int(0));
     }
     default:
-        throw WrongArguments("no operation has dispatch id " + std::to_string(id));
+        return CallDrawing(l, id, v);
     }
 }
 

@@ -53,6 +53,15 @@ class PdfEditDocument {
     // Pages whose own content was already put between q and Q before something was drawn on
     // them, so that its graphics state cannot leak into the drawing.
     std::set<QPDFObjGen> wrappedPages;
+    // Drawings written as forms, by their content, resources, opacity and page box, so that
+    // the same drawing on many pages is one form (PageDrawing.h); content streams by their
+    // text, shared by the pages that show the same one.
+    std::map<std::string, QPDFObjectHandle> drawings;
+    std::map<std::string, QPDFObjectHandle> contentStreams;
+    // Fonts and images added for drawing: standard fonts by number, images by the library's
+    // image id.
+    std::map<int, QPDFObjectHandle> standardFonts;
+    std::map<int, QPDFObjectHandle> images;
     // Set by Encrypt or an encryption text: the file is written encrypted from then on.
     std::shared_ptr<const EncryptionCarrier> pendingEncryption;
     // The encryption the file had when it was opened (null for a plain file).

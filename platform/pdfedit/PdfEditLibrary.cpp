@@ -3,7 +3,9 @@
 #include "platform/pdfedit/DocumentOutlines.h"
 #include "platform/pdfedit/DocumentSettings.h"
 #include "platform/pdfedit/EncryptionCarrier.h"
+#include "platform/pdfedit/LibraryGuard.h"
 #include "platform/pdfedit/PageContent.h"
+#include "platform/pdfedit/PageDrawing.h"
 #include "platform/pdfedit/PageEditing.h"
 #include "platform/pdfedit/PageListText.h"
 #include "platform/pdfedit/PdfEditDocument.h"
@@ -24,12 +26,6 @@
 namespace Vantrel::Platform::PdfEdit {
 
 namespace {
-
-// A failure the library reports with its own words (not an exception of qpdf's).
-class Refused : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // Passwords of the RC4 handlers are PDFDocEncoding bytes.
 std::string PasswordBytes(std::u16string_view password) {
@@ -67,23 +63,6 @@ std::u16string NewEncryptionToken() {
 
 PdfEditLibrary::PdfEditLibrary() = default;
 PdfEditLibrary::~PdfEditLibrary() = default;
-
-template <typename Result, typename Work>
-Result PdfEditLibrary::Guarded(Result failed, Work&& work) noexcept {
-    try {
-        lastError.clear();
-        return work();
-    } catch (const QPDFExc& e) {
-        lastError = e.what();
-    } catch (const std::bad_alloc&) {
-        lastError = "not enough memory";
-    } catch (const std::exception& e) {
-        lastError = e.what();
-    } catch (...) {
-        lastError = "unknown failure";
-    }
-    return failed;
-}
 
 PdfEditDocument& PdfEditLibrary::Document(int id) {
     const auto found = documents.find(id);
@@ -567,7 +546,8 @@ int PdfEditLibrary::DrawCapturedPage(
         }
         const PdfRect media = document.MediaBox(document.selectedPage);
         const PdfRect target = RectFromLeftTop(left, top, width, height, unit, origin, media);
-        if (!DrawForm(document, document.selectedPage, found->second, target)) {
+        if (!DrawForm(document, document.selectedPage, found->second, target,
+                      DrawingState{1.0 - transparency / 100.0, underlay})) {
             throw Refused("a captured page is drawn into a rectangle with a width and a height");
         }
         return 1;

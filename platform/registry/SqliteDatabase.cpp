@@ -33,16 +33,16 @@ sqlite3* OpenWith(const std::filesystem::path& file, int flags) {
 
 } // namespace
 
-void SqliteStatement::Finalize::operator()(sqlite3_stmt* statement) const noexcept {
-    sqlite3_finalize(statement);
+void SqliteStatement::Release::operator()(sqlite3_stmt* statement) const noexcept {
+    if (home != nullptr) {
+        home->GiveBack(statement);
+    } else {
+        sqlite3_finalize(statement);
+    }
 }
 
-SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db(db) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
-    statement.reset(raw);
-    Check(db, rc);
-}
+SqliteStatement::SqliteStatement(SqliteDatabase& home, sqlite3* db, sqlite3_stmt* prepared)
+    : db(db), statement(prepared, Release{&home}) {}
 
 SqliteStatement& SqliteStatement::Bind(int index, std::int64_t value) {
     Check(db, sqlite3_bind_int64(statement.get(), index, value));
@@ -139,8 +139,41 @@ SqliteDatabase::SqliteDatabase(OpenKey, sqlite3* db, bool readOnly)
 
 SqliteDatabase::~SqliteDatabase() {
     if (OwnedByThisProcess()) {
+        for (const auto& [sql, statement] : idle) {
+            sqlite3_finalize(statement);
+        }
         sqlite3_close_v2(db);
     }
+}
+
+SqliteStatement SqliteDatabase::Prepare(std::string_view sql) {
+    if (const auto found = idle.find(std::string(sql)); found != idle.end()) {
+        sqlite3_stmt* statement = found->second;
+        idle.erase(found);
+        return {*this, db, statement};
+    }
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        Fail(db, rc);
+    }
+    return {*this, db, raw};
+}
+
+void SqliteDatabase::GiveBack(sqlite3_stmt* statement) noexcept {
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    const char* text = sqlite3_sql(statement);
+    try {
+        if (text != nullptr && idle.emplace(text, statement).second) {
+            return;
+        }
+    } catch (const std::bad_alloc&) {
+        // Not kept: finalized below.
+    }
+    sqlite3_finalize(statement);
 }
 
 bool SqliteDatabase::OwnedByThisProcess() const {

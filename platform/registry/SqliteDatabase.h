@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -29,9 +30,13 @@ class SqliteError : public std::runtime_error {
     int code;
 };
 
+class SqliteDatabase;
+
 class SqliteStatement {
   public:
-    SqliteStatement(sqlite3* db, std::string_view sql);
+    // A statement of the database's (SqliteDatabase::Prepare), given back to it (reset, its
+    // bindings cleared) when this object goes, for the next Prepare of the same text.
+    SqliteStatement(SqliteDatabase& home, sqlite3* db, sqlite3_stmt* prepared);
 
     SqliteStatement& Bind(int index, std::int64_t value);
     SqliteStatement& Bind(int index, std::string_view text);
@@ -49,11 +54,12 @@ class SqliteStatement {
     [[nodiscard]] std::string_view Bytes(int column) const;
 
   private:
-    struct Finalize {
+    struct Release {
+        SqliteDatabase* home; // null: finalized
         void operator()(sqlite3_stmt* statement) const noexcept;
     };
     sqlite3* db;
-    std::unique_ptr<sqlite3_stmt, Finalize> statement;
+    std::unique_ptr<sqlite3_stmt, Release> statement;
 };
 
 class SqliteDatabase {
@@ -72,14 +78,21 @@ class SqliteDatabase {
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     void Execute(std::string_view sql); // one or more statements without results
-    [[nodiscard]] SqliteStatement Prepare(std::string_view sql) { return {db, sql}; }
+    // The statement for the text; one prepared for the same text before and given back is
+    // used again, since preparing costs more than most of the registry's queries.
+    [[nodiscard]] SqliteStatement Prepare(std::string_view sql);
     [[nodiscard]] bool ReadOnly() const { return readOnly; }
     [[nodiscard]] bool OwnedByThisProcess() const;
 
   private:
+    friend class SqliteStatement;
+    // Keeps a statement that is done with for its text (finalizes it when one is kept).
+    void GiveBack(sqlite3_stmt* statement) noexcept;
+
     sqlite3* db; // owned: closed by the destructor
     bool readOnly;
     pid_t owner;
+    std::unordered_map<std::string, sqlite3_stmt*> idle; // by SQL text; finalized on close
 };
 
 } // namespace Vantrel::Platform

@@ -1,6 +1,6 @@
 #include "platform/spool/SpoolJobs.h"
 
-#include <cups/cups.h>
+#include "platform/spool/CupsLibrary.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,24 +8,18 @@
 namespace Vantrel::Platform {
 namespace {
 
-struct HttpClose {
-    void operator()(http_t* http) const noexcept { httpClose(http); }
-};
-using Http = std::unique_ptr<http_t, HttpClose>;
+using SpoolCups::Cups;
+using SpoolCups::Http;
 
-constexpr int kConnectTimeoutMs = 30000;
-
-Http Connect() {
-    cupsSetServer(nullptr);
-    return Http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                             kConnectTimeoutMs, nullptr));
+SpoolResult Unavailable(const std::string& why) {
+    return {false, kSpoolerUnavailable, why};
 }
 
 SpoolResult Failure() {
-    const ipp_status_t status = cupsLastError();
-    const char* text = cupsLastErrorString();
+    const ipp_status_t status = Cups().cupsLastError();
+    const char* text = Cups().cupsLastErrorString();
     return {false, static_cast<std::uint32_t>(status),
-            text != nullptr ? text : ippErrorString(status)};
+            text != nullptr ? text : Cups().ippErrorString(status)};
 }
 
 SpoolJobState StateOf(ipp_jstate_t state) {
@@ -55,21 +49,26 @@ SpoolResult PrintSpoolFile(const std::string& queue,
                            int copies,
                            int& jobId) {
     jobId = 0;
+    std::string why;
+    if (!SpoolCups::CupsAvailable(why)) {
+        return Unavailable(why);
+    }
     if (!IsValidQueueName(queue)) {
         return {false, static_cast<std::uint32_t>(IPP_STATUS_ERROR_BAD_REQUEST),
                 "not a queue name: " + queue};
     }
-    const Http http = Connect();
+    const Http http = SpoolCups::ConnectToServer();
     if (!http) {
-        return {false, kSpoolerUnavailable, "the print server cannot be reached"};
+        return Unavailable("the print server cannot be reached");
     }
     cups_option_t* options = nullptr;
     int count = 0;
     const std::string copiesText = std::to_string(std::clamp(copies, 1, 999));
-    count = cupsAddOption("copies", copiesText.c_str(), count, &options);
-    count = cupsAddOption("document-format", "application/pdf", count, &options);
-    jobId = cupsPrintFile2(http.get(), queue.c_str(), file.c_str(), title.c_str(), count, options);
-    cupsFreeOptions(count, options);
+    count = Cups().cupsAddOption("copies", copiesText.c_str(), count, &options);
+    count = Cups().cupsAddOption("document-format", "application/pdf", count, &options);
+    jobId = Cups().cupsPrintFile2(http.get(), queue.c_str(), file.c_str(), title.c_str(), count,
+                                  options);
+    Cups().cupsFreeOptions(count, options);
     if (jobId == 0) {
         return Failure();
     }
@@ -78,12 +77,16 @@ SpoolResult PrintSpoolFile(const std::string& queue,
 
 SpoolResult GetSpoolJobState(const std::string& queue, int jobId, SpoolJobState& state) {
     state = SpoolJobState::Unknown;
-    const Http http = Connect();
+    std::string why;
+    if (!SpoolCups::CupsAvailable(why)) {
+        return Unavailable(why);
+    }
+    const Http http = SpoolCups::ConnectToServer();
     if (!http) {
-        return {false, kSpoolerUnavailable, "the print server cannot be reached"};
+        return Unavailable("the print server cannot be reached");
     }
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(http.get(), &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    const int count = Cups().cupsGetJobs2(http.get(), &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
     if (count < 0) {
         return Failure();
     }
@@ -92,7 +95,7 @@ SpoolResult GetSpoolJobState(const std::string& queue, int jobId, SpoolJobState&
             state = StateOf(jobs[i].state);
         }
     }
-    cupsFreeJobs(count, jobs);
+    Cups().cupsFreeJobs(count, jobs);
     return {true, 0, {}};
 }
 

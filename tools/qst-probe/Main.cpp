@@ -18,6 +18,15 @@ constexpr ProbeVerb kVerbs[] = {
      "ps2pdf IN.ps OUT.pdf [--hbc FILE.hbc]  (the creation library's PostScript to PDF run with "
      "the stored creation options; OUT must not exist)",
      RunPs2PdfVerb},
+    {"img2pdf",
+     "img2pdf IMAGE OUT.pdf  (the image centred on a one-page PDF by the creation library's "
+     "direct road, with the stored creation options; OUT must not exist)",
+     RunImg2PdfVerb},
+    {"stamp",
+     "stamp IN.pdf OUT.pdf --text TEXT|--image FILE [--pages RANGE] [--behind]  (one watermark "
+     "on the selected pages, the rest as the stored creation options' first watermark; OUT "
+     "must not exist)",
+     RunStampVerb},
     {"obj", "obj FILE NUM GEN [--password PW]  (the object as a tree, one entry per line)",
      RunObjVerb},
     {"stream", "stream FILE NUM GEN [--password PW]  (decoded bytes to stdout)", RunStreamVerb},

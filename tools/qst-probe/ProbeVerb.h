@@ -30,6 +30,8 @@ struct ProbeVerb {
 int RunRegVerb(std::span<const std::string> args);
 int RunMsgVerb(std::span<const std::string> args);
 int RunPs2PdfVerb(std::span<const std::string> args);
+int RunImg2PdfVerb(std::span<const std::string> args);
+int RunStampVerb(std::span<const std::string> args);
 int RunObjVerb(std::span<const std::string> args);
 int RunStreamVerb(std::span<const std::string> args);
 int RunXrefVerb(std::span<const std::string> args);

@@ -3,42 +3,13 @@
 // creation options stored under the user's "Software\Vantrel\Quillstone\3.0\Options" (their
 // defaults where nothing is stored). The library's warnings and errors go to stderr; a failure
 // ends with "error: TEXT (code N, EEC 0x..., SEC 0x...)" and exit 3. OUT is never replaced.
-#include "common/CWinRegKey.h"
-#include "creator/library/KRD2Exports.h"
-#include "frontend/options/COptions.h"
-#include "frontend/options/IOptions.h"
 #include "platform/text/Utf.h"
+#include "tools/qst-probe/ProbeCreation.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
-#include <cstdio>
-#include <iostream>
-#include <memory>
 #include <vector>
 
 namespace Vantrel::Probe {
-namespace {
-
-void PrintLogLine(const char16_t* line) {
-    std::fprintf(stderr, "%s\n", Platform::Utf16ToUtf8(line).c_str());
-}
-
-struct OptionsDeleter {
-    void operator()(KRD::IOptions* options) const { (void)ZV_KRD2_DeleteOptionsInstance(options); }
-};
-
-struct InstanceDeleter {
-    void operator()(KRD::IZAROdadazo* instance) const { (void)ZV_KRD2_DeleteInstance(instance); }
-};
-
-int Failed(const KRD::CError& error) {
-    char numbers[96];
-    std::snprintf(numbers, sizeof numbers, " (code %d, EEC 0x%08x, SEC 0x%08x)",
-                  static_cast<int>(error.code), error.EEC, error.SEC);
-    std::cerr << "error: " << Platform::Utf16ToUtf8(KRD::GetErrorText(error)) << numbers << "\n";
-    return kExitFailed;
-}
-
-} // namespace
 
 int RunPs2PdfVerb(std::span<const std::string> args) {
     std::vector<std::string> files;
@@ -55,32 +26,18 @@ int RunPs2PdfVerb(std::span<const std::string> args) {
     if (files.size() != 2) {
         throw UsageError("ps2pdf needs IN.ps and OUT.pdf");
     }
-    ZV_KRD2_SetLogFunc(PrintLogLine, 1);
-    if (KRD::CError error = ZV_KRD2_InitLibrary(nullptr, nullptr); error.code != 0) {
-        return Failed(error);
+    InstancePointer creator;
+    OptionsPointer options;
+    if (const KRD::CError error = StartWithStoredOptions(creator, options); error.code != 0) {
+        return CreationFailed(error);
     }
-    KRD::IOptions* rawOptions = nullptr;
-    if (KRD::CError error = ZV_KRD2_CreateOptionsInstance(&rawOptions); error.code != 0) {
-        return Failed(error);
-    }
-    const std::unique_ptr<KRD::IOptions, OptionsDeleter> options(rawOptions);
-    Common::CWinRegKey key;
-    if (key.Open(Platform::HKEY_CURRENT_USER, std::u16string(TRN::kOptionsKeyPath),
-                 Platform::KEY_READ)) {
-        (void)options->Load(key.GetHandle()); // nothing stored keeps the defaults
-    }
-    KRD::IZAROdadazo* rawInstance = nullptr;
-    if (KRD::CError error = ZV_KRD2_CreateInstance(&rawInstance); error.code != 0) {
-        return Failed(error);
-    }
-    const std::unique_ptr<KRD::IZAROdadazo, InstanceDeleter> creator(rawInstance);
     const std::u16string in = Platform::Utf8ToUtf16Replacing(files[0]);
     const std::u16string out = Platform::Utf8ToUtf16Replacing(files[1]);
     const std::u16string hbcText = Platform::Utf8ToUtf16Replacing(hbc);
     const KRD::CError result = creator->PS2PDF(
         in.c_str(), out.c_str(), hbc.empty() ? nullptr : hbcText.c_str(), options.get());
     ZV_KRD2_SetLogFunc(nullptr, 2);
-    return result.code == 0 ? kExitOk : Failed(result);
+    return result.code == 0 ? kExitOk : CreationFailed(result);
 }
 
 } // namespace Vantrel::Probe

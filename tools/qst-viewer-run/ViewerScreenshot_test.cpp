@@ -32,6 +32,16 @@ int FirstRowWith(const QImage& image, int x, const QColor& colour) {
     return -1;
 }
 
+// The first row at or below `from` whose pixel in column x is not near the colour; -1 for none.
+int FirstRowWithout(const QImage& image, int x, const QColor& colour, int from) {
+    for (int y = from; y < image.height(); ++y) {
+        if (!Near(image.pixelColor(x, y), colour, 3)) {
+            return y;
+        }
+    }
+    return -1;
+}
+
 // The viewer on a virtual X server with its own profile (no splash) and no session bus: a bus
 // started on demand for the X11 platform would outlive the run and keep its output open.
 class XvfbViewer {
@@ -128,10 +138,13 @@ TEST(ViewerScreenshotTest, TwoDocumentsInTabsWithThePageDrawn) {
     if (!PeerAvailable("tesseract")) {
         GTEST_SKIP() << "tesseract reads the tabs and the page";
     }
-    const std::string tabs = Ocr(image.copy(0, 95, 975, 30).scaled(2925, 90), dir);
+    // The tab strip is the first row under the bars that is not in the bars' colour.
+    const int tabsTop = FirstRowWithout(image, 480, QColor(89, 88, 83), 30);
+    ASSERT_GT(tabsTop, 40) << "no tab strip under the bars";
+    const std::string tabs = Ocr(image.copy(0, tabsTop, 975, 30).scaled(2925, 90), dir);
     EXPECT_NE(tabs.find("first"), std::string::npos) << tabs;
     EXPECT_NE(tabs.find("second"), std::string::npos) << tabs;
-    const std::string page = Ocr(image.copy(0, 120, 975, 300), dir);
+    const std::string page = Ocr(image.copy(0, tabsTop + 25, 975, 300), dir);
     EXPECT_NE(page.find("Second document shown"), std::string::npos) << page;
 }
 

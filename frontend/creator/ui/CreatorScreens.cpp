@@ -1,7 +1,8 @@
 // qst-creator-screens FOLDER: shows each dialog of the creation front end on the display and
-// saves a picture of it into FOLDER (options-general.png, options-security.png,
-// wizard-general.png, wizard-security.png, confirmation.png, progress.png, save.png), for
-// looking at the dialogs as a user sees them (run under xvfb-run).
+// saves a picture of it into FOLDER (options-<page>.png for every page of the creation options
+// dialog, options-watermark-file.png, wizard-general.png, wizard-security.png,
+// confirmation.png, progress.png, save.png), for looking at the dialogs as a user sees them
+// (run under xvfb-run).
 #include "frontend/creator/ui/CReplaceConfirmationDlg.h"
 #include "frontend/creator/ui/CSplashWnd.h"
 #include "frontend/options/COptions.h"
@@ -9,12 +10,14 @@
 #include "frontend/options/dialogs/COptionsDlg.h"
 #include "frontend/options/dialogs/CSecurityDlg.h"
 #include "frontend/options/dialogs/CSecurityWizard.h"
+#include "frontend/options/dialogs/CWatermarkDlg.h"
 #include "platform/ui/LeakSuppressions.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QThread>
 
@@ -55,12 +58,25 @@ int main(int argc, char** argv) {
     (void)options->SetSecurePDF(1);
     (void)options->SetEncryption128(1);
     (void)options->SetOpenPassword(u"secret");
+    (void)options->InsertWatermark();
+    (void)options->SetWatermarkText(u"CONFIDENTIAL");
+    (void)options->InsertWatermark();
+    (void)options->SetWatermarkType(1);
+    (void)options->SetFileWatermarkPath(u"/home/ann/Pictures/logo.png");
     Vantrel::TRN::COptions settings;
+    settings.SetOutputDirectory(u"/home/ann/Documents");
     {
-        Vantrel::TRN::COptionsDlg dialog(options, &settings, 0xFFFEFEFF, nullptr);
-        Save(dialog, folder / "options-general.png");
-        dialog.Tabs().setCurrentIndex(1);
-        Save(dialog, folder / "options-security.png");
+        Vantrel::TRN::COptionsDlg dialog(options, &settings, 0x1FF | (1u << 16), nullptr);
+        QTabWidget& tabs = dialog.Tabs();
+        for (int i = 0; i < tabs.count(); ++i) {
+            tabs.setCurrentIndex(i);
+            QString name = tabs.tabText(i).toLower();
+            name.replace(QLatin1Char('/'), QLatin1Char('-'));
+            Save(dialog, folder / ("options-" + name.toStdString() + ".png"));
+        }
+        tabs.setCurrentWidget(dialog.Watermark());
+        dialog.Watermark()->findChild<QListWidget*>(QStringLiteral("ctl1010"))->setCurrentRow(1);
+        Save(dialog, folder / "options-watermark-file.png");
     }
     {
         Vantrel::TRN::CSecurityWizard wizard(*options, nullptr);

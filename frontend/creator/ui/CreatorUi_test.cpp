@@ -3,14 +3,19 @@
 #include "frontend/creator/ui/CSplashWnd.h"
 #include "frontend/options/COptions.h"
 #include "frontend/options/IOptions.h"
+#include "frontend/options/dialogs/COptionsDlg.h"
+#include "frontend/options/dialogs/CPageDlg.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/testing/QtTestApplication.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <functional>
@@ -82,6 +87,31 @@ TEST_F(CreatorUiTest, SaveDialogReturnsTheChoiceAndKeepsTheViewerSwitch) {
     EXPECT_EQ(ui.ShowSaveAsDialog(nullptr, path, *options, settings).code, kAbortedByCaller);
     EXPECT_TRUE(settings.GetOpenResultInViewer());
     EXPECT_EQ(path, chosen);
+}
+
+TEST_F(CreatorUiTest, SaveDialogOptionsEditTheJobsOptions) {
+    std::u16string path = u"/tmp/Report.pdf";
+    QStringList tabs;
+    OnNextModal([&](QWidget& save) {
+        OnNextModal([&](QWidget& modal) { // the creation options over the job's options
+            auto& dialog = static_cast<COptionsDlg&>(modal);
+            for (int i = 0; i < dialog.Tabs().count(); ++i) {
+                tabs << dialog.Tabs().tabText(i);
+            }
+            auto* size = dialog.Page()->findChild<QComboBox*>("ctl11042");
+            const int a5 = *PageSizeIndexOf(205);
+            size->setCurrentIndex(a5);
+            emit size->activated(a5);
+            dialog.OnOk();
+        });
+        save.findChild<QPushButton*>("ctl11021")->click();
+        static_cast<QDialog&>(save).reject();
+    });
+    EXPECT_EQ(ui.ShowSaveAsDialog(nullptr, path, *options, settings).code, kAbortedByCaller);
+    EXPECT_EQ(tabs, (QStringList{"General", "Security", "Compression", "Colors", "Fonts", "Page",
+                                 "View", "Watermark"}));
+    EXPECT_EQ(options->GetPageSize(), 205);
+    EXPECT_EQ(options->GetPageWidth(), 148);
 }
 
 TEST_F(CreatorUiTest, SplashRepaintsOnlyChangesAndCannotBeClosed) {

@@ -3,8 +3,16 @@
 #include "common/ErrorBox.h"
 #include "frontend/options/COptions.h"
 #include "frontend/options/IOptions.h"
+#include "frontend/options/dialogs/CColorsDlg.h"
+#include "frontend/options/dialogs/CCompressionDlg.h"
+#include "frontend/options/dialogs/CFontsDlg.h"
 #include "frontend/options/dialogs/CGeneralDlg.h"
+#include "frontend/options/dialogs/COutputDlg.h"
+#include "frontend/options/dialogs/CPageDlg.h"
 #include "frontend/options/dialogs/CSecurityDlg.h"
+#include "frontend/options/dialogs/CViewDlg.h"
+#include "frontend/options/dialogs/CWatermarkDlg.h"
+#include "frontend/options/dialogs/CWordExcelDlg.h"
 #include "frontend/options/dialogs/OptionsDialogs.h"
 
 #include <QComboBox>
@@ -109,13 +117,24 @@ COptionsDlg::COptionsDlg(KRD::IOptions* edited,
 COptionsDlg::~COptionsDlg() {
     // The pages outlive the objects by a moment (Qt deletes children after the members go):
     // a focus change on the way must not store into a freed object.
-    for (COptionsDlgCommon* page :
-         {static_cast<COptionsDlgCommon*>(general), static_cast<COptionsDlgCommon*>(security)}) {
-        if (page != nullptr) {
-            page->SetOptions(nullptr);
-            page->SetCreatorOptions(nullptr);
-        }
+    for (COptionsDlgCommon* shown : pages) {
+        shown->SetOptions(nullptr);
+        shown->SetCreatorOptions(nullptr);
     }
+}
+
+template <typename Page> Page* COptionsDlg::AddPage(unsigned bit, const char* title, int unit) {
+    if ((mask & bit) == 0) {
+        return nullptr;
+    }
+    auto* made = new Page(tabs);
+    made->SetOptions(options);
+    made->SetCreatorOptions(settings);
+    made->SetUnits(unit);
+    made->LoadFromOptions();
+    tabs->addTab(made, QString::fromLatin1(title));
+    pages.push_back(made);
+    return made;
 }
 
 void COptionsDlg::BuildWindow() {
@@ -149,24 +168,18 @@ void COptionsDlg::BuildWindow() {
                          ? settings->GetUnits()
                          : 0;
     unitsCombo->setCurrentIndex(unit);
-    if ((mask & 1u) != 0) {
-        general = new CGeneralDlg(tabs);
-        general->SetOptions(options);
-        general->SetCreatorOptions(settings);
-        general->SetUnits(unit);
-        general->LoadFromOptions();
-        tabs->addTab(general, QStringLiteral("General"));
-    }
-    if ((mask & 2u) != 0) {
-        security = new CSecurityDlg(tabs);
-        security->SetOptions(options);
-        security->SetCreatorOptions(settings);
-        security->SetUnits(unit);
-        security->LoadFromOptions();
-        tabs->addTab(security, QStringLiteral("Security"));
-    }
+    general = AddPage<CGeneralDlg>(1u << 0, "General", unit);
+    security = AddPage<CSecurityDlg>(1u << 1, "Security", unit);
+    compression = AddPage<CCompressionDlg>(1u << 3, "Compression", unit);
+    colors = AddPage<CColorsDlg>(1u << 5, "Colors", unit);
+    fonts = AddPage<CFontsDlg>(1u << 4, "Fonts", unit);
+    wordExcel = AddPage<CWordExcelDlg>(1u << 8, "Word/Excel", unit);
+    page = AddPage<CPageDlg>(1u << 2, "Page", unit);
+    view = AddPage<CViewDlg>(1u << 6, "View", unit);
+    watermark = AddPage<CWatermarkDlg>(1u << 7, "Watermark", unit);
+    output = AddPage<COutputDlg>(kOutputPageBit, "Output", unit);
     connect(unitsCombo, &QComboBox::activated, this, [this](int index) { OnUnitsChanged(index); });
-    resize(620, 560);
+    resize(780, 600); // room for all ten tabs side by side
 }
 
 void COptionsDlg::OnUnitsChanged(int index) {
@@ -177,12 +190,9 @@ void COptionsDlg::OnUnitsChanged(int index) {
     if (settings != nullptr) {
         settings->SetUnits(index);
     }
-    for (COptionsDlgCommon* page :
-         {static_cast<COptionsDlgCommon*>(general), static_cast<COptionsDlgCommon*>(security)}) {
-        if (page != nullptr) {
-            page->SetUnits(index);
-            page->UpdateControls();
-        }
+    for (COptionsDlgCommon* shown : pages) {
+        shown->SetUnits(index);
+        shown->UpdateControls();
     }
 }
 

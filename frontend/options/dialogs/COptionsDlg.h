@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QTabWidget;
@@ -21,8 +22,17 @@ class IOptions;
 namespace Vantrel::TRN {
 
 class COptions;
+class COptionsDlgCommon;
 class CGeneralDlg;
 class CSecurityDlg;
+class CCompressionDlg;
+class CColorsDlg;
+class CFontsDlg;
+class CWordExcelDlg;
+class CPageDlg;
+class CViewDlg;
+class CWatermarkDlg;
+class COutputDlg;
 
 class COptionsDlg final : public QDialog {
   public:
@@ -41,6 +51,14 @@ class COptionsDlg final : public QDialog {
     [[nodiscard]] QTabWidget& Tabs() const { return *tabs; }
     [[nodiscard]] CGeneralDlg* General() const { return general; }
     [[nodiscard]] CSecurityDlg* Security() const { return security; }
+    [[nodiscard]] CCompressionDlg* Compression() const { return compression; }
+    [[nodiscard]] CColorsDlg* Colors() const { return colors; }
+    [[nodiscard]] CFontsDlg* Fonts() const { return fonts; }
+    [[nodiscard]] CWordExcelDlg* WordExcel() const { return wordExcel; }
+    [[nodiscard]] CPageDlg* Page() const { return page; }
+    [[nodiscard]] CViewDlg* View() const { return view; }
+    [[nodiscard]] CWatermarkDlg* Watermark() const { return watermark; }
+    [[nodiscard]] COutputDlg* Output() const { return output; }
 
   protected:
     void reject() override;
@@ -52,6 +70,7 @@ class COptionsDlg final : public QDialog {
     using OptionsPtr = std::unique_ptr<KRD::IOptions, S_OptionsDeleter>;
 
     void BuildWindow();
+    template <typename Page> Page* AddPage(unsigned bit, const char* title, int unit);
     void OnUnitsChanged(int index);
 
     Common::CWinRegKey optionsKey;
@@ -68,6 +87,16 @@ class COptionsDlg final : public QDialog {
     QComboBox* unitsCombo = nullptr;
     CGeneralDlg* general = nullptr;
     CSecurityDlg* security = nullptr;
+    CCompressionDlg* compression = nullptr;
+    CColorsDlg* colors = nullptr;
+    CFontsDlg* fonts = nullptr;
+    CWordExcelDlg* wordExcel = nullptr;
+    CPageDlg* page = nullptr;
+    CViewDlg* view = nullptr;
+    CWatermarkDlg* watermark = nullptr;
+    COutputDlg* output = nullptr;
+    // The pages shown, in tab order.
+    std::vector<COptionsDlgCommon*> pages;
 };
 
 } // namespace Vantrel::TRN

@@ -1,6 +1,7 @@
 #include "frontend/options/dialogs/OptionsDialogs.h"
 
 #include "common/ErrorBox.h"
+#include "frontend/options/COptions.h"
 #include "frontend/options/dialogs/COptionsDlg.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -72,6 +73,24 @@ CError ShowOptionsDialog(KRD::IOptions* options,
     }
     return RunDialog(owner, 0x1620201, 0x1620202,
                      [&] { return std::make_unique<COptionsDlg>(options, settings, mask, owner); });
+}
+
+CError ShowCreationOptions(Common::NativeWindow parent) {
+    Common::CWinRegKey key;
+    const std::u16string path(kOptionsKeyPath);
+    if (!key.Open(Platform::HKEY_CURRENT_USER, path, Platform::KEY_ALL_ACCESS)) {
+        const std::int32_t opened = key.GetLastError();
+        if (!key.Create(Platform::HKEY_CURRENT_USER, path, Platform::REG_OPTION_NON_VOLATILE,
+                        Platform::KEY_ALL_ACCESS)) {
+            const CError error{kCannotCreateJobKey, 0, static_cast<std::uint32_t>(opened)};
+            Common::ShowErrorBox(
+                static_cast<QWidget*>(parent),
+                u"C_QST_Frame::OnBnClickedOptions: cannot open/create Tarn Options registy key",
+                error);
+            return error;
+        }
+    }
+    return ShowOptionsDialog(key, key, kViewerCommandPages, parent);
 }
 
 } // namespace Vantrel::TRN

@@ -9,6 +9,7 @@
 #include "frontend/options/dialogs/COptionsDlg.h"
 #include "frontend/options/dialogs/CSecurityDlg.h"
 #include "frontend/options/dialogs/CSecurityWizard.h"
+#include "frontend/options/dialogs/testing/DialogTesting.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/testing/QtTestApplication.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -33,27 +34,7 @@
 namespace Vantrel::TRN {
 namespace {
 
-struct OptionsDeleter {
-    void operator()(KRD::IOptions* options) const { (void)ZV_KRD2_DeleteOptionsInstance(options); }
-};
-using OptionsPtr = std::unique_ptr<KRD::IOptions, OptionsDeleter>;
-
-OptionsPtr MakeOptions() {
-    KRD::IOptions* raw = nullptr;
-    EXPECT_EQ(ZV_KRD2_CreateOptionsInstance(&raw).code, 0);
-    return OptionsPtr(raw);
-}
-
-template <typename T> T* Control(const QWidget& parent, int id) {
-    return parent.findChild<T*>(QStringLiteral("ctl%1").arg(id));
-}
-
-// Types into an edit and leaves it, as a user does.
-void Type(QLineEdit& edit, const QString& text) {
-    edit.setFocus();
-    edit.setText(text);
-    emit edit.editingFinished();
-}
+using namespace DialogTesting;
 
 QStringList TabTitles(const QTabWidget& tabs) {
     QStringList titles;
@@ -61,16 +42,6 @@ QStringList TabTitles(const QTabWidget& tabs) {
         titles << tabs.tabText(i);
     }
     return titles;
-}
-
-// Runs `steps` once the modal dialog that `run` opens is up.
-template <typename Run> auto WhileModal(std::function<void(QWidget&)> steps, Run&& run) {
-    QTimer::singleShot(0, [steps] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        steps(*modal);
-    });
-    return run();
 }
 
 class OptionsDialogsTest : public ::testing::Test {
@@ -109,10 +80,16 @@ TEST_F(OptionsDialogsTest, LengthsInEachUnit) {
 
 TEST_F(OptionsDialogsTest, MaskChoosesThePagesAndCancelRestoresTheLastApply) {
     EXPECT_EQ(TabTitles(COptionsDlg(options.get(), &settings, 0xFFFEFFF9, nullptr).Tabs()),
-              QStringList{"General"});
+              (QStringList{"General", "Compression", "Colors", "Fonts", "Word/Excel", "View",
+                           "Watermark"}));
+    EXPECT_EQ(
+        TabTitles(COptionsDlg(options.get(), &settings, 0x1FF | kOutputPageBit, nullptr).Tabs()),
+        (QStringList{"General", "Security", "Compression", "Colors", "Fonts", "Word/Excel", "Page",
+                     "View", "Watermark", "Output"}));
     EXPECT_TRUE(TabTitles(COptionsDlg(options.get(), &settings, 0x200, nullptr).Tabs()).isEmpty());
     COptionsDlg dialog(options.get(), &settings, 0xFFFEFEFF, nullptr);
-    EXPECT_EQ(TabTitles(dialog.Tabs()), (QStringList{"General", "Security"}));
+    EXPECT_EQ(TabTitles(dialog.Tabs()), (QStringList{"General", "Security", "Compression", "Colors",
+                                                     "Fonts", "Page", "View", "Watermark"}));
     EXPECT_EQ(dialog.windowTitle(), "Creation Options");
 
     auto* title = Control<QLineEdit>(*dialog.General(), 11013);
