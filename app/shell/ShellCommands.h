@@ -52,6 +52,23 @@ inline constexpr std::uint32_t kActualSize = 32794;
 inline constexpr std::uint32_t kFitPage = 180;
 inline constexpr std::uint32_t kFitWidth = 181;
 
+// The page view's selection commands.
+inline constexpr std::uint32_t kSelectAllPages = 32775;
+inline constexpr std::uint32_t kSelectAllOnPage = 32795;
+inline constexpr std::uint32_t kSelectPageRange = 32867;
+
+// The document's conversions beside the toolbar's.
+inline constexpr std::uint32_t kConvertToText = 32797;
+inline constexpr std::uint32_t kConvertToExcelSpecial = 32875;
+inline constexpr std::uint32_t kConvertToDxf = 33024;
+inline constexpr std::uint32_t kConvertToOpenDocument = 33033;
+inline constexpr std::uint32_t kImageToWordConvert = 2030;
+inline constexpr std::uint32_t kImageToExcelConvert = 2031;
+// The conversion panels' buttons that the frame handles.
+inline constexpr std::uint32_t kWordAdvancedOptions = 1416;
+inline constexpr std::uint32_t kExcelAdvancedOptions = 1428;
+inline constexpr std::uint32_t kImageBrowse = 1489;
+
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;
 inline constexpr std::uint32_t kShowAttachments = 40052;

@@ -18,7 +18,7 @@ constexpr std::array<MenuItem, 6> kFile{{
     {0, u""},
     {Command::kAppExit, u"E&xit"},
 }};
-constexpr std::array<MenuItem, 15> kView{{
+constexpr std::array<MenuItem, 19> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
     {Command::kPreviousPage, u"Previous Page\tCtrl+<-"},
     {Command::kNextPage, u"Next Page\tCtrl+->"},
@@ -34,14 +34,22 @@ constexpr std::array<MenuItem, 15> kView{{
     {0, u""},
     {Command::kRotateClockwise, u"Clockwise"},
     {Command::kRotateCounterclockwise, u"Counterclockwise"},
+    {0, u""},
+    {Command::kSelectAllPages, u"Select All Pages\tCtrl+A"},
+    {Command::kSelectAllOnPage, u"Select All On Page\tCtrl+B"},
+    {Command::kSelectPageRange, u"Select Page Range...\tCtrl+R"},
 }};
-constexpr std::array<MenuItem, 8> kConvert{{
+constexpr std::array<MenuItem, 12> kConvert{{
     {Command::kConvertToWord, u"To &Word"},
     {Command::kConvertToExcel, u"To &Excel"},
     {Command::kConvertToPowerPoint, u"To &PowerPoint"},
     {Command::kConvertToPublisher, u"To P&ublisher"},
     {Command::kConvertToHtml, u"To &HTML"},
     {Command::kConvertToImages, u"To &Images"},
+    {Command::kConvertToDxf, u"To &AutoCAD (DXF/DWG)..."},
+    {0, u""},
+    {Command::kImageToWord, u"Image to Word"},
+    {Command::kImageToExcel, u"Image to Excel"},
     {0, u""},
     {Command::kBatchConversion, u"&Batch Conversion..."},
 }};

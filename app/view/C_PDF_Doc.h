@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/view/C_DocumentSnapshots.h"
+#include "app/view/C_ViewSelection.h"
 #include "app/view/ViewerFileType.h"
+#include "convert/model/ConversionOptions.h"
 #include "platform/ui/Document.h"
 
+#include <any>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -56,6 +59,27 @@ class C_PDF_Doc final : public Ui::Document {
     void ClearContentChanged() { contentChanged = false; }
     [[nodiscard]] bool IsModified() const { return modified; }
 
+    // What the user selected for conversions, and how a drag selects (a row band, or a
+    // rectangle; image documents always take rectangles).
+    [[nodiscard]] C_ViewSelection& Selection() { return selection; }
+    [[nodiscard]] const C_ViewSelection& Selection() const { return selection; }
+    [[nodiscard]] C_ViewSelection::Kind SelectionKind() const {
+        return IsImageDocument() ? C_ViewSelection::Kind::Rectangle : selectionKind;
+    }
+    void SetSelectionKind(C_ViewSelection::Kind kind) { selectionKind = kind; }
+
+    // The document's own conversion options (taken from the program's when it opened): made
+    // current when its window becomes active, written back when a panel changes them.
+    [[nodiscard]] const ConversionOptions& Options() const { return options; }
+    void StoreOptions(const ConversionOptions& value) { options = value; }
+    // The conversion panels' per-document settings, kept here for them (their own type).
+    [[nodiscard]] std::any& PanelSettings() { return panelSettings; }
+
+    // Set while a conversion of this document runs: its window refuses to close.
+    [[nodiscard]] bool IsConverting() const { return converting > 0; }
+    void BeginConversion() { ++converting; }
+    void EndConversion() { --converting; }
+
   private:
     bool Reopen(const std::filesystem::path& file);
 
@@ -68,6 +92,24 @@ class C_PDF_Doc final : public Ui::Document {
     ViewerFileType fileType = ViewerFileType::Pdf;
     bool contentChanged = false;
     bool modified = false;
+    C_ViewSelection selection;
+    C_ViewSelection::Kind selectionKind = C_ViewSelection::Kind::Band;
+    ConversionOptions options = g_conversionOptions;
+    std::any panelSettings;
+    int converting = 0;
+};
+
+// Marks the document as converting for the length of a scope (also when it ends by an
+// exception).
+class ScopedConversion {
+  public:
+    explicit ScopedConversion(C_PDF_Doc& doc) : doc(doc) { doc.BeginConversion(); }
+    ~ScopedConversion() { doc.EndConversion(); }
+    ScopedConversion(const ScopedConversion&) = delete;
+    ScopedConversion& operator=(const ScopedConversion&) = delete;
+
+  private:
+    C_PDF_Doc& doc;
 };
 
 } // namespace Vantrel::QST

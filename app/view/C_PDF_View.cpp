@@ -16,12 +16,18 @@
 #include "platform/ui/StringTable.h"
 #include "sources/document/C_Document.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -49,9 +55,19 @@ class PageCanvas final : public QWidget {
     }
     // The wheel over the page moves the view.
     void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(&view, event); }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton) {
+            view.BeginSelection(event->position().toPoint());
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if ((event->buttons() & Qt::LeftButton) != 0) {
+            view.TrackSelection(event->position().toPoint());
+        }
+    }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
-            view.ClickAt(event->position().toPoint());
+            view.FinishSelection(event->position().toPoint());
         }
     }
 
@@ -104,6 +120,17 @@ QString SizeLabelOf(double widthPt, double heightPt) {
         .arg(widthPt / 72.0, 0, 'f', 2)
         .arg(heightPt / 72.0, 0, 'f', 2);
 }
+
+std::function<void(C_PDF_View&)>& SelectionStartedHook() {
+    static std::function<void(C_PDF_View&)> hook;
+    return hook;
+}
+
+// A drag shorter than this (pixels) is a click.
+constexpr int kDragThreshold = 3;
+
+const QColor kSelectionFill(51, 119, 255, 60);
+const QColor kSelectionEdge(30, 80, 220);
 
 C_Drovel_FooterBar* Footer() {
     C_QST_Frame* frame = MainFrame();
@@ -200,6 +227,9 @@ void C_PDF_View::AddViewCommands() {
     OnCommand(Command::kRotateClockwise, [this] { Rotate(90); });
     OnCommand(Command::kRotateCounterclockwise, [this] { Rotate(-90); });
     OnCommand(Command::kFilePrint, [this] { PrintDocumentWithDialog(*this); });
+    OnCommand(Command::kSelectAllPages, [this] { OnSelectAllPages(); });
+    OnCommand(Command::kSelectAllOnPage, [this] { OnSelectAllOnPage(); });
+    OnCommand(Command::kSelectPageRange, [this] { OnSelectPageRange(); });
 }
 
 std::size_t C_PDF_View::PageBitmapBytes() const {
@@ -363,6 +393,25 @@ void C_PDF_View::PaintCanvas(QPainter& painter) {
     painter.rotate(rotation);
     painter.drawImage(QPointF(-pageImage.width() / 2.0, -pageImage.height() / 2.0), pageImage);
     painter.restore();
+    // The selection of the shown page, and the band being dragged.
+    painter.setPen(QPen(kSelectionEdge, 1));
+    painter.setBrush(kSelectionFill);
+    const QRectF pageArea(origin, shown);
+    for (const S_SelectedArea& area : doc.Selection().Areas()) {
+        if (area.pageNumber != drawnPage) {
+            continue;
+        }
+        const QRectF box = area.wholePage ? pageArea : CanvasRectOf(area.rect) & pageArea;
+        painter.drawRect(box);
+    }
+    if (tracking && bandPage == drawnPage) {
+        S_PageRect band{bandStart.x, bandStart.y, bandCurrent.x, bandCurrent.y};
+        if (doc.SelectionKind() == C_ViewSelection::Kind::Band) {
+            band.left = 0;
+            band.right = sizeWidthPt;
+        }
+        painter.drawRect(CanvasRectOf(band) & pageArea);
+    }
     // The page size in the bottom-left corner.
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(9.0);
@@ -429,6 +478,168 @@ void C_PDF_View::ClickAt(QPoint canvasPosition) {
     }
 }
 
+QRectF C_PDF_View::CanvasRectOf(const S_PageRect& rect) const {
+    if (pageImage.isNull() || sizeWidthPt <= 0) {
+        return {};
+    }
+    const QSizeF shown = DisplayedPageSize();
+    const QPoint origin = PageOrigin();
+    const double perPoint = pageImage.width() / std::max(1e-9, sizeWidthPt);
+    // Page pixels about the page's centre, then turned by the view's rotation.
+    const auto toCanvas = [&](double xPt, double yPt) {
+        const double x = xPt * perPoint - pageImage.width() / 2.0;
+        const double y = yPt * perPoint - pageImage.height() / 2.0;
+        double dx = x;
+        double dy = y;
+        if (rotation == 90) {
+            dx = -y;
+            dy = x;
+        } else if (rotation == 180) {
+            dx = -x;
+            dy = -y;
+        } else if (rotation == 270) {
+            dx = y;
+            dy = -x;
+        }
+        return QPointF(origin.x() + shown.width() / 2.0 + dx,
+                       origin.y() + shown.height() / 2.0 + dy);
+    };
+    return QRectF(toCanvas(rect.left, rect.top), toCanvas(rect.right, rect.bottom)).normalized();
+}
+
+S_PagePoint C_PDF_View::ClampedPagePoint(QPoint canvasPosition) const {
+    if (const std::optional<S_PagePoint> point = PagePointAt(canvasPosition)) {
+        return *point;
+    }
+    // Outside the page: the nearest point of its edge.
+    const QRectF shown(PageOrigin(), DisplayedPageSize());
+    const QPoint inside(
+        static_cast<int>(std::clamp<double>(canvasPosition.x(), shown.left(), shown.right() - 1)),
+        static_cast<int>(std::clamp<double>(canvasPosition.y(), shown.top(), shown.bottom() - 1)));
+    return PagePointAt(inside).value_or(S_PagePoint{0, 0});
+}
+
+void C_PDF_View::SetSelectionStartedHook(std::function<void(C_PDF_View&)> hook) {
+    SelectionStartedHook() = std::move(hook);
+}
+
+void C_PDF_View::BeginSelection(QPoint canvasPosition) {
+    pressPosition = canvasPosition;
+    dragged = false;
+    tracking = false;
+    if (pageImage.isNull() || !PagePointAt(canvasPosition)) {
+        return;
+    }
+    tracking = true;
+    bandPage = drawnPage;
+    bandStart = bandCurrent = ClampedPagePoint(canvasPosition);
+}
+
+void C_PDF_View::TrackSelection(QPoint canvasPosition) {
+    if (!tracking) {
+        return;
+    }
+    if (!dragged && (canvasPosition - pressPosition).manhattanLength() < kDragThreshold) {
+        return;
+    }
+    if (!dragged) {
+        // A new drag replaces the whole selection; the panels go to "Selected Area".
+        dragged = true;
+        doc.Selection().Clear();
+        if (SelectionStartedHook()) {
+            SelectionStartedHook()(*this);
+        }
+    }
+    bandCurrent = ClampedPagePoint(canvasPosition);
+    canvas->update();
+}
+
+void C_PDF_View::FinishSelection(QPoint canvasPosition) {
+    if (!tracking) {
+        ClickAt(canvasPosition);
+        return;
+    }
+    tracking = false;
+    if (!dragged) {
+        ClickAt(canvasPosition);
+        canvas->update();
+        return;
+    }
+    bandCurrent = ClampedPagePoint(canvasPosition);
+    doc.Selection().AddArea(bandPage, doc.SelectionKind(),
+                            S_PageRect{bandStart.x, bandStart.y, bandCurrent.x, bandCurrent.y});
+    canvas->update();
+}
+
+void C_PDF_View::ContinueSelectionAcrossPages() {
+    const std::int32_t newPage = ShownPage();
+    if (!tracking || !dragged || newPage == bandPage) {
+        return;
+    }
+    const bool forward = newPage > bandPage;
+    const C_ViewSelection::Kind kind = doc.SelectionKind();
+    // The rest of the page left, from the band's start.
+    doc.Selection().AddArea(
+        bandPage, kind, S_PageRect{bandStart.x, bandStart.y, bandCurrent.x, forward ? 1e6 : 0.0});
+    if (kind == C_ViewSelection::Kind::Rectangle) {
+        for (std::int32_t page = std::min(bandPage, newPage) + 1;
+             page < std::max(bandPage, newPage); ++page) {
+            doc.Selection().SelectWholePage(page, pageCount);
+        }
+    }
+    bandPage = newPage;
+    bandStart.y = bandCurrent.y = forward ? 0.0 : 1e6;
+}
+
+void C_PDF_View::ClearSelection() {
+    doc.Selection().Clear();
+    tracking = false;
+    canvas->update();
+}
+
+void C_PDF_View::OnSelectAllPages() {
+    tracking = false;
+    doc.Selection().SelectAllPages(pageCount);
+    canvas->update();
+}
+
+void C_PDF_View::OnSelectAllOnPage() {
+    tracking = false;
+    doc.Selection().SelectWholePage(ShownPage(), pageCount);
+    canvas->update();
+}
+
+void C_PDF_View::OnSelectPageRange() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("C_PDF_SelectPageRangeDialog"));
+    dialog.setWindowTitle(QStringLiteral("Select Page Range"));
+    auto* layout = new QFormLayout(&dialog);
+    auto* range = new QLineEdit(&dialog);
+    layout->addRow(QStringLiteral("Pages (for example 1-3, 5):"), range);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addRow(buttons);
+    if (Ui::RunModal(dialog) != QDialog::Accepted) {
+        return;
+    }
+    tracking = false;
+    if (!doc.Selection().SelectPageRange(range->text().toStdString(), 0, pageCount)) {
+        ShowWarningMessage(u"Invalid page range.");
+    }
+    canvas->update();
+}
+
+void C_PDF_View::closeEvent(QCloseEvent* event) {
+    if (doc.IsConverting()) {
+        event->ignore();
+        ShowWarningMessage(u"The document is being converted. Press Esc to stop the conversion, "
+                           u"then close it.");
+        return;
+    }
+    Ui::View::closeEvent(event);
+}
+
 void C_PDF_View::SyncScrollBars() {
     syncingBars = true;
     verticalBar->setRange(0, scroll.scrollMax);
@@ -443,6 +654,7 @@ void C_PDF_View::AfterMove(bool moved) {
     }
     ClampScroll(scroll);
     SyncScrollBars();
+    ContinueSelectionAcrossPages();
     if (C_Drovel_FooterBar* footer = Footer(); footer != nullptr) {
         footer->SetFooterCurrentPage(ShownPage());
     }

@@ -112,11 +112,36 @@ class C_PDF_View final : public Ui::View {
     // Paints the canvas (the page area beside the scroll bars).
     void PaintCanvas(QPainter& painter);
 
+    // Region selection. A drag on the page replaces the selection by a row band (the page
+    // across, the dragged height) or by a rectangle, as the document's selection kind says;
+    // a drag that goes on while the page changes keeps the part on the page left (and, for a
+    // rectangle, the pages passed over whole) and continues on the new page. A press without
+    // a drag follows a link instead.
+    void BeginSelection(QPoint canvasPosition);
+    void TrackSelection(QPoint canvasPosition);
+    void FinishSelection(QPoint canvasPosition);
+    [[nodiscard]] bool IsTrackingSelection() const { return tracking; }
+    // Drops every area and any band.
+    void ClearSelection();
+    void OnSelectAllPages();
+    // The shown page selected whole (Select All On Page).
+    void OnSelectAllOnPage();
+    // Select Page Range: asks for a range ("1-3, 5") and selects its pages whole; a range that
+    // names no page of the document is told and selects nothing.
+    void OnSelectPageRange();
+    // The canvas rectangle that a rectangle of the shown page (display points) covers.
+    [[nodiscard]] QRectF CanvasRectOf(const S_PageRect& rect) const;
+
+    // Told when the user starts a drag (the panels switch to their "Selected Area" mode).
+    static void SetSelectionStartedHook(std::function<void(C_PDF_View&)> hook);
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Refused, with a message, while the document is being converted.
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void AddViewCommands();
@@ -124,6 +149,8 @@ class C_PDF_View final : public Ui::View {
     void SyncScrollBars();
     void UpdateFit();
     void Fail(const std::string& reason);
+    void ContinueSelectionAcrossPages();
+    [[nodiscard]] S_PagePoint ClampedPagePoint(QPoint canvasPosition) const;
     [[nodiscard]] QSizeF DisplayedPageSize() const;
     [[nodiscard]] QPoint PageOrigin() const;
 
@@ -147,6 +174,13 @@ class C_PDF_View final : public Ui::View {
     bool rebuildPage = false;
     bool failed = false;
     bool syncingBars = false;
+    // The band being dragged: its page, start and current point in display points.
+    bool tracking = false;
+    bool dragged = false;
+    QPoint pressPosition;
+    std::int32_t bandPage = 0;
+    S_PagePoint bandStart;
+    S_PagePoint bandCurrent;
 };
 
 } // namespace Vantrel::QST

@@ -27,7 +27,7 @@ S_HarnessParse ParseHarnessArguments(const std::vector<std::string_view>& args) 
         }
         const bool takesValue = verb == "--command" || verb == "--answer" || verb == "--grab" ||
                                 verb == "--open" || verb == "--key" || verb == "--page" ||
-                                verb == "--zoom";
+                                verb == "--zoom" || verb == "--grab-progress";
         if (!takesValue) {
             parse.error = std::string("unknown argument: ").append(verb);
             return parse;
@@ -57,6 +57,8 @@ S_HarnessParse ParseHarnessArguments(const std::vector<std::string_view>& args) 
             parse.steps.push_back({S_HarnessStep::Kind::Key, 0, std::string(value)});
         } else if (verb == "--zoom") {
             parse.steps.push_back({S_HarnessStep::Kind::Zoom, 0, std::string(value)});
+        } else if (verb == "--grab-progress") {
+            parse.steps.push_back({S_HarnessStep::Kind::GrabProgress, 0, std::string(value)});
         } else if (verb == "--answer") {
             parse.steps.push_back({S_HarnessStep::Kind::Answer, 0, std::string(value)});
         } else {

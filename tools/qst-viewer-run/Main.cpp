@@ -17,8 +17,11 @@
 //                      "Home", "End", "Up", "Ctrl+N", ...)
 //   --page N           shows page N of the active view
 //   --zoom PERCENT     the zoom text for the active view ("200", "75%", "fitpage")
+//   --grab-progress OUT.png  saves the progress dialog of the next conversion as it shows its
+//                      first finished page (the run in the middle)
 // Exit code 0 when every step worked, 1 when one failed (told on standard error), 2 for
 // arguments it does not understand.
+#include "app/convert/ConversionCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/view/C_PDF_View.h"
@@ -91,15 +94,16 @@ class Harness {
 
   private:
     void RunStep(std::size_t index) {
-        if (index >= steps.size()) {
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-            return;
-        }
-        // A step that waits for events (a paint, the first frame) lets the next one start only
-        // inside a modal dialog it opened: the steps stay in order otherwise.
+        // A step that waits for events (a paint, the first frame, a conversion's progress)
+        // lets the next one start only inside a modal dialog it opened: the steps stay in
+        // order otherwise, and the run ends only after the last step has returned.
         if (running > 0 && QApplication::activeModalWidget() == nullptr &&
             responder.OpenDialog() == nullptr) {
             QTimer::singleShot(1, qApp, [this, index] { RunStep(index); });
+            return;
+        }
+        if (index >= steps.size()) {
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
             return;
         }
         // The next step is queued first: when this one opens a modal dialog, the next runs in
@@ -120,6 +124,9 @@ class Harness {
             break;
         case S_HarnessStep::Kind::Grab:
             Grab(step.text);
+            break;
+        case S_HarnessStep::Kind::GrabProgress:
+            GrabProgress(step.text);
             break;
         case S_HarnessStep::Kind::Timings:
             PrintTimings();
@@ -282,9 +289,36 @@ class Harness {
             return;
         }
         QCoreApplication::processEvents();
+        GrabWidget(*target, path);
+    }
+
+    // The next conversion's progress dialog, once, when its first page is done.
+    void GrabProgress(const std::string& path) {
+        QST::C_ConversionCommands* commands = QST::ConversionCommands();
+        if (commands == nullptr) {
+            std::cerr << "qst-viewer-run: no conversions\n";
+            failed = true;
+            return;
+        }
+        // Kept until the run ends: a listener may not replace itself while it is called.
+        commands->onProgress = [this, path, done = false](QWidget& dialog,
+                                                          std::int32_t position) mutable {
+            if (done || position < 1) {
+                return;
+            }
+            done = true;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            GrabWidget(dialog, path);
+        };
+    }
+
+    void GrabWidget(QWidget& widget, const std::string& path) {
+        QWidget* target = &widget;
         QPixmap shot;
         QScreen* screen = target->screen();
-        if (QGuiApplication::platformName() == QLatin1String("xcb") && screen != nullptr) {
+        // A dialog that has just opened may not be on the screen yet: it is drawn by itself.
+        if (QGuiApplication::platformName() == QLatin1String("xcb") && screen != nullptr &&
+            target == QST::MainFrame()) {
             // What is really on the screen at the window's place.
             const QRect area = target->frameGeometry();
             shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
@@ -330,6 +364,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QST::InstallViewerDocuments(application);
+    QST::InstallConversionCommands(application);
     harness.Start();
     QApplication::exec();
     application.ExitInstance();

@@ -1,0 +1,80 @@
+// The harness's conversion road without a test program: the document opened, a convert
+// command pressed twice (its panel, then the conversion), the save dialog answered with a
+// path; each output read back by an outside reader.
+#include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/TablePdf.h"
+#include "tests/fixtures/TempDir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace Vantrel::Testing {
+namespace {
+
+std::string SourceDir() {
+    const char* dir = std::getenv("QST_SOURCE_DIR");
+    return dir != nullptr ? dir : ".";
+}
+
+struct Road {
+    const char* command;
+    const char* output;
+    const char* written;               // the file to read (page images: the first page's)
+    std::vector<std::string> reader;   // run with the written file appended
+    std::vector<const char*> mustHold; // in the reader's output
+};
+
+TEST(HarnessConvertTest, EachConvertCommandPressedTwiceWritesTheAnsweredFile) {
+    TempDir dir;
+    const ScopedEnv registry("QST_REGISTRY_DIR", (dir / "registry").string());
+    const ScopedEnv platform("QT_QPA_PLATFORM", std::string("offscreen"));
+    const ScopedEnv show("QST_OFFICE_SHOW", std::string("0"));
+    std::filesystem::create_directories(dir / "registry");
+    const std::filesystem::path pdf = dir / "table.pdf";
+    WriteTablePdf(pdf, 2);
+    const std::string zipText =
+        "import sys, zipfile, re\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "print(' '.join(re.sub(r'<[^>]+>', ' ', z.read('word/document.xml').decode()).split()))\n";
+    const std::string htmlText = "import sys, html.parser\n"
+                                 "class P(html.parser.HTMLParser):\n"
+                                 "    words = []\n"
+                                 "    def handle_data(self, d): self.words += d.split()\n"
+                                 "p = P(); p.feed(open(sys.argv[1], encoding='utf-8').read())\n"
+                                 "print(' '.join(p.words))\n";
+    const std::string pngSize = "import sys, struct\n"
+                                "d = open(sys.argv[1], 'rb').read()\n"
+                                "print(d[:4] == b'\\x89PNG', *struct.unpack('>II', d[16:24]))\n";
+    const std::vector<Road> roads = {
+        {"178", "out.docx", "out.docx", {"python3", "-c", zipText}, {"Item", "Qty", "Price"}},
+        {"32771",
+         "out.xlsx",
+         "out.xlsx",
+         {"python3", SourceDir() + "/tests/fixtures/sheet-cells.py"},
+         {"\ttext\tItem\t", "\tnumber\t3.5"}},
+        {"158", "out.html", "out.html", {"python3", "-c", htmlText}, {"Item", "Price", "3.50"}},
+        {"33020", "out.png", "out_1.png", {"python3", "-c", pngSize}, {"True 1000 12"}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.output);
+        const std::filesystem::path out = dir / road.output;
+        const ProgramRun run = RunProgram({BuiltProgram("qst-viewer-run").string(), "--open",
+                                           pdf.string(), "--command", road.command, "--command",
+                                           road.command, "--answer", out.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::filesystem::path written = dir / road.written;
+        ASSERT_TRUE(std::filesystem::exists(written)) << run.err;
+        std::vector<std::string> reader = road.reader;
+        reader.push_back(written.string());
+        const ProgramRun read = RunProgram(reader);
+        ASSERT_EQ(read.exitCode, 0) << read.err;
+        for (const char* text : road.mustHold) {
+            EXPECT_NE(read.out.find(text), std::string::npos) << text << " in " << read.out;
+        }
+    }
+}
+
+} // namespace
+} // namespace Vantrel::Testing
