@@ -1,4 +1,5 @@
 // quillstone: the viewer. Files named on the command line open in tabs.
+#include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/view/ViewerDocuments.h"
 #include "platform/ui/LeakSuppressions.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         return application.ExitInstance() == 0 ? 1 : application.ExitInstance();
     }
     Vantrel::QST::InstallViewerDocuments(application);
+    Vantrel::QST::InstallEditCommands(application);
     std::vector<std::filesystem::path> files(argv + 1, argv + argc);
     QTimer::singleShot(0, [files] {
         for (const auto& file : files) {

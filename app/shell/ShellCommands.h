@@ -51,6 +51,15 @@ inline constexpr std::uint32_t kActualSize = 32794;
 inline constexpr std::uint32_t kFitPage = 180;
 inline constexpr std::uint32_t kFitWidth = 181;
 
+// Editing the open PDF.
+inline constexpr std::uint32_t kSavePdf = 40020;
+inline constexpr std::uint32_t kSavePdfAs = 40054;
+inline constexpr std::uint32_t kUndoEdit = 40036;
+inline constexpr std::uint32_t kRedoEdit = 40037;
+inline constexpr std::uint32_t kInsertPages = 1676;
+inline constexpr std::uint32_t kDeletePages = 1958;
+inline constexpr std::uint32_t kRotatePages = 1941;
+
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;
 inline constexpr std::uint32_t kShowAttachments = 40052;

@@ -19,6 +19,7 @@
 //   --zoom PERCENT     the zoom text for the active view ("200", "75%", "fitpage")
 // Exit code 0 when every step worked, 1 when one failed (told on standard error), 2 for
 // arguments it does not understand.
+#include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/view/C_PDF_View.h"
@@ -330,6 +331,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QST::InstallViewerDocuments(application);
+    QST::InstallEditCommands(application);
     harness.Start();
     QApplication::exec();
     application.ExitInstance();

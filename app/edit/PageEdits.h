@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Vantrel::Platform::PdfEdit {
+class PdfEditLibrary;
+}
+
+namespace Vantrel::QST {
+
+// The page edits of the viewer's edit commands, carried out on one document of the PDF editing
+// library (selected first: the library's selection is shared). Each checks every library
+// result and gives the reason of the first failure, or an empty text when the edit is done; a
+// failed edit may leave the library's document half changed, so the caller reads its last
+// snapshot back (the viewer's edit flow does). Documents the edit loads for itself are closed
+// again on every path. Page numbers count from 1.
+using Platform::PdfEdit::PdfEditLibrary;
+
+// `count` blank pages so that the first of them gets number `position` (page count + 1 adds
+// them at the end).
+[[nodiscard]] std::u16string
+InsertBlankPages(PdfEditLibrary& library, int documentId, int position, int count);
+
+// Pages from..to of the source file (either order; `to` beyond its last page means its last)
+// so that the first of them gets number `position`.
+[[nodiscard]] std::u16string InsertPagesFromFile(PdfEditLibrary& library,
+                                                 int documentId,
+                                                 int position,
+                                                 const std::filesystem::path& source,
+                                                 int fromPage,
+                                                 int toPage);
+
+// Removes the listed pages (ascending, each once); refused when they are all the pages.
+[[nodiscard]] std::u16string
+DeletePageList(PdfEditLibrary& library, int documentId, const std::vector<int>& pages);
+
+// Turns the listed pages by `delta` degrees (90, 180 or 270) clockwise.
+[[nodiscard]] std::u16string
+RotatePageList(PdfEditLibrary& library, int documentId, const std::vector<int>& pages, int delta);
+
+} // namespace Vantrel::QST
