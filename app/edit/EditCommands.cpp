@@ -1,5 +1,6 @@
 #include "app/edit/EditCommands.h"
 
+#include "app/edit/CDlgCrop.h"
 #include "app/edit/CDlgDelete.h"
 #include "app/edit/CDlgInsert.h"
 #include "app/edit/CDlgRotate.h"
@@ -106,6 +107,37 @@ void RotatePages() {
     });
 }
 
+void CropPages() {
+    C_PDF_View* view = EditableView();
+    if (view == nullptr) {
+        return;
+    }
+    // The margins are shown for the current page as it is shown (turned by its rotation).
+    PdfEditLibrary& library = *view->Doc().Library();
+    const int id = view->Doc().Snapshots()->LibraryHandle();
+    if (library.SelectDocument(id) == 0 || library.SelectPage(view->ShownPage()) == 0) {
+        ShowErrorMessage(u"The page cannot be read.");
+        return;
+    }
+    const auto unit = library.Unit();
+    library.SetMeasurementUnit(0);
+    double width = library.PageWidth();
+    double height = library.PageHeight();
+    library.SetMeasurementUnit(static_cast<int>(unit));
+    if (library.PageRotation() % 180 != 0) {
+        std::swap(width, height);
+    }
+    CDlgCrop dialog(MainFrame(), PageCountOf(*view), view->ShownPage(), width, height);
+    if (Ui::RunModal(dialog) != QDialog::Accepted || dialog.Pages().empty()) {
+        return;
+    }
+    const std::vector<int> pages = dialog.Pages();
+    const S_CropMargins margins = dialog.Margins();
+    RunEdit(*view, [&](PdfEditLibrary& edited, int document) {
+        return CropPageList(edited, document, pages, margins);
+    });
+}
+
 void Step(bool undo) {
     C_PDF_View* view = EditableView();
     if (view == nullptr) {
@@ -169,6 +201,7 @@ void InstallEditCommands(C_QST_Application& application) {
     frame->OnCommand(Command::kInsertPages, [] { InsertPages(); });
     frame->OnCommand(Command::kDeletePages, [] { DeletePages(); });
     frame->OnCommand(Command::kRotatePages, [] { RotatePages(); });
+    frame->OnCommand(Command::kCropPages, [] { CropPages(); });
     frame->OnUpdate(Command::kUndoEdit, [](Ui::CommandUpdate& update) {
         EnableWhen(update, [](const C_PDF_Doc& doc) { return doc.Snapshots()->CanUndo(); });
     });
@@ -179,8 +212,9 @@ void InstallEditCommands(C_QST_Application& application) {
         EnableWhen(update,
                    [](const C_PDF_Doc& doc) { return doc.IsModified() || doc.Path().empty(); });
     });
-    for (const std::uint32_t id : {Command::kSavePdfAs, Command::kInsertPages,
-                                   Command::kDeletePages, Command::kRotatePages}) {
+    for (const std::uint32_t id :
+         {Command::kSavePdfAs, Command::kInsertPages, Command::kDeletePages, Command::kRotatePages,
+          Command::kCropPages}) {
         frame->OnUpdate(id, [](Ui::CommandUpdate& update) {
             EnableWhen(update, [](const C_PDF_Doc&) { return true; });
         });

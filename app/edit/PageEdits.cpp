@@ -148,4 +148,65 @@ RotatePageList(PdfEditLibrary& library, int documentId, const std::vector<int>& 
     return {};
 }
 
+std::array<double, 4>
+CropRectangle(const S_CropMargins& margins, double width, double height, int rotation) {
+    const double l = margins.left;
+    const double t = margins.top;
+    const double r = margins.right;
+    const double b = margins.bottom;
+    switch (((rotation % 360) + 360) % 360) {
+    case 0:
+        return {l, t, r, b};
+    case 90:
+        return {t, height - r, b, height - l};
+    case 180:
+        return {width - r, height - b, width - l, height - t};
+    case 270:
+        return {width - b, l, width - t, r};
+    default:
+        return {0, 0, 0, 0};
+    }
+}
+
+std::u16string CropPageList(PdfEditLibrary& library,
+                            int documentId,
+                            const std::vector<int>& pages,
+                            const S_CropMargins& margins) {
+    if (std::u16string error = SelectDocument(library, documentId); !error.empty()) {
+        return error;
+    }
+    // Points from the top-left corner while the boxes are set; the library's state goes back.
+    const auto unit = library.Unit();
+    const auto origin = library.CoordinateOrigin();
+    library.SetMeasurementUnit(0);
+    library.SetOrigin(1);
+    std::u16string error;
+    const int count = library.PageCount();
+    for (const int page : pages) {
+        if (page < 1 || page > count || library.SelectPage(page) == 0) {
+            error = Failed(library, u"Failed to select page " + Number(page) + u"!");
+            break;
+        }
+        S_CropMargins on = margins;
+        if (margins.relative && library.HasPageBox(2) > 0) {
+            const double boxLeft = library.PageBoxValue(2, 0);
+            const double boxTop = library.PageBoxValue(2, 1);
+            on.left = boxLeft + margins.left;
+            on.top = boxTop + margins.top;
+            on.right = std::min(boxLeft + margins.right, library.PageBoxValue(2, 4));
+            on.bottom = std::min(boxTop + margins.bottom, library.PageBoxValue(2, 5));
+        }
+        const auto [left, top, right, bottom] =
+            CropRectangle(on, library.PageWidth(), library.PageHeight(), library.PageRotation());
+        if (!(right - left > 0) || !(bottom - top > 0) ||
+            library.SetCropBox(left, top, right - left, bottom - top) == 0) {
+            error = Failed(library, u"The margins leave nothing of page " + Number(page) + u".");
+            break;
+        }
+    }
+    library.SetMeasurementUnit(static_cast<int>(unit));
+    library.SetOrigin(static_cast<int>(origin));
+    return error;
+}
+
 } // namespace Vantrel::QST

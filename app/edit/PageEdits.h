@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,5 +40,29 @@ DeletePageList(PdfEditLibrary& library, int documentId, const std::vector<int>& 
 // Turns the listed pages by `delta` degrees (90, 180 or 270) clockwise.
 [[nodiscard]] std::u16string
 RotatePageList(PdfEditLibrary& library, int documentId, const std::vector<int>& pages, int delta);
+
+// Crop margins in points as the page is shown (turned by its /Rotate): the left and right
+// edges from the shown page's left side, the top and bottom edges from its top. Relative:
+// taken from the page's own crop box where it has one (kept within it).
+struct S_CropMargins {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    bool relative = false;
+};
+
+// The rectangle (left, top, right, bottom; from the unrotated page's top-left corner) that the
+// margins give on a page `width` x `height` turned by `rotation` degrees (0, 90, 180, 270;
+// another turn gives an empty rectangle).
+[[nodiscard]] std::array<double, 4>
+CropRectangle(const S_CropMargins& margins, double width, double height, int rotation);
+
+// Sets the crop box of the listed pages from the margins; a margin set that leaves no area on
+// a page is refused with the page's number.
+[[nodiscard]] std::u16string CropPageList(PdfEditLibrary& library,
+                                          int documentId,
+                                          const std::vector<int>& pages,
+                                          const S_CropMargins& margins);
 
 } // namespace Vantrel::QST

@@ -6,9 +6,11 @@
 #include "platform/pdfedit/PdfEditLibrary.h"
 #include "platform/pdfedit/testing/PdfEditTesting.h"
 #include "sources/document/C_Document.h"
+#include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -63,9 +65,9 @@ std::vector<PageSeen> Plain(const std::vector<int>& numbers, double width = 612)
 
 class PageEditsTest : public ::testing::Test {
   protected:
-    void Open(int pages) {
+    void Open(int pages, double width = 612) {
         file = folder / "doc.pdf";
-        T::WritePagesPdf(file, pages);
+        T::WritePagesPdf(file, pages, width);
         ASSERT_TRUE(doc.OnOpenDocument(file));
         ASSERT_NE(doc.Snapshots(), nullptr);
     }
@@ -231,6 +233,66 @@ TEST_F(PageEditsTest, SaveAsWritesTheEditedDocumentToANewName) {
         ++entries;
     }
     EXPECT_EQ(entries, 2);
+}
+
+// The crop box as pdfinfo -box reads it: left, bottom, right, top in points.
+std::vector<double> CropBoxOf(const std::filesystem::path& file, int page) {
+    const Testing::ProgramRun run = Testing::RunProgram(
+        {"pdfinfo", "-box", "-f", std::to_string(page), "-l", std::to_string(page), file.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string label = "Page" + std::string(5 - std::to_string(page).size(), ' ') +
+                              std::to_string(page) + " CropBox:";
+    std::vector<double> box;
+    if (const std::size_t at = run.out.find(label); at != std::string::npos) {
+        std::istringstream numbers(run.out.substr(at + label.size()));
+        double value = 0;
+        while (box.size() < 4 && numbers >> value) {
+            box.push_back(value);
+        }
+    }
+    return box;
+}
+
+TEST_F(PageEditsTest, CropMarginsFollowThePagesRotation) {
+    // The rectangle on the unrotated page (left, top, right, bottom from its top-left corner).
+    struct CropCase {
+        int rotation;
+        std::array<double, 4> rectangle;
+    } cases[] = {{0, {10, 20, 500, 700}},
+                 {90, {20, 292, 700, 782}},
+                 {180, {112, 92, 602, 772}},
+                 {270, {-88, 10, 592, 500}},
+                 {45, {0, 0, 0, 0}}};
+    const S_CropMargins margins{10, 20, 500, 700, false};
+    for (const CropCase& test : cases) {
+        EXPECT_EQ(CropRectangle(margins, 612, 792, test.rotation), test.rectangle) << test.rotation;
+    }
+
+    // Square pages, so the margins fit the turned page too.
+    Open(3, 792);
+    ASSERT_TRUE(
+        Edit([](PdfEditLibrary& lib, int id) { return RotatePageList(lib, id, {2}, 90); }).done);
+    ASSERT_TRUE(Edit([&](PdfEditLibrary& lib, int id) {
+                    return CropPageList(lib, id, {1, 2}, margins);
+                }).done);
+    // (10, 20, 490, 680) from the top-left corner on the plain page, (20, 292, 680, 490) on the
+    // turned one.
+    EXPECT_EQ(CropBoxOf(doc.CurrentFile(), 1), (std::vector<double>{10, 92, 500, 772}));
+    EXPECT_EQ(CropBoxOf(doc.CurrentFile(), 2), (std::vector<double>{20, 10, 700, 500}));
+    EXPECT_EQ(CropBoxOf(doc.CurrentFile(), 3), (std::vector<double>{0, 0, 792, 792}));
+    EXPECT_TRUE(T::QpdfCheckPasses(doc.CurrentFile()));
+    // Relative to the crop box just set: 10 more from the left and top of page 1.
+    ASSERT_TRUE(Edit([](PdfEditLibrary& lib, int id) {
+                    return CropPageList(lib, id, {1}, {10, 10, 1000, 1000, true});
+                }).done);
+    EXPECT_EQ(CropBoxOf(doc.CurrentFile(), 1), (std::vector<double>{20, 92, 500, 762}));
+    // Margins that leave nothing are refused and the boxes stay.
+    const S_EditResult empty = Edit([](PdfEditLibrary& lib, int id) {
+        return CropPageList(lib, id, {3}, {300, 0, 200, 792, false});
+    });
+    EXPECT_FALSE(empty.done);
+    EXPECT_NE(empty.reason.find(u"page 3"), std::u16string::npos);
+    EXPECT_EQ(library.Unit(), Platform::PdfEdit::MeasureUnit::Points);
 }
 
 } // namespace

@@ -59,6 +59,7 @@ inline constexpr std::uint32_t kRedoEdit = 40037;
 inline constexpr std::uint32_t kInsertPages = 1676;
 inline constexpr std::uint32_t kDeletePages = 1958;
 inline constexpr std::uint32_t kRotatePages = 1941;
+inline constexpr std::uint32_t kCropPages = 1679;
 
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;

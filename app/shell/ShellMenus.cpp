@@ -18,7 +18,7 @@ constexpr std::array<MenuItem, 6> kFile{{
     {0, u""},
     {Command::kAppExit, u"E&xit"},
 }};
-constexpr std::array<MenuItem, 9> kEdit{{
+constexpr std::array<MenuItem, 10> kEdit{{
     {Command::kUndoEdit, u"Undo\tCtrl+Z"},
     {Command::kRedoEdit, u"Redo\tCtrl+Y"},
     {0, u""},
@@ -28,6 +28,7 @@ constexpr std::array<MenuItem, 9> kEdit{{
     {Command::kInsertPages, u"Insert Pages..."},
     {Command::kDeletePages, u"Delete Pages..."},
     {Command::kRotatePages, u"Rotate Pages..."},
+    {Command::kCropPages, u"Crop Pages..."},
 }};
 constexpr std::array<MenuItem, 14> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
