@@ -30,7 +30,7 @@ constexpr std::array<MenuItem, 10> kEdit{{
     {Command::kRotatePages, u"Rotate Pages..."},
     {Command::kCropPages, u"Crop Pages..."},
 }};
-constexpr std::array<MenuItem, 14> kView{{
+constexpr std::array<MenuItem, 15> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
     {Command::kPreviousPage, u"Previous Page\tCtrl+<-"},
     {Command::kNextPage, u"Next Page\tCtrl+->"},
@@ -39,6 +39,7 @@ constexpr std::array<MenuItem, 14> kView{{
     {0, u""},
     {Command::kZoomIn, u"Zoom In\tCtrl++"},
     {Command::kZoomOut, u"Zoom Out\tCtrl+-"},
+    {Command::kZoomTo, u"Zoom To...\tCtrl+M"},
     {Command::kActualSize, u"Actual Size (100%)\tCtrl+S"},
     {Command::kFitPage, u"Fit Page"},
     {Command::kFitWidth, u"Fit Width"},
