@@ -1,5 +1,6 @@
 #include "app/edit/CDlgInsert.h"
 
+#include "app/edit/EditDialogParts.h"
 #include "app/shell/MessageBoxes.h"
 #include "platform/ui/FileDialogs.h"
 
@@ -18,11 +19,6 @@
 namespace Vantrel::QST {
 
 namespace {
-
-template <typename Widget> Widget* Named(Widget* widget, int id) {
-    widget->setObjectName(QStringLiteral("ctl%1").arg(id));
-    return widget;
-}
 
 // Source pages are numbers a person types; the bound keeps them in a sane range.
 constexpr int kMaxSourcePage = 100000;
@@ -75,12 +71,7 @@ CDlgInsert::CDlgInsert(QWidget* parent, int pageCount, int currentPage)
     whatGrid->addWidget(toBox, 2, 3);
     layout->addWidget(what);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(*this, *layout);
 
     for (QRadioButton* button : {atEnd, beforeCurrent, beforePage, blank, fromFile}) {
         connect(button, &QRadioButton::toggled, this, [this] { UpdateControls(); });

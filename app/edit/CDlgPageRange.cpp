@@ -1,5 +1,6 @@
 #include "app/edit/CDlgPageRange.h"
 
+#include "app/edit/EditDialogParts.h"
 #include "app/shell/MessageBoxes.h"
 
 #include <QDialogButtonBox>
@@ -14,15 +15,6 @@
 #include <QVBoxLayout>
 
 namespace Vantrel::QST {
-
-namespace {
-
-template <typename Widget> Widget* Named(Widget* widget, int id) {
-    widget->setObjectName(QStringLiteral("ctl%1").arg(id));
-    return widget;
-}
-
-} // namespace
 
 CDlgPageRange::CDlgPageRange(QWidget* parent,
                              const QString& caption,
@@ -70,12 +62,7 @@ CDlgPageRange::CDlgPageRange(QWidget* parent,
     layout->addWidget(block);
     editArea = new QVBoxLayout;
     layout->addLayout(editArea);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ctl1"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("ctl2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    AddOkCancel(*this, *layout);
     for (QRadioButton* button : modeButtons) {
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on) {

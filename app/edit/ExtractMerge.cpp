@@ -1,5 +1,6 @@
 #include "app/edit/ExtractMerge.h"
 
+#include "app/edit/PageEdits.h"
 #include "platform/pdfedit/PdfEditLibrary.h"
 #include "platform/text/Utf.h"
 
@@ -13,11 +14,7 @@ namespace {
 constexpr std::u16string_view kMergeList = u"Merge_List";
 
 std::u16string Failed(const PdfEditLibrary& library, std::u16string what) {
-    if (!library.LastError().empty()) {
-        what += u"\n";
-        what += Platform::Utf8ToUtf16Replacing(library.LastError());
-    }
-    return what;
+    return WithLibraryReason(library, std::move(what));
 }
 
 std::u16string PathText(const std::filesystem::path& file) {

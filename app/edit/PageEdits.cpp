@@ -10,11 +10,7 @@ namespace Vantrel::QST {
 namespace {
 
 std::u16string Failed(const PdfEditLibrary& library, std::u16string what) {
-    if (!library.LastError().empty()) {
-        what += u"\n";
-        what += Platform::Utf8ToUtf16Replacing(library.LastError());
-    }
-    return what;
+    return WithLibraryReason(library, std::move(what));
 }
 
 std::u16string Number(int value) {
@@ -60,6 +56,14 @@ std::u16string MoveAppendedPages(PdfEditLibrary& library, int oldCount, int posi
 }
 
 } // namespace
+
+std::u16string WithLibraryReason(const PdfEditLibrary& library, std::u16string what) {
+    if (!library.LastError().empty()) {
+        what += u"\n";
+        what += Platform::Utf8ToUtf16Replacing(library.LastError());
+    }
+    return what;
+}
 
 std::u16string InsertBlankPages(PdfEditLibrary& library, int documentId, int position, int count) {
     if (std::u16string error = SelectDocument(library, documentId); !error.empty()) {

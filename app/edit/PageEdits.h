@@ -19,6 +19,9 @@ namespace Vantrel::QST {
 // again on every path. Page numbers count from 1.
 using Platform::PdfEdit::PdfEditLibrary;
 
+// The text followed by what the library's last failed call said (when it said something).
+[[nodiscard]] std::u16string WithLibraryReason(const PdfEditLibrary& library, std::u16string what);
+
 // `count` blank pages so that the first of them gets number `position` (page count + 1 adds
 // them at the end).
 [[nodiscard]] std::u16string
