@@ -68,6 +68,15 @@ inline constexpr std::uint32_t kImageToExcelConvert = 2031;
 inline constexpr std::uint32_t kWordAdvancedOptions = 1416;
 inline constexpr std::uint32_t kExcelAdvancedOptions = 1428;
 inline constexpr std::uint32_t kImageBrowse = 1489;
+// Editing the open PDF.
+inline constexpr std::uint32_t kSavePdf = 40020;
+inline constexpr std::uint32_t kSavePdfAs = 40054;
+inline constexpr std::uint32_t kUndoEdit = 40036;
+inline constexpr std::uint32_t kRedoEdit = 40037;
+inline constexpr std::uint32_t kInsertPages = 1676;
+inline constexpr std::uint32_t kDeletePages = 1958;
+inline constexpr std::uint32_t kRotatePages = 1941;
+inline constexpr std::uint32_t kCropPages = 1679;
 
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;

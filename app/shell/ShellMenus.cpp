@@ -18,6 +18,18 @@ constexpr std::array<MenuItem, 6> kFile{{
     {0, u""},
     {Command::kAppExit, u"E&xit"},
 }};
+constexpr std::array<MenuItem, 10> kEdit{{
+    {Command::kUndoEdit, u"Undo\tCtrl+Z"},
+    {Command::kRedoEdit, u"Redo\tCtrl+Y"},
+    {0, u""},
+    {Command::kSavePdf, u"Save"},
+    {Command::kSavePdfAs, u"Save as..."},
+    {0, u""},
+    {Command::kInsertPages, u"Insert Pages..."},
+    {Command::kDeletePages, u"Delete Pages..."},
+    {Command::kRotatePages, u"Rotate Pages..."},
+    {Command::kCropPages, u"Crop Pages..."},
+}};
 constexpr std::array<MenuItem, 19> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
     {Command::kPreviousPage, u"Previous Page\tCtrl+<-"},
@@ -61,8 +73,9 @@ constexpr std::array<MenuItem, 3> kWindow{{
 constexpr std::array<MenuItem, 1> kHelp{{
     {Command::kHelpTopics, u"&Help Topics"},
 }};
-constexpr std::array<MenuItem, 5> kMenuBar{{
+constexpr std::array<MenuItem, 6> kMenuBar{{
     {0, u"&File", kFile},
+    {0, u"&Edit", kEdit},
     {0, u"&View", kView},
     {0, u"&Convert", kConvert},
     {0, u"&Window", kWindow},

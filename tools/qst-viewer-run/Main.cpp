@@ -22,6 +22,7 @@
 // Exit code 0 when every step worked, 1 when one failed (told on standard error), 2 for
 // arguments it does not understand.
 #include "app/convert/ConversionCommands.h"
+#include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/view/C_PDF_View.h"
@@ -365,6 +366,7 @@ int main(int argc, char** argv) {
     }
     QST::InstallViewerDocuments(application);
     QST::InstallConversionCommands(application);
+    QST::InstallEditCommands(application);
     harness.Start();
     QApplication::exec();
     application.ExitInstance();
