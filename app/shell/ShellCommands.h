@@ -36,6 +36,7 @@ inline constexpr std::uint32_t kHelpTopics = 153;
 // Footer bar.
 inline constexpr std::uint32_t kZoomIn = 32789;
 inline constexpr std::uint32_t kZoomOut = 32790;
+inline constexpr std::uint32_t kZoomTo = 32791;
 inline constexpr std::uint32_t kZoomBox = 40008;
 inline constexpr std::uint32_t kFirstPage = 32784;
 inline constexpr std::uint32_t kPreviousPage = 32785;

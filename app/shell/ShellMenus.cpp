@@ -18,7 +18,7 @@ constexpr std::array<MenuItem, 6> kFile{{
     {0, u""},
     {Command::kAppExit, u"E&xit"},
 }};
-constexpr std::array<MenuItem, 14> kView{{
+constexpr std::array<MenuItem, 15> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
     {Command::kPreviousPage, u"Previous Page\tCtrl+<-"},
     {Command::kNextPage, u"Next Page\tCtrl+->"},
@@ -27,6 +27,7 @@ constexpr std::array<MenuItem, 14> kView{{
     {0, u""},
     {Command::kZoomIn, u"Zoom In\tCtrl++"},
     {Command::kZoomOut, u"Zoom Out\tCtrl+-"},
+    {Command::kZoomTo, u"Zoom To...\tCtrl+M"},
     {Command::kActualSize, u"Actual Size (100%)\tCtrl+S"},
     {Command::kFitPage, u"Fit Page"},
     {Command::kFitWidth, u"Fit Width"},
