@@ -511,7 +511,9 @@ std::optional<std::filesystem::path> C_ConversionCommands::AskSavePath(const QSt
     }
     std::filesystem::path chosen(dialog.selectedFiles().front().toStdString());
     if (!chosen.has_extension()) {
-        chosen += "." + extension.toStdString();
+        std::string suffix(".");
+        suffix += extension.toStdString();
+        chosen += suffix;
     }
     std::error_code missing;
     if (std::filesystem::exists(chosen, missing)) {
@@ -586,7 +588,7 @@ bool C_ConversionCommands::ConvertToWord(C_PDF_Doc& doc, int methodIndex, int fo
     const std::string typed = LowerExtension(*path);
     const bool wordName = typed == ".rtf" || typed == ".doc" || typed == ".docx";
     if ((rtfOnly && !call->rtfOnly) || !wordName) {
-        path->replace_extension("." + extension.toStdString());
+        path->replace_extension(extension.toStdString()); // a dot is put before it
     }
     const std::optional<std::vector<S_SelectedArea>> areas = AreasForConversion(doc);
     if (!areas) {

@@ -87,9 +87,11 @@ S_Sections SpecificSections(std::u16string_view text, int pageCount) {
                                             ? first
                                             : PageNumber(token.substr(minus + 1), pageCount);
         if (!first || !last) {
-            return {{},
-                    u"\"" + std::u16string(token) + u"\" is not a page number or a range of pages" +
-                        OutsideText(pageCount)};
+            std::u16string reason(u"\"");
+            reason += token;
+            reason += u"\" is not a page number or a range of pages";
+            reason += OutsideText(pageCount);
+            return {{}, std::move(reason)};
         }
         std::vector<int>& section = result.sections.emplace_back();
         const int step = *first <= *last ? 1 : -1;
