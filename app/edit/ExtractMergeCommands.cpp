@@ -21,13 +21,12 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <system_error>
 
 namespace Vantrel::QST {
 
 namespace {
-
-const QString kUntitled = QStringLiteral("Untitled");
 
 // A temporary file in the private folder, removed when the command ends.
 class CommandTempFile {
@@ -80,6 +79,20 @@ std::vector<C_PDF_Doc*> MergeableDocuments() {
     return documents;
 }
 
+// "Untitled", or "Untitled2", "Untitled3", ... while that is taken, so that every open document
+// keeps a name of its own for the merge list.
+QString NextUntitledTitle() {
+    for (int number = 1;; ++number) {
+        const QString title =
+            number == 1 ? QStringLiteral("Untitled") : QStringLiteral("Untitled%1").arg(number);
+        const std::vector<C_PDF_Doc*> open = MergeableDocuments();
+        if (std::none_of(open.begin(), open.end(),
+                         [&title](const C_PDF_Doc* doc) { return DocumentName(*doc) == title; })) {
+            return title;
+        }
+    }
+}
+
 C_PDF_Doc* FindOpenDocumentByName(const QString& name) {
     for (C_PDF_Doc* doc : MergeableDocuments()) {
         if (DocumentName(*doc) == name) {
@@ -106,7 +119,7 @@ void ExtractToWindow(C_PDF_Doc& doc, const std::vector<int>& pages) {
         ShowErrorMessage(reason);
         return;
     }
-    OpenUntitledViewerFile(temp.Path(), kUntitled);
+    OpenUntitledViewerFile(temp.Path(), NextUntitledTitle());
 }
 
 bool SplitToFiles(C_PDF_Doc& doc, const S_ExtractChoice& choice) {
@@ -225,7 +238,7 @@ void MergePdf() {
         return;
     }
     if (target.empty()) {
-        OpenUntitledViewerFile(output, kUntitled);
+        OpenUntitledViewerFile(output, NextUntitledTitle());
     } else {
         OpenViewerFile(output);
     }

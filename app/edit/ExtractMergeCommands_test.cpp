@@ -97,7 +97,7 @@ TEST_F(EditCommandsTest, ExtractOpensTheChosenPagesUntitledOrSplitsThemIntoNumbe
 
     // One file per section of "1-3,5" under another prefix, deleting what was taken: the
     // document keeps page 4 only (nothing is left to stop at).
-    Run(Command::kExtractPdf, [](QDialog& dialog) {
+    const auto splitBySection = [](QDialog& dialog) {
         auto& extract = static_cast<CDlgExtractPage&>(dialog);
         extract.SetListText(QStringLiteral("1-3,5"));
         extract.SetSplit(true);
@@ -105,7 +105,8 @@ TEST_F(EditCommandsTest, ExtractOpensTheChosenPagesUntitledOrSplitsThemIntoNumbe
         extract.SetPrefix(QStringLiteral("Part"));
         extract.SetDeleteAfter(true);
         dialog.accept();
-    });
+    };
+    Run(Command::kExtractPdf, splitBySection);
     EXPECT_EQ(PageNumbers(folder / "Part001.pdf"), (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(PageNumbers(folder / "Part002.pdf"), (std::vector<int>{5}));
     EXPECT_EQ(PageNumbers(source->Doc().CurrentFile()), (std::vector<int>{4}));
@@ -116,15 +117,7 @@ TEST_F(EditCommandsTest, ExtractOpensTheChosenPagesUntitledOrSplitsThemIntoNumbe
     // The same split again would write over Part001.pdf: refused, told, nothing written.
     const auto written = std::filesystem::last_write_time(folder / "Part001.pdf");
     AnswerMessages(QStringLiteral("ok"), QStringLiteral("Extract/Split Pages"));
-    Run(Command::kExtractPdf, [](QDialog& dialog) {
-        auto& extract = static_cast<CDlgExtractPage&>(dialog);
-        extract.SetListText(QStringLiteral("1-3,5"));
-        extract.SetSplit(true);
-        extract.SetSplitMode(1);
-        extract.SetPrefix(QStringLiteral("Part"));
-        extract.SetDeleteAfter(true);
-        dialog.accept();
-    });
+    Run(Command::kExtractPdf, splitBySection);
     EXPECT_NE(LastDialogText().find("Part001.pdf"), std::string::npos) << LastDialogText();
     EXPECT_EQ(std::filesystem::last_write_time(folder / "Part001.pdf"), written);
     EXPECT_EQ(source->PageCount(), 5);
@@ -137,6 +130,8 @@ TEST_F(EditCommandsTest, ExtractOpensTheChosenPagesUntitledOrSplitsThemIntoNumbe
         dialog.accept();
     });
     EXPECT_NE(LastDialogText().find("Only one page is left"), std::string::npos);
+    // The second untitled window gets a name of its own.
+    EXPECT_EQ(ActiveTitle(Tabs()), QStringLiteral("Untitled2"));
     EXPECT_EQ(PageNumbers(source->Doc().CurrentFile()), (std::vector<int>{1}));
 }
 
@@ -187,6 +182,7 @@ TEST_F(EditCommandsTest, AMergeTakesTheUnsavedEditsAndOpensAsADocument) {
     });
     ASSERT_EQ(TabCount(), 4);
     EXPECT_EQ(ActiveTitle(Tabs()), QStringLiteral("Untitled"));
+    EXPECT_EQ(ActivePdfView()->Doc().Title(), QStringLiteral("Untitled"));
     EXPECT_EQ(PageNumbers(ActivePdfView()->Doc().CurrentFile()), (std::vector<int>{1, 2, 1, 3}));
     EXPECT_EQ(CommandTempFiles(), 0);
 
