@@ -57,7 +57,7 @@ std::u16string ToU16(int value) {
 }
 
 std::u16string OutsideText(int pageCount) {
-    return u" (the document has pages 1 to " + ToU16(pageCount) + u").";
+    return std::u16string(u" (the document has pages 1 to ").append(ToU16(pageCount)).append(u").");
 }
 
 S_PageList SpecificPages(std::u16string_view text, int pageCount) {
@@ -80,9 +80,9 @@ S_PageList SpecificPages(std::u16string_view text, int pageCount) {
                                             ? first
                                             : PageNumber(token.substr(minus + 1), pageCount);
         if (!first || !last) {
-            return {{},
-                    u"\"" + std::u16string(token) + u"\" is not a page number or a range of pages" +
-                        OutsideText(pageCount)};
+            std::u16string message(u"\"");
+            message.append(token).append(u"\" is not a page number or a range of pages");
+            return {{}, message.append(OutsideText(pageCount))};
         }
         for (int page = std::min(*first, *last); page <= std::max(*first, *last); ++page) {
             result.pages.push_back(page);
@@ -128,9 +128,9 @@ S_PageList GetPageList(const S_PageRangeChoice& choice) {
         const int from = std::min(choice.from, choice.to);
         const int to = std::max(choice.from, choice.to);
         if (from < 1 || to > count) {
-            return {{},
-                    u"The pages " + ToU16(from) + u" to " + ToU16(to) +
-                        u" are not all in the document" + OutsideText(count)};
+            std::u16string message(u"The pages ");
+            message.append(ToU16(from)).append(u" to ").append(ToU16(to));
+            return {{}, message.append(u" are not all in the document").append(OutsideText(count))};
         }
         for (int page = from; page <= to; ++page) {
             if (MatchesParity(choice.parity, page)) {
