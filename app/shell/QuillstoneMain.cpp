@@ -1,4 +1,5 @@
 // quillstone: the viewer. Files named on the command line open in tabs.
+#include "app/batch/C_BatchConversionCommand.h"
 #include "app/convert/ConversionCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/view/ViewerDocuments.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     }
     Vantrel::QST::InstallViewerDocuments(application);
     Vantrel::QST::InstallConversionCommands(application);
+    Vantrel::QST::InstallBatchConversion(application);
     std::vector<std::filesystem::path> files(argv + 1, argv + argc);
     QTimer::singleShot(0, [files] {
         for (const auto& file : files) {

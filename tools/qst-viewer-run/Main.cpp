@@ -21,6 +21,7 @@
 //                      first finished page (the run in the middle)
 // Exit code 0 when every step worked, 1 when one failed (told on standard error), 2 for
 // arguments it does not understand.
+#include "app/batch/C_BatchConversionCommand.h"
 #include "app/convert/ConversionCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
@@ -365,6 +366,7 @@ int main(int argc, char** argv) {
     }
     QST::InstallViewerDocuments(application);
     QST::InstallConversionCommands(application);
+    QST::InstallBatchConversion(application);
     harness.Start();
     QApplication::exec();
     application.ExitInstance();
