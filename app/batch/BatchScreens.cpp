@@ -4,6 +4,7 @@
 #include "app/batch/C_BatchSummaryDialog.h"
 #include "app/batch/C_Dialog_BatchConversion.h"
 #include "convert/model/IProgressSink.h"
+#include "platform/ui/LeakSuppressions.h"
 #include "tests/fixtures/TempDir.h"
 #include "writers/batch/C_BatchConverter.h"
 #include "writers/batch/testing/BatchFixture.h"

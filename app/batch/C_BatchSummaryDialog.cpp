@@ -2,13 +2,17 @@
 
 #include "app/shell/ShellIcons.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Vantrel::QST {
 
@@ -62,6 +66,9 @@ C_BatchSummaryDialog::C_BatchSummaryDialog(const S_BatchSummary& summary, QWidge
     results = new QTreeWidget(this);
     results->setObjectName(QStringLiteral("results"));
     results->setRootIsDecorated(false);
+    // A long reason is wrapped, never cut.
+    results->setWordWrap(true);
+    results->setTextElideMode(Qt::ElideNone);
     results->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Result")});
     results->setMinimumSize(640, 200);
     for (const S_BatchFileResult& file : summary.files) {
@@ -83,7 +90,17 @@ C_BatchSummaryDialog::C_BatchSummaryDialog(const S_BatchSummary& summary, QWidge
     layout->addWidget(headline);
     layout->addWidget(results, 1);
     layout->addLayout(buttons);
-    resize(820, 320);
+    // Wide enough for the longest reason where the screen allows; beyond that it wraps.
+    results->resizeColumnToContents(0);
+    int resultWidth = 0;
+    for (int i = 0; i < results->topLevelItemCount(); ++i) {
+        resultWidth =
+            std::max(resultWidth,
+                     results->fontMetrics().horizontalAdvance(results->topLevelItem(i)->text(1)));
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int widest = screen != nullptr ? screen->availableGeometry().width() * 9 / 10 : 1200;
+    resize(std::clamp(results->columnWidth(0) + resultWidth + 80, 640, std::max(widest, 640)), 320);
 }
 
 } // namespace Vantrel::QST

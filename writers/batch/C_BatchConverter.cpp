@@ -161,7 +161,16 @@ void C_BatchConverter::Convert(const std::filesystem::path& file,
                                S_BatchFileResult& result) {
     const S_BatchKind& kind = *settings.kind;
     CheckFileType(file);
-    const std::unique_ptr<IConversionSource> opened = OpenConversionSource(file);
+    std::unique_ptr<IConversionSource> opened;
+    try {
+        opened = OpenConversionSource(file);
+    } catch (const std::runtime_error& error) {
+        // The summary names the file already: the reason alone.
+        const std::string prefix = std::string("cannot open ") + file.string() + ": ";
+        const std::string message = error.what();
+        throw std::runtime_error(message.starts_with(prefix) ? message.substr(prefix.size())
+                                                             : message);
+    }
     result.pageCount = opened->PageCount();
     if (result.pageCount < 1) {
         throw std::runtime_error("the document has no pages");
