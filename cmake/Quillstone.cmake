@@ -1,8 +1,10 @@
 # Helpers shared by every folder's build file.
 
 # A number is narrowed only by an explicit cast or the checked helpers of common/CheckedMath.h:
-# every library, module and test program of the tree is built with -Wconversion.
+# every target of the tree (libraries, modules, shared libraries, programs and test programs)
+# is built with -Wconversion, from the folders that include this file on.
 set(QST_CONVERSION_WARNINGS -Wconversion)
+add_compile_options(${QST_CONVERSION_WARNINGS})
 
 # The tree's root, also when another project (the fuzz targets') builds the folders.
 get_filename_component(QST_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
@@ -13,7 +15,6 @@ function(qst_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${QST_SOURCE_ROOT})
-    target_compile_options(${name} PRIVATE ${QST_CONVERSION_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
@@ -24,7 +25,6 @@ endfunction()
 function(qst_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;WHOLE_SUITES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${QST_CONVERSION_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # A project that builds the folders for their libraries alone (the fuzz targets') builds
@@ -67,7 +67,6 @@ function(qst_module name)
     cmake_parse_arguments(ARG "" "FOR" "SOURCES;LIBS" ${ARGN})
     add_library(${name} MODULE ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${QST_SOURCE_ROOT})
-    target_compile_options(${name} PRIVATE ${QST_CONVERSION_WARNINGS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS})
     target_link_options(${name} PRIVATE -Wl,--as-needed -Wl,--exclude-libs,ALL)
     if(NOT QST_SANITIZE)

@@ -218,52 +218,74 @@ void C_ConversionCommands::InstallPanels() {
         OnSelectionChanged(mode, filter, range);
     };
     hooks.optionsChanged = [this] { OnOptionsChanged(); };
-    Ui::CommandBinder& binder = frame.Binder();
     for (const int index : {int{kWordPanel}, int{kExcelPanel}, int{kHtmlPanel},
                             int{kPublisherPanel}, int{kPowerPointPanel}, int{kImagePanel},
                             int{kImageToWordPanel}, int{kImageToExcelPanel}}) {
-        QDockWidget* dock = frame.SideBars().Dock(index);
-        if (dock == nullptr) {
-            continue;
-        }
-        C_ConversionPanel* panel = nullptr;
-        switch (index) {
-        case kWordPanel:
-            panel = new CConv2WordDlgBar(binder, hooks, dock);
-            break;
-        case kExcelPanel:
-            panel = new CConv2ExelDlgBar(binder, hooks, dock);
-            break;
-        case kImagePanel:
-            panel = new CConv2ImageDlgBar(binder, hooks, dock);
-            break;
-        case kImageToWordPanel:
-            panel = new CImage2WordDlgBar(binder, hooks, dock);
-            break;
-        case kImageToExcelPanel:
-            panel = new CImageToExcel(binder, hooks, dock);
-            break;
-        case kHtmlPanel:
-            panel = new C_PlainConversionPanel(index, Command::kConvertToHtml, binder, hooks, dock);
-            break;
-        case kPublisherPanel:
-            panel = new C_PlainConversionPanel(index, Command::kConvertToPublisher, binder, hooks,
-                                               dock);
-            break;
-        default:
-            panel = new C_PlainConversionPanel(index, Command::kConvertToPowerPoint, binder, hooks,
-                                               dock);
-            break;
-        }
-        QWidget* old = dock->widget();
-        dock->setWidget(panel);
-        delete old;
-        panel->OnInitDialogBar();
+        // Each panel is made when it is first shown or asked for, in place of the shell's own.
+        frame.SideBars().SetPanelFactory(index, [this, index, hooks](QDockWidget& dock) {
+            return MakeConversionPanel(index, hooks, dock);
+        });
     }
+}
+
+C_SidePanel*
+C_ConversionCommands::MakeConversionPanel(int index, const S_PanelHooks& hooks, QDockWidget& dock) {
+    Ui::CommandBinder& binder = frame.Binder();
+    C_ConversionPanel* panel = nullptr;
+    switch (index) {
+    case kWordPanel:
+        panel = new CConv2WordDlgBar(binder, hooks, &dock);
+        break;
+    case kExcelPanel:
+        panel = new CConv2ExelDlgBar(binder, hooks, &dock);
+        break;
+    case kImagePanel:
+        panel = new CConv2ImageDlgBar(binder, hooks, &dock);
+        break;
+    case kImageToWordPanel:
+        panel = new CImage2WordDlgBar(binder, hooks, &dock);
+        break;
+    case kImageToExcelPanel:
+        panel = new CImageToExcel(binder, hooks, &dock);
+        break;
+    case kHtmlPanel:
+        panel = new C_PlainConversionPanel(index, Command::kConvertToHtml, binder, hooks, &dock);
+        break;
+    case kPublisherPanel:
+        panel =
+            new C_PlainConversionPanel(index, Command::kConvertToPublisher, binder, hooks, &dock);
+        break;
+    default:
+        panel =
+            new C_PlainConversionPanel(index, Command::kConvertToPowerPoint, binder, hooks, &dock);
+        break;
+    }
+    // Its controls are made now (the second init only counts) so that it shows the active
+    // document's state from the start.
+    panel->OnInitDialogBar();
+    if (C_PDF_Doc* doc = ActiveDoc()) {
+        panel->ShowSelectionState(doc->Selection());
+        if (auto* image = dynamic_cast<CConv2ImageDlgBar*>(panel)) {
+            if (const auto* settings = std::any_cast<S_ImagePanelSettings>(&doc->PanelSettings())) {
+                image->UpdateControls(*settings);
+            }
+        }
+    }
+    if (auto* word = dynamic_cast<CConv2WordDlgBar*>(panel)) {
+        word->UpdateGraphicsChecks();
+    }
+    if (auto* excel = dynamic_cast<CConv2ExelDlgBar*>(panel)) {
+        excel->UpdateOptionChecks();
+    }
+    return panel;
 }
 
 C_ConversionPanel* C_ConversionCommands::Panel(int index) const {
     return dynamic_cast<C_ConversionPanel*>(frame.SideBars().Panel(index));
+}
+
+C_ConversionPanel* C_ConversionCommands::MadePanel(int index) const {
+    return dynamic_cast<C_ConversionPanel*>(frame.SideBars().MadePanel(index));
 }
 
 CConv2WordDlgBar* C_ConversionCommands::WordPanel() const {
@@ -335,7 +357,8 @@ void C_ConversionCommands::AddCommands() {
         }
     });
     frame.OnUpdate(Command::kImageBrowse, [this](Ui::CommandUpdate& update) {
-        update.Enable(ImagePanel() != nullptr && !ImagePanel()->Settings().sameAsSource);
+        const auto* panel = dynamic_cast<CConv2ImageDlgBar*>(MadePanel(kImagePanel));
+        update.Enable(panel != nullptr && !panel->Settings().sameAsSource);
     });
 }
 
@@ -346,7 +369,7 @@ void C_ConversionCommands::OnDocumentActivated() {
     }
     // The document's own options and image settings become current.
     g_conversionOptions = doc->Options();
-    if (CConv2ImageDlgBar* panel = ImagePanel()) {
+    if (auto* panel = dynamic_cast<CConv2ImageDlgBar*>(MadePanel(kImagePanel))) {
         if (const auto* settings = std::any_cast<S_ImagePanelSettings>(&doc->PanelSettings())) {
             panel->UpdateControls(*settings);
         }
@@ -360,14 +383,14 @@ void C_ConversionCommands::RefreshPanelsFromActiveDocument() {
         return;
     }
     for (int index = 0; index < kSidePanelCount; ++index) {
-        if (C_ConversionPanel* panel = Panel(index)) {
+        if (C_ConversionPanel* panel = MadePanel(index)) {
             panel->ShowSelectionState(doc->Selection());
         }
     }
-    if (CConv2WordDlgBar* word = WordPanel()) {
+    if (auto* word = dynamic_cast<CConv2WordDlgBar*>(MadePanel(kWordPanel))) {
         word->UpdateGraphicsChecks();
     }
-    if (auto* excel = dynamic_cast<CConv2ExelDlgBar*>(Panel(kExcelPanel))) {
+    if (auto* excel = dynamic_cast<CConv2ExelDlgBar*>(MadePanel(kExcelPanel))) {
         excel->UpdateOptionChecks();
     }
 }
@@ -403,7 +426,7 @@ void C_ConversionCommands::OnSelectionChanged(PageSelectionMode mode,
 void C_ConversionCommands::OnOptionsChanged() {
     if (C_PDF_Doc* doc = ActiveDoc()) {
         doc->StoreOptions(g_conversionOptions);
-        if (CConv2ImageDlgBar* panel = ImagePanel()) {
+        if (auto* panel = dynamic_cast<CConv2ImageDlgBar*>(MadePanel(kImagePanel))) {
             doc->PanelSettings() = panel->Settings();
         }
     }

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class QDockWidget;
 class QWidget;
 
 #include <filesystem>
@@ -19,6 +20,8 @@ class QWidget;
 namespace Vantrel::QST {
 
 class C_ConversionPanel;
+class C_SidePanel;
+struct S_PanelHooks;
 class C_PDF_Doc;
 class C_QST_Application;
 class C_QST_Frame;
@@ -51,7 +54,11 @@ class C_ConversionCommands {
     [[nodiscard]] CConv2WordDlgBar* WordPanel() const;
     [[nodiscard]] CConv2ImageDlgBar* ImagePanel() const;
     [[nodiscard]] CImage2WordDlgBar* ImageToWordPanel() const;
+    // The panel, made now when it was not made yet (for commands), or only when made already
+    // (for update handlers and refreshes, which must not make controls).
     [[nodiscard]] C_ConversionPanel* Panel(int index) const;
+    [[nodiscard]] C_ConversionPanel* MadePanel(int index) const;
+    C_SidePanel* MakeConversionPanel(int index, const S_PanelHooks& hooks, QDockWidget& dock);
 
     // A toolbar or panel convert command: the panel, the prompt, the conversion(s).
     void OnConvertCommand(OutputKind kind);

@@ -6,6 +6,7 @@
 #include "app/shell/ShellIcons.h"
 #include "app/shell/ShellPalette.h"
 #include "app/shell/ShellStrings.h"
+#include "app/shell/ZoomChoices.h"
 #include "platform/ui/CommandBinder.h"
 
 #include <QAction>
@@ -17,9 +18,6 @@
 namespace Vantrel::QST {
 
 namespace {
-
-constexpr const char* kZoomEntries[] = {"400%",   "300%", "200%",   "150%", "125%",  "100%", "75%",
-                                        "66.67%", "50%",  "33.33%", "25%",  "12.5%", "5%"};
 
 QFont FooterFont(double points) {
     QFont font(QStringLiteral("Tahoma"));
@@ -48,12 +46,7 @@ C_Drovel_FooterBar::C_Drovel_FooterBar(QWidget* parent, Ui::CommandBinder& binde
     zoomBox->setObjectName(QStringLiteral("ctl%1").arg(Command::kZoomBox));
     zoomBox->setEditable(true);
     zoomBox->setFont(FooterFont(9.4));
-    for (const char* entry : kZoomEntries) {
-        zoomBox->addItem(QString::fromLatin1(entry));
-    }
-    for (const std::uint32_t id : {kStrActualSize, kStrFitPage, kStrFitWidth}) {
-        zoomBox->addItem(LoadResourceText(id));
-    }
+    zoomBox->addItems(ZoomChoices());
     zoomBox->setCurrentIndex(zoomBox->findText(LoadResourceText(kStrActualSize)));
     zoomBox->setMinimumWidth(100);
     addWidget(zoomBox);

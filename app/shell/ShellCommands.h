@@ -36,6 +36,7 @@ inline constexpr std::uint32_t kHelpTopics = 153;
 // Footer bar.
 inline constexpr std::uint32_t kZoomIn = 32789;
 inline constexpr std::uint32_t kZoomOut = 32790;
+inline constexpr std::uint32_t kZoomTo = 32791;
 inline constexpr std::uint32_t kZoomBox = 40008;
 inline constexpr std::uint32_t kFirstPage = 32784;
 inline constexpr std::uint32_t kPreviousPage = 32785;
@@ -67,6 +68,15 @@ inline constexpr std::uint32_t kImageToExcelConvert = 2031;
 inline constexpr std::uint32_t kWordAdvancedOptions = 1416;
 inline constexpr std::uint32_t kExcelAdvancedOptions = 1428;
 inline constexpr std::uint32_t kImageBrowse = 1489;
+// Editing the open PDF.
+inline constexpr std::uint32_t kSavePdf = 40020;
+inline constexpr std::uint32_t kSavePdfAs = 40054;
+inline constexpr std::uint32_t kUndoEdit = 40036;
+inline constexpr std::uint32_t kRedoEdit = 40037;
+inline constexpr std::uint32_t kInsertPages = 1676;
+inline constexpr std::uint32_t kDeletePages = 1958;
+inline constexpr std::uint32_t kRotatePages = 1941;
+inline constexpr std::uint32_t kCropPages = 1679;
 
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;

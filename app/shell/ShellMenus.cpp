@@ -18,7 +18,19 @@ constexpr std::array<MenuItem, 6> kFile{{
     {0, u""},
     {Command::kAppExit, u"E&xit"},
 }};
-constexpr std::array<MenuItem, 18> kView{{
+constexpr std::array<MenuItem, 10> kEdit{{
+    {Command::kUndoEdit, u"Undo\tCtrl+Z"},
+    {Command::kRedoEdit, u"Redo\tCtrl+Y"},
+    {0, u""},
+    {Command::kSavePdf, u"Save"},
+    {Command::kSavePdfAs, u"Save as..."},
+    {0, u""},
+    {Command::kInsertPages, u"Insert Pages..."},
+    {Command::kDeletePages, u"Delete Pages..."},
+    {Command::kRotatePages, u"Rotate Pages..."},
+    {Command::kCropPages, u"Crop Pages..."},
+}};
+constexpr std::array<MenuItem, 19> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
     {Command::kPreviousPage, u"Previous Page\tCtrl+<-"},
     {Command::kNextPage, u"Next Page\tCtrl+->"},
@@ -27,6 +39,7 @@ constexpr std::array<MenuItem, 18> kView{{
     {0, u""},
     {Command::kZoomIn, u"Zoom In\tCtrl++"},
     {Command::kZoomOut, u"Zoom Out\tCtrl+-"},
+    {Command::kZoomTo, u"Zoom To...\tCtrl+M"},
     {Command::kActualSize, u"Actual Size (100%)\tCtrl+S"},
     {Command::kFitPage, u"Fit Page"},
     {Command::kFitWidth, u"Fit Width"},
@@ -60,8 +73,9 @@ constexpr std::array<MenuItem, 3> kWindow{{
 constexpr std::array<MenuItem, 1> kHelp{{
     {Command::kHelpTopics, u"&Help Topics"},
 }};
-constexpr std::array<MenuItem, 5> kMenuBar{{
+constexpr std::array<MenuItem, 6> kMenuBar{{
     {0, u"&File", kFile},
+    {0, u"&Edit", kEdit},
     {0, u"&View", kView},
     {0, u"&Convert", kConvert},
     {0, u"&Window", kWindow},

@@ -100,4 +100,16 @@ C_SidePanel* SideBarSet::Panel(int index) const {
     return dock != nullptr ? dynamic_cast<C_SidePanel*>(dock->widget()) : nullptr;
 }
 
+C_SidePanel* SideBarSet::MadePanel(int index) const {
+    if (!ValidIndex(index)) {
+        return nullptr;
+    }
+    const auto slot = static_cast<std::size_t>(index);
+    QDockWidget* dock = panels[slot];
+    if (dock == nullptr || factories[slot]) {
+        return nullptr;
+    }
+    return dynamic_cast<C_SidePanel*>(dock->widget());
+}
+
 } // namespace Vantrel::QST

@@ -73,6 +73,9 @@ class SideBarSet {
     [[nodiscard]] QDockWidget* Dock(int index) const;
     // The panel, made now when it was registered as a factory; null without a dock.
     [[nodiscard]] C_SidePanel* Panel(int index) const;
+    // The panel when it is made already; null otherwise (never makes a dock or a panel, so that
+    // update handlers may ask it).
+    [[nodiscard]] C_SidePanel* MadePanel(int index) const;
 
   private:
     void MakePendingPanel(int index) const;

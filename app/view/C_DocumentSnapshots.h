@@ -38,6 +38,9 @@ class C_DocumentSnapshots {
     // when the library cannot load it.
     [[nodiscard]] std::optional<std::filesystem::path> Undo();
     [[nodiscard]] std::optional<std::filesystem::path> Redo();
+    // Reads the current slot back into the library in place of its document (after an edit
+    // that failed half way); false with LastError() when the slot cannot be read.
+    [[nodiscard]] bool Revert() { return loaded && MoveTo(currentSlot).has_value(); }
     [[nodiscard]] bool CanUndo() const { return loaded && currentSlot != oldestSlot; }
     [[nodiscard]] bool CanRedo() const { return loaded && currentSlot != newestSlot; }
     // Writes the current document to the target through a file beside it that is renamed over

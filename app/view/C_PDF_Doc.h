@@ -45,6 +45,10 @@ class C_PDF_Doc final : public Ui::Document {
     // edit, Undo or Redo.
     [[nodiscard]] const std::filesystem::path& CurrentFile() const { return currentFile; }
     [[nodiscard]] C_DocumentSnapshots* Snapshots() const { return snapshots.get(); }
+    // The editing library the snapshots live in; null when the document has none.
+    [[nodiscard]] Platform::PdfEdit::PdfEditLibrary* Library() const {
+        return snapshots ? library : nullptr;
+    }
 
     // After the library's document was edited: saved into the next snapshot and read again.
     // False (the document as it was, the reason told) when either step fails.

@@ -9,6 +9,7 @@
 #include "app/shell/ShellStrings.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_GoToDialog.h"
+#include "app/view/C_PDF_ZoomToDialog.h"
 #include "app/view/ViewPrinting.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ModalResponder.h"
@@ -207,6 +208,7 @@ void C_PDF_View::AddViewCommands() {
         update.Enable(scroll.scrollPos < scroll.scrollMax - (kScrollUnitsPerPage - 1));
     });
     OnCommand(Command::kGoToPage, [this] { OnGoToPage(); });
+    OnCommand(Command::kZoomTo, [this] { OnZoomTo(); });
     OnCommand(Command::kZoomIn, [this] { ZoomIn(); });
     OnUpdate(Command::kZoomIn,
              [this](Ui::CommandUpdate& update) { update.Enable(zoom.factor < kMaxZoom); });
@@ -692,6 +694,13 @@ void C_PDF_View::OnGoToPage() {
     Ui::RunModal(dialog);
     if (dialog.PageNumber() != 0) {
         GoToPage(dialog.PageNumber());
+    }
+}
+
+void C_PDF_View::OnZoomTo() {
+    C_PDF_ZoomToDialog dialog(this);
+    if (Ui::RunModal(dialog) == QDialog::Accepted) {
+        SetZoomFromText(dialog.Result());
     }
 }
 

@@ -72,6 +72,8 @@ class C_PDF_View final : public Ui::View {
     void GoToPage(std::int32_t page);
     // The Go To Page dialog, then the jump.
     void OnGoToPage();
+    // The Zoom To dialog; its text goes to SetZoomFromText after OK.
+    void OnZoomTo();
     // A destination of a PDF action: its kind (-1 page only, 0 XYZ, 2 Fit, 3 FitH, 4 FitR,
     // 5, 6 FitBH), its left, bottom, right, top and zoom as texts, in display points (top
     // measured from the page's top edge), and the page.

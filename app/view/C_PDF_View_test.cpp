@@ -5,6 +5,7 @@
 #include "app/shell/ShellCommands.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_GoToDialog.h"
+#include "app/view/C_PDF_ZoomToDialog.h"
 #include "app/view/ViewerDocuments.h"
 #include "app/view/testing/ViewerFixture.h"
 #include "sources/document/C_Document.h"
@@ -210,6 +211,37 @@ TEST_F(PdfViewTest, GoToPageAcceptsOnlyPagesOfTheDocument) {
             EXPECT_EQ(dialog.PageNumber(), 0);
         }
     }
+}
+
+TEST_F(PdfViewTest, ZoomToHandsTheChosenOrTypedTextToTheView) {
+    C_PDF_View& view = OpenPages(3);
+    {
+        C_PDF_ZoomToDialog dialog(nullptr);
+        const QComboBox& choices = dialog.Choices();
+        ASSERT_EQ(choices.count(), 16);
+        EXPECT_EQ(choices.itemText(0), QStringLiteral("400%"));
+        EXPECT_EQ(choices.itemText(12), QStringLiteral("5%"));
+        EXPECT_EQ(choices.itemText(13), QStringLiteral("Actual Size"));
+        EXPECT_EQ(choices.itemText(15), QStringLiteral("Fit Width"));
+        // It opens on Fit Page; OK without a change gives that name.
+        EXPECT_EQ(choices.currentText(), QStringLiteral("Fit Page"));
+        dialog.accept();
+        EXPECT_EQ(dialog.Result(), u"Fit Page");
+    }
+    // A typed text is handed over as typed; the view reads it.
+    responder.Answer(QStringLiteral("80%"));
+    application->Frame()->SendCommand(Command::kZoomTo);
+    ASSERT_TRUE(view.EnsurePageDrawn());
+    EXPECT_EQ(view.Zoom().mode, ZoomMode::Custom);
+    EXPECT_NEAR(view.Zoom().factor, 0.8, 1e-9);
+    responder.Answer(QStringLiteral("ok"));
+    application->Frame()->SendCommand(Command::kZoomTo);
+    EXPECT_EQ(view.Zoom().mode, ZoomMode::FitPage);
+    // Cancel leaves the zoom as it was.
+    view.SetZoomFromText(u"150");
+    responder.Answer(QStringLiteral("cancel"));
+    application->Frame()->SendCommand(Command::kZoomTo);
+    EXPECT_NEAR(view.Zoom().factor, 1.5, 1e-9);
 }
 
 TEST_F(PdfViewTest, OnlyOnePageBitmapIsKeptWhateverTheLength) {

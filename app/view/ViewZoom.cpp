@@ -1,5 +1,7 @@
 #include "app/view/ViewZoom.h"
 
+#include "app/shell/ZoomChoices.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,10 +9,6 @@
 namespace Vantrel::QST {
 
 namespace {
-
-constexpr std::array<const char16_t*, 13> kStepTexts{
-    u"5%",   u"12.5%", u"25%",  u"33.33%", u"50%",  u"66.67%", u"75%",
-    u"100%", u"125%",  u"150%", u"200%",   u"300%", u"400%"};
 
 char16_t Lower(char16_t c) {
     return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
@@ -104,7 +102,7 @@ std::u16string ZoomText(const S_Zoom& zoom, const S_ZoomNames& names) {
     }
     for (std::size_t i = 0; i < kZoomSteps.size(); ++i) {
         if (kZoomSteps[i] == zoom.factor) {
-            return kStepTexts[i];
+            return std::u16string(kZoomStepTexts[kZoomStepTexts.size() - 1 - i]);
         }
     }
     const double percent = zoom.factor * 100.0;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <system_error>
+#include <thread>
 
 namespace Vantrel::KRD {
 
@@ -87,19 +88,12 @@ CError CZAROdadazo::Report(std::string_view name, const CError& error) noexcept 
     return error;
 }
 
-// Printing documents and images comes with the printer and Office parts of the library; until
-// then these operations fail cleanly.
-CError CZAROdadazo::NotAvailable(std::string_view name, TMethodId method) {
-    return Guard(name, method, [&]() -> CError {
-        InfoText(std::string(name) + ": ...");
-        Fail(std::string(name) + ": not available in this build",
-             MakeError(TRN::kUnknownError, method, kSiteUnknownException));
-    });
-}
-
-CError
-CZAROdadazo::Print(const char16_t*, const char16_t*, const char16_t*, std::int32_t, IOptions*) {
-    return NotAvailable("CZAROdadazo::Print", TMethodId::Print);
+bool CZAROdadazo::Nap(std::chrono::milliseconds wait) const {
+    if (abortEvent != nullptr) {
+        return abortEvent->Wait(static_cast<int>(wait.count()));
+    }
+    std::this_thread::sleep_for(wait);
+    return false;
 }
 
 } // namespace Vantrel::KRD

@@ -3,6 +3,7 @@
 #include "creator/library/CLogging.h"
 #include "creator/library/ErrorSite.h"
 #include "creator/library/IZAROdadazo.h"
+#include "creator/library/PrintSettings.h"
 
 #include <chrono>
 #include <filesystem>
@@ -21,6 +22,7 @@ namespace Vantrel::KRD {
 struct S_LibrarySettings {
     std::u16string productName;
     std::filesystem::path tempFolder;
+    S_PrintSettings print{};
 };
 
 class CZAROdadazo final : public CLogging, public IZAROdadazo {
@@ -63,6 +65,31 @@ class CZAROdadazo final : public CLogging, public IZAROdadazo {
                              const std::filesystem::path& pdfFile,
                              const IOptions& options);
 
+    // Printing a document to the virtual printer and collecting its PostScript: a copy named
+    // "#%<JobId>#%.<extension>" is printed to our queue by the road of its type, the job is
+    // followed through the queue and its record until the virtual printer gives its verdict.
+    CError DOC2PS(const std::filesystem::path& document,
+                  std::filesystem::path& psFile,
+                  const std::filesystem::path& hbcFile,
+                  IOptions* options);
+    // The first queue whose device is our virtual printer's backend.
+    CError GetPrinterName(std::string& printer);
+    CError CheckPrinterStatus(const std::string& printer);
+    CError CreateDocumentCopy(const std::filesystem::path& document,
+                              std::u16string& jobId,
+                              std::filesystem::path& copy);
+    CError WaitForDocToBePrinted(const std::string& printer, const std::string& marker);
+    CError CheckPrintResult(const std::u16string& jobId, std::filesystem::path& psFile);
+    // The print server's default queue; empty when it has none.
+    CError GetDefPrnName(std::string& name);
+    [[nodiscard]] static CError GetFileTypeByExtension(const std::filesystem::path& path,
+                                                       std::int32_t& type);
+    CError Print_TIFF(const std::filesystem::path& document, const std::string& printer);
+    CError Print_OpenOffice3(const std::filesystem::path& document, const std::string& printer);
+
+    // Sleeps up to `wait`, waking at once on the abort event; true when the event is set.
+    bool Nap(std::chrono::milliseconds wait) const;
+
     // Whether the file can be read and holds something: 1004 when it cannot be opened, 1001
     // when its size cannot be read, 1005 when it is empty (thrown with throwOnError).
     CError CheckInputFileSize(const std::filesystem::path& file, bool throwOnError);
@@ -89,7 +116,6 @@ class CZAROdadazo final : public CLogging, public IZAROdadazo {
 
   private:
     CError Report(std::string_view name, const CError& error) noexcept;
-    CError NotAvailable(std::string_view name, TMethodId method);
 
     IProgressListener* progressListener = nullptr;
     void* listenerContext = nullptr;

@@ -175,9 +175,32 @@ CError CZAROdadazo::Create(const char16_t* document, const char16_t* pdfFile, IO
             }
             return direct;
         }
-        // Not an image this road takes: the document is printed instead.
-        Fail("CZAROdadazo::Create: printing documents is not available in this build",
-             MakeError(TRN::kUnknownError, TMethodId::Create, kSiteUnknownException));
+        // Not an image this road takes: the document is printed to the virtual printer, its
+        // PostScript made into the PDF, with the HBC file the print may fill.
+        ScopedRemoval made;
+        std::filesystem::path hbc;
+        GetTempFile("hbc", hbc, true);
+        made.Add(hbc);
+        std::filesystem::path psFile;
+        const CError printed = DOC2PS(PathFromText(document), psFile, hbc, options);
+        if (!psFile.empty()) {
+            made.Add(psFile);
+        }
+        if (printed.code != TRN::kNoError) {
+            return printed;
+        }
+        // An HBC file that the print left empty carries nothing to merge.
+        std::error_code sizeError;
+        const bool hbcEmpty = std::filesystem::file_size(hbc, sizeError) == 0 || sizeError;
+        const std::u16string psText = Platform::Utf8ToUtf16Replacing(psFile.string());
+        const std::u16string hbcText = Platform::Utf8ToUtf16Replacing(hbc.string());
+        if (const CError error = PS2PDF(psText.c_str(), target.c_str(),
+                                        hbcEmpty ? nullptr : hbcText.c_str(), options);
+            error.code != TRN::kNoError) {
+            return error;
+        }
+        InfoText("CZAROdadazo::Create: done");
+        return {};
     });
 }
 

@@ -16,16 +16,34 @@ enum class TMethodId : std::uint32_t {
     InitLibrary = 0x01,
     CreateInstance = 0x02,
     DeleteInstance = 0x03,
+    GetPrinterName = 0x65,
     Print = 0x68,
+    DOC2PS = 0x69,
     PS2PDF = 0x6A,
     GSPerformCreation = 0x6B,
     AddPageSetupFileOptions = 0x71,
     AddCompressionOptions = 0x72,
     AddFontColorOptions = 0x73,
+    GetDefPrnName = 0x7D,
     Create = 0x7E,
+    CreateDocumentCopy = 0x7F,
+    CheckPrinterStatus = 0x80,
+    CheckPrintResult = 0x81,
+    WaitForDocToBePrinted = 0x82,
     CreateDirect = 0x83,
+    Print_TIFF = 0x84,
     CheckInputFileSize = 0x87,
+    Print_OpenOffice3 = 0x89,
 };
+
+// The library's process routines (module 0x15): the file-type lookup and the Office watchdog's
+// process routines.
+inline constexpr std::uint32_t kProcessModule = 0x15;
+inline constexpr std::uint32_t kGetFileTypeByExtension = 0x2C;
+
+[[nodiscard]] constexpr std::uint32_t MakeProcessEEC(std::uint32_t method, std::uint32_t site) {
+    return kProcessModule << 16 | method << 8 | site;
+}
 
 inline constexpr std::uint32_t kSiteOutOfMemory = 0x01;
 inline constexpr std::uint32_t kSiteUnknownException = 0x02;

@@ -27,7 +27,7 @@ class GSPerformCreationTest : public ::testing::Test {
         std::filesystem::create_directory(dir / "tmp");
         std::ofstream(dir / "job.ps") << Testing::MakePostScriptJob(2);
     }
-    CZAROdadazo Creator() { return CZAROdadazo(7, {u"Test", dir / "tmp"}); }
+    CZAROdadazo Creator() { return CZAROdadazo(7, {u"Test", dir / "tmp", {}}); }
     bool TempFolderEmpty() { return std::filesystem::is_empty(dir / "tmp"); }
     // A stand-in for gs on PATH running the shell script.
     void FakeGhostscript(const std::string& script) {

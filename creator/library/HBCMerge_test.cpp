@@ -134,7 +134,7 @@ TEST(HBCMergeTest, EntriesReachThePdfExactly) {
 
     CCreationOptions options;
     ASSERT_TRUE(MergeHBCData(dir / "job.ps", dir / "links.hbc", options));
-    CZAROdadazo creator(1, {u"Test", dir / "tmp"});
+    CZAROdadazo creator(1, {u"Test", dir / "tmp", {}});
     ASSERT_EQ(creator.GSPerformCreation(dir / "job.ps", dir / "out.pdf", options).code, 0);
     EXPECT_EQ(Testing::RunProgram({"qpdf", "--check", (dir / "out.pdf").string()}).exitCode, 0);
     const std::string json = (dir / "out.json").string();

@@ -76,6 +76,7 @@ CError InitLibrary(const char16_t* productName, const char16_t* tempFolder) {
             return MakeError(TRN::kCannotCreateDirectory, TMethodId::InitLibrary, 0x0E);
         }
     }
+    settings.print = PrintSettingsFromEnvironment();
     state.settings = std::move(settings);
     state.initialised = true;
     return {};

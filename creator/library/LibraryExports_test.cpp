@@ -167,7 +167,11 @@ TEST_F(PS2PDFTest, WrongArgumentsAndAbort) {
     EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
     EXPECT_TRUE(TempFolderEmpty());
     ASSERT_EQ(creator->SetAbortEvent(nullptr).code, 0);
-    EXPECT_EQ(creator->Print(ps.c_str(), u"p", nullptr, 0, options.get()).code, TRN::kUnknownError);
+    // Without a print server nothing is printed: not even the default printer can be asked.
+    const Testing::ScopedEnv noServer("CUPS_SERVER", (dir / "no-server.sock").string());
+    result = creator->Print(ps.c_str(), u"p", nullptr, 0, options.get());
+    EXPECT_EQ(result.code, TRN::kNoDefaultPrinterName);
+    EXPECT_EQ(result.EEC, 0x147D0Au);
 }
 
 } // namespace

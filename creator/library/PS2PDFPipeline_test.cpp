@@ -66,7 +66,7 @@ class PS2PDFPipelineTest : public testing::Test {
     TempDir temp;
     TempDir out;
     CCreationOptions options;
-    CZAROdadazo creator{1, {u"Test Product", temp.Path()}};
+    CZAROdadazo creator{1, {u"Test Product", temp.Path(), {}}};
     StageRecorder stages;
 };
 

@@ -132,7 +132,7 @@ TEST(QPAddUserWatermarkTest, ImageWatermarkLeavesNoTemporaryFile) {
     image.type = 1;
     image.fileSubtype = 0;
     image.filePath = (dir / "mark.TIF").u16string();
-    image.pages = u"2";
+    image.pages = std::u16string(1, u'2');
     const WatermarkRun run = Watermark(dir / "in.pdf", dir / "out.pdf", {image}, dir / "tmp");
     ASSERT_EQ(run.record.code, TRN::kNoError) << run.log;
     EXPECT_TRUE(FolderIsEmpty(dir / "tmp"));

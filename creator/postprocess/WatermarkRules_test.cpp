@@ -19,7 +19,7 @@ std::string Selected(std::u16string_view text, unsigned count) {
     std::string pages;
     for (unsigned page = 1; page <= count; ++page) {
         if (ranges.PageIsInRanges(page, count)) {
-            pages += (pages.empty() ? "" : ",") + std::to_string(page);
+            pages.append(pages.empty() ? "" : ",").append(std::to_string(page));
         }
     }
     return pages;

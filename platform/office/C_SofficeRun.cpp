@@ -68,13 +68,13 @@ std::string FileUrl(const std::filesystem::path& absolutePath) {
     return url;
 }
 
-C_SofficeRun::C_SofficeRun(const S_OfficeSettings& settings) : settings(settings) {
-    const std::filesystem::path parent =
-        settings.workFolder.empty() ? std::filesystem::temp_directory_path() : settings.workFolder;
-    // Named for this process, so that a folder left by a process that died is swept.
+std::filesystem::path MakePrivateRunFolder(const std::filesystem::path& parent,
+                                           std::string_view prefix) {
+    const std::filesystem::path where =
+        parent.empty() ? std::filesystem::temp_directory_path() : parent;
     std::string pattern =
-        (parent / ("qst-office-p" + std::to_string(::getpid()) + "-XXXXXX")).string();
-    folder = Files::MakeRunTemporary([&]() -> std::filesystem::path {
+        (where / (std::string(prefix) + "-p" + std::to_string(::getpid()) + "-XXXXXX")).string();
+    std::filesystem::path folder = Files::MakeRunTemporary([&]() -> std::filesystem::path {
         if (::mkdtemp(pattern.data()) == nullptr) {
             return {};
         }
@@ -82,9 +82,13 @@ C_SofficeRun::C_SofficeRun(const S_OfficeSettings& settings) : settings(settings
     });
     if (folder.empty()) {
         throw std::system_error(errno, std::generic_category(),
-                                "cannot make a private folder in " + parent.string());
+                                "cannot make a private folder in " + where.string());
     }
+    return folder;
 }
+
+C_SofficeRun::C_SofficeRun(const S_OfficeSettings& settings)
+    : settings(settings), folder(MakePrivateRunFolder(settings.workFolder, "qst-office")) {}
 
 C_SofficeRun::~C_SofficeRun() {
     Files::RemoveRunTemporary(folder);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Vantrel::Platform::Office {
@@ -43,6 +44,13 @@ class C_SofficeRun {
     S_OfficeSettings settings;
     std::filesystem::path folder;
 };
+
+// A new private folder "<prefix>-p<our process id>-XXXXXX" (mode 0700, unpredictable name) in
+// `parent`, or in the system's temporary folder when `parent` is empty; listed among the run's
+// temporaries, so that it goes when a stopped run ends, and named for this process, so that a
+// folder left by a process that died is swept. Throws std::system_error when it cannot be made.
+[[nodiscard]] std::filesystem::path MakePrivateRunFolder(const std::filesystem::path& parent,
+                                                         std::string_view prefix);
 
 // "file://" and the absolute path with every byte outside the URL's unreserved characters
 // and "/" percent-encoded, so a path with blanks, "%" or "#" names the same folder.

@@ -1,5 +1,6 @@
 #include "platform/process/ChildProcess.h"
 
+#include "platform/process/ChildSpawn.h"
 #include "platform/process/StopRequest.h"
 
 #include <algorithm>
@@ -172,12 +173,11 @@ std::optional<std::filesystem::path> ResolveProgram(const std::filesystem::path&
     return FindProgramOnPath(text, path != nullptr ? path : "");
 }
 
-S_ChildResult RunChild(const S_ChildRequest& request) {
-    S_ChildResult result;
+pid_t SpawnChild(const S_ChildRequest& request, const S_ChildPipes& pipes, std::string& error) {
     const std::optional<std::filesystem::path> program = ResolveProgram(request.program);
     if (!program) {
-        result.error = std::string("'").append(request.program.string()) + "' was not found";
-        return result;
+        error = std::string("'").append(request.program.string()) + "' was not found";
+        return -1;
     }
     std::vector<std::string> argumentStrings{program->string()};
     argumentStrings.insert(argumentStrings.end(), request.arguments.begin(),
@@ -196,16 +196,33 @@ S_ChildResult RunChild(const S_ChildRequest& request) {
     posix_spawnattr_setsigmask(&setup.attributes, &none);
     const std::string output =
         request.outputFile.empty() ? "/dev/null" : request.outputFile.string();
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, output.c_str(),
+    if (pipes.input >= 0) {
+        posix_spawn_file_actions_adddup2(&setup.actions, pipes.input, STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&setup.actions, STDERR_FILENO, output.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
-    posix_spawn_file_actions_adddup2(&setup.actions, STDOUT_FILENO, STDERR_FILENO);
+    if (pipes.output >= 0) {
+        posix_spawn_file_actions_adddup2(&setup.actions, pipes.output, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_adddup2(&setup.actions, STDERR_FILENO, STDOUT_FILENO);
+    }
 
     pid_t pid = -1;
     const int spawned =
         posix_spawn(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), envp.data());
     if (spawned != 0) {
-        result.error = "cannot start " + program->string() + ": " + std::strerror(spawned);
+        error = "cannot start " + program->string() + ": " + std::strerror(spawned);
+        return -1;
+    }
+    return pid;
+}
+
+S_ChildResult RunChild(const S_ChildRequest& request) {
+    S_ChildResult result;
+    const pid_t pid = SpawnChild(request, {}, result.error);
+    if (pid < 0) {
         return result;
     }
     result.started = true;

@@ -36,6 +36,7 @@ S_LoadedCups LoadCups() {
     bind(api.cupsLastErrorString, "cupsLastErrorString");
     bind(api.cupsPrintFile2, "cupsPrintFile2");
     bind(api.cupsServer, "cupsServer");
+    bind(api.cupsUser, "cupsUser");
     bind(api.cupsSetServer, "cupsSetServer");
     bind(api.httpAssembleURIf, "httpAssembleURIf");
     bind(api.httpClose, "httpClose");
@@ -48,6 +49,8 @@ S_LoadedCups LoadCups() {
     bind(api.ippErrorString, "ippErrorString");
     bind(api.ippFindAttribute, "ippFindAttribute");
     bind(api.ippFirstAttribute, "ippFirstAttribute");
+    bind(api.ippGetCount, "ippGetCount");
+    bind(api.ippGetInteger, "ippGetInteger");
     bind(api.ippGetName, "ippGetName");
     bind(api.ippGetString, "ippGetString");
     bind(api.ippNextAttribute, "ippNextAttribute");

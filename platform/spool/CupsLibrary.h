@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/spool/SpoolServer.h"
+
 #include <cups/cups.h>
 #include <cups/ipp.h>
 
@@ -24,6 +26,7 @@ struct S_CupsApi {
     decltype(&::cupsLastErrorString) cupsLastErrorString;
     decltype(&::cupsPrintFile2) cupsPrintFile2;
     decltype(&::cupsServer) cupsServer;
+    decltype(&::cupsUser) cupsUser;
     decltype(&::cupsSetServer) cupsSetServer;
     decltype(&::httpAssembleURIf) httpAssembleURIf;
     decltype(&::httpClose) httpClose;
@@ -36,6 +39,8 @@ struct S_CupsApi {
     decltype(&::ippErrorString) ippErrorString;
     decltype(&::ippFindAttribute) ippFindAttribute;
     decltype(&::ippFirstAttribute) ippFirstAttribute;
+    decltype(&::ippGetCount) ippGetCount;
+    decltype(&::ippGetInteger) ippGetInteger;
     decltype(&::ippGetName) ippGetName;
     decltype(&::ippGetString) ippGetString;
     decltype(&::ippNextAttribute) ippNextAttribute;
@@ -53,6 +58,30 @@ struct HttpClose {
     void operator()(http_t* http) const noexcept { Cups().httpClose(http); }
 };
 using Http = std::unique_ptr<http_t, HttpClose>;
+
+struct IppDelete {
+    void operator()(ipp_t* ipp) const noexcept { Cups().ippDelete(ipp); }
+};
+using Ipp = std::unique_ptr<ipp_t, IppDelete>;
+
+// The response's result: ok, or libcups's last error with its text.
+[[nodiscard]] inline SpoolResult Outcome(const Ipp& response) {
+    const ipp_status_t status = Cups().cupsLastError();
+    if (response && status <= IPP_STATUS_OK_CONFLICTING) {
+        return {true, 0, {}};
+    }
+    const char* text = Cups().cupsLastErrorString();
+    return {false, static_cast<std::uint32_t>(status),
+            text != nullptr ? text : Cups().ippErrorString(status)};
+}
+
+// "ipp://localhost/printers/<name>".
+[[nodiscard]] inline std::string PrinterUri(const std::string& name) {
+    char uri[HTTP_MAX_URI];
+    Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0,
+                            "/printers/%s", name.c_str());
+    return uri;
+}
 
 // A connection to the server that CUPS_SERVER names as it stands now (libcups keeps the
 // server it found first, so it is asked to look again), else the client configuration's, else

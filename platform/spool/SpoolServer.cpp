@@ -10,30 +10,12 @@ namespace {
 using SpoolCups::Cups;
 using SpoolCups::Http;
 
-struct IppDelete {
-    void operator()(ipp_t* ipp) const noexcept { Cups().ippDelete(ipp); }
-};
-using Ipp = std::unique_ptr<ipp_t, IppDelete>;
+using SpoolCups::Ipp;
+using SpoolCups::Outcome;
+using SpoolCups::PrinterUri;
 
 SpoolResult Unavailable(const std::string& why = "the print server cannot be reached") {
     return {false, kSpoolerUnavailable, why};
-}
-
-SpoolResult Outcome(const Ipp& response) {
-    const ipp_status_t status = Cups().cupsLastError();
-    if (response && status <= IPP_STATUS_OK_CONFLICTING) {
-        return {true, 0, {}};
-    }
-    const char* text = Cups().cupsLastErrorString();
-    return {false, static_cast<std::uint32_t>(status),
-            text != nullptr ? text : Cups().ippErrorString(status)};
-}
-
-std::string PrinterUri(const std::string& name) {
-    char uri[HTTP_MAX_URI];
-    Cups().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", 0,
-                            "/printers/%s", name.c_str());
-    return uri;
 }
 
 Ipp PrinterRequest(ipp_op_t operation, const std::string& name) {

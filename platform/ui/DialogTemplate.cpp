@@ -2,6 +2,7 @@
 
 #include "platform/ui/StringTable.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,12 @@ QWidget* MakeControl(QWidget& dialog, const DialogItem& item) {
     case ControlKind::Progress:
         // The dialog puts its own painted bar here.
         return nullptr;
+    case ControlKind::EditableList: {
+        auto* list = new QComboBox(&dialog);
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        return list;
+    }
     }
     return nullptr;
 }

@@ -8,7 +8,16 @@ class QWidget;
 
 namespace Vantrel::Ui {
 
-enum class ControlKind { Static, Icon, Button, DefaultButton, Edit, PasswordEdit, Progress };
+enum class ControlKind {
+    Static,
+    Icon,
+    Button,
+    DefaultButton,
+    Edit,
+    PasswordEdit,
+    Progress,
+    EditableList, // a drop-down list whose text can also be typed
+};
 
 // One control of a dialog template, in dialog units.
 struct DialogItem {

@@ -9,9 +9,11 @@
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 // End to end through the probe: XPS files of the corpus and packages made here are opened by
@@ -113,19 +115,20 @@ fs::path MakeRightToLeftPackage(const TempDir& dir) {
     return package;
 }
 
-std::vector<fs::path> XpsFiles(const TempDir& dir) {
-    std::vector<fs::path> files;
-    if (const auto corpus = CorpusFolder("xps")) {
-        for (const auto& entry : fs::directory_iterator(*corpus)) {
-            if (entry.path().extension() == ".xps") {
-                files.push_back(entry.path());
-            }
-        }
+// The file a comparison reads: a package made in `dir`, or the corpus file; nullopt when the
+// corpus does not hold it.
+std::optional<fs::path> PeerComparedFile(const std::string& name, const TempDir& dir) {
+    if (name == "report.xps") {
+        return MakeTextPackage(dir);
     }
-    std::sort(files.begin(), files.end());
-    files.push_back(MakeTextPackage(dir));
-    files.push_back(MakeRightToLeftPackage(dir));
-    return files;
+    if (name == "rtl.xps") {
+        return MakeRightToLeftPackage(dir);
+    }
+    const auto corpus = CorpusFolder("xps");
+    if (!corpus || !fs::exists(*corpus / name)) {
+        return std::nullopt;
+    }
+    return *corpus / name;
 }
 
 TEST(CXPSProbeTest, RightToLeftRunsReadInLogicalOrder) {
@@ -159,92 +162,106 @@ TEST(CXPSProbeTest, ArabicCorpusPageReadsAsItsTextHoldsIt) {
     }
 }
 
-TEST(CXPSProbeTest, PagesTextAndRtfMatchThePeers) {
+// One file a test, so that a parallel run spreads them: its pages drawn as xpstopng draws
+// them, its words as pdftotext reads xpstopdf's output, and its RTF read by LibreOffice with
+// those words.
+class CXPSProbePeerTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CXPSProbePeerTest, PagesTextAndRtfMatchThePeers) {
     for (const char* peer : {"xpstopng", "xpstopdf", "pdftotext", "python3"}) {
         if (!PeerAvailable(peer)) {
             GTEST_SKIP() << peer << " missing";
         }
     }
     TempDir dir;
-    std::vector<fs::path> rtfs;
-    struct PeerWords {
-        std::vector<std::string> words;
-        double wordsInOrder = kWordsInOrder;
-    };
-    std::vector<PeerWords> rtfWords;
-    const std::vector<fs::path> files = XpsFiles(dir);
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        const fs::path& file = files[k];
-        SCOPED_TRACE(file.string());
-        const fs::path pdf = dir / ("peer" + std::to_string(k) + ".pdf");
-        if (RunProgram({"xpstopdf", file.string(), pdf.string()}).exitCode != 0) {
-            // The peers cannot read it (a ZIP whose sizes are only in data descriptors or in
-            // ZIP64 fields): ours opens it or fails it with its message, and nothing is compared.
-            const ProgramRun ours = RunProbe({"info", file.string()});
-            EXPECT_TRUE(ours.exitCode == 0 || ours.exitCode == 3) << ours.out << ours.err;
-            RecordProperty(file.filename().string(), "unreadable by the peers");
-            continue;
-        }
-        const ProgramRun info = RunProbe({"info", file.string()});
-        ASSERT_EQ(info.exitCode, 0) << info.err;
-        const int pages = std::stoi(info.out.substr(info.out.find(' ') + 1));
-        for (int page = 1; page <= pages; ++page) {
-            SCOPED_TRACE(page);
-            const fs::path ours = dir / "ours.png";
-            const fs::path peerBase = dir / "peer";
-            ASSERT_EQ(RunProbe({"render", file.string(), std::to_string(page), "96", ours.string()})
-                          .exitCode,
-                      0);
-            ASSERT_EQ(RunProgram({"xpstopng", "-r", "96", "-f", std::to_string(page), "-l",
-                                  std::to_string(page), file.string(), peerBase.string()})
-                          .exitCode,
-                      0);
-            const auto ourImage = ReadPng(ours);
-            const auto peerImage = ReadPng(peerBase.string() + "-" + std::to_string(page) + ".png");
-            ASSERT_TRUE(ourImage && peerImage);
-            const std::string relative = "xps/" + file.filename().string();
-            if (file.parent_path() == CorpusFolder("xps")) {
-                if (KnownGapOf(relative).empty()) {
-                    ExpectCorpusPageWithinItsBudget(relative, page, *ourImage, *peerImage);
-                }
-            } else {
-                const PageBudgetResult r =
-                    ComparePageWithBudget(*ourImage, *peerImage, kFixturePageBudget);
-                EXPECT_TRUE(r.Met()) << r.Describe();
-            }
-        }
-        const ProgramRun items = RunProbe({"items", "--all", file.string()});
-        ASSERT_EQ(items.exitCode, 0) << items.err;
-        const auto text = RunPeer({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"});
-        ASSERT_TRUE(text);
-        const std::string peerText(text->begin(), text->end());
-        const std::vector<std::string> expected = WordsWithoutDirectionMarks(peerText);
-        const double similarity =
-            WordSimilarity(WordsWithoutDirectionMarks(ItemTexts(items.out)), expected);
-        RecordProperty(file.filename().string() + ":words", std::to_string(similarity));
-        EXPECT_GE(similarity, WordsInOrderFor(file));
-        const fs::path rtf = dir / ("doc" + std::to_string(k) + ".rtf");
-        const ProgramRun convert = RunProbe({"convert", file.string(), rtf.string()});
-        ASSERT_EQ(convert.exitCode, 0) << convert.err;
-        rtfs.push_back(rtf);
-        rtfWords.push_back({expected, WordsInOrderFor(file)});
+    const std::optional<fs::path> found = PeerComparedFile(GetParam(), dir);
+    if (!found) {
+        GTEST_SKIP() << "corpus missing";
     }
+    const fs::path& file = *found;
+    SCOPED_TRACE(file.string());
+    const fs::path pdf = dir / "peer.pdf";
+    if (RunProgram({"xpstopdf", file.string(), pdf.string()}).exitCode != 0) {
+        // The peers cannot read it (a ZIP whose sizes are only in data descriptors or in
+        // ZIP64 fields): ours opens it or fails it with its message, and nothing is compared.
+        const ProgramRun ours = RunProbe({"info", file.string()});
+        EXPECT_TRUE(ours.exitCode == 0 || ours.exitCode == 3) << ours.out << ours.err;
+        RecordProperty(file.filename().string(), "unreadable by the peers");
+        return;
+    }
+    const ProgramRun info = RunProbe({"info", file.string()});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const int pages = std::stoi(info.out.substr(info.out.find(' ') + 1));
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const fs::path ours = dir / "ours.png";
+        const fs::path peerBase = dir / "peer";
+        ASSERT_EQ(
+            RunProbe({"render", file.string(), std::to_string(page), "96", ours.string()}).exitCode,
+            0);
+        ASSERT_EQ(RunProgram({"xpstopng", "-r", "96", "-f", std::to_string(page), "-l",
+                              std::to_string(page), file.string(), peerBase.string()})
+                      .exitCode,
+                  0);
+        const auto ourImage = ReadPng(ours);
+        const auto peerImage = ReadPng(peerBase.string() + "-" + std::to_string(page) + ".png");
+        ASSERT_TRUE(ourImage && peerImage);
+        const std::string relative = "xps/" + file.filename().string();
+        if (file.parent_path() == CorpusFolder("xps")) {
+            if (KnownGapOf(relative).empty()) {
+                ExpectCorpusPageWithinItsBudget(relative, page, *ourImage, *peerImage);
+            }
+        } else {
+            const PageBudgetResult r =
+                ComparePageWithBudget(*ourImage, *peerImage, kFixturePageBudget);
+            EXPECT_TRUE(r.Met()) << r.Describe();
+        }
+    }
+    const ProgramRun items = RunProbe({"items", "--all", file.string()});
+    ASSERT_EQ(items.exitCode, 0) << items.err;
+    const auto text = RunPeer({"pdftotext", "-enc", "UTF-8", pdf.string(), "-"});
+    ASSERT_TRUE(text);
+    const std::string peerText(text->begin(), text->end());
+    const std::vector<std::string> expected = WordsWithoutDirectionMarks(peerText);
+    const double similarity =
+        WordSimilarity(WordsWithoutDirectionMarks(ItemTexts(items.out)), expected);
+    RecordProperty(file.filename().string() + ":words", std::to_string(similarity));
+    EXPECT_GE(similarity, WordsInOrderFor(file));
+    const fs::path rtf = dir / "doc.rtf";
+    const ProgramRun convert = RunProbe({"convert", file.string(), rtf.string()});
+    ASSERT_EQ(convert.exitCode, 0) << convert.err;
     if (!LibreOfficeAvailable()) {
         GTEST_SKIP() << "LibreOffice missing";
     }
     fs::create_directory(dir / "txt");
     const auto office =
-        ConvertWithLibreOffice(rtfs, "txt:Text", dir / "txt", std::chrono::seconds(600));
+        ConvertWithLibreOffice({rtf}, "txt:Text", dir / "txt", std::chrono::seconds(600));
     ASSERT_TRUE(office.finished) << office.log;
-    for (std::size_t i = 0; i < rtfs.size(); ++i) {
-        SCOPED_TRACE(rtfs[i].string());
-        const std::string txt = ReadAll(dir / "txt" / rtfs[i].stem().concat(".txt"));
-        const double similarity =
-            WordSimilarity(WordsWithoutDirectionMarks(txt), rtfWords[i].words);
-        RecordProperty(rtfs[i].filename().string() + ":rtf-words", std::to_string(similarity));
-        EXPECT_GE(similarity, rtfWords[i].wordsInOrder);
-    }
+    const std::string txt = ReadAll(dir / "txt" / "doc.txt");
+    const double rtfSimilarity = WordSimilarity(WordsWithoutDirectionMarks(txt), expected);
+    RecordProperty(file.filename().string() + ":rtf-words", std::to_string(rtfSimilarity));
+    EXPECT_GE(rtfSimilarity, WordsInOrderFor(file));
 }
+
+INSTANTIATE_TEST_SUITE_P(Files,
+                         CXPSProbePeerTest,
+                         // The corpus's XPS documents and the two packages made here.
+                         ::testing::Values("tika__testPPT.xps",
+                                           "tika__testXPSWithDataDescriptor.xps",
+                                           "tika__testXPS_various.xps",
+                                           "tika__test_text.xps",
+                                           "report.xps",
+                                           "rtl.xps"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
+                                 '_');
+                             return name;
+                         });
 
 } // namespace
 } // namespace Vantrel::Testing

@@ -18,6 +18,11 @@ constexpr ProbeVerb kVerbs[] = {
      "ps2pdf IN.ps OUT.pdf [--hbc FILE.hbc]  (the creation library's PostScript to PDF run with "
      "the stored creation options; OUT must not exist)",
      RunPs2PdfVerb},
+    {"doc2pdf",
+     "doc2pdf FILE OUT.pdf  (the creator library's DOC2PDF: the document printed to the virtual "
+     "printer on the print server CUPS_SERVER names, with the stored creation options; OUT must "
+     "not exist)",
+     RunDoc2PdfVerb},
     {"img2pdf",
      "img2pdf IMAGE OUT.pdf  (the image centred on a one-page PDF by the creation library's "
      "direct road, with the stored creation options; OUT must not exist)",

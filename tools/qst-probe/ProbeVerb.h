@@ -30,6 +30,7 @@ struct ProbeVerb {
 int RunRegVerb(std::span<const std::string> args);
 int RunMsgVerb(std::span<const std::string> args);
 int RunPs2PdfVerb(std::span<const std::string> args);
+int RunDoc2PdfVerb(std::span<const std::string> args);
 int RunImg2PdfVerb(std::span<const std::string> args);
 int RunStampVerb(std::span<const std::string> args);
 int RunObjVerb(std::span<const std::string> args);

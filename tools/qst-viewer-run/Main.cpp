@@ -23,6 +23,7 @@
 // arguments it does not understand.
 #include "app/batch/C_BatchConversionCommand.h"
 #include "app/convert/ConversionCommands.h"
+#include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/view/C_PDF_View.h"
@@ -367,6 +368,7 @@ int main(int argc, char** argv) {
     QST::InstallViewerDocuments(application);
     QST::InstallConversionCommands(application);
     QST::InstallBatchConversion(application);
+    QST::InstallEditCommands(application);
     harness.Start();
     QApplication::exec();
     application.ExitInstance();

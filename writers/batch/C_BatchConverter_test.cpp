@@ -295,6 +295,26 @@ TEST_F(BatchConverterTest, BadFilesFailAloneWithTheirMessagesAndOutputsNeverClas
     EXPECT_EQ(summary.Headline(), "3 of 6 files converted.");
 }
 
+// Without LibreOffice a Word kind's RTF is named ".rtf", never ".doc".
+TEST_F(BatchConverterTest, WordKindsNameTheirRtfRtfWithoutTheOfficeLayer) {
+    // A name in capitals is a PDF too.
+    Testing::WriteBatchPdf(dir / "in" / "A.PDF", "a", 1);
+    const std::vector<fs::path> files = {dir / "in" / "A.PDF"};
+    for (const char* kind : {"word-standard", "word-frames", "word-text"}) {
+        SCOPED_TRACE(kind);
+        S_BatchSettings settings = Settings(kind);
+        settings.office.soffice = dir / "no-such-soffice";
+        RecordingWriters writers;
+        C_BatchConverter converter(writers, settings);
+        TestProgress progress;
+        const S_BatchSummary summary = converter.Run(files, progress);
+        ASSERT_EQ(summary.Converted(), 1U);
+        EXPECT_EQ(summary.files[0].output.extension(), ".rtf");
+        fs::remove_all(out);
+        fs::create_directories(out);
+    }
+}
+
 // The engine's writers stop after the page in hand, with a cancel test of their own (RTF) or
 // without one (HTML: the source refuses further pages).
 TEST_F(BatchConverterTest, AStopEndsTheBatchAfterTheCurrentPage) {

@@ -8,6 +8,7 @@
 #include "tools/qst-probe/testing/ProbeTestRun.h"
 #include "writers/document/C_LayoutDocumentWriter.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -125,48 +126,62 @@ class CRtfTextWriterTest : public ::testing::Test {
 std::unique_ptr<TempDir> CRtfTextWriterTest::dir;
 std::map<std::string, S_LayoutWriterResult> CRtfTextWriterTest::results;
 
-// Both methods' DOC and DOCX: each carries its format's signature, python3-docx reads the
-// DOCX paragraphs, and LibreOffice's text export of each holds the source's words in order.
-TEST_F(CRtfTextWriterTest, WordDocumentsCarryTheirFormatAndTheSourcesWords) {
+// One document of both methods' DOC and DOCX a test, since each runs LibreOffice for its Word
+// step: each carries its format's signature, python3-docx reads the DOCX paragraphs, and
+// LibreOffice's text export of each holds the source's words in order.
+class CRtfTextWriterWordTest : public CRtfTextWriterTest,
+                               public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(CRtfTextWriterWordTest, WordDocumentsCarryTheirFormatAndTheSourcesWords) {
     ASSERT_TRUE(LibreOfficeAvailable());
-    const std::vector<std::string> names = {"columns2-text.doc", "columns2-text.docx",
-                                            "columns2-standard.doc", "columns2-standard.docx",
-                                            "columns3.rtf"};
-    const std::vector<std::string> texts = ExportedTexts(names);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        const S_LayoutWriterResult& result = Converted(names[i]);
-        ASSERT_TRUE(result.Succeeded()) << result.message;
-        const std::string expected =
-            ReadTextFile(*dir / (names[i].substr(0, std::string_view("columnsN").size()) + ".txt"));
-        EXPECT_GE(WordSimilarity(Words(expected), Words(texts[i])), 0.99) << texts[i];
-        if (names[i].ends_with(".rtf")) {
-            continue;
-        }
-        EXPECT_TRUE(result.rtfPath.empty()) << result.rtfPath;
-        EXPECT_FALSE(result.wordVersion.empty());
-        const std::string bytes = ReadTextFile(*dir / names[i]);
-        if (names[i].ends_with(".doc")) {
-            EXPECT_TRUE(bytes.starts_with("\xD0\xCF\x11\xE0"));
-            continue;
-        }
-        EXPECT_TRUE(bytes.starts_with("PK\x03\x04"));
-        std::string paragraphs;
-        for (const std::string& line : DocxSummary(*dir / names[i])) {
-            if (line.starts_with("para\t")) {
-                paragraphs += line.substr(5) + "\n";
-            }
-        }
-        EXPECT_GE(WordSimilarity(Words(expected), Words(paragraphs)), 0.99) << paragraphs;
-    }
+    const std::string& name = GetParam();
+    const std::vector<std::string> texts = ExportedTexts({name});
+    const S_LayoutWriterResult& result = Converted(name);
+    ASSERT_TRUE(result.Succeeded()) << result.message;
+    const std::string expected =
+        ReadTextFile(*dir / (name.substr(0, std::string_view("columnsN").size()) + ".txt"));
+    EXPECT_GE(WordSimilarity(Words(expected), Words(texts[0])), 0.99) << texts[0];
     // No temporary RTF or half-written document is left beside the documents.
     for (const auto& entry : std::filesystem::directory_iterator(dir->Path())) {
-        const std::string name = entry.path().filename().string();
-        EXPECT_FALSE(name.starts_with(".") || name.ends_with("-text.rtf") ||
-                     name.ends_with("-standard.rtf"))
-            << name;
+        const std::string file = entry.path().filename().string();
+        EXPECT_FALSE(file.starts_with(".") || file.ends_with("-text.rtf") ||
+                     file.ends_with("-standard.rtf"))
+            << file;
     }
+    if (name.ends_with(".rtf")) {
+        return;
+    }
+    EXPECT_TRUE(result.rtfPath.empty()) << result.rtfPath;
+    EXPECT_FALSE(result.wordVersion.empty());
+    const std::string bytes = ReadTextFile(*dir / name);
+    if (name.ends_with(".doc")) {
+        EXPECT_TRUE(bytes.starts_with("\xD0\xCF\x11\xE0"));
+        return;
+    }
+    EXPECT_TRUE(bytes.starts_with("PK\x03\x04"));
+    std::string paragraphs;
+    for (const std::string& line : DocxSummary(*dir / name)) {
+        if (line.starts_with("para\t")) {
+            paragraphs.append(line, 5).append("\n");
+        }
+    }
+    EXPECT_GE(WordSimilarity(Words(expected), Words(paragraphs)), 0.99) << paragraphs;
 }
+
+INSTANTIATE_TEST_SUITE_P(Methods,
+                         CRtfTextWriterWordTest,
+                         ::testing::Values("columns2-text.doc",
+                                           "columns2-text.docx",
+                                           "columns2-standard.doc",
+                                           "columns2-standard.docx",
+                                           "columns3.rtf"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char c) { return c == '-' || c == '.'; }, '_');
+                             return name;
+                         });
 
 // The grid comes back as a table of the source's rows and columns, cell for cell, both when
 // LibreOffice reads the RTF for the Word step and in the DOCX it saves.

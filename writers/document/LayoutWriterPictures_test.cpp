@@ -7,6 +7,7 @@
 #include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/image/ImageEncoder.h"
+#include "tests/fixtures/CorpusManifest.h"
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/PdftoppmPage.h"
@@ -295,6 +296,78 @@ bool FoundNear(const RgbaImage& source,
     return alike(best);
 }
 
+// Converts "<name>.pdf" of the folder to "<out>.rtf" beside it, pictures placed or cut out of
+// the page drawn on pixels, anchored to the page or to the paragraphs.
+S_LayoutWriterResult ConvertPictures(const std::filesystem::path& folder,
+                                     const std::string& name,
+                                     const std::string& out,
+                                     S_LayoutWriterRequest request,
+                                     bool pagePictures = false,
+                                     bool anchorToParagraphs = false) {
+    QST::C_PDF_ConversionSource source(folder / (name + ".pdf"));
+    if (pagePictures) {
+        source.Document().options.bSmartVectGr = false;
+        source.Document().options.bImagesToBkgrnd = true;
+    }
+    if (anchorToParagraphs) {
+        source.Document().options.bAnchorGraphicsToPar = true;
+        source.Document().options.bAnchorGraphicsToParMirror = true;
+        // Page pictures take the drawings too.
+        source.Document().options.bLinesToRTF = !pagePictures;
+    }
+    request.outputPath = folder / (out + ".rtf");
+    const QST::C_LayoutDocumentWriter writer(source, request);
+    return writer.Result();
+}
+
+// LibreOffice's PDF of each document's RTF, in one run, into the folder's "pdf" folder.
+void RoundTripThroughLibreOffice(const std::filesystem::path& folder,
+                                 const std::vector<std::string>& names) {
+    std::vector<std::filesystem::path> rtfs;
+    for (const std::string& name : names) {
+        rtfs.push_back(folder / (name + ".rtf"));
+    }
+    std::filesystem::create_directory(folder / "pdf");
+    const LibreOfficeRun pdf =
+        ConvertWithLibreOffice(rtfs, "pdf", folder / "pdf", std::chrono::seconds(600));
+    ASSERT_TRUE(pdf.finished) << pdf.log;
+}
+
+// Every picture of the source document "<name>.pdf" is found near its place on the pages
+// LibreOffice made of its RTF ("pdf/<name>.pdf"), and no page holds fewer images than the
+// source's; counts the pictures looked for and found.
+void ExpectPicturesAtTheirPlaces(const std::filesystem::path& folder,
+                                 const std::string& name,
+                                 std::int32_t& pictures,
+                                 std::int32_t& found) {
+    SCOPED_TRACE(name);
+    const std::filesystem::path source = folder / (name + ".pdf");
+    const std::filesystem::path roundTrip = folder / "pdf" / (name + ".pdf");
+    ASSERT_TRUE(std::filesystem::exists(roundTrip));
+    const std::map<int, int> sourceImages = PdfImagesPerPage(source, true);
+    const std::map<int, int> roundTripImages = PdfImagesPerPage(roundTrip, true);
+    const std::vector<SourcePage> pages = PicturesOf(source, name.starts_with("anchored"));
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const int number = static_cast<int>(page) + 1;
+        if (name != "page-pictures") {
+            EXPECT_GE(roundTripImages.contains(number) ? roundTripImages.at(number) : 0,
+                      sourceImages.contains(number) ? sourceImages.at(number) : 0)
+                << "page " << number;
+        }
+        const auto b = PdftoppmPage(roundTrip, number, kCompareDpi);
+        ASSERT_TRUE(b) << "page " << number;
+        for (const Box& box : pages[page].pictures) {
+            std::string why;
+            ++pictures;
+            const bool near = FoundNear(pages[page].pixels, *b, box, why);
+            found += near ? 1 : 0;
+            EXPECT_TRUE(near) << "page " << number << " picture at " << box.left << "," << box.top
+                              << ": " << why;
+        }
+    }
+}
+
+// The fixtures made here, converted once and read back by one LibreOffice run.
 class LayoutWriterPicturesTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -330,59 +403,19 @@ class LayoutWriterPicturesTest : public ::testing::Test {
         Convert("anchored-pictures", "anchored-pictures", {}, true, true);
         fixtures.push_back("anchored");
         fixtures.push_back("anchored-pictures");
-        for (const char* folder : {"ccitt", "dct", "jbig2", "jpx", "scanned"}) {
-            const auto corpus = CorpusFolder(folder);
-            if (!corpus) {
-                continue;
-            }
-            for (const auto& entry : std::filesystem::directory_iterator(*corpus)) {
-                if (entry.path().extension() != ".pdf" || entry.file_size() > 4 * 1024 * 1024) {
-                    continue;
-                }
-                const std::string name =
-                    std::string("corpus-") + folder + "-" + entry.path().stem().string();
-                std::filesystem::copy_file(entry.path(), *dir / (name + ".pdf"));
-                Convert(name, name, {});
-                fixtures.push_back(name);
-                // The same with its pictures and drawings anchored to its paragraphs.
-                std::filesystem::copy_file(entry.path(), *dir / ("anchored-" + name + ".pdf"));
-                Convert("anchored-" + name, "anchored-" + name, {}, false, true);
-                fixtures.push_back("anchored-" + name);
-            }
+        if (LibreOfficeAvailable()) {
+            RoundTripThroughLibreOffice(dir->Path(), fixtures);
         }
-        if (!LibreOfficeAvailable()) {
-            return;
-        }
-        std::vector<std::filesystem::path> rtfs;
-        for (const std::string& name : fixtures) {
-            rtfs.push_back(*dir / (name + ".rtf"));
-        }
-        std::filesystem::create_directory(*dir / "pdf");
-        const LibreOfficeRun pdf =
-            ConvertWithLibreOffice(rtfs, "pdf", *dir / "pdf", std::chrono::seconds(600));
-        ASSERT_TRUE(pdf.finished) << pdf.log;
     }
     static void TearDownTestSuite() { dir.reset(); }
 
     static void Convert(const std::string& name,
                         const std::string& out,
-                        S_LayoutWriterRequest request,
+                        const S_LayoutWriterRequest& request,
                         bool pagePictures = false,
                         bool anchorToParagraphs = false) {
-        QST::C_PDF_ConversionSource source(*dir / (name + ".pdf"));
-        if (pagePictures) {
-            source.Document().options.bSmartVectGr = false;
-            source.Document().options.bImagesToBkgrnd = true;
-        }
-        if (anchorToParagraphs) {
-            source.Document().options.bAnchorGraphicsToPar = true;
-            source.Document().options.bAnchorGraphicsToParMirror = true;
-            // Page pictures take the drawings too.
-            source.Document().options.bLinesToRTF = !pagePictures;
-        }
-        request.outputPath = *dir / (out + ".rtf");
-        const QST::C_LayoutDocumentWriter writer(source, request);
-        results[out] = writer.Result();
+        results[out] =
+            ConvertPictures(dir->Path(), name, out, request, pagePictures, anchorToParagraphs);
     }
 
     static std::unique_ptr<TempDir> dir;
@@ -450,36 +483,59 @@ TEST_F(LayoutWriterPicturesTest, LibreOfficeShowsEveryPictureAtItsPlace) {
     std::int32_t pictures = 0;
     std::int32_t found = 0;
     for (const std::string& name : fixtures) {
-        SCOPED_TRACE(name);
-        ASSERT_TRUE(results[name].Succeeded()) << results[name].message;
-        const std::filesystem::path source = *dir / (name + ".pdf");
-        const std::filesystem::path roundTrip = *dir / "pdf" / (name + ".pdf");
-        ASSERT_TRUE(std::filesystem::exists(roundTrip));
-        const std::map<int, int> sourceImages = PdfImagesPerPage(source, true);
-        const std::map<int, int> roundTripImages = PdfImagesPerPage(roundTrip, true);
-        const std::vector<SourcePage> pages = PicturesOf(source, name.starts_with("anchored"));
-        for (std::size_t page = 0; page < pages.size(); ++page) {
-            const int number = static_cast<int>(page) + 1;
-            if (name != "page-pictures") {
-                EXPECT_GE(roundTripImages.contains(number) ? roundTripImages.at(number) : 0,
-                          sourceImages.contains(number) ? sourceImages.at(number) : 0)
-                    << "page " << number;
-            }
-            const auto b = PdftoppmPage(roundTrip, number, kCompareDpi);
-            ASSERT_TRUE(b) << "page " << number;
-            for (const Box& box : pages[page].pictures) {
-                std::string why;
-                ++pictures;
-                const bool near = FoundNear(pages[page].pixels, *b, box, why);
-                found += near ? 1 : 0;
-                EXPECT_TRUE(near) << "page " << number << " picture at " << box.left << ","
-                                  << box.top << ": " << why;
-            }
-        }
+        ASSERT_TRUE(results[name].Succeeded()) << name << ": " << results[name].message;
+        ExpectPicturesAtTheirPlaces(dir->Path(), name, pictures, found);
     }
     std::cout << "pictures " << pictures << ", found within " << kNearPt << " pt: " << found
               << "\n";
 }
+
+// One corpus folder of pictures a test, so that a parallel run spreads them: each document
+// (up to 4 MB) placed and anchored to its paragraphs, read back by one LibreOffice run.
+class LayoutWriterPicturesCorpusTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LayoutWriterPicturesCorpusTest, LibreOfficeShowsEveryPictureAtItsPlace) {
+    const auto corpus = CorpusFolder(GetParam());
+    if (!corpus) {
+        GTEST_SKIP() << "the shared corpus is absent";
+    }
+    if (!LibreOfficeAvailable()) {
+        GTEST_SKIP() << "soffice is not installed";
+    }
+    const TempDir dir;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(*corpus)) {
+        if (entry.path().extension() != ".pdf" || entry.file_size() > 4 * 1024 * 1024) {
+            continue;
+        }
+        const std::string name = entry.path().stem().string();
+        std::filesystem::copy_file(entry.path(), dir / (name + ".pdf"));
+        std::filesystem::copy_file(entry.path(), dir / ("anchored-" + name + ".pdf"));
+        for (const auto& [converted, anchored] :
+             {std::pair{name, false}, std::pair{"anchored-" + name, true}}) {
+            const S_LayoutWriterResult result =
+                ConvertPictures(dir.Path(), converted, converted, {}, false, anchored);
+            ASSERT_TRUE(result.Succeeded()) << converted << ": " << result.message;
+            names.push_back(converted);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    RoundTripThroughLibreOffice(dir.Path(), names);
+    std::int32_t pictures = 0;
+    std::int32_t found = 0;
+    for (const std::string& name : names) {
+        ExpectPicturesAtTheirPlaces(dir.Path(), name, pictures, found);
+    }
+    std::cout << "pictures " << pictures << ", found within " << kNearPt << " pt: " << found
+              << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus,
+                         LayoutWriterPicturesCorpusTest,
+                         ::testing::Values("ccitt", "dct", "jbig2", "jpx", "scanned"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return CorpusFolderCaseName(info.param);
+                         });
 
 } // namespace
 } // namespace Vantrel::Testing

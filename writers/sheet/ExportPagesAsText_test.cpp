@@ -134,7 +134,7 @@ TEST(ExportPagesAsTextTest, PageByPageWritingGivesTheSameFile) {
     written << in.rdbuf();
     std::string expected = whole.text;
     for (std::size_t at; (at = expected.find("\r\n")) != std::string::npos;) {
-        expected.replace(at, 2, "\n");
+        expected.erase(at, 1); // the "\r" of "\r\n"
     }
     EXPECT_EQ(written.str(), expected);
     const C_TextExportBuffer failed =
