@@ -141,7 +141,8 @@ std::optional<std::string> ReadLayout(const std::filesystem::path& file) {
 // Replaces the content of the HBC file that the library made for this print; a link in its
 // place is not followed.
 bool WriteHBCFile(const std::filesystem::path& file, std::string_view text) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return false;
     }

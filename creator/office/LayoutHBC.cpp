@@ -251,9 +251,9 @@ std::string DestinationText(const S_Records& records, const S_LayoutSwitches& sw
             const auto height = records.pageHeights.find(mark.place.page);
             const double pageHeight =
                 height != records.pageHeights.end() ? height->second : kDefaultPageHeight;
-            text += KRD::FormatDestination(Text(mark.destination), mark.place.page,
-                                           ToPoints(mark.place.x),
-                                           ToPoints(pageHeight - mark.place.y));
+            text +=
+                KRD::FormatDestination(Text(mark.destination), mark.place.page,
+                                       ToPoints(mark.place.x), ToPoints(pageHeight - mark.place.y));
             if (outline) {
                 text += KRD::FormatOutlineEntry(Text(mark.destination), Text(mark.name));
             }

@@ -89,15 +89,15 @@ TEST(LayoutHBCTest, SwitchesDecideWhatIsWritten) {
 }
 
 TEST(LayoutHBCTest, MalformedRecordsAreSkipped) {
-    const std::string records = "L\t0\t0\t0\t10\t10\thttp://a\n"          // page 0
-                                "L\t1\t0\t0\t10\thttp://a\n"              // a field short
-                                "L\t1\tx\t0\t10\t10\thttp://a\n"          // not a number
-                                "L\t1\t50\t0\t10\t10\thttp://a\n"         // right before left
-                                "L\t1\t1e300\t0\t1e300\t10\thttp://a\n"   // far off
-                                "L\t99999999\t0\t0\t10\t10\thttp://a\n"   // beyond every page
-                                "L\t1\t0\t0\t10\t10\thttp://a\t\t\n"      // fields over
-                                "C\t1\t0\t0\t" + std::string(5000, 'x') + "\tlong\n" +
-                                "\n\t\t\\\n" +
+    const std::string records = "L\t0\t0\t0\t10\t10\thttp://a\n"        // page 0
+                                "L\t1\t0\t0\t10\thttp://a\n"            // a field short
+                                "L\t1\tx\t0\t10\t10\thttp://a\n"        // not a number
+                                "L\t1\t50\t0\t10\t10\thttp://a\n"       // right before left
+                                "L\t1\t1e300\t0\t1e300\t10\thttp://a\n" // far off
+                                "L\t99999999\t0\t0\t10\t10\thttp://a\n" // beyond every page
+                                "L\t1\t0\t0\t10\t10\thttp://a\t\t\n"    // fields over
+                                "C\t1\t0\t0\t" +
+                                std::string(5000, 'x') + "\tlong\n" + "\n\t\t\\\n" +
                                 "L\t1\t0\t0\t10\t10\thttp://kept\n";
     const S_LayoutHBC hbc = BuildLayoutHBC(records, {});
     EXPECT_EQ(hbc.text, "@Page 1@\n[/Rect [0 0 2 2] /Border [0 0 0] /Action << /S /URI /URI "

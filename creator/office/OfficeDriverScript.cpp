@@ -151,10 +151,11 @@ def link_ranges(paragraph):
 
 
 def line_height(range_):
+    """The rectangle's height: the font size, from the top of the line."""
     try:
-        return float(range_.CharHeight) * 2540.0 / 72.0 * 1.15
+        return float(range_.CharHeight) * 2540.0 / 72.0
     except Exception:
-        return 450.0
+        return 420.0
 
 
 def link_lines(cursor, pages, link):
@@ -188,8 +189,9 @@ def link_lines(cursor, pages, link):
             last = text.compareRegionStarts(end, line_end) == 0
         corner = pages.place(page, start)
         if corner is not None and right > start.X:
-            rectangles.append((page, corner[0], corner[1], corner[0] + right - start.X,
-                               corner[1] + height))
+            # The font's height, standing on the bottom of a line of 1.15 times it.
+            rectangles.append((page, corner[0], corner[1] + 0.15 * height,
+                               corner[0] + right - start.X, corner[1] + 1.15 * height))
         if last:
             break
         cursor.gotoRange(line_end, False)
@@ -265,6 +267,7 @@ class SheetGrid:
         style = document.StyleFamilies.getByName("PageStyles").getByName(sheet.PageStyle)
         self.width, self.height = style.Width, style.Height
         self.left = style.LeftMargin
+        self.right = style.RightMargin
         self.top = style.TopMargin + (style.HeaderHeight if style.HeaderIsOn else 0)
         self.scale = (style.PageScale or 100) / 100.0
         self.down_first = bool(style.PrintDownFirst)
@@ -321,21 +324,22 @@ class SheetGrid:
                 self.top + (y - self.row_breaks[r]) * self.scale)
 
     def rectangles(self, left, top, right, bottom):
-        """The parts of a rectangle on the sheet on each printed page it covers."""
+        """The parts of a rectangle on the sheet on each printed page it covers. Rows end at
+        a page break; text that runs over a column break is printed on both pages, up to the
+        print area, so each page gets the whole width, cut at its print area's edges."""
         parts = []
         r1, r2 = self.index(self.row_breaks, top), self.index(self.row_breaks, bottom - 1)
         c1, c2 = self.index(self.column_breaks, left), self.index(self.column_breaks, right - 1)
         for r in range(r1, r2 + 1):
             for c in range(c1, c2 + 1):
-                x0 = max(left, self.column_breaks[c])
-                x1 = right if c == c2 else self.column_breaks[c + 1]
                 y0 = max(top, self.row_breaks[r])
                 y1 = bottom if r == r2 else self.row_breaks[r + 1]
                 bx, by = self.column_breaks[c], self.row_breaks[r]
-                parts.append((self.page_of(r, c), self.left + (x0 - bx) * self.scale,
-                              self.top + (y0 - by) * self.scale,
-                              self.left + (x1 - bx) * self.scale,
-                              self.top + (y1 - by) * self.scale))
+                x0 = max(self.left, self.left + (left - bx) * self.scale)
+                x1 = min(self.width - self.right, self.left + (right - bx) * self.scale)
+                if x1 > x0:
+                    parts.append((self.page_of(r, c), x0, self.top + (y0 - by) * self.scale,
+                                  x1, self.top + (y1 - by) * self.scale))
         return parts
 
 
@@ -403,6 +407,22 @@ def cell_text_extent(sheet, cell, widths, grid):
     return left, right
 
 
+def cell_text_lines(cell):
+    """Top and bottom of a cell's text line on the sheet, by its vertical alignment."""
+    from com.sun.star.table.CellVertJustify import TOP, CENTER
+    top, height = cell.Position.Y, cell.Size.Height
+    try:
+        text = min(height, float(cell.CharHeight) * 2540.0 / 72.0)
+    except Exception:
+        return top, top + height
+    justify = cell.VertJustify
+    if justify == TOP:
+        return top, top + text
+    if justify == CENTER:
+        return top + (height - text) / 2, top + (height + text) / 2
+    return top + height - text, top + height
+
+
 def calc_layout(document, context, records, mode):
     from com.sun.star.sheet.CellFlags import STRING, FORMULA
     controller = document.getCurrentController()
@@ -440,8 +460,7 @@ def calc_layout(document, context, records, mode):
                         continue
                     items += 1
                     left, right = cell_text_extent(sheet, cell, widths, grid)
-                    top = cell.Position.Y
-                    bottom = top + cell.Size.Height
+                    top, bottom = cell_text_lines(cell)
                     for page, x0, y0, x1, y1 in grid.rectangles(left, top, right, bottom):
                         if page:
                             records.add("L", page, num(x0), num(y0), num(x1), num(y1), url)
