@@ -308,9 +308,13 @@ void COfficeAuto::ExtractHBC(const S_OfficeApplication& application,
     InfoText(Line(step, "..."));
     const std::filesystem::path records = session->Folder() / "layout.txt";
     const bool wholeWorkbook = options->GetExcelWholeWorkbook() == 1;
+    // The driver stops reading the layout in half the step's time, so that a document with
+    // very many links still answers in time and prints.
+    const auto seconds = std::chrono::duration<double>(settings.officeStep).count() / 2;
     std::string reply;
     const TSessionStatus status =
-        session->Request({"layout", records.string(), wholeWorkbook ? "all" : "active"},
+        session->Request({"layout", records.string(), wholeWorkbook ? "all" : "active",
+                          std::to_string(static_cast<int>(seconds))},
                          settings.officeStep, abortEvent, reply);
     if (status != TSessionStatus::Ok) {
         WarningText(Line(step, "the document's layout cannot be read: ") + reply);

@@ -96,7 +96,8 @@ struct S_Comment {
 
 struct S_Records {
     std::vector<S_Link> links;
-    std::vector<S_Mark> bookmarks, headings;
+    std::vector<S_Mark> bookmarks, headings, cells;
+    std::optional<double> stoppedAfter;
     std::vector<S_Comment> comments;
     std::map<std::int32_t, double> pageHeights;
 };
@@ -134,6 +135,12 @@ void ReadRecord(const std::vector<std::string>& f, S_Records& records) {
         if (const auto place = PlaceOf(f, 4); place && Number(f[1])) {
             records.headings.push_back({f[3], *place, "ParBmk" + f[1]});
         }
+    } else if (kind == "D" && f.size() == 6) {
+        if (const auto place = PlaceOf(f, 3); place && Number(f[1])) {
+            records.cells.push_back({f[2], *place, "CellDest" + f[1]});
+        }
+    } else if (kind == "T" && f.size() == 2) {
+        records.stoppedAfter = Number(f[1]);
     } else if (kind == "C" && f.size() == 6) {
         if (const auto place = PlaceOf(f, 1)) {
             records.comments.push_back({*place, f[4], f[5]});
@@ -172,9 +179,11 @@ bool IsUriAddress(std::string_view target) {
 // The destination of an internal link "#name": a bookmark of that name, or a heading whose
 // title is the name before "|outline".
 S_Mark* DestinationOf(std::string_view name, S_Records& records) {
-    for (S_Mark& mark : records.bookmarks) {
-        if (mark.name == name) {
-            return &mark;
+    for (std::vector<S_Mark>* marks : {&records.bookmarks, &records.cells}) {
+        for (S_Mark& mark : *marks) {
+            if (mark.name == name) {
+                return &mark;
+            }
         }
     }
     constexpr std::string_view kOutline = "|outline";
@@ -261,6 +270,7 @@ std::string DestinationText(const S_Records& records, const S_LayoutSwitches& sw
     };
     add(records.bookmarks, switches.bookmarks);
     add(records.headings, switches.headings);
+    add(records.cells, false);
     return text;
 }
 
@@ -275,6 +285,11 @@ S_LayoutHBC BuildLayoutHBC(std::string_view records, const S_LayoutSwitches& swi
         records.remove_prefix(std::min(records.size(), end + 1));
     }
     S_LayoutHBC result;
+    if (parsed.stoppedAfter) {
+        Warn(result, "the document's layout was read for " +
+                         std::to_string(static_cast<long long>(*parsed.stoppedAfter)) +
+                         " seconds only: later links, bookmarks and comments are not carried");
+    }
     const std::string links = switches.links ? LinkText(parsed, result) : std::string();
     const std::string comments = switches.comments ? CommentText(parsed) : std::string();
     const std::string destinations = DestinationText(parsed, switches);

@@ -9,8 +9,8 @@
 // pages and places in 1/100 mm from the top-left corner of the printed page. The records come
 // from the user's document and are taken as hostile: a line that does not parse is skipped,
 // counts and texts are bounded. Only http, https, mailto and file addresses become URI
-// actions; a link to "#name" goes to the named bookmark (or heading "title|outline") of the
-// document, and every other link is dropped with a warning. Pure functions.
+// actions; a link to "#name" goes to the named bookmark (heading "title|outline", or cell of a
+// workbook) of the document, and every other link is dropped with a warning. Pure functions.
 namespace Vantrel::Office {
 
 struct S_LayoutSwitches {

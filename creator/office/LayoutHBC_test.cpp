@@ -24,7 +24,9 @@ TEST(LayoutHBCTest, LinksCommentsAndDestinationsBecomeHBCSections) {
                                 "L\t2\t2000\t5000\t4000\t5500\t#Missing\n"
                                 "L\t2\t2000\t6000\t4000\t6500\tjavascript:alert(1)\n"
                                 "L\t2\t2000\t7000\t4000\t7500\tMAILTO:a@example.org\n"
+                                "L\t2\t2000\t8000\t4000\t8500\t#Data.B7\n"
                                 "B\t1\tTarget\t2\t2540\t2540\n"
+                                "D\t1\tData.B7\t1\t5080\t2540\n"
                                 "H\t3\t1\tChapter (one)\t1\t2000\t2000\n"
                                 "C\t1\t2540\t5080\tAnn\tSee \\\\ (this)\\nnow\n";
     S_LayoutSwitches switches;
@@ -37,6 +39,11 @@ TEST(LayoutHBCTest, LinksCommentsAndDestinationsBecomeHBCSections) {
     EXPECT_TRUE(Has(hbc.text, "/Dest /BmkBmk1 /Subtype /Link")) << hbc.text;
     EXPECT_TRUE(Has(hbc.text, "/Dest /ParBmk3 /Subtype /Link")) << hbc.text;
     EXPECT_TRUE(Has(hbc.text, "/URI (MAILTO:a\\100example.org)")) << hbc.text;
+    // A workbook's cell: a destination without an outline entry.
+    EXPECT_TRUE(Has(hbc.text, "/Dest /CellDest1 /Subtype /Link")) << hbc.text;
+    EXPECT_TRUE(Has(hbc.text, "[/Dest /CellDest1 /Page 1 /View [/XYZ 144 770 0] /DEST pdfmark\n"))
+        << hbc.text;
+    EXPECT_FALSE(Has(hbc.text, "/Dest /CellDest1 /Title")) << hbc.text;
     EXPECT_FALSE(Has(hbc.text, "javascript")) << hbc.text;
     EXPECT_FALSE(Has(hbc.text, "Missing")) << hbc.text;
     ASSERT_EQ(hbc.warnings.size(), 2u);
@@ -99,7 +106,9 @@ TEST(LayoutHBCTest, MalformedRecordsAreSkipped) {
                                 "C\t1\t0\t0\t" +
                                 std::string(5000, 'x') + "\tlong\n" + "\n\t\t\\\n" +
                                 "L\t1\t0\t0\t10\t10\thttp://kept\n";
-    const S_LayoutHBC hbc = BuildLayoutHBC(records, {});
+    const S_LayoutHBC hbc = BuildLayoutHBC(records + "T\t150\n", {});
+    ASSERT_EQ(hbc.warnings.size(), 1u);
+    EXPECT_TRUE(Has(hbc.warnings[0], "150 seconds only")) << hbc.warnings[0];
     EXPECT_EQ(hbc.text, "@Page 1@\n[/Rect [0 0 2 2] /Border [0 0 0] /Action << /S /URI /URI "
                         "(http://kept) >> /Subtype /Link /ANN pdfmark\n");
 }

@@ -54,7 +54,9 @@ def printer_name(document):
 #   B index name page x y                    a bookmark (index from 1)
 #   H index level title page x y             a heading paragraph
 #   C page x y author text                   a comment's anchor
+#   D index name page x y                    a cell that an internal link names ("#name")
 #   S page width height                      a printed page's size
+#   T seconds                                the time ran out: the records stop short
 # Every count and text is bounded: the document is not ours.
 MAX_ITEMS = 5000
 MAX_LINES = 400
@@ -72,9 +74,19 @@ def field(text):
 
 
 class Records:
-    def __init__(self, out):
+    def __init__(self, out, seconds):
         self.out = out
         self.count = 0
+        self.seconds = seconds
+        self.deadline = time.monotonic() + seconds
+        self.stopped = False
+
+    def late(self):
+        """True once the time for the records has run out (noted once in the records)."""
+        if not self.stopped and time.monotonic() > self.deadline:
+            self.stopped = True
+            self.add("T", int(self.seconds))
+        return self.stopped
 
     def add(self, *fields):
         if self.count >= MAX_ITEMS * 4:
@@ -220,7 +232,7 @@ def writer_layout(document, records):
     links = 0
     headings = 0
     for index, paragraph in enumerate(walk_paragraphs(document.getText()), 1):
-        if index > MAX_CELLS:
+        if index > MAX_CELLS or records.late():
             break
         if links < MAX_ITEMS:
             for url, link in link_ranges(paragraph):
@@ -236,12 +248,14 @@ def writer_layout(document, records):
                 records.add("H", index, level, title[0], page, num(point[0]), num(point[1]))
     bookmarks = document.getBookmarks()
     for index, name in enumerate(bookmarks.getElementNames()[:MAX_ITEMS], 1):
+        if records.late():
+            return
         page, point = place(bookmarks.getByName(name).getAnchor())
         if point is not None:
             records.add("B", index, name, page, num(point[0]), num(point[1]))
     fields = document.getTextFields().createEnumeration()
     comments = 0
-    while fields.hasMoreElements() and comments < MAX_ITEMS:
+    while fields.hasMoreElements() and comments < MAX_ITEMS and not records.late():
         item = fields.nextElement()
         if not item.supportsService("com.sun.star.text.TextField.Annotation"):
             continue
@@ -437,8 +451,13 @@ def calc_layout(document, context, records, mode):
         widths = None
     first_page = 0
     items = 0
+    grids = {}
+    targets = []
     for sheet in sheets:
+        if records.late():
+            break
         grid = SheetGrid(document, sheet, first_page)
+        grids[sheet.getName()] = grid
         first_page += grid.page_count
         cells = 0
         ranges = sheet.queryContentCells(STRING | FORMULA).getRangeAddresses()
@@ -446,7 +465,7 @@ def calc_layout(document, context, records, mode):
             for row in range(address.StartRow, address.EndRow + 1):
                 for column in range(address.StartColumn, address.EndColumn + 1):
                     cells += 1
-                    if cells > MAX_CELLS or items >= MAX_ITEMS:
+                    if cells > MAX_CELLS or items >= MAX_ITEMS or records.late():
                         break
                     cell = sheet.getCellByPosition(column, row)
                     fields = cell.getText().getTextFields().createEnumeration()
@@ -459,6 +478,8 @@ def calc_layout(document, context, records, mode):
                     if not url:
                         continue
                     items += 1
+                    if url.startswith("#") and url[1:] not in targets:
+                        targets.append(url[1:])
                     left, right = cell_text_extent(sheet, cell, widths, grid)
                     top, bottom = cell_text_lines(cell)
                     for page, x0, y0, x1, y1 in grid.rectangles(left, top, right, bottom):
@@ -474,11 +495,25 @@ def calc_layout(document, context, records, mode):
                 records.add("C", page, num(x), num(y), note.Author, note.getString())
         for page in range(grid.first_page + 1, grid.first_page + grid.page_count + 1):
             records.add("S", page, grid.width, grid.height)
+    # Cells that internal links name, "Sheet.B7" (or "Sheet!B7"), on the printed sheets.
+    for index, target in enumerate(targets[:MAX_ITEMS], 1):
+        cut = max(target.rfind("."), target.rfind("!"))
+        name = target[:cut].strip("$").strip("'") if cut > 0 else ""
+        grid = grids.get(name)
+        if grid is None:
+            continue
+        try:
+            cell = grid.sheet.getCellRangeByName(target[cut + 1:])
+        except Exception:
+            continue
+        page, x, y = grid.point(cell.Position.X, cell.Position.Y)
+        if page:
+            records.add("D", index, target, page, num(x), num(y))
 
 
-def layout(document, context, path, mode):
+def layout(document, context, path, mode, seconds):
     with open(path, "x", encoding="utf-8") as out:
-        records = Records(out)
+        records = Records(out, max(1.0, min(float(seconds), 86400.0)))
         if document.supportsService("com.sun.star.sheet.SpreadsheetDocument"):
             calc_layout(document, context, records, mode)
         elif document.supportsService("com.sun.star.text.TextDocument"):
@@ -536,7 +571,7 @@ def main():
                 document.print(tuple(options))
                 answer("ok")
             elif verb == "layout":
-                layout(document, context, request[1], request[2])
+                layout(document, context, request[1], request[2], request[3])
                 answer("ok")
             elif verb == "close":
                 if document is not None:

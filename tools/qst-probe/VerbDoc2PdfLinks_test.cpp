@@ -5,6 +5,7 @@
 // annotations, outline and comments; pdftotext -bbox places the link words they must cover.
 #include "common/CWinRegKey.h"
 #include "tests/fixtures/LibreOffice.h"
+#include "tests/fixtures/PrintProcesses.h"
 #include "tests/fixtures/PrivateCupsd.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -56,8 +57,8 @@ std::string WriterDocument() {
 )" + body + "</office:text></office:body></office:document>\n";
 }
 
-// Columns A to C of 5 cm and a link in C4 whose text runs on over the empty D4, which prints on
-// the next page; a link in A2 and a comment on A6.
+// Columns A to C of 5.6 cm and a link in C4 whose text runs on over the empty D4, which prints
+// on the next page; a link in A2, a link in A3 to D6 on the second page and a comment on A6.
 std::string CalcDocument() {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -75,7 +76,7 @@ std::string CalcDocument() {
 <table:table-column table:style-name="co1" table:number-columns-repeated="4"/>
 <table:table-row><table:table-cell office:value-type="string"><text:p>Header</text:p></table:table-cell></table:table-row>
 <table:table-row><table:table-cell office:value-type="string"><text:p><text:a xlink:type="simple" xlink:href="https://example.org/cell">cellword01 cellword02</text:a></text:p></table:table-cell></table:table-row>
-<table:table-row><table:table-cell/></table:table-row>
+<table:table-row><table:table-cell office:value-type="string"><text:p><text:a xlink:type="simple" xlink:href="#Data.D6">jumpcell</text:a></text:p></table:table-cell></table:table-row>
 <table:table-row><table:table-cell/><table:table-cell/><table:table-cell office:value-type="string"><text:p><text:a xlink:type="simple" xlink:href="https://example.org/wide">widew01 widew02 widew03 widew04 widew05 widew06 widew07 widew08 widew09 widew10</text:a></text:p></table:table-cell><table:table-cell/></table:table-row>
 <table:table-row><table:table-cell/></table:table-row>
 <table:table-row><table:table-cell office:value-type="string"><office:annotation><dc:creator>Reviewer</dc:creator><text:p>cell note</text:p></office:annotation><text:p>Noted</text:p></table:table-cell><table:table-cell/><table:table-cell/><table:table-cell office:value-type="string"><text:p>Right</text:p></table:table-cell></table:table-row>
@@ -270,6 +271,9 @@ TEST(VerbDoc2PdfLinksTest, WriterAndCalcLinksBookmarksAndCommentsReachThePdf) {
     const Testing::ScopedEnv runtime("QST_RUNTIME_DIR", (state / "run").string());
     const Testing::ScopedEnv home("HOME", state.string());
     const Testing::ScopedEnv show("QST_OFFICE_SHOW", "0");
+    fs::create_directory(state / "xdg");
+    fs::permissions(state / "xdg", fs::perms::owner_all);
+    const Testing::ScopedEnv temporary("XDG_RUNTIME_DIR", (state / "xdg").string());
     Testing::PrivateCupsd cupsd({"QST_REGISTRY_DIR=" + (state / "reg").string(),
                                  "QST_RUNTIME_DIR=" + (state / "run").string()});
     ASSERT_TRUE(cupsd.Started()) << cupsd.StartLog();
@@ -357,11 +361,20 @@ TEST(VerbDoc2PdfLinksTest, WriterAndCalcLinksBookmarksAndCommentsReachThePdf) {
         ASSERT_EQ(wide.size(), 2u) << check.raw;
         EXPECT_EQ(wide[0].page + wide[1].page, 3) << check.raw;
         ExpectWordsCovered(check, wide, "widew");
+        // The link to a cell of the sheet goes to a destination.
+        bool internal = false;
+        for (const S_Link& link : check.links) {
+            internal = internal || (link.page == 1 && link.target.rfind("dest ", 0) == 0 &&
+                                    link.words.find("jumpcell") != std::string::npos);
+        }
+        EXPECT_TRUE(internal) << check.raw;
         ASSERT_EQ(check.comments.size(), 1u) << check.raw;
         // The workbook keeps the comment's text; its author may not survive the .xlsx.
         EXPECT_NE(check.comments[0].find("cell note"), std::string::npos) << check.raw;
         EXPECT_EQ(check.comments[0].substr(0, 2), "1 ") << check.raw;
     }
+    EXPECT_TRUE(Testing::LeftPrintProcesses(state).empty())
+        << Testing::LeftPrintProcesses(state).front();
 }
 
 } // namespace
