@@ -8,6 +8,7 @@
 #include "app/shell/ShellIcons.h"
 #include "app/shell/ShellStrings.h"
 #include "app/view/C_PDF_Doc.h"
+#include "app/view/C_PDF_FindBar.h"
 #include "app/view/C_PDF_GoToDialog.h"
 #include "app/view/C_PDF_ZoomToDialog.h"
 #include "app/view/ViewPrinting.h"
@@ -131,6 +132,7 @@ constexpr int kDragThreshold = 3;
 
 const QColor kSelectionFill(51, 119, 255, 60);
 const QColor kSelectionEdge(30, 80, 220);
+const QColor kSearchHitFill(255, 150, 0, 110);
 
 C_Drovel_FooterBar* Footer() {
     C_QST_Frame* frame = MainFrame();
@@ -142,7 +144,7 @@ C_Drovel_FooterBar* Footer() {
 C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     : Ui::View(document, parent), doc(document), canvas(new PageCanvas(*this, this)),
       verticalBar(new QScrollBar(Qt::Vertical, this)),
-      horizontalBar(new QScrollBar(Qt::Horizontal, this)) {
+      horizontalBar(new QScrollBar(Qt::Horizontal, this)), findBar(new C_PDF_FindBar(this)) {
     setObjectName(QStringLiteral("C_PDF_View"));
     setWindowIcon(ShellIcon(IconId::Document));
     setFocusPolicy(Qt::StrongFocus);
@@ -153,6 +155,11 @@ C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     layout->addWidget(canvas, 0, 0);
     layout->addWidget(verticalBar, 0, 1);
     layout->addWidget(horizontalBar, 1, 0);
+    layout->addWidget(findBar, 2, 0, 1, 2);
+    findBar->hide();
+    findBar->onFind = [this](SearchDirection direction) { OnFindNext(direction); };
+    findBar->onCaseChanged = [this](bool on) { SetCaseSensitive(on); };
+    findBar->onClose = [this] { setFocus(Qt::OtherFocusReason); };
     canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     if (C_Document* source = doc.SourceDocument()) {
@@ -230,6 +237,14 @@ void C_PDF_View::AddViewCommands() {
     OnCommand(Command::kSelectAllPages, [this] { OnSelectAllPages(); });
     OnCommand(Command::kSelectAllOnPage, [this] { OnSelectAllOnPage(); });
     OnCommand(Command::kSelectPageRange, [this] { OnSelectPageRange(); });
+    OnCommand(Command::kCopy, [this] { OnCopy(); });
+    OnCommand(Command::kCopyAsImage, [this] { OnCopyAsImage(); });
+    OnCommand(Command::kFind, [this] { OnFind(); });
+    OnCommand(Command::kFindNext, [this] { OnFindNext(SearchDirection::Forward); });
+    OnCommand(Command::kFindPrevious, [this] { OnFindNext(SearchDirection::Backward); });
+    OnCommand(Command::kCaseSensitive, [this] { SetCaseSensitive(!caseSensitive); });
+    OnUpdate(Command::kCaseSensitive,
+             [this](Ui::CommandUpdate& update) { update.SetCheck(caseSensitive); });
 }
 
 std::size_t C_PDF_View::PageBitmapBytes() const {
@@ -283,6 +298,9 @@ bool C_PDF_View::EnsurePageDrawn() {
         scroll.scrollMax = ScrollMaxFor(pageCount);
         ClampScroll(scroll);
         rebuildPage = true;
+        // The pages' texts may have changed with the content.
+        search.reset();
+        searchHit.reset();
     }
     const std::int32_t page = ShownPage();
     if (page == drawnPage && !rebuildPage && pageBitmap) {
@@ -411,6 +429,12 @@ void C_PDF_View::PaintCanvas(QPainter& painter) {
             band.right = sizeWidthPt;
         }
         painter.drawRect(CanvasRectOf(band) & pageArea);
+    }
+    // The marked characters of the last match.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kSearchHitFill);
+    for (const QRectF& box : SearchHitRects()) {
+        painter.drawRect(box & pageArea);
     }
     // The page size in the bottom-left corner.
     QFont font(QStringLiteral("Tahoma"));
@@ -888,6 +912,12 @@ void C_PDF_View::keyPressEvent(QKeyEvent* event) {
         PrintDocumentWithDialog(*this);
     } else if (control && key == Qt::Key_S) {
         SetZoomMode(ZoomMode::ActualSize);
+    } else if (control && key == Qt::Key_C) {
+        OnCopy();
+    } else if (control && key == Qt::Key_F) {
+        OnFind();
+    } else if (key == Qt::Key_F3) {
+        OnFindNext(shift ? SearchDirection::Backward : SearchDirection::Forward);
     } else if (const std::optional<ViewKey> viewKey = KeyOf(key); viewKey && !control) {
         OnViewKey(*viewKey);
     } else {
