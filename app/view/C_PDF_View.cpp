@@ -11,6 +11,7 @@
 #include "app/view/C_PDF_FindBar.h"
 #include "app/view/C_PDF_GoToDialog.h"
 #include "app/view/C_PDF_ZoomToDialog.h"
+#include "app/view/FormOverlay.h"
 #include "app/view/ViewPrinting.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ModalResponder.h"
@@ -144,7 +145,8 @@ C_Drovel_FooterBar* Footer() {
 C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     : Ui::View(document, parent), doc(document), canvas(new PageCanvas(*this, this)),
       verticalBar(new QScrollBar(Qt::Vertical, this)),
-      horizontalBar(new QScrollBar(Qt::Horizontal, this)), findBar(new C_PDF_FindBar(this)) {
+      horizontalBar(new QScrollBar(Qt::Horizontal, this)), findBar(new C_PDF_FindBar(this)),
+      formOverlay(std::make_unique<C_FormOverlay>(*canvas)) {
     setObjectName(QStringLiteral("C_PDF_View"));
     setWindowIcon(ShellIcon(IconId::Document));
     setFocusPolicy(Qt::StrongFocus);
@@ -301,6 +303,7 @@ bool C_PDF_View::EnsurePageDrawn() {
         // The pages' texts may have changed with the content.
         search.reset();
         searchHit.reset();
+        formWidgetsPage = 0;
     }
     const std::int32_t page = ShownPage();
     if (page == drawnPage && !rebuildPage && pageBitmap) {
@@ -430,6 +433,12 @@ void C_PDF_View::PaintCanvas(QPainter& painter) {
         }
         painter.drawRect(CanvasRectOf(band) & pageArea);
     }
+    // The form fields go over the page once it stands where it is drawn.
+    const auto overlayKey = std::make_tuple(drawnPage, zoom.factor, origin, rotation);
+    if (overlayBuiltFor != overlayKey && !overlayQueued) {
+        overlayQueued = true;
+        QTimer::singleShot(0, this, [this] { BuildFormOverlay(); });
+    }
     // The marked characters of the last match.
     painter.setPen(Qt::NoPen);
     painter.setBrush(kSearchHitFill);
@@ -449,6 +458,35 @@ void C_PDF_View::PaintCanvas(QPainter& painter) {
     painter.drawRect(box);
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, sizeLabel);
+}
+
+void C_PDF_View::BuildFormOverlay() {
+    overlayQueued = false;
+    C_Document* source = doc.SourceDocument();
+    if (source == nullptr || pageImage.isNull() || drawnPage < 1) {
+        return;
+    }
+    const auto key = std::make_tuple(drawnPage, zoom.factor, PageOrigin(), rotation);
+    if (overlayBuiltFor == key) {
+        return;
+    }
+    overlayBuiltFor = key;
+    formOverlay->Clear();
+    if (formWidgetsPage != drawnPage) {
+        formWidgetsPage = drawnPage;
+        try {
+            formWidgets = source->FormWidgets(drawnPage);
+        } catch (const std::exception&) {
+            // A page whose form cannot be read shows no fields.
+            formWidgets.clear();
+        }
+    }
+    const std::optional<S_DocumentPageSize> size = source->PageSize(drawnPage);
+    // The controls cannot turn with the view or the page.
+    if (rotation != 0 || !size || size->rotation != 0 || formWidgets.empty()) {
+        return;
+    }
+    formOverlay->Show(formWidgets, [this](const S_PageRect& rect) { return CanvasRectOf(rect); });
 }
 
 std::optional<S_PagePoint> C_PDF_View::PagePointAt(QPoint canvasPosition) const {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 class QScrollBar;
@@ -24,7 +25,9 @@ class QScrollBar;
 namespace Vantrel::QST {
 
 class C_PDF_Doc;
+class C_FormOverlay;
 class C_PDF_FindBar;
+struct S_DocumentFormWidget;
 struct S_DocumentLink;
 struct S_DocumentTarget;
 
@@ -164,6 +167,12 @@ class C_PDF_View final : public Ui::View {
     [[nodiscard]] std::vector<QRectF> SearchHitRects() const;
     [[nodiscard]] C_PDF_FindBar& FindBar() const { return *findBar; }
 
+    // The form fields of the shown page as controls over it (none while the view or the page
+    // is turned); rebuilt after the page, the zoom or the page's place in the window changed.
+    [[nodiscard]] const C_FormOverlay& FormOverlay() const { return *formOverlay; }
+    // Builds the overlay now when it is due (what the event after the next paint does).
+    void BuildFormOverlay();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -218,6 +227,13 @@ class C_PDF_View final : public Ui::View {
     std::u16string searchText;
     bool searchCase = false;
     bool caseSensitive = false;
+    // The form overlay, where it was built for (page, zoom, origin, rotation), and the page
+    // whose widgets are kept.
+    std::unique_ptr<C_FormOverlay> formOverlay;
+    std::optional<std::tuple<std::int32_t, double, QPoint, std::int32_t>> overlayBuiltFor;
+    bool overlayQueued = false;
+    std::int32_t formWidgetsPage = 0;
+    std::vector<S_DocumentFormWidget> formWidgets;
 };
 
 } // namespace Vantrel::QST

@@ -343,7 +343,12 @@ class Harness {
             failed = true;
             return;
         }
-        QCoreApplication::processEvents();
+        // What the last steps changed (controls made after a paint, say) reaches the screen.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 150) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
         GrabWidget(*target, path);
     }
 
