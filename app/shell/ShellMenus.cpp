@@ -38,7 +38,7 @@ constexpr std::array<MenuItem, 18> kEdit{{
     {Command::kRotatePages, u"Rotate Pages..."},
     {Command::kCropPages, u"Crop Pages..."},
 }};
-constexpr std::array<MenuItem, 19> kView{{
+constexpr std::array<MenuItem, 21> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
     {Command::kPreviousPage, u"Previous Page\tCtrl+<-"},
     {Command::kNextPage, u"Next Page\tCtrl+->"},
@@ -58,6 +58,8 @@ constexpr std::array<MenuItem, 19> kView{{
     {Command::kSelectAllPages, u"Select All Pages\tCtrl+A"},
     {Command::kSelectAllOnPage, u"Select All On Page\tCtrl+B"},
     {Command::kSelectPageRange, u"Select Page Range...\tCtrl+R"},
+    {0, u""},
+    {Command::kShowBookmarks, u"Show Bookmarks\tCtrl+Alt+B"},
 }};
 constexpr std::array<MenuItem, 12> kConvert{{
     {Command::kConvertToWord, u"To &Word"},

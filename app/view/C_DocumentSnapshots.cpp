@@ -75,7 +75,7 @@ bool C_DocumentSnapshots::Load(const std::filesystem::path& file, const std::str
         return false;
     }
     library.AfterLoad();
-    if (library.SaveToFile(SlotFile(0)) != 1) {
+    if (!SaveFirstSlot(file)) {
         Fail("Failed to save temp file");
         library.RemoveDocument(loadedId);
         return false;
@@ -85,6 +85,20 @@ bool C_DocumentSnapshots::Load(const std::filesystem::path& file, const std::str
     currentSlot = oldestSlot = newestSlot = 0;
     loaded = true;
     return true;
+}
+
+// The document as opened. A file without encryption loads as it stands, so its own bytes are
+// the first slot: copying them costs a fraction of writing every object again, which would also
+// read the whole file before the first page is shown. An encrypted file is written by the
+// library, without its encryption, as every later slot is.
+bool C_DocumentSnapshots::SaveFirstSlot(const std::filesystem::path& file) {
+    if (library.EncryptionState() != 0) {
+        return library.SaveToFile(SlotFile(0)) == 1;
+    }
+    std::error_code error;
+    return std::filesystem::copy_file(file, SlotFile(0), std::filesystem::copy_options::none,
+                                      error) &&
+           !error;
 }
 
 std::optional<std::filesystem::path> C_DocumentSnapshots::SaveEdit() {

@@ -64,6 +64,7 @@ class C_DocumentSnapshots {
     bool Fail(std::string what);
     [[nodiscard]] std::optional<std::filesystem::path> MoveTo(std::int32_t slot);
     bool SelectOwn();
+    bool SaveFirstSlot(const std::filesystem::path& file);
 
     Platform::PdfEdit::PdfEditLibrary& library;
     std::filesystem::path folder;

@@ -46,6 +46,8 @@ S_CairoApi LoadCairo() {
     bind(api.patternCreateMesh, "cairo_pattern_create_mesh");
     bind(api.patternCreateRadial, "cairo_pattern_create_radial");
     bind(api.patternCreateRgba, "cairo_pattern_create_rgba");
+    bind(api.patternCreateForSurface, "cairo_pattern_create_for_surface");
+    bind(api.mask, "cairo_mask");
     bind(api.patternDestroy, "cairo_pattern_destroy");
     bind(api.patternSetExtend, "cairo_pattern_set_extend");
     bind(api.patternSetFilter, "cairo_pattern_set_filter");

@@ -23,6 +23,7 @@ struct S_CairoApi {
     decltype(&::cairo_image_surface_create_for_data) imageSurfaceCreateForData;
     decltype(&::cairo_image_surface_get_data) imageSurfaceGetData;
     decltype(&::cairo_line_to) lineTo;
+    decltype(&::cairo_mask) mask;
     decltype(&::cairo_matrix_init) matrixInit;
     decltype(&::cairo_matrix_invert) matrixInvert;
     decltype(&::cairo_mesh_pattern_begin_patch) meshPatternBeginPatch;
@@ -34,6 +35,7 @@ struct S_CairoApi {
     decltype(&::cairo_new_path) newPath;
     decltype(&::cairo_paint) paint;
     decltype(&::cairo_pattern_add_color_stop_rgba) patternAddColorStopRgba;
+    decltype(&::cairo_pattern_create_for_surface) patternCreateForSurface;
     decltype(&::cairo_pattern_create_linear) patternCreateLinear;
     decltype(&::cairo_pattern_create_mesh) patternCreateMesh;
     decltype(&::cairo_pattern_create_radial) patternCreateRadial;

@@ -154,6 +154,44 @@ cairo_line_join_t JoinFor(LineJoin j) {
     }
 }
 
+// Bitmap pixels to world units: the source rectangle's corners land on the destination's
+// (upper-left, upper-right, lower-left). Empty for a flat or unbounded destination.
+std::optional<cairo_matrix_t> PixelsToWorld(std::span<const PointF, 3> dest, RectF src) {
+    const double ux = (dest[1].x - dest[0].x) / src.width, uy = (dest[1].y - dest[0].y) / src.width;
+    const double vx = (dest[2].x - dest[0].x) / src.height,
+                 vy = (dest[2].y - dest[0].y) / src.height;
+    cairo_matrix_t toWorld;
+    Cairo().matrixInit(&toWorld, ux, uy, vx, vy, dest[0].x - src.x * ux - src.y * vx,
+                       dest[0].y - src.x * uy - src.y * vy);
+    cairo_matrix_t probe = toWorld;
+    if (!std::isfinite(ux + uy + vx + vy) || Cairo().matrixInvert(&probe) != CAIRO_STATUS_SUCCESS) {
+        return std::nullopt;
+    }
+    return toWorld;
+}
+
+// Puts the mask's pixels where `toWorld` and then `world` take them. A mask that lands upright
+// and unscaled on the device (a glyph rendered at the device's own size) is moved by whole
+// pixels instead, the shift nearest sampling would give, so cairo copies it without sampling.
+void PlaceMask(cairo_t* cr, const cairo_matrix_t& toWorld, const cairo_matrix_t& world) {
+    const double xx = toWorld.xx * world.xx + toWorld.yx * world.xy;
+    const double yx = toWorld.xx * world.yx + toWorld.yx * world.yy;
+    const double xy = toWorld.xy * world.xx + toWorld.yy * world.xy;
+    const double yy = toWorld.xy * world.yx + toWorld.yy * world.yy;
+    const double x0 = toWorld.x0 * world.xx + toWorld.y0 * world.xy + world.x0;
+    const double y0 = toWorld.x0 * world.yx + toWorld.y0 * world.yy + world.y0;
+    constexpr double kUnitScale = 1e-3; // a 0.1 % error moves a 100-pixel glyph's edge 0.1 pixel
+    const bool upright = std::abs(xx - 1) < kUnitScale && std::abs(yy - 1) < kUnitScale &&
+                         std::abs(xy) < kUnitScale && std::abs(yx) < kUnitScale &&
+                         std::abs(x0) < 1e9 && std::abs(y0) < 1e9;
+    if (!upright) {
+        Cairo().transform(cr, &toWorld);
+        return;
+    }
+    Cairo().identityMatrix(cr);
+    Cairo().translate(cr, std::floor(x0 + 0.5), std::floor(y0 + 0.5));
+}
+
 cairo_filter_t FilterFor(InterpolationMode m) {
     switch (m) {
     case InterpolationMode::NearestNeighbor:
@@ -540,17 +578,11 @@ Status Graphics::DrawImage(const Bitmap& bitmap,
     if (bitmap.GetWidth() == 0 || !Finite(src) || src.width == 0 || src.height == 0) {
         return status.Keep(Status::InvalidParameter);
     }
-    // Bitmap pixels to world units: the source rectangle's corners land on the destination's.
-    const double ux = (dest[1].x - dest[0].x) / src.width, uy = (dest[1].y - dest[0].y) / src.width;
-    const double vx = (dest[2].x - dest[0].x) / src.height,
-                 vy = (dest[2].y - dest[0].y) / src.height;
-    cairo_matrix_t toWorld;
-    Cairo().matrixInit(&toWorld, ux, uy, vx, vy, dest[0].x - src.x * ux - src.y * vx,
-                       dest[0].y - src.x * uy - src.y * vy);
-    cairo_matrix_t probe = toWorld;
-    if (!std::isfinite(ux + uy + vx + vy) || Cairo().matrixInvert(&probe) != CAIRO_STATUS_SUCCESS) {
+    const std::optional<cairo_matrix_t> placed = PixelsToWorld(dest, src);
+    if (!placed) {
         return Status::Ok; // a flat destination shows nothing
     }
+    const cairo_matrix_t toWorld = *placed;
     if (!impl->Paints()) {
         return Status::Ok;
     }
@@ -582,6 +614,54 @@ Status Graphics::DrawImage(const Bitmap& bitmap,
     Cairo().fill(cr);
     Status s = impl->End();
     Cairo().setSourceRgb(cr, 0, 0, 0); // drops the surface before its pixels go
+    return status.Keep(s);
+}
+
+Status Graphics::FillMask(Argb colour,
+                          std::span<const std::uint8_t> coverage,
+                          int width,
+                          int rows,
+                          std::span<const PointF, 3> dest) {
+    if (width <= 0 || rows <= 0 ||
+        coverage.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(rows)) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    const std::optional<cairo_matrix_t> toWorld =
+        PixelsToWorld(dest, {0, 0, static_cast<float>(width), static_cast<float>(rows)});
+    if (!toWorld || !impl->Paints()) {
+        return Status::Ok;
+    }
+    // Cairo's 8-bit rows start on 4-byte boundaries: a mask of another width is copied into
+    // such rows (a glyph's few hundred bytes; the cairo surface only reads them).
+    const int stride = Cairo().formatStrideForWidth(CAIRO_FORMAT_A8, width);
+    if (stride <= 0) {
+        return status.Keep(Status::InvalidParameter);
+    }
+    std::vector<std::uint8_t> padded;
+    const std::uint8_t* bytes = coverage.data();
+    if (stride != width) {
+        padded.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            std::copy_n(coverage.begin() + static_cast<std::ptrdiff_t>(row) * width, width,
+                        padded.begin() + static_cast<std::ptrdiff_t>(row) * stride);
+        }
+        bytes = padded.data();
+    }
+    cairo_t* cr = impl->cr.get();
+    PaintScope scope(cr);
+    if (!impl->Begin()) {
+        return Status::Ok;
+    }
+    Surface mask(Cairo().imageSurfaceCreateForData(const_cast<unsigned char*>(bytes),
+                                                   CAIRO_FORMAT_A8, width, rows, stride));
+    Pattern maskPattern(Cairo().patternCreateForSurface(mask.get()));
+    Cairo().patternSetFilter(maskPattern.get(), CAIRO_FILTER_NEAREST);
+    Cairo().setSourceRgba(cr, Channel(RedOf(colour)), Channel(GreenOf(colour)),
+                          Channel(BlueOf(colour)), Channel(AlphaOf(colour)));
+    PlaceMask(cr, *toWorld, ToCairo(impl->world));
+    Cairo().mask(cr, maskPattern.get());
+    Status s = impl->End();
+    Cairo().setSourceRgb(cr, 0, 0, 0);
     return status.Keep(s);
 }
 

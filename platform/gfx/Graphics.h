@@ -103,6 +103,16 @@ class Graphics {
                      std::span<const PointF, 3> destination,
                      RectF sourcePixels,
                      const ImageAttributes* attributes = nullptr);
+    // Paints `colour` through an 8-bit coverage mask (`width` x `rows` bytes, row after row)
+    // into the parallelogram given by its upper-left, upper-right and lower-left corners in
+    // world units; each byte scales the colour's alpha. Sampled nearest, so a mask made at the
+    // device's own size lands pixel for pixel, and the colour is never spread into a bitmap of
+    // its own: the text's glyphs are painted so.
+    Status FillMask(Argb colour,
+                    std::span<const std::uint8_t> coverage,
+                    int width,
+                    int rows,
+                    std::span<const PointF, 3> destination);
 
     // Saves transform, clip and modes; Restore goes back to that point and forgets every later
     // save. An unknown token gives InvalidParameter and changes nothing.

@@ -17,6 +17,7 @@
 #include "tests/fixtures/PdftoppmPage.h"
 #include "tests/fixtures/TempDir.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -414,6 +415,58 @@ TEST(GraphicsTest, ImagesFollowTheDestinationParallelogram) {
         EXPECT_EQ(canvas.dc.GetPixel(20, 15), 0xFFFF0000);
         EXPECT_EQ(canvas.dc.GetPixel(35, 5), kWhite);
     }
+}
+
+TEST(GraphicsTest, MasksPaintTheirColourWholePixelsWhenUprightAndSampledOtherwise) {
+    // A 3 x 2 mask (widths not a multiple of four are copied into cairo's rows): full, half
+    // and no coverage in its first row, full coverage in its second.
+    const std::vector<std::uint8_t> coverage{255, 128, 0, 255, 255, 255};
+    struct Case {
+        const char* name;
+        std::array<PointF, 3> corners;
+        Argb colour;
+        std::vector<std::pair<std::array<int, 2>, Argb>> pixels;
+    };
+    const std::vector<Case> cases{
+        // Upright and unscaled at a fractional place: moved by whole pixels (10.4 -> 10,
+        // 20.6 -> 21), as nearest sampling of the pixel centres places it.
+        {"upright",
+         {{{10.4F, 20.6F}, {13.4F, 20.6F}, {10.4F, 22.6F}}},
+         kBlack,
+         {{{10, 21}, kBlack},
+          {{12, 21}, kWhite},
+          {{12, 22}, kBlack},
+          {{10, 20}, kWhite},
+          {{13, 22}, kWhite}}},
+        // Twice the size: sampled through the transform.
+        {"scaled",
+         {{{10, 20}, {16, 20}, {10, 24}}},
+         0xFFFF0000,
+         {{{10, 20}, 0xFFFF0000},
+          {{11, 21}, 0xFFFF0000},
+          {{15, 21}, kWhite},
+          {{15, 23}, 0xFFFF0000}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(40, 40);
+        ASSERT_EQ(canvas.g.FillMask(c.colour, coverage, 3, 2, c.corners), Status::Ok);
+        for (const auto& [at, expected] : c.pixels) {
+            EXPECT_EQ(canvas.dc.GetPixel(at[0], at[1]), expected) << at[0] << "," << at[1];
+        }
+    }
+    // The half-covered pixel blends half the colour, and the colour's own alpha scales the
+    // coverage again; a mask of the wrong size is refused.
+    Canvas canvas(10, 10);
+    const std::array<PointF, 3> place{{{0, 0}, {3, 0}, {0, 2}}};
+    canvas.g.FillMask(kBlack, coverage, 3, 2, place);
+    EXPECT_NEAR(static_cast<int>(canvas.dc.GetPixel(1, 0) & 0xFFU), 127, 2);
+    canvas.g.FillMask(0x80000000, std::vector<std::uint8_t>(6, 255), 3, 2,
+                      std::array<PointF, 3>{{{5, 5}, {8, 5}, {5, 7}}});
+    EXPECT_NEAR(static_cast<int>(canvas.dc.GetPixel(6, 6) & 0xFFU), 127, 2);
+    EXPECT_EQ(
+        canvas.g.FillMask(kBlack, coverage, 4, 2, std::array<PointF, 3>{{{0, 0}, {4, 0}, {0, 2}}}),
+        Status::InvalidParameter);
 }
 
 TEST(GraphicsTest, GradientBrushesRunBetweenTheirColours) {

@@ -129,7 +129,8 @@ C_Document::DrawPage(std::int32_t pageNumber, double scale, const CancelPoll& ca
     const double dpi = scale * kPointsPerInch;
     std::unique_ptr<DeviceContext> drawn =
         impl->pdf != nullptr
-            ? RenderPdfPage(impl->pdf->Draw(), pageNumber, dpi, PageText::Drawn, cancel)
+            ? RenderPdfPage(impl->pdf->Draw(), pageNumber, dpi, PageText::Drawn, cancel,
+                            /*recordsContent=*/false)
             : impl->source->RenderPage(pageNumber, dpi);
     if (drawn == nullptr) {
         return std::nullopt;

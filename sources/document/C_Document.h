@@ -143,8 +143,9 @@ class C_Document {
 
     // Draws the page on a new pixel surface of the graphics layer (premultiplied ARGB32, white
     // where the page paints nothing), `scale` device pixels per point (1 is 72 dpi; 0.01 to
-    // 138). nullopt when `cancel` stopped the drawing. Throws std::runtime_error when the
-    // surface would be too large.
+    // 138). A picture only: the page's text is not made into items on the way (Words reads
+    // them when asked). nullopt when `cancel` stopped the drawing. Throws std::runtime_error
+    // when the surface would be too large.
     [[nodiscard]] std::optional<Platform::Gfx::DeviceContext>
     DrawPage(std::int32_t pageNumber, double scale, const CancelPoll& cancel = {});
 

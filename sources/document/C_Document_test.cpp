@@ -150,7 +150,8 @@ TEST_F(CDocumentTest, EveryKindOpensCountsAndDraws) {
     EXPECT_EQ(third->Width(), 300);
 }
 
-// A drawing stopped by its poll gives nothing and leaves the page's text to the next drawing.
+// A drawing stopped by its poll gives nothing and leaves the page's text to the next drawing;
+// a whole drawing leaves it to Words as well.
 TEST_F(CDocumentTest, CancelledDrawingLeavesThePageWhole) {
     std::string content = "BT /F1 12 Tf 20 20 Td (kept) Tj ET";
     for (int i = 0; i < 600; ++i) {
@@ -163,6 +164,13 @@ TEST_F(CDocumentTest, CancelledDrawingLeavesThePageWhole) {
     EXPECT_GE(polls, 2);
     EXPECT_EQ(TextsOf(document->Words(1)), std::vector<std::string>{"kept"});
     EXPECT_TRUE(document->DrawPage(1, 1.0, [] { return false; }));
+
+    // A whole drawing is a picture only: the words are read afterwards all the same.
+    const auto drawnFirst =
+        C_Document::Open(Write(PagesPdf({{content, "/MediaBox [0 0 100 100]"}}), "drawn.pdf"));
+    ASSERT_TRUE(drawnFirst->DrawPage(1, 1.0));
+    ASSERT_TRUE(drawnFirst->DrawPage(1, 2.0));
+    EXPECT_EQ(TextsOf(drawnFirst->Words(1)), std::vector<std::string>{"kept"});
 }
 
 TEST_F(CDocumentTest, PasswordIsAskedUntilItFitsOrTheUserGivesUp) {

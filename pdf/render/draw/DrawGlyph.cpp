@@ -2,6 +2,7 @@
 
 #include "pdf/render/fonts/FontGlyphs.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/ImageAttributes.h"
 
 #include <array>
 
@@ -53,9 +54,21 @@ void DrawGlyph(S_FreeTypeLibrary& library,
     if (glyph == nullptr || glyph->width <= 0 || glyph->rows <= 0) {
         return;
     }
-    const Bitmap bitmap = ColouredGlyph(*glyph, font.colour);
     // Pixels of the rendering back to ems; the corners are in rendering pixels, y upwards.
     const auto perPixel = static_cast<float>(1.0 / pixelsPerEm);
+    if (attributes == nullptr || !attributes->HasColorMatrix()) {
+        // The coverage itself is the mask of the text colour: no bitmap is made for it.
+        const std::array<Platform::Gfx::PointF, 3> corners{
+            {{static_cast<float>(glyph->left) * perPixel,
+              static_cast<float>(glyph->top) * perPixel},
+             {static_cast<float>(glyph->left + glyph->width) * perPixel,
+              static_cast<float>(glyph->top) * perPixel},
+             {static_cast<float>(glyph->left) * perPixel,
+              static_cast<float>(glyph->top - glyph->rows) * perPixel}}};
+        graphics.FillMask(font.colour, glyph->coverage, glyph->width, glyph->rows, corners);
+        return;
+    }
+    const Bitmap bitmap = ColouredGlyph(*glyph, font.colour);
     const float left = static_cast<float>(glyph->left - 1) * perPixel;
     const float right = static_cast<float>(glyph->left + glyph->width + 1) * perPixel;
     const float top = static_cast<float>(glyph->top + 1) * perPixel;

@@ -14,7 +14,8 @@ std::unique_ptr<DeviceContext> RenderPdfPage(C_PDF_Draw& draw,
                                              std::int32_t pageNumber,
                                              double dpi,
                                              PageText text,
-                                             const std::function<bool()>& cancel) {
+                                             const std::function<bool()>& cancel,
+                                             bool recordsContent) {
     const C_PDF_PageTreeNode_or_Page* page = draw.pdfDocument.GetPage(pageNumber, 0);
     if (page == nullptr) {
         throw std::runtime_error("page " + std::to_string(pageNumber) + " does not exist");
@@ -43,6 +44,7 @@ std::unique_ptr<DeviceContext> RenderPdfPage(C_PDF_Draw& draw,
          .resolutionFactor = dpi / kPointsPerInch / kDrawingUnitsPerPoint,
          .modeFlag1 = static_cast<std::uint8_t>(text != PageText::Drawn ? 1 : 0),
          .modeFlag2 = static_cast<std::uint8_t>(text == PageText::LeftWithPictures ? 1 : 0),
+         .recordsContent = recordsContent,
          .cancel = &cancel});
     return finished ? std::move(context) : nullptr;
 }

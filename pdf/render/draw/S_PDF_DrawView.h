@@ -25,6 +25,10 @@ struct S_PDF_DrawView {
     std::uint8_t modeFlag2 = 0;
     // Set: paths are not painted (the pass-through drawing of an extraction).
     std::uint8_t modeFlag3 = 0;
+    // Cleared: a drawing for the eyes only. The page's text and picture items are neither
+    // recorded nor built from it, so it costs no more than the picture and leaves the page's
+    // content untouched for the conversion that fills it.
+    bool recordsContent = true;
     // Polled between operators (borrowed, may be empty); true stops the drawing, and the page's
     // content is then not filled from it.
     const std::function<bool()>* cancel = nullptr;
