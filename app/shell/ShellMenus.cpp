@@ -18,9 +18,17 @@ constexpr std::array<MenuItem, 6> kFile{{
     {0, u""},
     {Command::kAppExit, u"E&xit"},
 }};
-constexpr std::array<MenuItem, 15> kEdit{{
+constexpr std::array<MenuItem, 23> kEdit{{
     {Command::kUndoEdit, u"Undo\tCtrl+Z"},
     {Command::kRedoEdit, u"Redo\tCtrl+Y"},
+    {0, u""},
+    {Command::kCopy, u"Copy\tCtrl+C"},
+    {Command::kCopyAsImage, u"Copy As Image"},
+    {0, u""},
+    {Command::kFind, u"Find...\tCtrl+F"},
+    {Command::kFindNext, u"Find Next\tF3"},
+    {Command::kFindPrevious, u"Find Previous\tShift+F3"},
+    {Command::kCaseSensitive, u"&Case Sensitive"},
     {0, u""},
     {Command::kSavePdf, u"Save"},
     {Command::kSavePdfAs, u"Save as..."},
