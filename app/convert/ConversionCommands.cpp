@@ -511,9 +511,7 @@ std::optional<std::filesystem::path> C_ConversionCommands::AskSavePath(const QSt
     }
     std::filesystem::path chosen(dialog.selectedFiles().front().toStdString());
     if (!chosen.has_extension()) {
-        std::string suffix(".");
-        suffix += extension.toStdString();
-        chosen += suffix;
+        chosen += std::string(".").append(extension.toStdString());
     }
     std::error_code missing;
     if (std::filesystem::exists(chosen, missing)) {
@@ -588,7 +586,7 @@ bool C_ConversionCommands::ConvertToWord(C_PDF_Doc& doc, int methodIndex, int fo
     const std::string typed = LowerExtension(*path);
     const bool wordName = typed == ".rtf" || typed == ".doc" || typed == ".docx";
     if ((rtfOnly && !call->rtfOnly) || !wordName) {
-        path->replace_extension(extension.toStdString()); // a dot is put before it
+        path->replace_extension(std::string(".").append(extension.toStdString()));
     }
     const std::optional<std::vector<S_SelectedArea>> areas = AreasForConversion(doc);
     if (!areas) {

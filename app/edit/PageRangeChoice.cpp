@@ -57,7 +57,7 @@ std::u16string ToU16(int value) {
 }
 
 std::u16string OutsideText(int pageCount) {
-    return u" (the document has pages 1 to " + ToU16(pageCount) + u").";
+    return std::u16string(u" (the document has pages 1 to ").append(ToU16(pageCount)).append(u").");
 }
 
 // The tokens of a typed list, each a page or a range in the direction typed, or the reason
@@ -150,9 +150,9 @@ S_PageList GetPageList(const S_PageRangeChoice& choice) {
         const int from = std::min(choice.from, choice.to);
         const int to = std::max(choice.from, choice.to);
         if (from < 1 || to > count) {
-            return {{},
-                    u"The pages " + ToU16(from) + u" to " + ToU16(to) +
-                        u" are not all in the document" + OutsideText(count)};
+            std::u16string message(u"The pages ");
+            message.append(ToU16(from)).append(u" to ").append(ToU16(to));
+            return {{}, message.append(u" are not all in the document").append(OutsideText(count))};
         }
         for (int page = from; page <= to; ++page) {
             if (MatchesParity(choice.parity, page)) {

@@ -57,6 +57,14 @@ inline constexpr std::uint32_t kSelectAllPages = 32775;
 inline constexpr std::uint32_t kSelectAllOnPage = 32795;
 inline constexpr std::uint32_t kSelectPageRange = 32867;
 
+// Copies and the text search of the page view.
+inline constexpr std::uint32_t kCopy = 32778;
+inline constexpr std::uint32_t kCopyAsImage = 32995;
+inline constexpr std::uint32_t kFind = 1171;
+inline constexpr std::uint32_t kFindNext = 61201;
+inline constexpr std::uint32_t kFindPrevious = 61202;
+inline constexpr std::uint32_t kCaseSensitive = 40004;
+
 // The document's conversions beside the toolbar's.
 inline constexpr std::uint32_t kConvertToText = 32797;
 inline constexpr std::uint32_t kConvertToExcelSpecial = 32875;

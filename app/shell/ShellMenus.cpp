@@ -18,9 +18,17 @@ constexpr std::array<MenuItem, 6> kFile{{
     {0, u""},
     {Command::kAppExit, u"E&xit"},
 }};
-constexpr std::array<MenuItem, 15> kEdit{{
+constexpr std::array<MenuItem, 23> kEdit{{
     {Command::kUndoEdit, u"Undo\tCtrl+Z"},
     {Command::kRedoEdit, u"Redo\tCtrl+Y"},
+    {0, u""},
+    {Command::kCopy, u"Copy\tCtrl+C"},
+    {Command::kCopyAsImage, u"Copy As Image"},
+    {0, u""},
+    {Command::kFind, u"Find...\tCtrl+F"},
+    {Command::kFindNext, u"Find Next\tF3"},
+    {Command::kFindPrevious, u"Find Previous\tShift+F3"},
+    {Command::kCaseSensitive, u"&Case Sensitive"},
     {0, u""},
     {Command::kSavePdf, u"Save"},
     {Command::kSavePdfAs, u"Save as..."},
@@ -35,7 +43,7 @@ constexpr std::array<MenuItem, 15> kEdit{{
     {Command::kExtractPdf, u"Extract PDF..."},
     {Command::kMergePdf, u"Merge PDF..."},
 }};
-constexpr std::array<MenuItem, 19> kView{{
+constexpr std::array<MenuItem, 21> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
     {Command::kPreviousPage, u"Previous Page\tCtrl+<-"},
     {Command::kNextPage, u"Next Page\tCtrl+->"},
@@ -55,6 +63,8 @@ constexpr std::array<MenuItem, 19> kView{{
     {Command::kSelectAllPages, u"Select All Pages\tCtrl+A"},
     {Command::kSelectAllOnPage, u"Select All On Page\tCtrl+B"},
     {Command::kSelectPageRange, u"Select Page Range...\tCtrl+R"},
+    {0, u""},
+    {Command::kShowBookmarks, u"Show Bookmarks\tCtrl+Alt+B"},
 }};
 constexpr std::array<MenuItem, 12> kConvert{{
     {Command::kConvertToWord, u"To &Word"},

@@ -11,7 +11,7 @@ namespace {
 using Ui::StringEntry;
 
 // Sorted by id.
-constexpr std::array<StringEntry, 34> kStrings{{
+constexpr std::array<StringEntry, 42> kStrings{{
     {kStrAll, u"All"},
     {kStrOdd, u"Odd"},
     {kStrEven, u"Even"},
@@ -23,6 +23,7 @@ constexpr std::array<StringEntry, 34> kStrings{{
     {kStrFitPage, u"Fit Page"},
     {kStrFitWidth, u"Fit Width"},
     {kStrWarningCaption, u"Warning"},
+    {kStrAreaCopied, u"The Selected Area has been Copied to the Clipboard"},
     {kStrFirstBalloonText,
      u"To start PDF Conversion/Editing, click \u201cOpen\u201d and select your "
      u"file. \nTo create a PDF click \u201cCreate PDF\u201d. "},
@@ -58,6 +59,13 @@ constexpr std::array<StringEntry, 34> kStrings{{
     {kStrGoToCaption, u"Go To Page"},
     {kStrPageLabel, u"Page:"},
     {kStrPageNotDrawn, u"The page could not be shown:\n\n%1"},
+    {kStrNothingCopied, u"Nothing was copied: draw a rectangle on the page first."},
+    {kStrNoMatches, u"No matches found."},
+    {kStrSearching, u"Searching the Document"},
+    {kStrFindLabel, u"Find:"},
+    {kStrFindNext, u"Next"},
+    {kStrFindPrevious, u"Previous"},
+    {kStrCaseSensitive, u"&Case Sensitive"},
 }};
 
 constexpr bool SortedById() {

@@ -25,6 +25,7 @@ inline constexpr std::uint32_t kStrFitPage = 34087;
 inline constexpr std::uint32_t kStrFitWidth = 34088;
 inline constexpr std::uint32_t kStrFirstBalloonText = 34241;
 inline constexpr std::uint32_t kStrFirstBalloonTitle = 34242;
+inline constexpr std::uint32_t kStrAreaCopied = 34239;
 inline constexpr std::uint32_t kStrBatchProgress = 34245;
 inline constexpr std::uint32_t kStrCannotOpenDocument = 34254;
 inline constexpr std::uint32_t kStrErrorCaption = 34262;
@@ -49,6 +50,14 @@ inline constexpr std::uint32_t kStrLaunchRefused = 61015;
 inline constexpr std::uint32_t kStrGoToCaption = 61016;
 inline constexpr std::uint32_t kStrPageLabel = 61017;
 inline constexpr std::uint32_t kStrPageNotDrawn = 61018;
+// Copies and the text search.
+inline constexpr std::uint32_t kStrNothingCopied = 61100;
+inline constexpr std::uint32_t kStrNoMatches = 61101;
+inline constexpr std::uint32_t kStrSearching = 61102;
+inline constexpr std::uint32_t kStrFindLabel = 61103;
+inline constexpr std::uint32_t kStrFindNext = 61104;
+inline constexpr std::uint32_t kStrFindPrevious = 61105;
+inline constexpr std::uint32_t kStrCaseSensitive = 61106;
 
 // The process's string table (built-in English until a language library replaces it).
 [[nodiscard]] Ui::StringTable& ShellStringTable();

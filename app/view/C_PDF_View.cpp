@@ -8,8 +8,10 @@
 #include "app/shell/ShellIcons.h"
 #include "app/shell/ShellStrings.h"
 #include "app/view/C_PDF_Doc.h"
+#include "app/view/C_PDF_FindBar.h"
 #include "app/view/C_PDF_GoToDialog.h"
 #include "app/view/C_PDF_ZoomToDialog.h"
+#include "app/view/FormOverlay.h"
 #include "app/view/ViewPrinting.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/ModalResponder.h"
@@ -131,6 +133,7 @@ constexpr int kDragThreshold = 3;
 
 const QColor kSelectionFill(51, 119, 255, 60);
 const QColor kSelectionEdge(30, 80, 220);
+const QColor kSearchHitFill(255, 150, 0, 110);
 
 C_Drovel_FooterBar* Footer() {
     C_QST_Frame* frame = MainFrame();
@@ -142,7 +145,8 @@ C_Drovel_FooterBar* Footer() {
 C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     : Ui::View(document, parent), doc(document), canvas(new PageCanvas(*this, this)),
       verticalBar(new QScrollBar(Qt::Vertical, this)),
-      horizontalBar(new QScrollBar(Qt::Horizontal, this)) {
+      horizontalBar(new QScrollBar(Qt::Horizontal, this)), findBar(new C_PDF_FindBar(this)),
+      formOverlay(std::make_unique<C_FormOverlay>(*canvas)) {
     setObjectName(QStringLiteral("C_PDF_View"));
     setWindowIcon(ShellIcon(IconId::Document));
     setFocusPolicy(Qt::StrongFocus);
@@ -153,6 +157,11 @@ C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     layout->addWidget(canvas, 0, 0);
     layout->addWidget(verticalBar, 0, 1);
     layout->addWidget(horizontalBar, 1, 0);
+    layout->addWidget(findBar, 2, 0, 1, 2);
+    findBar->hide();
+    findBar->onFind = [this](SearchDirection direction) { OnFindNext(direction); };
+    findBar->onCaseChanged = [this](bool on) { SetCaseSensitive(on); };
+    findBar->onClose = [this] { setFocus(Qt::OtherFocusReason); };
     canvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     if (C_Document* source = doc.SourceDocument()) {
@@ -230,6 +239,14 @@ void C_PDF_View::AddViewCommands() {
     OnCommand(Command::kSelectAllPages, [this] { OnSelectAllPages(); });
     OnCommand(Command::kSelectAllOnPage, [this] { OnSelectAllOnPage(); });
     OnCommand(Command::kSelectPageRange, [this] { OnSelectPageRange(); });
+    OnCommand(Command::kCopy, [this] { OnCopy(); });
+    OnCommand(Command::kCopyAsImage, [this] { OnCopyAsImage(); });
+    OnCommand(Command::kFind, [this] { OnFind(); });
+    OnCommand(Command::kFindNext, [this] { OnFindNext(SearchDirection::Forward); });
+    OnCommand(Command::kFindPrevious, [this] { OnFindNext(SearchDirection::Backward); });
+    OnCommand(Command::kCaseSensitive, [this] { SetCaseSensitive(!caseSensitive); });
+    OnUpdate(Command::kCaseSensitive,
+             [this](Ui::CommandUpdate& update) { update.SetCheck(caseSensitive); });
 }
 
 std::size_t C_PDF_View::PageBitmapBytes() const {
@@ -283,6 +300,10 @@ bool C_PDF_View::EnsurePageDrawn() {
         scroll.scrollMax = ScrollMaxFor(pageCount);
         ClampScroll(scroll);
         rebuildPage = true;
+        // The pages' texts may have changed with the content.
+        search.reset();
+        searchHit.reset();
+        formWidgetsPage = 0;
     }
     const std::int32_t page = ShownPage();
     if (page == drawnPage && !rebuildPage && pageBitmap) {
@@ -412,6 +433,18 @@ void C_PDF_View::PaintCanvas(QPainter& painter) {
         }
         painter.drawRect(CanvasRectOf(band) & pageArea);
     }
+    // The form fields go over the page once it stands where it is drawn.
+    const auto overlayKey = std::make_tuple(drawnPage, zoom.factor, origin, rotation);
+    if (overlayBuiltFor != overlayKey && !overlayQueued) {
+        overlayQueued = true;
+        QTimer::singleShot(0, this, [this] { BuildFormOverlay(); });
+    }
+    // The marked characters of the last match.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kSearchHitFill);
+    for (const QRectF& box : SearchHitRects()) {
+        painter.drawRect(box & pageArea);
+    }
     // The page size in the bottom-left corner.
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSizeF(9.0);
@@ -425,6 +458,35 @@ void C_PDF_View::PaintCanvas(QPainter& painter) {
     painter.drawRect(box);
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, sizeLabel);
+}
+
+void C_PDF_View::BuildFormOverlay() {
+    overlayQueued = false;
+    C_Document* source = doc.SourceDocument();
+    if (source == nullptr || pageImage.isNull() || drawnPage < 1) {
+        return;
+    }
+    const auto key = std::make_tuple(drawnPage, zoom.factor, PageOrigin(), rotation);
+    if (overlayBuiltFor == key) {
+        return;
+    }
+    overlayBuiltFor = key;
+    formOverlay->Clear();
+    if (formWidgetsPage != drawnPage) {
+        formWidgetsPage = drawnPage;
+        try {
+            formWidgets = source->FormWidgets(drawnPage);
+        } catch (const std::exception&) {
+            // A page whose form cannot be read shows no fields.
+            formWidgets.clear();
+        }
+    }
+    const std::optional<S_DocumentPageSize> size = source->PageSize(drawnPage);
+    // The controls cannot turn with the view or the page.
+    if (rotation != 0 || !size || size->rotation != 0 || formWidgets.empty()) {
+        return;
+    }
+    formOverlay->Show(formWidgets, [this](const S_PageRect& rect) { return CanvasRectOf(rect); });
 }
 
 std::optional<S_PagePoint> C_PDF_View::PagePointAt(QPoint canvasPosition) const {
@@ -888,6 +950,12 @@ void C_PDF_View::keyPressEvent(QKeyEvent* event) {
         PrintDocumentWithDialog(*this);
     } else if (control && key == Qt::Key_S) {
         SetZoomMode(ZoomMode::ActualSize);
+    } else if (control && key == Qt::Key_C) {
+        OnCopy();
+    } else if (control && key == Qt::Key_F) {
+        OnFind();
+    } else if (key == Qt::Key_F3) {
+        OnFindNext(shift ? SearchDirection::Backward : SearchDirection::Forward);
     } else if (const std::optional<ViewKey> viewKey = KeyOf(key); viewKey && !control) {
         OnViewKey(*viewKey);
     } else {

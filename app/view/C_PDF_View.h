@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/view/TextSearch.h"
 #include "app/view/ViewScroll.h"
 #include "app/view/ViewZoom.h"
 #include "convert/model/PageGeometry.h"
@@ -12,15 +13,21 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 class QScrollBar;
 
 namespace Vantrel::QST {
 
 class C_PDF_Doc;
+class C_FormOverlay;
+class C_PDF_FindBar;
+struct S_DocumentFormWidget;
 struct S_DocumentLink;
 struct S_DocumentTarget;
 
@@ -135,6 +142,37 @@ class C_PDF_View final : public Ui::View {
     // Told when the user starts a drag (the panels switch to their "Selected Area" mode).
     static void SetSelectionStartedHook(std::function<void(C_PDF_View&)> hook);
 
+    // Clipboard. Copy puts the selection's text on the clipboard as the text export writes it
+    // (nothing without a selection); Copy As Image puts the pixels of the selection's last
+    // rectangle there, drawn at 300 dpi, and says so (or that nothing was copied). False when
+    // nothing was copied.
+    bool OnCopy();
+    bool OnCopyAsImage();
+
+    // Text search. Find shows the find bar under the page (Ctrl+F) with the text selected;
+    // Enter, F3 and its buttons search forwards, Shift with them backwards. A search goes on
+    // from the last match while its page is shown, and starts at the shown page otherwise (or
+    // when the text or the case setting changed); it goes round the document once, page by
+    // page, with a progress window (Esc stops it) once it has read more than nine pages.
+    void OnFind();
+    // Searches for the text; the page of the match (which is shown, its characters marked),
+    // or nullopt (nothing marked) when there is none or the search was stopped. No message.
+    std::optional<std::int32_t> FindInDocument(std::u16string_view text, SearchDirection direction);
+    // The find bar's search: as FindInDocument, "No matches found." told when it found none.
+    void OnFindNext(SearchDirection direction);
+    [[nodiscard]] bool CaseSensitive() const { return caseSensitive; }
+    void SetCaseSensitive(bool value);
+    [[nodiscard]] const std::optional<S_TextHit>& SearchHit() const { return searchHit; }
+    // The canvas rectangles of the marked match on the shown page.
+    [[nodiscard]] std::vector<QRectF> SearchHitRects() const;
+    [[nodiscard]] C_PDF_FindBar& FindBar() const { return *findBar; }
+
+    // The form fields of the shown page as controls over it (none while the view or the page
+    // is turned); rebuilt after the page, the zoom or the page's place in the window changed.
+    [[nodiscard]] const C_FormOverlay& FormOverlay() const { return *formOverlay; }
+    // Builds the overlay now when it is due (what the event after the next paint does).
+    void BuildFormOverlay();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -150,6 +188,7 @@ class C_PDF_View final : public Ui::View {
     void UpdateFit();
     void Fail(const std::string& reason);
     void ContinueSelectionAcrossPages();
+    C_TextSearch& Search();
     [[nodiscard]] S_PagePoint ClampedPagePoint(QPoint canvasPosition) const;
     [[nodiscard]] QSizeF DisplayedPageSize() const;
     [[nodiscard]] QPoint PageOrigin() const;
@@ -181,6 +220,20 @@ class C_PDF_View final : public Ui::View {
     std::int32_t bandPage = 0;
     S_PagePoint bandStart;
     S_PagePoint bandCurrent;
+    // The search: the page texts read so far, the last match and what it was made with.
+    C_PDF_FindBar* findBar;
+    std::unique_ptr<C_TextSearch> search;
+    std::optional<S_TextHit> searchHit;
+    std::u16string searchText;
+    bool searchCase = false;
+    bool caseSensitive = false;
+    // The form overlay, where it was built for (page, zoom, origin, rotation), and the page
+    // whose widgets are kept.
+    std::unique_ptr<C_FormOverlay> formOverlay;
+    std::optional<std::tuple<std::int32_t, double, QPoint, std::int32_t>> overlayBuiltFor;
+    bool overlayQueued = false;
+    std::int32_t formWidgetsPage = 0;
+    std::vector<S_DocumentFormWidget> formWidgets;
 };
 
 } // namespace Vantrel::QST

@@ -1,8 +1,16 @@
 #include "app/view/OutlineActions.h"
 
+#include "app/shell/C_QST_Frame.h"
+#include "app/shell/ShellCommands.h"
+#include "app/shell/SideBarSet.h"
+#include "app/view/CBookmarksViewDlgBar.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
 #include "app/view/testing/ViewerFixture.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
 
 #include <fstream>
 
@@ -165,6 +173,66 @@ TEST_F(OutlineActionTest, AClickOnALinkFollowsIt) {
     // The viewer's own handling jumps.
     ExecuteLinkAction(*view, followed[0], {});
     EXPECT_EQ(view->ShownPage(), 3);
+}
+
+} // namespace
+} // namespace Vantrel::QST
+
+namespace Vantrel::QST {
+namespace {
+
+std::vector<std::string> ChildTitles(const QTreeWidgetItem& item) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < item.childCount(); ++i) {
+        titles.push_back(item.child(i)->text(0).toStdString());
+    }
+    return titles;
+}
+
+// The bookmarks panel shows the active document's outline under its file; choosing an entry
+// jumps there; a document without outline, and a picture document, show the root only.
+TEST_F(OutlineActionTest, TheBookmarksPanelFollowsTheActiveDocument) {
+    const std::filesystem::path outlined = folder / "outlined.pdf";
+    Testing::WriteNumberedPdf(
+        outlined, 5, {{"to page 3", "/Dest [PAGE3 /Fit]"}, {"to page 5", "/Dest [PAGE5 /Fit]"}});
+    const std::filesystem::path plain = folder / "plain.pdf";
+    Testing::WriteNumberedPdf(plain, 2);
+    C_PDF_View* first = Open(outlined);
+    ASSERT_NE(first, nullptr);
+    application->Frame()->SendCommand(Command::kShowBookmarks);
+    EXPECT_EQ(application->Frame()->SideBars().CurrentIndex(), kBookmarksPanel);
+    auto* panel = dynamic_cast<CBookmarksViewDlgBar*>(
+        application->Frame()->SideBars().MadePanel(kBookmarksPanel));
+    ASSERT_NE(panel, nullptr);
+    QTreeWidget& tree = panel->Tree();
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem& root = *tree.topLevelItem(0);
+    EXPECT_EQ(root.text(0).toStdString(), outlined.string());
+    EXPECT_TRUE(root.isExpanded());
+    EXPECT_EQ(ChildTitles(root), (std::vector<std::string>{"to page 3", "to page 5"}));
+    tree.setCurrentItem(root.child(1));
+    EXPECT_EQ(first->ShownPage(), 5);
+    tree.setCurrentItem(root.child(0));
+    EXPECT_EQ(first->ShownPage(), 3);
+    tree.setCurrentItem(&root); // the root does nothing
+    EXPECT_EQ(first->ShownPage(), 3);
+
+    ASSERT_NE(Open(plain), nullptr);
+    Settle();
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    EXPECT_EQ(tree.topLevelItem(0)->text(0).toStdString(), plain.string());
+    EXPECT_EQ(tree.topLevelItem(0)->childCount(), 0);
+
+    const std::filesystem::path frames = folder / "frames.tif";
+    if (Testing::WriteMultiFrameTiff(frames, 2)) {
+        ASSERT_NE(Open(frames), nullptr);
+        Settle();
+        EXPECT_EQ(tree.topLevelItem(0)->text(0).toStdString(), frames.string());
+        EXPECT_EQ(tree.topLevelItem(0)->childCount(), 0);
+    }
+    Tabs().setActiveSubWindow(Tabs().subWindowList().front());
+    Settle();
+    EXPECT_EQ(ChildTitles(*tree.topLevelItem(0)).size(), 2u);
 }
 
 } // namespace

@@ -11,20 +11,7 @@
 namespace Vantrel::QST {
 namespace {
 
-// The view's page bitmap as RGBA rows.
-Testing::RgbaImage RgbaOf(const QImage& image) {
-    const QImage converted = image.convertToFormat(QImage::Format_RGBA8888);
-    Testing::RgbaImage out;
-    out.width = converted.width();
-    out.height = converted.height();
-    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
-    for (int y = 0; y < out.height; ++y) {
-        const uchar* row = converted.constScanLine(y);
-        std::copy(row, row + out.width * 4,
-                  out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 4);
-    }
-    return out;
-}
+using Testing::RgbaOf;
 
 class ViewRenderTest : public Testing::ViewerTest {};
 

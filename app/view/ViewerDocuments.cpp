@@ -4,6 +4,7 @@
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/ShellCommands.h"
+#include "app/view/CBookmarksViewDlgBar.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
 #include "app/view/OpenDocumentList.h"
@@ -222,6 +223,7 @@ void InstallViewerDocuments(C_QST_Application& application) {
     frame->setAcceptDrops(true);
     frame->installEventFilter(new FileDropFilter(frame));
     ConnectFooter(*frame);
+    InstallBookmarksPanel(*frame);
     OpenDocumentList::Instance().UpdateOpenDocumentControls();
 }
 

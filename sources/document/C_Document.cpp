@@ -6,6 +6,7 @@
 #include "pdf/reader/IPasswordPrompt.h"
 #include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "pdf/render/draw/RenderPdfPage.h"
+#include "sources/document/DocumentForms.h"
 #include "sources/document/DocumentNavigation.h"
 #include "sources/document/DocumentWords.h"
 #include "sources/document/OpenConversionSource.h"
@@ -179,6 +180,15 @@ std::vector<S_DocumentLink> C_Document::Links(std::int32_t pageNumber) {
     }
     impl->NeedWholeTree();
     return ReadDocumentLinks(impl->pdf->Document(), pageNumber);
+}
+
+std::vector<S_DocumentFormWidget> C_Document::FormWidgets(std::int32_t pageNumber) {
+    impl->NeedPage(pageNumber);
+    if (impl->pdf == nullptr) {
+        return {};
+    }
+    impl->NeedWholeTree();
+    return ReadDocumentFormWidgets(impl->pdf->Document(), pageNumber);
 }
 
 IConversionSource& C_Document::Source() {

@@ -70,6 +70,36 @@ struct S_DocumentLink {
     std::string uri;
 };
 
+// What a form widget shows, by its field's kind.
+enum class DocumentFieldKind {
+    PushButton,
+    RadioButton,
+    CheckBox,
+    MultiLineText,
+    Text,
+    ReadOnlyText,
+    EditableCombo,
+    Combo,
+    ListBox,
+};
+
+// One shown widget of a page's interactive form: its rectangle in display points, its
+// field's kind and its value (UTF-8, bounded; line ends of a multi-line value kept as "\n"),
+// the caption of a push button, the display texts of a choice's options with the index of
+// the one the value names (-1 for none), whether a check box or radio button is on, the
+// alignment (0 left, 1 centre, 2 right) and whether the widget has a border.
+struct S_DocumentFormWidget {
+    DocumentFieldKind kind = DocumentFieldKind::Text;
+    S_PageRect rect;
+    std::string value;
+    std::string caption;
+    std::vector<std::string> options;
+    std::int32_t selected = -1;
+    bool checked = false;
+    std::int32_t quadding = 0;
+    bool border = false;
+};
+
 // How a document is opened.
 struct S_DocumentOpenOptions {
     // Asked for a password when the file needs one, again after each wrong answer; nullopt
@@ -131,6 +161,10 @@ class C_Document {
     // The page's links in page order (PDF Link annotations; XPS elements with a NavigateUri,
     // each with the box of what it drew); empty for images.
     [[nodiscard]] std::vector<S_DocumentLink> Links(std::int32_t pageNumber);
+
+    // The shown form widgets of the page (PDF AcroForm fields), in page order; empty for other
+    // documents and pages without any.
+    [[nodiscard]] std::vector<S_DocumentFormWidget> FormWidgets(std::int32_t pageNumber);
 
     // The conversion source under the document, for the writers (page contents drawn for
     // conversion, pages drawn at a resolution).

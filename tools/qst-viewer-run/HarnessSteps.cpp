@@ -1,6 +1,9 @@
 #include "tools/qst-viewer-run/HarnessSteps.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <utility>
 
 namespace Vantrel::ViewerRun {
 
@@ -21,13 +24,19 @@ S_HarnessParse ParseHarnessArguments(const std::vector<std::string_view>& args) 
     S_HarnessParse parse;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view verb = args[i];
-        if (verb == "--timings") {
-            parse.steps.push_back({S_HarnessStep::Kind::Timings, 0, {}});
+        const std::pair<std::string_view, S_HarnessStep::Kind> flags[] = {
+            {"--timings", S_HarnessStep::Kind::Timings},
+            {"--select-all", S_HarnessStep::Kind::SelectAll},
+            {"--copy", S_HarnessStep::Kind::Copy}};
+        const auto flag = std::find_if(std::begin(flags), std::end(flags),
+                                       [verb](const auto& entry) { return entry.first == verb; });
+        if (flag != std::end(flags)) {
+            parse.steps.push_back({flag->second, 0, {}});
             continue;
         }
         const bool takesValue = verb == "--command" || verb == "--answer" || verb == "--grab" ||
                                 verb == "--open" || verb == "--key" || verb == "--page" ||
-                                verb == "--zoom" || verb == "--grab-progress";
+                                verb == "--zoom" || verb == "--grab-progress" || verb == "--find";
         if (!takesValue) {
             parse.error = std::string("unknown argument: ").append(verb);
             return parse;
@@ -57,6 +66,12 @@ S_HarnessParse ParseHarnessArguments(const std::vector<std::string_view>& args) 
             parse.steps.push_back({S_HarnessStep::Kind::Key, 0, std::string(value)});
         } else if (verb == "--zoom") {
             parse.steps.push_back({S_HarnessStep::Kind::Zoom, 0, std::string(value)});
+        } else if (verb == "--find") {
+            if (value.empty()) {
+                parse.error = "--find needs a text";
+                return parse;
+            }
+            parse.steps.push_back({S_HarnessStep::Kind::Find, 0, std::string(value)});
         } else if (verb == "--grab-progress") {
             parse.steps.push_back({S_HarnessStep::Kind::GrabProgress, 0, std::string(value)});
         } else if (verb == "--answer") {

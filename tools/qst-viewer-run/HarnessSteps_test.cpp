@@ -27,6 +27,15 @@ TEST(HarnessStepsTest, VerbsInOrderAndMistakes) {
     EXPECT_EQ(view.steps[2].commandId, 7u);
     EXPECT_EQ(view.steps[3].kind, S_HarnessStep::Kind::Zoom);
 
+    const S_HarnessParse copyFind =
+        ParseHarnessArguments({"--select-all", "--copy", "--find", "two words"});
+    ASSERT_TRUE(copyFind.error.empty());
+    ASSERT_EQ(copyFind.steps.size(), 3u);
+    EXPECT_EQ(copyFind.steps[0].kind, S_HarnessStep::Kind::SelectAll);
+    EXPECT_EQ(copyFind.steps[1].kind, S_HarnessStep::Kind::Copy);
+    EXPECT_EQ(copyFind.steps[2].kind, S_HarnessStep::Kind::Find);
+    EXPECT_EQ(copyFind.steps[2].text, "two words");
+
     struct Bad {
         std::vector<std::string_view> args;
         const char* error;
@@ -37,6 +46,8 @@ TEST(HarnessStepsTest, VerbsInOrderAndMistakes) {
                         {{"--command", "-1"}, "not a command id: -1"},
                         {{"--page", "0"}, "not a page number: 0"},
                         {{"--open"}, "--open needs a value"},
+                        {{"--find"}, "--find needs a value"},
+                        {{"--find", ""}, "--find needs a text"},
                         {{"--scale", "2"}, "unknown argument: --scale"}};
     for (const Bad& bad : kBad) {
         SCOPED_TRACE(bad.error);

@@ -19,8 +19,14 @@
 //   --zoom PERCENT     the zoom text for the active view ("200", "75%", "fitpage")
 //   --grab-progress OUT.png  saves the progress dialog of the next conversion as it shows its
 //                      first finished page (the run in the middle)
+//   --select-all       the Select All Pages command of the active view
+//   --copy             Copy on the active view, then prints the clipboard's text between a line
+//                      "clipboard-begin" and a line "clipboard-end"
+//   --find TEXT        Find from the shown page; prints "find: page N" for the page of the
+//                      match, or "find: none"; under --timings also "find-ms N"
 // Exit code 0 when every step worked, 1 when one failed (told on standard error), 2 for
 // arguments it does not understand.
+#include "app/batch/C_BatchConversionCommand.h"
 #include "app/convert/ConversionCommands.h"
 #include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
@@ -32,6 +38,7 @@
 #include "tools/qst-viewer-run/HarnessSteps.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -143,6 +150,15 @@ class Harness {
                 view.GoToPage(static_cast<std::int32_t>(step.commandId));
             });
             break;
+        case S_HarnessStep::Kind::SelectAll:
+            Turn([](QST::C_PDF_View& view) { view.OnSelectAllPages(); });
+            break;
+        case S_HarnessStep::Kind::Copy:
+            Copy();
+            break;
+        case S_HarnessStep::Kind::Find:
+            Find(step.text);
+            break;
         case S_HarnessStep::Kind::Zoom:
             Turn([&step](QST::C_PDF_View& view) {
                 view.SetZoomFromText(QString::fromStdString(step.text).toStdU16String());
@@ -213,6 +229,45 @@ class Harness {
             std::snprintf(text, sizeof text, "%.1f", ms);
             std::cout << "page-ms " << text << std::endl;
         }
+    }
+
+    void Copy() {
+        QST::C_PDF_View* view = QST::ActivePdfView();
+        if (view == nullptr) {
+            std::cerr << "qst-viewer-run: no document is open\n";
+            failed = true;
+            return;
+        }
+        view->OnCopy();
+        const QString text = QGuiApplication::clipboard()->text();
+        std::string lines = text.toStdString();
+        if (!lines.empty() && lines.back() != '\n') {
+            lines += '\n';
+        }
+        std::cout << "clipboard-begin\n" << lines << "clipboard-end" << std::endl;
+    }
+
+    void Find(const std::string& text) {
+        QST::C_PDF_View* view = QST::ActivePdfView();
+        if (view == nullptr) {
+            std::cerr << "qst-viewer-run: no document is open\n";
+            failed = true;
+            return;
+        }
+        const Clock::time_point started = Clock::now();
+        const std::optional<std::int32_t> page = view->FindInDocument(
+            QString::fromStdString(text).toStdU16String(), QST::SearchDirection::Forward);
+        const long long ms = MsSince(started);
+        if (page) {
+            std::cout << "find: page " << *page << '\n';
+        } else {
+            std::cout << "find: none\n";
+        }
+        if (timings) {
+            std::cout << "find-ms " << ms << '\n';
+        }
+        std::cout.flush();
+        PaintNow(*view);
     }
 
     // Key names as Qt writes them, with the short forms people type.
@@ -289,7 +344,12 @@ class Harness {
             failed = true;
             return;
         }
-        QCoreApplication::processEvents();
+        // What the last steps changed (controls made after a paint, say) reaches the screen.
+        QElapsedTimer settling;
+        settling.start();
+        while (settling.elapsed() < 150) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
         GrabWidget(*target, path);
     }
 
@@ -350,7 +410,7 @@ int main(int argc, char** argv) {
         std::cerr << "qst-viewer-run: " << parse.error << "\n"
                   << "usage: qst-viewer-run [--command ID] [--answer BUTTON|PATH] "
                      "[--grab OUT.png] [--timings] [--open FILE] [--key KEYS] [--page N] "
-                     "[--zoom PERCENT] ...\n";
+                     "[--zoom PERCENT] [--select-all] [--copy] [--find TEXT] ...\n";
         return 2;
     }
     QApplication qtApplication(argc, argv);
@@ -366,6 +426,7 @@ int main(int argc, char** argv) {
     }
     QST::InstallViewerDocuments(application);
     QST::InstallConversionCommands(application);
+    QST::InstallBatchConversion(application);
     QST::InstallEditCommands(application);
     harness.Start();
     QApplication::exec();

@@ -2,6 +2,7 @@
 // the frame's bars and document area at known points, the start panel's title through OCR.
 #include "common/CWinRegKey.h"
 #include "platform/registry/Registry.h"
+#include "tests/fixtures/FormPdf.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -146,6 +147,68 @@ TEST(ViewerScreenshotTest, TwoDocumentsInTabsWithThePageDrawn) {
     EXPECT_NE(tabs.find("second"), std::string::npos) << tabs;
     const std::string page = Ocr(image.copy(0, tabsTop + 25, 975, 300), dir);
     EXPECT_NE(page.find("Second document shown"), std::string::npos) << page;
+}
+
+// A form's fields over its page on a real X server: each control at its widget's rectangle
+// with the field's value (text boxes, the read-only total with two decimals, the combo box's
+// choice, the push button's caption), the ticked check box and the chosen radio button.
+TEST(ViewerScreenshotTest, AFormsFieldsAreShownOverThePage) {
+    if (!PeerAvailable("xvfb-run")) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    TempDir dir;
+    const XvfbViewer viewer(dir);
+    WriteFormControlsPdf(dir / "form.pdf");
+    const std::string shot = (dir / "form.png").string();
+    const ProgramRun run =
+        XvfbViewer::Run({"--open", (dir / "form.pdf").string(), "--zoom", "100", "--grab", shot});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(shot)));
+    ASSERT_EQ(image.size(), QSize(1280, 800));
+    // The page's top-left corner: the first white pixel of the row through the page.
+    int left = 0;
+    while (left < 900 && !Near(image.pixelColor(left, 400), QColor(255, 255, 255), 3)) {
+        ++left;
+    }
+    int top = 400;
+    while (top > 0 && Near(image.pixelColor(left + 5, top - 1), QColor(255, 255, 255), 3)) {
+        --top;
+    }
+    ASSERT_LT(left, 900) << "no page in the window";
+    // Points to screen pixels at 100 % (96 dpi), from the page's top edge.
+    const auto at = [&](double x, double yFromTop) {
+        return QPoint(left + static_cast<int>(x * 96 / 72),
+                      top + static_cast<int>(yFromTop * 96 / 72));
+    };
+    const auto dark = [&](QPoint point) { return image.pixelColor(point).lightness() < 128; };
+    // The ticked box has its mark in the middle, the other none; the chosen radio its dot.
+    EXPECT_TRUE(dark(at(157, 255)));
+    EXPECT_FALSE(dark(at(257, 255)));
+    EXPECT_TRUE(dark(at(207, 295)) || dark(at(207, 294)));
+    EXPECT_FALSE(dark(at(157, 295)));
+    // The list's chosen second row is marked, the first and third are not.
+    const QColor mark(0xC8, 0xDC, 0xFF);
+    const QPoint listRow = at(250, 372) + QPoint(0, 21);
+    EXPECT_TRUE(Near(image.pixelColor(listRow), mark, 8));
+    EXPECT_FALSE(Near(image.pixelColor(listRow - QPoint(0, 13)), mark, 8));
+    EXPECT_FALSE(Near(image.pixelColor(listRow + QPoint(0, 14)), mark, 8));
+    if (!PeerAvailable("tesseract")) {
+        GTEST_SKIP() << "tesseract reads the fields";
+    }
+    const struct {
+        double left, top, right, bottom;
+        const char* text;
+    } fields[] = {{150, 72, 350, 92, "Ada Lovelace"},
+                  {150, 112, 350, 182, "Second line"},
+                  {150, 202, 250, 222, "3.50"},
+                  {150, 332, 300, 352, "Porto"},
+                  {150, 457, 250, 482, "Submit"}};
+    for (const auto& field : fields) {
+        const QRect box(at(field.left, field.top), at(field.right, field.bottom));
+        const std::string read = Ocr(image.copy(box).scaled(box.size() * 3), dir);
+        EXPECT_NE(read.find(field.text), std::string::npos) << field.text << ": " << read;
+    }
 }
 
 } // namespace

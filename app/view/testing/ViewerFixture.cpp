@@ -8,6 +8,7 @@
 #include "tests/fixtures/ScanImages.h"
 
 #include <QEventLoop>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -15,6 +16,20 @@
 #include <fstream>
 
 namespace Vantrel::Testing {
+
+RgbaImage RgbaOf(const QImage& image) {
+    const QImage converted = image.convertToFormat(QImage::Format_RGBA8888);
+    RgbaImage out;
+    out.width = converted.width();
+    out.height = converted.height();
+    out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        const uchar* row = converted.constScanLine(y);
+        std::copy(row, row + out.width * 4,
+                  out.rgba.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 4);
+    }
+    return out;
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/testing/ShellTestProfile.h"
 #include "platform/ui/ModalResponder.h"
+#include "tests/fixtures/ImageCompare.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QMdiArea;
 
 namespace Vantrel::QST {
@@ -36,6 +38,9 @@ void WriteNumberedPdf(const std::filesystem::path& file,
 // A TIFF of `frames` fax frames (Ghostscript's tiffg4), frame n printing "Frame n"; false when
 // Ghostscript is missing or fails.
 [[nodiscard]] bool WriteMultiFrameTiff(const std::filesystem::path& file, int frames);
+
+// A Qt image as RGBA rows, for the image comparisons.
+[[nodiscard]] RgbaImage RgbaOf(const QImage& image);
 
 // The started viewer for a GUI test: a private profile, the offscreen platform, the
 // application with its document windows installed, and the modal responder that answers its

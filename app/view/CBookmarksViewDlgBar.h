@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/shell/C_SidePanel.h"
+#include "sources/document/C_Document.h"
+
+#include <vector>
+
+class QDockWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Vantrel::QST {
+
+class C_PDF_Doc;
+class C_QST_Frame;
+
+// The bookmarks side panel: the active document's outline as a tree under the document's file
+// path; selecting a bookmark carries out its action in the active view. The panel keeps the
+// outline entries of the document it was last filled with, the tree items holding their
+// indexes (the root holds none). One thread.
+class CBookmarksViewDlgBar : public C_SidePanel {
+  public:
+    static constexpr int kTreeId = 1964;
+
+    explicit CBookmarksViewDlgBar(QWidget* parent);
+
+    // Nothing for a null document or one without its source. Otherwise the tree is made
+    // again: the root item with the document's current file, then (a picture document has
+    // none) the outline below it in outline order, and the root expanded.
+    void FillTree(C_PDF_Doc* document);
+
+    [[nodiscard]] QTreeWidget& Tree() const { return *tree; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void SetUpControls() override;
+    void PlaceTree();
+    void OnSelectionChanged();
+
+    QTreeWidget* tree = nullptr;
+    std::vector<S_DocumentOutlineEntry> entries;
+};
+
+// Puts the bookmarks panel into the frame's panel set (made when first shown), refills it
+// when another document window becomes active, and handles "Show Bookmarks".
+void InstallBookmarksPanel(C_QST_Frame& frame);
+
+} // namespace Vantrel::QST
