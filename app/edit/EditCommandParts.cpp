@@ -17,6 +17,11 @@ C_PDF_View* EditableView() {
     return view;
 }
 
+C_PDF_View* PageEditableView() {
+    C_PDF_View* view = EditableView();
+    return view != nullptr && view->Doc().Snapshots()->EditsAllowed() ? view : nullptr;
+}
+
 int PageCountOf(const C_PDF_View& view) {
     return view.Doc().Snapshots() != nullptr ? view.PageCount() : 0;
 }

@@ -10,6 +10,9 @@ class C_PDF_View;
 
 // The active view when its document is a PDF open in the editing library, else null.
 [[nodiscard]] C_PDF_View* EditableView();
+// The same, and only when the file lets its pages be changed (a protected PDF opened without
+// its owner password or the right to modify has its page edits disabled).
+[[nodiscard]] C_PDF_View* PageEditableView();
 
 // The document's page count for a dialog (0 without snapshots).
 [[nodiscard]] int PageCountOf(const C_PDF_View& view);

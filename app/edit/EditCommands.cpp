@@ -31,7 +31,7 @@ namespace Vantrel::QST {
 namespace {
 
 void InsertPages() {
-    C_PDF_View* view = EditableView();
+    C_PDF_View* view = PageEditableView();
     if (view == nullptr) {
         return;
     }
@@ -56,7 +56,7 @@ void InsertPages() {
 }
 
 void DeletePages() {
-    C_PDF_View* view = EditableView();
+    C_PDF_View* view = PageEditableView();
     if (view == nullptr) {
         return;
     }
@@ -70,7 +70,7 @@ void DeletePages() {
 }
 
 void RotatePages() {
-    C_PDF_View* view = EditableView();
+    C_PDF_View* view = PageEditableView();
     if (view == nullptr) {
         return;
     }
@@ -86,7 +86,7 @@ void RotatePages() {
 }
 
 void CropPages() {
-    C_PDF_View* view = EditableView();
+    C_PDF_View* view = PageEditableView();
     if (view == nullptr) {
         return;
     }
@@ -117,7 +117,7 @@ void CropPages() {
 }
 
 void ResizePages() {
-    C_PDF_View* view = EditableView();
+    C_PDF_View* view = PageEditableView();
     if (view == nullptr) {
         return;
     }
@@ -134,7 +134,7 @@ void ResizePages() {
 }
 
 void OverlapPages() {
-    C_PDF_View* view = EditableView();
+    C_PDF_View* view = PageEditableView();
     if (view == nullptr) {
         return;
     }
@@ -168,9 +168,10 @@ void SaveAs() {
     C_PDF_Doc& doc = view->Doc();
     const QString suggested =
         doc.Path().empty() ? QStringLiteral("*.pdf") : QString::fromStdString(doc.Path().string());
-    std::optional<std::filesystem::path> target =
-        Ui::GetSaveFilePath(MainFrame(), QStringLiteral("Save As"),
-                            QStringLiteral("Adobe PDF Files (*.pdf);;All Files (*)"), suggested);
+    // The dialog adds ".pdf" to a bare name before it asks about replacing a file.
+    std::optional<std::filesystem::path> target = Ui::GetSaveFilePath(
+        MainFrame(), QStringLiteral("Save As"),
+        QStringLiteral("Adobe PDF Files (*.pdf);;All Files (*)"), suggested, QStringLiteral("pdf"));
     if (!target) {
         return;
     }
@@ -226,13 +227,15 @@ void InstallEditCommands(C_QST_Application& application) {
         EnableWhen(update,
                    [](const C_PDF_Doc& doc) { return doc.IsModified() || doc.Path().empty(); });
     });
+    frame->OnUpdate(Command::kSavePdfAs, [](Ui::CommandUpdate& update) {
+        EnableWhen(update, [](const C_PDF_Doc&) { return true; });
+    });
     for (const std::uint32_t id :
-         {Command::kSavePdfAs, Command::kInsertPages, Command::kDeletePages, Command::kRotatePages,
-          Command::kCropPages, Command::kResizePages, Command::kOverlapPages, Command::kExtractPdf,
+         {Command::kInsertPages, Command::kDeletePages, Command::kRotatePages, Command::kCropPages,
+          Command::kResizePages, Command::kOverlapPages, Command::kExtractPdf,
           Command::kMergePdf}) {
-        frame->OnUpdate(id, [](Ui::CommandUpdate& update) {
-            EnableWhen(update, [](const C_PDF_Doc&) { return true; });
-        });
+        frame->OnUpdate(
+            id, [](Ui::CommandUpdate& update) { update.Enable(PageEditableView() != nullptr); });
     }
     const std::pair<QKeySequence, std::uint32_t> keys[] = {
         {QKeySequence(Qt::CTRL | Qt::Key_Z), Command::kUndoEdit},

@@ -45,10 +45,9 @@ class EditCommandsTest : public Vantrel::Testing::ViewerTest {
     [[nodiscard]] bool Enabled(std::uint32_t id) const {
         return application->Frame()->Router().Query(id).Enabled();
     }
+    // The footer's "  / n" beside the page box.
     [[nodiscard]] QString FooterCount() const {
-        return application->Frame()->Footer().findChild<QLabel*>() != nullptr
-                   ? application->Frame()->Footer().findChild<QLabel*>()->text()
-                   : QString();
+        return application->Frame()->Footer().CountLabel().text();
     }
     // Answers each message box that opens (a dialog titled otherwise than `except`) with the
     // button, until the test ends.

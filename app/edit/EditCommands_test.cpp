@@ -35,6 +35,7 @@ TEST_F(EditCommandsTest, EditsFromTheirDialogsAreShownAndUndone) {
         dialog.accept();
     });
     EXPECT_EQ(view->PageCount(), 2);
+    EXPECT_EQ(FooterCount(), QStringLiteral("  / 2"));
     EXPECT_TRUE(Enabled(Command::kUndoEdit));
     EXPECT_TRUE(Enabled(Command::kSavePdf));
 
@@ -86,8 +87,68 @@ TEST_F(EditCommandsTest, EditsFromTheirDialogsAreShownAndUndone) {
     }
     EXPECT_EQ(undone, 4);
     EXPECT_EQ(view->PageCount(), 4);
+    EXPECT_EQ(FooterCount(), QStringLiteral("  / 4"));
     Run(Command::kRedoEdit);
     EXPECT_EQ(view->PageCount(), 2);
+    EXPECT_EQ(FooterCount(), QStringLiteral("  / 2"));
+
+    // Save writes the shown state back over the file it was opened from, through a file
+    // beside it: nothing else is left in the folder, and Undo still works after it.
+    const auto entries = [&] {
+        return std::distance(std::filesystem::directory_iterator(folder.Path()),
+                             std::filesystem::directory_iterator());
+    };
+    const auto before = entries();
+    Run(Command::kSavePdf);
+    EXPECT_FALSE(Enabled(Command::kSavePdf));
+    EXPECT_TRUE(Testing::PdfEdit::QpdfCheckPasses(file));
+    EXPECT_EQ(Testing::PdfEdit::ArraySize(
+                  Testing::PdfEdit::Get(Testing::PdfEdit::QpdfJson(file), "pages")),
+              2u);
+    EXPECT_NE(Testing::PdfEdit::PdfText(file, 2, 2).find("Page 4"), std::string::npos);
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(view->Doc().Title(), QStringLiteral("four.pdf"));
+    Run(Command::kUndoEdit);
+    EXPECT_EQ(view->PageCount(), 4);
+    EXPECT_TRUE(Enabled(Command::kSavePdf));
+}
+
+// A protected PDF opened without its owner password and without the right to modify: its
+// pages cannot be edited (the commands are disabled and refuse when sent); Save As stays. The
+// same file with the right granted edits as any other.
+TEST_F(EditCommandsTest, AProtectedPdfWithoutTheRightToModifyIsNotEdited) {
+    const std::filesystem::path plain = folder / "plain.pdf";
+    Testing::WriteNumberedPdf(plain, 3);
+    const std::uint32_t edits[] = {
+        Command::kInsertPages, Command::kDeletePages,  Command::kRotatePages, Command::kCropPages,
+        Command::kResizePages, Command::kOverlapPages, Command::kExtractPdf,  Command::kMergePdf};
+    struct Protection {
+        const char* name;
+        const char* modify;
+        bool editable;
+    } protections[] = {{"locked.pdf", "--modify=none", false}, {"open.pdf", "--modify=all", true}};
+    for (const Protection& protection : protections) {
+        const std::filesystem::path file = folder / protection.name;
+        const Testing::ProgramRun made = Testing::RunProgram(
+            {"qpdf", "--allow-weak-crypto", "--encrypt", "", "owner", "128", "--use-aes=n",
+             protection.modify, "--", plain.string(), file.string()});
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        C_PDF_View* view = Open(file);
+        ASSERT_NE(view, nullptr);
+        for (const std::uint32_t id : edits) {
+            EXPECT_EQ(Enabled(id), protection.editable) << protection.name << " " << id;
+        }
+        EXPECT_TRUE(Enabled(Command::kSavePdfAs)) << protection.name;
+        if (!protection.editable) {
+            // Sent anyway (as a key would): nothing opens and nothing changes.
+            Run(Command::kDeletePages);
+            EXPECT_EQ(responder.OpenDialog(), nullptr);
+            EXPECT_FALSE(Enabled(Command::kUndoEdit));
+            continue;
+        }
+        Run(Command::kRotatePages, [](QDialog& dialog) { dialog.accept(); });
+        EXPECT_TRUE(Enabled(Command::kUndoEdit));
+    }
 }
 
 TEST_F(EditCommandsTest, ResizeOverlapAndCropUnitsFromTheirDialogs) {

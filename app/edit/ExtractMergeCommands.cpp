@@ -139,7 +139,7 @@ bool SplitToFiles(C_PDF_Doc& doc, const S_ExtractChoice& choice) {
 }
 
 void ExtractPdf() {
-    C_PDF_View* view = EditableView();
+    C_PDF_View* view = PageEditableView();
     if (view == nullptr) {
         return;
     }
@@ -191,7 +191,7 @@ bool ConfirmReplace(const std::filesystem::path& target) {
 }
 
 void MergePdf() {
-    C_PDF_View* view = EditableView();
+    C_PDF_View* view = PageEditableView();
     if (view == nullptr) {
         return;
     }

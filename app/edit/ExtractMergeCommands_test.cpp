@@ -12,6 +12,7 @@
 #include "app/view/ViewerDocuments.h"
 #include "common/TempFolder.h"
 #include "platform/pdfedit/testing/PdfEditTesting.h"
+#include "platform/ui/testing/QtTestApplication.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -203,6 +204,7 @@ TEST_F(EditCommandsTest, AMergeTakesTheUnsavedEditsAndOpensAsADocument) {
 }
 
 TEST(CDlgMergeTest, TheListsButtonsAndTheTargetName) {
+    Testing::EnsureQtApplication();
     CDlgMerge dialog(nullptr, {QStringLiteral("/a/one.pdf"), QStringLiteral("Untitled")});
     const QStringList names{QStringLiteral("Untitled"), QStringLiteral("/a/one.pdf")};
     struct TargetCase {

@@ -278,7 +278,13 @@ TEST_F(PageEditsTest, CropMarginsFollowThePagesRotation) {
     // (10, 20, 490, 680) from the top-left corner on the plain page, (20, 292, 680, 490) on the
     // turned one.
     EXPECT_EQ(CropBoxOf(doc.CurrentFile(), 1), (std::vector<double>{10, 92, 500, 772}));
-    EXPECT_EQ(CropBoxOf(doc.CurrentFile(), 2), (std::vector<double>{20, 10, 700, 500}));
+    const std::vector<double> turned = CropBoxOf(doc.CurrentFile(), 2);
+    EXPECT_EQ(turned, (std::vector<double>{20, 10, 700, 500}));
+    // As the crop box call takes it (left, top from the page's top, width, height).
+    ASSERT_EQ(turned.size(), 4u);
+    EXPECT_EQ((std::array<double, 4>{turned[0], 792 - turned[3], turned[2] - turned[0],
+                                     turned[3] - turned[1]}),
+              (std::array<double, 4>{20, 292, 680, 490}));
     EXPECT_EQ(CropBoxOf(doc.CurrentFile(), 3), (std::vector<double>{0, 0, 792, 792}));
     EXPECT_TRUE(T::QpdfCheckPasses(doc.CurrentFile()));
     // Relative to the crop box just set: 10 more from the left and top of page 1.

@@ -75,6 +75,10 @@ bool C_DocumentSnapshots::Load(const std::filesystem::path& file, const std::str
         return false;
     }
     library.AfterLoad();
+    // Asked of the file as opened: the snapshots are written without its encryption.
+    constexpr int kModifyQuery = 4;
+    constexpr int kYes = 3;
+    const bool mayModify = library.SecurityQuery(kModifyQuery) == kYes;
     if (!SaveFirstSlot(file)) {
         Fail("Failed to save temp file");
         library.RemoveDocument(loadedId);
@@ -84,6 +88,7 @@ bool C_DocumentSnapshots::Load(const std::filesystem::path& file, const std::str
     libraryHandle = loadedId;
     currentSlot = oldestSlot = newestSlot = 0;
     loaded = true;
+    editsAllowed = mayModify;
     return true;
 }
 

@@ -43,6 +43,9 @@ class C_DocumentSnapshots {
     [[nodiscard]] bool Revert() { return loaded && MoveTo(currentSlot).has_value(); }
     [[nodiscard]] bool CanUndo() const { return loaded && currentSlot != oldestSlot; }
     [[nodiscard]] bool CanRedo() const { return loaded && currentSlot != newestSlot; }
+    // Whether the file as opened lets its pages be changed: not encrypted, opened with its
+    // owner password, or encrypted with the right to modify granted.
+    [[nodiscard]] bool EditsAllowed() const { return loaded && editsAllowed; }
     // Writes the current document to the target through a file beside it that is renamed over
     // it once complete; false with LastError() (the target untouched).
     [[nodiscard]] bool SaveAs(const std::filesystem::path& target);
@@ -75,6 +78,7 @@ class C_DocumentSnapshots {
     std::int32_t oldestSlot = 0;
     std::int32_t newestSlot = 0;
     bool loaded = false;
+    bool editsAllowed = false;
 };
 
 } // namespace Vantrel::QST

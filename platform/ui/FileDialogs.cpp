@@ -33,10 +33,12 @@ GetOpenFilePath(QWidget* parent, const QString& caption, const QString& filter) 
 std::optional<std::filesystem::path> GetSaveFilePath(QWidget* parent,
                                                      const QString& caption,
                                                      const QString& filter,
-                                                     const QString& suggestedName) {
+                                                     const QString& suggestedName,
+                                                     const QString& defaultSuffix) {
     QFileDialog dialog(parent, caption, QString(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
     // Asking before replacing a file is the dialog's own step.
     dialog.selectFile(suggestedName);
     return Run(dialog);

@@ -14,10 +14,14 @@ namespace Vantrel::Ui {
 // list separated by ";;". Each returns the chosen path, or nothing when the user cancelled.
 [[nodiscard]] std::optional<std::filesystem::path>
 GetOpenFilePath(QWidget* parent, const QString& caption, const QString& filter);
-[[nodiscard]] std::optional<std::filesystem::path> GetSaveFilePath(QWidget* parent,
-                                                                   const QString& caption,
-                                                                   const QString& filter,
-                                                                   const QString& suggestedName);
+// A save dialog adds the default suffix (when given) to a name typed without one, before it
+// asks whether to replace an existing file of the name.
+[[nodiscard]] std::optional<std::filesystem::path>
+GetSaveFilePath(QWidget* parent,
+                const QString& caption,
+                const QString& filter,
+                const QString& suggestedName,
+                const QString& defaultSuffix = QString());
 [[nodiscard]] std::optional<std::filesystem::path> BrowseForFolder(QWidget* parent,
                                                                    const QString& caption);
 

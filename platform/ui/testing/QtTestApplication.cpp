@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace Vantrel::Testing {
 
@@ -13,7 +14,12 @@ QApplication& EnsureQtApplication() {
     if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         return *existing;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // QST_TEST_DISPLAY=1 keeps the display the environment names, for pictures of real
+    // windows under xvfb-run.
+    const char* display = std::getenv("QST_TEST_DISPLAY");
+    if (display == nullptr || std::string_view(display) != "1") {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     static int argc = 1;
     static char name[] = "qst-gui-test";
     static char* argv[] = {name, nullptr};
