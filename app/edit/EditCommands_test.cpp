@@ -10,6 +10,7 @@
 #include "app/view/C_DocumentSnapshots.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
+#include "app/view/ViewerDocuments.h"
 #include "platform/pdfedit/testing/PdfEditTesting.h"
 #include "tests/fixtures/RunProgram.h"
 
@@ -148,6 +149,13 @@ TEST_F(EditCommandsTest, AProtectedPdfWithoutTheRightToModifyIsNotEdited) {
         }
         Run(Command::kRotatePages, [](QDialog& dialog) { dialog.accept(); });
         EXPECT_TRUE(Enabled(Command::kUndoEdit));
+        // Pages extracted into a new window are saved with the same encryption.
+        const std::u16string encryption = view->Doc().Snapshots()->EncryptionText();
+        EXPECT_FALSE(encryption.empty());
+        Run(Command::kExtractPdf, [](QDialog& dialog) { dialog.accept(); });
+        C_PDF_View* extracted = ActivePdfView();
+        ASSERT_NE(extracted, view);
+        EXPECT_EQ(extracted->Doc().Snapshots()->EncryptionText(), encryption);
     }
 }
 

@@ -119,7 +119,11 @@ void ExtractToWindow(C_PDF_Doc& doc, const std::vector<int>& pages) {
         ShowErrorMessage(reason);
         return;
     }
-    OpenUntitledViewerFile(temp.Path(), NextUntitledTitle());
+    // The new document is saved with the encryption of the one its pages came from.
+    if (C_PDF_View* opened = OpenUntitledViewerFile(temp.Path(), NextUntitledTitle());
+        opened != nullptr && opened->Doc().Snapshots() != nullptr) {
+        opened->Doc().Snapshots()->SetEncryptionText(doc.Snapshots()->EncryptionText());
+    }
 }
 
 bool SplitToFiles(C_PDF_Doc& doc, const S_ExtractChoice& choice) {

@@ -235,6 +235,45 @@ TEST_F(PageEditsTest, SaveAsWritesTheEditedDocumentToANewName) {
     EXPECT_EQ(entries, 2);
 }
 
+// A protected file keeps its encryption when it is saved, also after Undo; the snapshots the
+// viewer reads from stay unencrypted.
+TEST_F(PageEditsTest, AnEncryptedFileIsSavedEncryptedAndItsSnapshotsAreNot) {
+    const std::filesystem::path plain = folder / "plain.pdf";
+    T::WritePagesPdf(plain, 3, 612);
+    file = folder / "locked.pdf";
+    const Testing::ProgramRun made =
+        Testing::RunProgram({"qpdf", "--allow-weak-crypto", "--encrypt", "", "owner", "128",
+                             "--use-aes=n", "--", plain.string(), file.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    ASSERT_TRUE(doc.OnOpenDocument(file));
+    const auto encrypted = [](const std::filesystem::path& path) {
+        const Testing::ProgramRun shown =
+            Testing::RunProgram({"qpdf", "--show-encryption", path.string()});
+        return shown.out.find("not encrypted") == std::string::npos;
+    };
+    ASSERT_TRUE(
+        Edit([](PdfEditLibrary& lib, int id) { return RotatePageList(lib, id, {2}, 90); }).done);
+    EXPECT_FALSE(encrypted(doc.CurrentFile()));
+    // Save over the file it was opened from.
+    ASSERT_TRUE(doc.OnSaveDocument(file));
+    EXPECT_TRUE(encrypted(file));
+    EXPECT_EQ(PagesOf(file)[1].rotate, 90);
+    ASSERT_TRUE(
+        Edit([](PdfEditLibrary& lib, int id) { return RotatePageList(lib, id, {3}, 90); }).done);
+    EXPECT_FALSE(encrypted(doc.CurrentFile()));
+    ASSERT_TRUE(doc.UndoDocumentEdit());
+    ASSERT_TRUE(doc.UndoDocumentEdit());
+    const std::filesystem::path copy = folder / "copy.pdf";
+    ASSERT_TRUE(doc.OnSaveDocument(copy));
+    EXPECT_TRUE(encrypted(copy));
+    EXPECT_EQ(PagesOf(copy), Plain({1, 2, 3}));
+    // Editing goes on from the shown state.
+    ASSERT_TRUE(
+        Edit([](PdfEditLibrary& lib, int id) { return DeletePageList(lib, id, {1}); }).done);
+    EXPECT_EQ(Shown(), Plain({2, 3}));
+    EXPECT_FALSE(encrypted(doc.CurrentFile()));
+}
+
 // The crop box as pdfinfo -box reads it: left, bottom, right, top in points.
 std::vector<double> CropBoxOf(const std::filesystem::path& file, int page) {
     const Testing::ProgramRun run = Testing::RunProgram(

@@ -79,6 +79,7 @@ bool C_DocumentSnapshots::Load(const std::filesystem::path& file, const std::str
     constexpr int kModifyQuery = 4;
     constexpr int kYes = 3;
     const bool mayModify = library.SecurityQuery(kModifyQuery) == kYes;
+    std::u16string encryption = library.EncryptionText();
     if (!SaveFirstSlot(file)) {
         Fail("Failed to save temp file");
         library.RemoveDocument(loadedId);
@@ -89,6 +90,7 @@ bool C_DocumentSnapshots::Load(const std::filesystem::path& file, const std::str
     currentSlot = oldestSlot = newestSlot = 0;
     loaded = true;
     editsAllowed = mayModify;
+    encryptionText = std::move(encryption);
     return true;
 }
 
@@ -163,12 +165,24 @@ bool C_DocumentSnapshots::SaveAs(const std::filesystem::path& target) {
     if (!loaded || !SelectOwn()) {
         return false;
     }
-    // The library writes beside the target and renames, so a failure leaves the target.
-    if (library.SaveToFile(target) != 1) {
-        return Fail("Failed to save file to disk, The destinate file \nis using by another "
-                    "program.");
+    if (!encryptionText.empty() && library.ApplyEncryptionText(encryptionText) == 0) {
+        return Fail("the document's encryption cannot be applied");
     }
-    return true;
+    // The library writes beside the target and renames, so a failure leaves the target.
+    const bool saved = library.SaveToFile(target) == 1;
+    if (!saved) {
+        Fail("Failed to save file to disk, The destinate file \nis using by another program.");
+    }
+    // The encryption stays with the saved file: the library's document is read again from the
+    // current snapshot, so that the snapshots that follow are written without it.
+    if (!encryptionText.empty()) {
+        const std::string reason = lastError;
+        if (!Revert()) {
+            return false;
+        }
+        lastError = reason;
+    }
+    return saved;
 }
 
 bool C_DocumentSnapshots::WritePages(std::int32_t first,

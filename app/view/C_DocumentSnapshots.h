@@ -47,8 +47,13 @@ class C_DocumentSnapshots {
     // owner password, or encrypted with the right to modify granted.
     [[nodiscard]] bool EditsAllowed() const { return loaded && editsAllowed; }
     // Writes the current document to the target through a file beside it that is renamed over
-    // it once complete; false with LastError() (the target untouched).
+    // it once complete, encrypted as EncryptionText() says; false with LastError() (the target
+    // untouched). The snapshots stay unencrypted.
     [[nodiscard]] bool SaveAs(const std::filesystem::path& target);
+    // The library's text for the encryption a save gives the file: the file's own as opened
+    // (empty when it had none); setting and removing a password change it.
+    [[nodiscard]] const std::u16string& EncryptionText() const { return encryptionText; }
+    void SetEncryptionText(std::u16string text) { encryptionText = std::move(text); }
     // Writes pages first..last of the current document (their own content, fonts and all) as
     // a new PDF file; false with LastError(). The ring's document stays as it is.
     [[nodiscard]] bool
@@ -72,6 +77,7 @@ class C_DocumentSnapshots {
     Platform::PdfEdit::PdfEditLibrary& library;
     std::filesystem::path folder;
     std::string password;
+    std::u16string encryptionText;
     std::string lastError;
     std::int32_t libraryHandle = 0;
     std::int32_t currentSlot = 0;
