@@ -377,15 +377,9 @@ class PrintRoadTest : public ::testing::TestWithParam<const char*> {
         }
         fs::create_directory(state / "xdg");
         fs::permissions(state / "xdg", fs::perms::owner_all);
-        cupsd = std::make_unique<Testing::PrivateCupsd>(
-            std::vector<std::string>{"QST_REGISTRY_DIR=" + (state / "reg").string(),
-                                     "QST_RUNTIME_DIR=" + (state / "run").string()});
+        cupsd = std::make_unique<Testing::PrivateCupsd>(Testing::PrintRoadEnv(state));
         ASSERT_TRUE(cupsd->Started()) << cupsd->StartLog();
-        ASSERT_EQ(Testing::RunProgram({Testing::BuiltProgram("qsKRD2PrnInst").string(), "-i", "-s",
-                                       "--backend-dir", cupsd->BackendFolder().string(),
-                                       "--session-root", (state / "session").string()})
-                      .exitCode,
-                  0);
+        ASSERT_EQ(Testing::InstallVirtualPrinter(*cupsd, state / "session"), 0);
     }
 
     void TearDown() override {
