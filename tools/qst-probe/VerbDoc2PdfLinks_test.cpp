@@ -16,10 +16,12 @@
 #include <array>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace Vantrel::Probe {
 namespace {
@@ -27,16 +29,26 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// The parts one after the other (appended: chains of + on temporaries trip -Wrestrict at -O3).
+std::string Join(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (const std::string_view part : parts) {
+        joined.append(part);
+    }
+    return joined;
+}
+
 std::string Words(const char* stem, int count) {
     std::string words;
     for (int i = 1; i <= count; ++i) {
-        words += std::string(i > 1 ? " " : "") + stem + (i < 10 ? "0" : "") + std::to_string(i);
+        words.append(i > 1 ? " " : "").append(stem).append(i < 10 ? "0" : "");
+        words.append(std::to_string(i));
     }
     return words;
 }
 
 std::string Link(const std::string& target, const std::string& text) {
-    return "<text:a xlink:type=\"simple\" xlink:href=\"" + target + "\">" + text + "</text:a>";
+    return Join({"<text:a xlink:type=\"simple\" xlink:href=\"", target, "\">", text, "</text:a>"});
 }
 
 // A red picture of 4 by 2 pixels.
@@ -49,39 +61,38 @@ constexpr const char* kRedPng =
 // an ftp link (both dropped), a link across the page break and a second heading that holds
 // the bookmark.
 std::string WriterDocument() {
-    std::string body =
-        "<text:h text:outline-level=\"1\">Opening Chapter</text:h>\n"
-        "<text:p>Plain start words " +
-        Link("https://example.org/three", Words("quillword", 16)) +
-        " and then the sentence ends here.</text:p>\n"
-        "<text:p><office:annotation><dc:creator>Reviewer</dc:creator>"
-        "<text:p>Check this (now)</text:p></office:annotation>Commented line with a " +
-        Link("#Target", "jumpword") +
-        " inside.</text:p>\n"
-        "<text:p>Picture <draw:a xlink:type=\"simple\" xlink:href=\"https://example.org/picture\">"
-        "<draw:frame draw:name=\"Red\" text:anchor-type=\"as-char\" svg:width=\"4cm\" "
-        "svg:height=\"2cm\"><draw:image><office:binary-data>" +
-        std::string(kRedPng) +
-        "</office:binary-data></draw:image></draw:frame></draw:a> after.</text:p>\n"
-        "<table:table table:name=\"Grid\"><table:table-column/><table:table-row><table:table-cell>"
-        "<text:p>Cell " +
-        Link("https://example.org/table", "tableword01 tableword02") +
-        "</text:p></table:table-cell></table:table-row></table:table>\n"
-        "<text:p>Noted<text:note text:note-class=\"footnote\"><text:note-citation>1"
-        "</text:note-citation><text:note-body><text:p>See " +
-        Link("https://example.org/note", "noteword") +
-        "</text:p></text:note-body></text:note> line.</text:p>\n"
-        "<text:p>Lost " +
-        Link("#Nowhere", "lostword") + " and " + Link("ftp://example.org/file", "ftpword") +
-        " here.</text:p>\n";
+    std::string body = Join(
+        {"<text:h text:outline-level=\"1\">Opening Chapter</text:h>\n<text:p>Plain start words ",
+         Link("https://example.org/three", Words("quillword", 16)),
+         " and then the sentence ends here.</text:p>\n"
+         "<text:p><office:annotation><dc:creator>Reviewer</dc:creator>"
+         "<text:p>Check this (now)</text:p></office:annotation>Commented line with a ",
+         Link("#Target", "jumpword"),
+         " inside.</text:p>\n"
+         "<text:p>Picture <draw:a xlink:type=\"simple\" xlink:href=\"https://example.org/picture\">"
+         "<draw:frame draw:name=\"Red\" text:anchor-type=\"as-char\" svg:width=\"4cm\" "
+         "svg:height=\"2cm\"><draw:image><office:binary-data>",
+         kRedPng,
+         "</office:binary-data></draw:image></draw:frame></draw:a> after.</text:p>\n"
+         "<table:table table:name=\"Grid\"><table:table-column/><table:table-row>"
+         "<table:table-cell><text:p>Cell ",
+         Link("https://example.org/table", "tableword01 tableword02"),
+         "</text:p></table:table-cell></table:table-row></table:table>\n"
+         "<text:p>Noted<text:note text:note-class=\"footnote\"><text:note-citation>1"
+         "</text:note-citation><text:note-body><text:p>See ",
+         Link("https://example.org/note", "noteword"),
+         "</text:p></text:note-body></text:note> line.</text:p>\n<text:p>Lost ",
+         Link("#Nowhere", "lostword"), " and ", Link("ftp://example.org/file", "ftpword"),
+         " here.</text:p>\n"});
     for (int i = 0; i < 30; ++i) {
-        body += "<text:p>Filler line " + std::to_string(i) + "</text:p>\n";
+        body.append(Join({"<text:p>Filler line ", std::to_string(i), "</text:p>\n"}));
     }
-    body += "<text:p>Foot words " + Link("mailto:someone@example.org", Words("stoneword", 90)) +
-            " end.</text:p>\n";
-    body += "<text:h text:outline-level=\"1\">Closing Chapter</text:h>\n"
-            "<text:p><text:bookmark text:name=\"Target\"/>The target paragraph.</text:p>\n";
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
+    body.append(
+        Join({"<text:p>Foot words ", Link("mailto:someone@example.org", Words("stoneword", 90)),
+              " end.</text:p>\n<text:h text:outline-level=\"1\">Closing Chapter</text:h>\n"
+              "<text:p><text:bookmark text:name=\"Target\"/>The target paragraph."
+              "</text:p>\n"}));
+    return Join({R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
@@ -90,23 +101,28 @@ std::string WriterDocument() {
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
  xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:dc="http://purl.org/dc/elements/1.1/"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:master-styles><style:master-page style:name="Standard"><style:header><text:p>Head )"
-           "<text:a xlink:type=\"simple\" xlink:href=\"https://example.org/head\">headword</text:a>"
-           R"(</text:p></style:header></style:master-page></office:master-styles>
-<office:body><office:text>
-)" + body + "</office:text></office:body></office:document>\n";
+<office:master-styles><style:master-page style:name="Standard"><style:header><text:p>Head )",
+                 Link("https://example.org/head", "headword"),
+                 "</text:p></style:header></style:master-page></office:master-styles>\n"
+                 "<office:body><office:text>\n",
+                 body, "</office:text></office:body></office:document>\n"});
 }
 
 std::string Cell(const std::string& text) {
-    return "<table:table-cell office:value-type=\"string\"><text:p>" + text +
-           "</text:p></table:table-cell>";
+    return Join({"<table:table-cell office:value-type=\"string\"><text:p>", text,
+                 "</text:p></table:table-cell>"});
+}
+
+std::string Row(const std::string& cells) {
+    return Join({"<table:table-row>", cells, "</table:table-row>\n"});
 }
 
 // Sheet Data: columns A to D of 5.6 cm and a link in C4 whose text runs on over the empty D4,
 // which prints on the next page; a link in A2, a link in A3 to D6 on the second page, a
 // comment on A6 and in A7 a link to the sheet More, whose A2 links back to Data's A6.
 std::string CalcDocument() {
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
+    constexpr std::string_view kEmpty = "<table:table-cell/>";
+    return Join({R"(<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
  xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
@@ -120,25 +136,21 @@ std::string CalcDocument() {
 </office:automatic-styles>
 <office:body><office:spreadsheet><table:table table:name="Data">
 <table:table-column table:style-name="co1" table:number-columns-repeated="4"/>
-<table:table-row>)" +
-           Cell("Header") + "</table:table-row>\n<table:table-row>" +
-           Cell(Link("https://example.org/cell", "cellword01 cellword02")) +
-           "</table:table-row>\n<table:table-row>" + Cell(Link("#Data.D6", "jumpcell")) +
-           "</table:table-row>\n<table:table-row><table:table-cell/><table:table-cell/>" +
-           Cell(Link("https://example.org/wide", Words("widew", 10))) +
-           "<table:table-cell/></table:table-row>\n"
-           "<table:table-row><table:table-cell/></table:table-row>\n<table:table-row>"
-           "<table:table-cell office:value-type=\"string\"><office:annotation><dc:creator>"
-           "Reviewer</dc:creator><text:p>cell note</text:p></office:annotation><text:p>Noted"
-           "</text:p></table:table-cell><table:table-cell/><table:table-cell/>" +
-           Cell("Right") + "</table:table-row>\n<table:table-row>" +
-           Cell(Link("#More.A1", "awaycell")) +
-           "</table:table-row>\n</table:table><table:table table:name=\"More\">"
-           "<table:table-column/><table:table-row>" +
-           Cell("Other") + "</table:table-row><table:table-row>" +
-           Cell(Link("#Data.A6", "backcell")) +
-           "</table:table-row></table:table></office:spreadsheet></office:body>"
-           "</office:document>\n";
+)",
+                 Row(Cell("Header")),
+                 Row(Cell(Link("https://example.org/cell", "cellword01 cellword02"))),
+                 Row(Cell(Link("#Data.D6", "jumpcell"))),
+                 Row(Join({kEmpty, kEmpty,
+                           Cell(Link("https://example.org/wide", Words("widew", 10))), kEmpty})),
+                 Row(std::string(kEmpty)),
+                 Row(Join({"<table:table-cell office:value-type=\"string\"><office:annotation>"
+                           "<dc:creator>Reviewer</dc:creator><text:p>cell note</text:p>"
+                           "</office:annotation><text:p>Noted</text:p></table:table-cell>",
+                           kEmpty, kEmpty, Cell("Right")})),
+                 Row(Cell(Link("#More.A1", "awaycell"))),
+                 "</table:table><table:table table:name=\"More\"><table:table-column/>\n",
+                 Row(Cell("Other")), Row(Cell(Link("#Data.A6", "backcell"))),
+                 "</table:table></office:spreadsheet></office:body></office:document>\n"});
 }
 
 // Reads qpdf's JSON and pdftotext's boxes; prints one line per link rectangle and whether it
@@ -271,8 +283,10 @@ struct S_Check {
 
 S_Check CheckPdf(const fs::path& pdf, const fs::path& folder) {
     S_Check check;
-    const fs::path json = folder / (pdf.filename().string() + ".json");
-    const fs::path boxes = folder / (pdf.filename().string() + ".html");
+    fs::path json = folder / pdf.filename();
+    json += ".json";
+    fs::path boxes = folder / pdf.filename();
+    boxes += ".html";
     std::ofstream(json) << Testing::RunProgram({"qpdf", "--json", pdf.string()}).out;
     (void)Testing::RunProgram({"pdftotext", "-bbox", pdf.string(), boxes.string()});
     const Testing::ProgramRun run = Testing::RunProgram(
@@ -288,7 +302,7 @@ S_Check CheckPdf(const fs::path& pdf, const fs::path& folder) {
             std::string verdict;
             in >> link.page >> link.target >> verdict;
             if (link.target == "dest") {
-                link.target += " " + verdict; // the destination's name
+                link.target.append(" ").append(verdict); // the destination's name
                 in >> verdict;
             }
             link.fits = verdict == "fits";
@@ -397,7 +411,7 @@ class PrintRoadTest : public ::testing::TestWithParam<const char*> {
         ASSERT_TRUE(options.WriteDWORD(name, value));
     }
 
-    // The flat document `flat` saved by LibreOffice in the test's format, printed, checked; the
+    // The flat document `flatName` saved by LibreOffice in the test's format, printed, checked; the
     // saved document must be left as it was, with no lock file beside it.
     std::optional<S_Printed> Print(const fs::path& flatName, const std::string& text) {
         const std::string format = GetParam();
@@ -414,14 +428,14 @@ class PrintRoadTest : public ::testing::TestWithParam<const char*> {
         const Testing::LibreOfficeRun saved =
             Testing::ConvertWithLibreOffice({flat}, filter, docs, 120s);
         EXPECT_TRUE(saved.finished && saved.exitCode == 0) << saved.log;
-        const fs::path document = docs / (stem + "." + format);
+        const fs::path document = docs / Join({stem, ".", format});
         if (!fs::exists(document)) {
             ADD_FAILURE() << "LibreOffice did not save " << document;
             return std::nullopt;
         }
         const std::string before = FileBytes(document);
         const auto written = fs::last_write_time(document);
-        const fs::path pdf = dir.Path() / (stem + "." + format + ".pdf");
+        const fs::path pdf = dir.Path() / Join({stem, ".", format, ".pdf"});
         const Testing::ProgramRun run =
             Testing::RunProbe({"doc2pdf", document.string(), pdf.string()});
         EXPECT_EQ(run.exitCode, 0) << run.err;
