@@ -9,6 +9,7 @@
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/MessageBoxes.h"
+#include "app/shell/ScopedWaitCursor.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/SideBarSet.h"
 #include "app/view/C_PDF_Doc.h"
@@ -24,7 +25,6 @@
 #include "platform/ui/ModalResponder.h"
 #include "sources/document/C_Document.h"
 
-#include <QApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -102,15 +102,6 @@ std::string LowerExtension(const std::filesystem::path& path) {
     }
     return extension;
 }
-
-// The wait cursor for the length of a scope.
-class ScopedWaitCursor {
-  public:
-    ScopedWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ScopedWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
-    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
-};
 
 class ScopedCount {
   public:
