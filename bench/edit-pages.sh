@@ -36,21 +36,27 @@ if [ -f "$corpus/MANIFEST.tsv" ]; then
 fi
 
 python3 - "$harness" "$work" "$runs" "${files[@]}" <<'PY'
-import os, statistics, subprocess, sys, time
+import os, resource, statistics, subprocess, sys
 
 harness, work, runs, files = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4:]
 ROTATE, DELETE, UNDO = "1941", "1958", "40036"
 shot = os.path.join(work, "shot.png")
 
 
-def wall(args):
-    start = time.perf_counter()
+def cpu(args):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
 
 
-def median(args):
-    return statistics.median(wall(args) for _ in range(runs))
+def medians(commands):
+    """The median processor time of each command, over rounds that run each once in turn."""
+    times = {name: [] for name in commands}
+    for _ in range(runs):
+        for name, args in commands.items():
+            times[name].append(cpu(args))
+    return {name: statistics.median(values) for name, values in times.items()}
 
 
 def pages_of(path):
@@ -77,21 +83,27 @@ for path in files:
     undo = ["--command", UNDO]
     out = os.path.join(work, "qpdf-out.pdf")
     try:
-        base = median(ours(path, []))
-        rotated = median(ours(path, rotate))
-        deleted = median(ours(path, delete))
-        rotate_undone = median(ours(path, rotate + undo))
-        delete_undone = median(ours(path, delete + undo))
-        peer_rotate = median(["qpdf", path, "--rotate=+90", "--", out])
-        peer_delete = median(["qpdf", path, "--pages", path, "1-z:odd", "--", out])
+        cpu(ours(path, []))  # warm the file and the program into the page cache
+        t = medians({
+            "base": ours(path, []),
+            "rotated": ours(path, rotate),
+            "deleted": ours(path, delete),
+            "rotate_undone": ours(path, rotate + undo),
+            "delete_undone": ours(path, delete + undo),
+            "peer_rotate": ["qpdf", path, "--rotate=+90", "--", out],
+            "peer_delete": ["qpdf", path, "--pages", path, "1-z:odd", "--", out],
+        })
     except subprocess.CalledProcessError as error:
         print(f"{name}: failed: {error}")
         continue
+    base, rotated, deleted = t["base"], t["rotated"], t["deleted"]
+    rotate_undone, delete_undone = t["rotate_undone"], t["delete_undone"]
+    peer_rotate, peer_delete = t["peer_rotate"], t["peer_delete"]
     rows = [("rotate", rotated - base, peer_rotate),
             ("delete-even", deleted - base, peer_delete),
             ("undo-rotate", rotate_undone - rotated, peer_rotate),
             ("undo-delete", delete_undone - deleted, peer_delete)]
-    print(f"{name} ({pages} pages): open and draw {base * 1000:.0f} ms")
+    print(f"{name} ({pages} pages): open and draw {base * 1000:.0f} ms of processor time")
     for edit, our, peer in rows:
         ratio = max(our, 0.0) / peer if peer > 0 else float("inf")
         print(f"  {edit:12s} ours {our * 1000:8.1f} ms  qpdf {peer * 1000:8.1f} ms  ratio {ratio:.2f}")

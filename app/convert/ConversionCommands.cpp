@@ -502,7 +502,7 @@ std::optional<std::filesystem::path> C_ConversionCommands::AskSavePath(const QSt
     }
     std::filesystem::path chosen(dialog.selectedFiles().front().toStdString());
     if (!chosen.has_extension()) {
-        chosen += "." + extension.toStdString();
+        chosen += std::string(".").append(extension.toStdString());
     }
     std::error_code missing;
     if (std::filesystem::exists(chosen, missing)) {
@@ -577,7 +577,7 @@ bool C_ConversionCommands::ConvertToWord(C_PDF_Doc& doc, int methodIndex, int fo
     const std::string typed = LowerExtension(*path);
     const bool wordName = typed == ".rtf" || typed == ".doc" || typed == ".docx";
     if ((rtfOnly && !call->rtfOnly) || !wordName) {
-        path->replace_extension("." + extension.toStdString());
+        path->replace_extension(std::string(".").append(extension.toStdString()));
     }
     const std::optional<std::vector<S_SelectedArea>> areas = AreasForConversion(doc);
     if (!areas) {

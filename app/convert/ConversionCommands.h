@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/convert/ConversionScope.h"
-#include "app/convert/ConversionWriters.h"
 #include "app/view/C_ViewSelection.h"
 #include "convert/model/UserSelection.h"
 #include "platform/office/S_OfficeSettings.h"
+#include "writers/run/ConversionScope.h"
+#include "writers/run/ConversionWriters.h"
 
 #include <QString>
 

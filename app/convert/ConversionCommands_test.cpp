@@ -142,6 +142,15 @@ struct RecordingWriters final : IConversionWriters {
                                 const S_ImageExportRequest& request) override {
         return Record("images", source, request.settings.folder / request.title, request.pages);
     }
+    S_WriterOutcome WritePresentation(IConversionSource& source,
+                                      const S_OdpWriterRequest& request) override {
+        return Record("presentation", source, request.outputPath, request.pages);
+    }
+    S_WriterOutcome WriteText(IConversionSource& source,
+                              const std::filesystem::path& file,
+                              IProgressSink& /*progress*/) override {
+        return Record("text", source, file, {});
+    }
 };
 
 class ConvertTest : public ViewerTest {
@@ -580,6 +589,13 @@ struct EscapeAfterFirstPage final : IConversionWriters {
         return {};
     }
     S_WriterOutcome WriteImages(IConversionSource&, const S_ImageExportRequest&) override {
+        return {};
+    }
+    S_WriterOutcome WritePresentation(IConversionSource&, const S_OdpWriterRequest&) override {
+        return {};
+    }
+    S_WriterOutcome
+    WriteText(IConversionSource&, const std::filesystem::path&, IProgressSink&) override {
         return {};
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/convert/ConversionScope.h"
+#include "writers/run/ConversionScope.h"
 
 #include <optional>
 

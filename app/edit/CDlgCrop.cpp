@@ -1,7 +1,10 @@
 #include "app/edit/CDlgCrop.h"
 
+#include "app/edit/EditDialogParts.h"
+#include "app/edit/MeasureUnits.h"
+
 #include <QCheckBox>
-#include <QDoubleSpinBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,12 +15,12 @@ namespace Vantrel::QST {
 
 namespace {
 
-QDoubleSpinBox* EdgeBox(QWidget* parent, int id, double maximum) {
-    auto* box = new QDoubleSpinBox(parent);
-    box->setObjectName(QStringLiteral("ctl%1").arg(id));
-    box->setDecimals(2);
-    box->setRange(0, maximum);
-    box->setSuffix(QStringLiteral(" pt"));
+// An edge box from 0 to `maximum` points, shown in MeasureUnit().
+UnitSpinBox* EdgeBox(QWidget* parent, int id, double maximum) {
+    auto* box = Named(new UnitSpinBox(parent), id);
+    box->SetUnit(0);
+    box->SetLimits(0, maximum);
+    box->ApplyMeasurementUnit();
     return box;
 }
 
@@ -40,14 +43,33 @@ CDlgCrop::CDlgCrop(QWidget* parent, int pageCount, int currentPage, double width
     grid->addWidget(right, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("In from Bottom Edge:"), group), 1, 2);
     grid->addWidget(bottom, 1, 3);
-    relative = new QCheckBox(QStringLiteral("Apply to prior cropping rectangle"), group);
-    relative->setObjectName(QStringLiteral("ctl1752"));
-    grid->addWidget(relative, 2, 0, 1, 3);
-    auto* reset = new QPushButton(QStringLiteral("Reset Default"), group);
-    grid->addWidget(reset, 2, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Default (top/left) = 0.00"), group), 2, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Default (right/bottom) = page dimensions (e.g. "
+                                              "8.5\u201D X 11\u201D)"),
+                               group),
+                    3, 0, 1, 4);
+    relative =
+        Named(new QCheckBox(QStringLiteral("Apply to prior cropping rectangle"), group), 1752);
+    grid->addWidget(relative, 4, 0, 1, 3);
+    auto* reset = Named(new QPushButton(QStringLiteral("Reset Default"), group), 1754);
+    grid->addWidget(reset, 4, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Unit:"), group), 5, 0);
+    unit = Named(new QComboBox(group), 1753);
+    FillUnitCombo(*unit, [this] { OnUnitChanged(); });
+    grid->addWidget(unit, 5, 1);
     connect(reset, &QPushButton::clicked, this, [this] { ResetDefault(); });
     EditArea().addWidget(group);
     ResetDefault();
+}
+
+void CDlgCrop::OnUnitChanged() {
+    for (UnitSpinBox* box : {left, top, right, bottom}) {
+        box->ApplyMeasurementUnit();
+    }
+}
+
+void CDlgCrop::SetUnit(int value) {
+    unit->setCurrentIndex(value);
 }
 
 void CDlgCrop::ResetDefault() {
@@ -55,22 +77,28 @@ void CDlgCrop::ResetDefault() {
 }
 
 void CDlgCrop::SetMargins(const S_CropMargins& margins) {
-    left->setValue(margins.left);
-    top->setValue(margins.top);
-    right->setValue(margins.right);
-    bottom->setValue(margins.bottom);
+    const std::pair<UnitSpinBox*, double> edges[] = {
+        {left, margins.left}, {top, margins.top}, {right, margins.right}, {bottom, margins.bottom}};
+    for (const auto& [box, points] : edges) {
+        box->setValue(ConvertUnits(0, box->Unit(), points));
+    }
     relative->setChecked(margins.relative);
 }
 
 void CDlgCrop::accept() {
-    for (QDoubleSpinBox* box : {left, top, right, bottom}) {
+    for (UnitSpinBox* box : {left, top, right, bottom}) {
         box->interpretText();
     }
     CDlgPageRange::accept();
 }
 
 S_CropMargins CDlgCrop::Margins() const {
-    return {left->value(), top->value(), right->value(), bottom->value(), relative->isChecked()};
+    // A box at its upper limit stands for the page's whole size (not its rounded value).
+    const auto edge = [](const UnitSpinBox* box, double whole) {
+        return box->value() >= box->maximum() ? whole : box->Points();
+    };
+    return {left->Points(), top->Points(), edge(right, width), edge(bottom, height),
+            relative->isChecked()};
 }
 
 } // namespace Vantrel::QST

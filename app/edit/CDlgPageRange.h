@@ -38,7 +38,7 @@ class CDlgPageRange : public QDialog {
 
   protected:
     // Enables the block's controls for the chosen mode.
-    void OnRangeModeChanged();
+    virtual void OnRangeModeChanged();
     // Where a derived dialog puts its own controls (below the block).
     [[nodiscard]] QVBoxLayout& EditArea() const { return *editArea; }
     [[nodiscard]] QRadioButton& ModeButton(PageRangeMode mode) const;

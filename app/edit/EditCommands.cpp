@@ -3,9 +3,14 @@
 #include "app/edit/CDlgCrop.h"
 #include "app/edit/CDlgDelete.h"
 #include "app/edit/CDlgInsert.h"
+#include "app/edit/CDlgOverlap.h"
+#include "app/edit/CDlgResize.h"
 #include "app/edit/CDlgRotate.h"
-#include "app/edit/EditFlow.h"
+#include "app/edit/EditCommandParts.h"
+#include "app/edit/ExtractMergeCommands.h"
 #include "app/edit/PageEdits.h"
+#include "app/edit/PageOverlay.h"
+#include "app/edit/PageResize.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/MessageBoxes.h"
@@ -18,39 +23,12 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ModalResponder.h"
 
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QShortcut>
 
 namespace Vantrel::QST {
 
 namespace {
-
-// The active view when its document is a PDF open in the editing library.
-C_PDF_View* EditableView() {
-    C_PDF_View* view = ActivePdfView();
-    if (view == nullptr || view->Doc().Snapshots() == nullptr || view->Doc().IsImageDocument()) {
-        return nullptr;
-    }
-    return view;
-}
-
-int PageCountOf(const C_PDF_View& view) {
-    return view.Doc().Snapshots() != nullptr ? view.PageCount() : 0;
-}
-
-// Runs the edit on the view's document and lets the view follow; the reason of a failure is
-// told.
-void RunEdit(C_PDF_View& view, const DocumentEdit& edit) {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const S_EditResult result = ApplyDocumentEdit(view.Doc(), edit);
-    QGuiApplication::restoreOverrideCursor();
-    if (result.done) {
-        FollowDocument(view);
-    } else if (!result.reason.empty()) {
-        ShowErrorMessage(result.reason);
-    }
-}
 
 void InsertPages() {
     C_PDF_View* view = EditableView();
@@ -138,6 +116,39 @@ void CropPages() {
     });
 }
 
+void ResizePages() {
+    C_PDF_View* view = EditableView();
+    if (view == nullptr) {
+        return;
+    }
+    CDlgResize dialog(MainFrame(), PageCountOf(*view), view->ShownPage());
+    if (Ui::RunModal(dialog) != QDialog::Accepted || dialog.Pages().empty()) {
+        return;
+    }
+    const std::vector<int> pages = dialog.Pages();
+    const std::pair<double, double> target = dialog.TargetPageSizePoints();
+    const ContentScaling scaling = dialog.Scaling();
+    RunEdit(*view, [&](PdfEditLibrary& library, int id) {
+        return ResizePageList(library, id, pages, target, scaling);
+    });
+}
+
+void OverlapPages() {
+    C_PDF_View* view = EditableView();
+    if (view == nullptr) {
+        return;
+    }
+    CDlgOverlap dialog(MainFrame(), PageCountOf(*view), view->ShownPage());
+    if (Ui::RunModal(dialog) != QDialog::Accepted || dialog.Pages().empty()) {
+        return;
+    }
+    const std::vector<int> pages = dialog.Pages();
+    const S_OverlaySource source = dialog.Source();
+    RunEdit(*view, [&](PdfEditLibrary& library, int id) {
+        return OverlayPageList(library, id, pages, source);
+    });
+}
+
 void Step(bool undo) {
     C_PDF_View* view = EditableView();
     if (view == nullptr) {
@@ -202,6 +213,9 @@ void InstallEditCommands(C_QST_Application& application) {
     frame->OnCommand(Command::kDeletePages, [] { DeletePages(); });
     frame->OnCommand(Command::kRotatePages, [] { RotatePages(); });
     frame->OnCommand(Command::kCropPages, [] { CropPages(); });
+    frame->OnCommand(Command::kResizePages, [] { ResizePages(); });
+    frame->OnCommand(Command::kOverlapPages, [] { OverlapPages(); });
+    InstallExtractMergeCommands(*frame);
     frame->OnUpdate(Command::kUndoEdit, [](Ui::CommandUpdate& update) {
         EnableWhen(update, [](const C_PDF_Doc& doc) { return doc.Snapshots()->CanUndo(); });
     });
@@ -214,7 +228,8 @@ void InstallEditCommands(C_QST_Application& application) {
     });
     for (const std::uint32_t id :
          {Command::kSavePdfAs, Command::kInsertPages, Command::kDeletePages, Command::kRotatePages,
-          Command::kCropPages}) {
+          Command::kCropPages, Command::kResizePages, Command::kOverlapPages, Command::kExtractPdf,
+          Command::kMergePdf}) {
         frame->OnUpdate(id, [](Ui::CommandUpdate& update) {
             EnableWhen(update, [](const C_PDF_Doc&) { return true; });
         });

@@ -1,6 +1,7 @@
 #include "app/edit/ExtractMerge.h"
 
 #include "app/edit/PageEdits.h"
+#include "app/edit/PageRangeChoice.h"
 #include "platform/pdfedit/PdfEditLibrary.h"
 #include "platform/text/Utf.h"
 
@@ -47,9 +48,8 @@ std::u16string ListText(const std::vector<int>& pages) {
 
 } // namespace
 
-std::u16string MergeDocuments(PdfEditLibrary& library,
-                              const std::vector<S_MergeInput>& inputs,
-                              const std::filesystem::path& target) {
+std::u16string CheckMergeTarget(const std::vector<S_MergeInput>& inputs,
+                                const std::filesystem::path& target) {
     if (inputs.size() < 2) {
         return u"Choose at least two documents to merge.";
     }
@@ -58,6 +58,15 @@ std::u16string MergeDocuments(PdfEditLibrary& library,
             return u"The merged file cannot be written over one of the files it is made from: " +
                    PathText(target);
         }
+    }
+    return {};
+}
+
+std::u16string MergeDocuments(PdfEditLibrary& library,
+                              const std::vector<S_MergeInput>& inputs,
+                              const std::filesystem::path& target) {
+    if (std::u16string reason = CheckMergeTarget(inputs, target); !reason.empty()) {
+        return reason;
     }
     library.ClearFileList(kMergeList);
     for (const S_MergeInput& input : inputs) {
@@ -96,6 +105,46 @@ SplitFileNames(const std::filesystem::path& folder, const std::string& prefix, s
     return names;
 }
 
+std::u16string ExtractPagesToFile(PdfEditLibrary& library,
+                                  int documentId,
+                                  const std::vector<int>& pages,
+                                  const std::filesystem::path& target) {
+    if (pages.empty()) {
+        return u"Choose the pages to extract.";
+    }
+    if (library.SelectDocument(documentId) == 0) {
+        return Failed(library, u"The document is not open in the PDF editing library.");
+    }
+    const int copy = library.CopyPagesToNewDocument(ListText(pages));
+    if (copy == 0) {
+        return Failed(library, u"Failed to copy pages " + ListText(pages) + u"!");
+    }
+    const TemporaryDocument copied(library, copy);
+    if (library.SaveToFile(target) != 1) {
+        return Failed(library, u"Failed to write " + PathText(target));
+    }
+    library.SelectDocument(documentId);
+    return {};
+}
+
+S_DeleteExtracted
+DeleteExtractedPages(PdfEditLibrary& library, int documentId, std::vector<int> pages) {
+    if (library.SelectDocument(documentId) == 0) {
+        return {Failed(library, u"The document is not open in the PDF editing library."), false};
+    }
+    SortUniquePages(pages);
+    for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
+        const int count = library.PageCount();
+        if (count <= 1) {
+            return {{}, true};
+        }
+        if (*page < 1 || *page > count || library.DeletePages(*page, 1) == 0) {
+            return {Failed(library, u"Failed to delete page " + ListText({*page}) + u"!"), false};
+        }
+    }
+    return {};
+}
+
 std::u16string SplitDocument(PdfEditLibrary& library,
                              int documentId,
                              const std::vector<std::vector<int>>& sections,
@@ -110,19 +159,9 @@ std::u16string SplitDocument(PdfEditLibrary& library,
         }
     }
     for (std::size_t index = 0; index < sections.size(); ++index) {
-        if (library.SelectDocument(documentId) == 0) {
-            return Failed(library, u"The document is not open in the PDF editing library.");
-        }
-        const int copy = library.CopyPagesToNewDocument(ListText(sections[index]));
-        if (copy == 0) {
-            return Failed(library, u"Failed to copy pages " + ListText(sections[index]) + u"!");
-        }
-        const bool written = library.SaveToFile(names[index]) == 1;
-        std::u16string reason = written
-                                    ? std::u16string{}
-                                    : Failed(library, u"Failed to write " + PathText(names[index]));
-        library.RemoveDocument(copy);
-        if (!written) {
+        if (std::u16string reason =
+                ExtractPagesToFile(library, documentId, sections[index], names[index]);
+            !reason.empty()) {
             return reason;
         }
     }

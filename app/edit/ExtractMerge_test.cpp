@@ -93,5 +93,30 @@ TEST(ExtractMergeTest, SplitFilesGetNumberedNamesThatNeverOverwrite) {
     EXPECT_EQ(library.PageCount(), 7);
 }
 
+TEST(ExtractMergeTest, ExtractedPagesKeepTheirOrderAndDeletingThemKeepsOnePage) {
+    Testing::TempDir folder;
+    const std::filesystem::path file = folder / "five.pdf";
+    T::WritePagesPdf(file, 5);
+    PdfEditLibrary library;
+    ASSERT_NE(library.LoadFromFile(file), 0);
+    const int id = library.SelectedDocument();
+    const std::filesystem::path out = folder / "out.pdf";
+    ASSERT_EQ(ExtractPagesToFile(library, id, {5, 2, 3}, out), u"");
+    EXPECT_TRUE(T::QpdfCheckPasses(out));
+    ASSERT_EQ(PageCountOf(out), 3);
+    const int expected[] = {5, 2, 3};
+    for (int page = 1; page <= 3; ++page) {
+        EXPECT_NE(T::PdfText(out, page, page).find("Page " + std::to_string(expected[page - 1])),
+                  std::string::npos);
+    }
+    // All pages chosen: the highest go first and the last one left stays.
+    const S_DeleteExtracted deleted = DeleteExtractedPages(library, id, {3, 1, 2, 4, 5, 5});
+    EXPECT_TRUE(deleted.reason.empty());
+    EXPECT_TRUE(deleted.stoppedAtLastPage);
+    ASSERT_NE(library.SelectDocument(id), 0);
+    EXPECT_EQ(library.PageCount(), 1);
+    EXPECT_TRUE(DeleteExtractedPages(library, id, {1}).stoppedAtLastPage);
+}
+
 } // namespace
 } // namespace Vantrel::QST

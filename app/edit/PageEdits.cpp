@@ -13,36 +13,6 @@ std::u16string Failed(const PdfEditLibrary& library, std::u16string what) {
     return WithLibraryReason(library, std::move(what));
 }
 
-std::u16string Number(int value) {
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
-}
-
-// A library document this edit opened, closed when the edit ends.
-class TemporaryDocument {
-  public:
-    TemporaryDocument(PdfEditLibrary& library, int id) : library(library), id(id) {}
-    ~TemporaryDocument() {
-        if (id != 0) {
-            library.RemoveDocument(id);
-        }
-    }
-    TemporaryDocument(const TemporaryDocument&) = delete;
-    TemporaryDocument& operator=(const TemporaryDocument&) = delete;
-    [[nodiscard]] int Id() const { return id; }
-
-  private:
-    PdfEditLibrary& library;
-    int id;
-};
-
-std::u16string SelectDocument(PdfEditLibrary& library, int documentId) {
-    if (library.SelectDocument(documentId) == 0) {
-        return Failed(library, u"The document is not open in the PDF editing library.");
-    }
-    return {};
-}
-
 // Moves the pages at `position`.. that stood there before `added` pages were appended behind
 // them, so the appended pages come to stand at `position`.
 std::u16string MoveAppendedPages(PdfEditLibrary& library, int oldCount, int position) {
@@ -57,6 +27,38 @@ std::u16string MoveAppendedPages(PdfEditLibrary& library, int oldCount, int posi
 
 } // namespace
 
+std::u16string PageNumberText(int value) {
+    const std::string digits = std::to_string(value);
+    return {digits.begin(), digits.end()};
+}
+
+TemporaryDocument::~TemporaryDocument() {
+    if (id != 0) {
+        library.RemoveDocument(id);
+    }
+}
+
+std::u16string SelectEditedDocument(PdfEditLibrary& library, int documentId) {
+    if (library.SelectDocument(documentId) == 0) {
+        return Failed(library, u"The document is not open in the PDF editing library.");
+    }
+    return {};
+}
+
+PointsFromTopLeft::PointsFromTopLeft(PdfEditLibrary& library)
+    : library(library), unit(static_cast<int>(library.Unit())),
+      origin(static_cast<int>(library.CoordinateOrigin())) {
+    library.SetMeasurementUnit(0);
+    library.SetOrigin(1);
+}
+
+PointsFromTopLeft::~PointsFromTopLeft() {
+    library.SetTransparency(0);
+    library.SetUnderlay(0);
+    library.SetMeasurementUnit(unit);
+    library.SetOrigin(origin);
+}
+
 std::u16string WithLibraryReason(const PdfEditLibrary& library, std::u16string what) {
     if (!library.LastError().empty()) {
         what += u"\n";
@@ -66,7 +68,7 @@ std::u16string WithLibraryReason(const PdfEditLibrary& library, std::u16string w
 }
 
 std::u16string InsertBlankPages(PdfEditLibrary& library, int documentId, int position, int count) {
-    if (std::u16string error = SelectDocument(library, documentId); !error.empty()) {
+    if (std::u16string error = SelectEditedDocument(library, documentId); !error.empty()) {
         return error;
     }
     if (count < 1 || position < 1 || position > library.PageCount() + 1) {
@@ -84,7 +86,7 @@ std::u16string InsertPagesFromFile(PdfEditLibrary& library,
                                    const std::filesystem::path& source,
                                    int fromPage,
                                    int toPage) {
-    if (std::u16string error = SelectDocument(library, documentId); !error.empty()) {
+    if (std::u16string error = SelectEditedDocument(library, documentId); !error.empty()) {
         return error;
     }
     const int oldCount = library.PageCount();
@@ -99,15 +101,15 @@ std::u16string InsertPagesFromFile(PdfEditLibrary& library,
     const int first = std::max(1, std::min(fromPage, toPage));
     const int last = std::min(std::max(fromPage, toPage), sourceCount);
     if (first > last) {
-        return u"The source PDF file has " + Number(sourceCount) + u" pages, none from page " +
-               Number(first) + u".";
+        return u"The source PDF file has " + PageNumberText(sourceCount) +
+               u" pages, none from page " + PageNumberText(first) + u".";
     }
     const int copyId = library.ExtractPages(first, last - first + 1);
     if (copyId == 0) {
         return Failed(library, u"Failed to load the source PDF file!");
     }
     const TemporaryDocument copy(library, copyId);
-    if (std::u16string error = SelectDocument(library, documentId); !error.empty()) {
+    if (std::u16string error = SelectEditedDocument(library, documentId); !error.empty()) {
         return error;
     }
     if (library.MergeDocument(copy.Id()) == 0) {
@@ -118,7 +120,7 @@ std::u16string InsertPagesFromFile(PdfEditLibrary& library,
 
 std::u16string
 DeletePageList(PdfEditLibrary& library, int documentId, const std::vector<int>& pages) {
-    if (std::u16string error = SelectDocument(library, documentId); !error.empty()) {
+    if (std::u16string error = SelectEditedDocument(library, documentId); !error.empty()) {
         return error;
     }
     const int count = library.PageCount();
@@ -128,7 +130,7 @@ DeletePageList(PdfEditLibrary& library, int documentId, const std::vector<int>& 
     // Highest page first, so the numbers still to come stay valid.
     for (auto page = pages.rbegin(); page != pages.rend(); ++page) {
         if (*page < 1 || *page > count || library.DeletePages(*page, 1) == 0) {
-            return Failed(library, u"Failed to delete page " + Number(*page) + u"!");
+            return Failed(library, u"Failed to delete page " + PageNumberText(*page) + u"!");
         }
     }
     return {};
@@ -136,17 +138,17 @@ DeletePageList(PdfEditLibrary& library, int documentId, const std::vector<int>& 
 
 std::u16string
 RotatePageList(PdfEditLibrary& library, int documentId, const std::vector<int>& pages, int delta) {
-    if (std::u16string error = SelectDocument(library, documentId); !error.empty()) {
+    if (std::u16string error = SelectEditedDocument(library, documentId); !error.empty()) {
         return error;
     }
     const int count = library.PageCount();
     for (const int page : pages) {
         if (page < 1 || page > count || library.SelectPage(page) == 0) {
-            return Failed(library, u"Failed to select page " + Number(page) + u"!");
+            return Failed(library, u"Failed to select page " + PageNumberText(page) + u"!");
         }
         const int turned = (library.PageRotation() + delta) % 360;
         if (library.SetPageRotation(turned) == 0) {
-            return Failed(library, u"Failed to rotate page " + Number(page) + u"!");
+            return Failed(library, u"Failed to rotate page " + PageNumberText(page) + u"!");
         }
     }
     return {};
@@ -176,19 +178,15 @@ std::u16string CropPageList(PdfEditLibrary& library,
                             int documentId,
                             const std::vector<int>& pages,
                             const S_CropMargins& margins) {
-    if (std::u16string error = SelectDocument(library, documentId); !error.empty()) {
+    if (std::u16string error = SelectEditedDocument(library, documentId); !error.empty()) {
         return error;
     }
-    // Points from the top-left corner while the boxes are set; the library's state goes back.
-    const auto unit = library.Unit();
-    const auto origin = library.CoordinateOrigin();
-    library.SetMeasurementUnit(0);
-    library.SetOrigin(1);
+    const PointsFromTopLeft points(library);
     std::u16string error;
     const int count = library.PageCount();
     for (const int page : pages) {
         if (page < 1 || page > count || library.SelectPage(page) == 0) {
-            error = Failed(library, u"Failed to select page " + Number(page) + u"!");
+            error = Failed(library, u"Failed to select page " + PageNumberText(page) + u"!");
             break;
         }
         S_CropMargins on = margins;
@@ -204,12 +202,11 @@ std::u16string CropPageList(PdfEditLibrary& library,
             CropRectangle(on, library.PageWidth(), library.PageHeight(), library.PageRotation());
         if (!(right - left > 0) || !(bottom - top > 0) ||
             library.SetCropBox(left, top, right - left, bottom - top) == 0) {
-            error = Failed(library, u"The margins leave nothing of page " + Number(page) + u".");
+            error = Failed(library,
+                           u"The margins leave nothing of page " + PageNumberText(page) + u".");
             break;
         }
     }
-    library.SetMeasurementUnit(static_cast<int>(unit));
-    library.SetOrigin(static_cast<int>(origin));
     return error;
 }
 

@@ -19,6 +19,42 @@ namespace Vantrel::QST {
 // again on every path. Page numbers count from 1.
 using Platform::PdfEdit::PdfEditLibrary;
 
+// The number as decimal digits.
+[[nodiscard]] std::u16string PageNumberText(int value);
+
+// Selects the document that is edited; the reason when the library does not hold it.
+[[nodiscard]] std::u16string SelectEditedDocument(PdfEditLibrary& library, int documentId);
+
+// A library document an edit opened for itself, closed when the edit ends.
+class TemporaryDocument {
+  public:
+    TemporaryDocument(PdfEditLibrary& library, int id) : library(library), id(id) {}
+    ~TemporaryDocument();
+    TemporaryDocument(const TemporaryDocument&) = delete;
+    TemporaryDocument& operator=(const TemporaryDocument&) = delete;
+    [[nodiscard]] int Id() const { return id; }
+
+  private:
+    PdfEditLibrary& library;
+    int id;
+};
+
+// While it lives, the library measures in points from the page's top-left corner; its unit,
+// origin, transparency and underlay are put back when it ends (they are shared by every
+// document of the library).
+class PointsFromTopLeft {
+  public:
+    explicit PointsFromTopLeft(PdfEditLibrary& library);
+    ~PointsFromTopLeft();
+    PointsFromTopLeft(const PointsFromTopLeft&) = delete;
+    PointsFromTopLeft& operator=(const PointsFromTopLeft&) = delete;
+
+  private:
+    PdfEditLibrary& library;
+    int unit;
+    int origin;
+};
+
 // The text followed by what the library's last failed call said (when it said something).
 [[nodiscard]] std::u16string WithLibraryReason(const PdfEditLibrary& library, std::u16string what);
 

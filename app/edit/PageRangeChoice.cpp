@@ -57,11 +57,18 @@ std::u16string ToU16(int value) {
 }
 
 std::u16string OutsideText(int pageCount) {
-    return u" (the document has pages 1 to " + ToU16(pageCount) + u").";
+    return std::u16string(u" (the document has pages 1 to ").append(ToU16(pageCount)).append(u").");
 }
 
-S_PageList SpecificPages(std::u16string_view text, int pageCount) {
-    S_PageList result;
+// The tokens of a typed list, each a page or a range in the direction typed, or the reason
+// the list cannot be read.
+struct S_Sections {
+    std::vector<std::vector<int>> sections;
+    std::u16string error;
+};
+
+S_Sections SpecificSections(std::u16string_view text, int pageCount) {
+    S_Sections result;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t comma = text.find(u',', start);
@@ -80,18 +87,33 @@ S_PageList SpecificPages(std::u16string_view text, int pageCount) {
                                             ? first
                                             : PageNumber(token.substr(minus + 1), pageCount);
         if (!first || !last) {
-            return {{},
-                    u"\"" + std::u16string(token) + u"\" is not a page number or a range of pages" +
-                        OutsideText(pageCount)};
+            std::u16string reason(u"\"");
+            reason += token;
+            reason += u"\" is not a page number or a range of pages";
+            reason += OutsideText(pageCount);
+            return {{}, std::move(reason)};
         }
-        for (int page = std::min(*first, *last); page <= std::max(*first, *last); ++page) {
-            result.pages.push_back(page);
+        std::vector<int>& section = result.sections.emplace_back();
+        const int step = *first <= *last ? 1 : -1;
+        for (int page = *first;; page += step) {
+            section.push_back(page);
+            if (page == *last) {
+                break;
+            }
         }
     }
-    if (result.pages.empty()) {
+    if (result.sections.empty()) {
         return {{}, u"Enter page numbers and/or page ranges separated by commas, e.g. 1,3,6-10."};
     }
-    SortUniquePages(result.pages);
+    return result;
+}
+
+S_PageList Joined(S_Sections sections) {
+    S_PageList result;
+    result.error = std::move(sections.error);
+    for (const std::vector<int>& section : sections.sections) {
+        result.pages.insert(result.pages.end(), section.begin(), section.end());
+    }
     return result;
 }
 
@@ -128,9 +150,9 @@ S_PageList GetPageList(const S_PageRangeChoice& choice) {
         const int from = std::min(choice.from, choice.to);
         const int to = std::max(choice.from, choice.to);
         if (from < 1 || to > count) {
-            return {{},
-                    u"The pages " + ToU16(from) + u" to " + ToU16(to) +
-                        u" are not all in the document" + OutsideText(count)};
+            std::u16string message(u"The pages ");
+            message.append(ToU16(from)).append(u" to ").append(ToU16(to));
+            return {{}, message.append(u" are not all in the document").append(OutsideText(count))};
         }
         for (int page = from; page <= to; ++page) {
             if (MatchesParity(choice.parity, page)) {
@@ -139,10 +161,29 @@ S_PageList GetPageList(const S_PageRangeChoice& choice) {
         }
         return result;
     }
-    case PageRangeMode::Specific:
-        return SpecificPages(choice.text, count);
+    case PageRangeMode::Specific: {
+        result = Joined(SpecificSections(choice.text, count));
+        SortUniquePages(result.pages);
+        return result;
+    }
     }
     return result;
+}
+
+S_PageList GetExtractPageList(const S_PageRangeChoice& choice) {
+    if (choice.mode == PageRangeMode::Specific) {
+        return Joined(SpecificSections(choice.text, choice.pageCount));
+    }
+    S_PageList result = GetPageList(choice);
+    if (choice.mode == PageRangeMode::FromTo && choice.from > choice.to) {
+        std::reverse(result.pages.begin(), result.pages.end());
+    }
+    return result;
+}
+
+S_PageSections GetSectionList(const S_PageRangeChoice& choice) {
+    S_Sections sections = SpecificSections(choice.text, choice.pageCount);
+    return {std::move(sections.sections), std::move(sections.error)};
 }
 
 } // namespace Vantrel::QST

@@ -33,6 +33,19 @@ struct S_PageList {
 // number of more than nine digits makes the whole list an error that names the token. Pure.
 [[nodiscard]] S_PageList GetPageList(const S_PageRangeChoice& choice);
 
+// The pages that Extract takes, in the order the user gave them: as GetPageList, but a from-to
+// range runs from its first to its second number (downwards when the first is larger), and a
+// typed list keeps its order, the direction of each range and repeated pages. Pure.
+[[nodiscard]] S_PageList GetExtractPageList(const S_PageRangeChoice& choice);
+
+// The sections of a typed list, one per token ("1-3,7": {1, 2, 3}, {7}), read as strictly as
+// GetPageList reads the list; the error names the token that cannot be read. Pure.
+struct S_PageSections {
+    std::vector<std::vector<int>> sections;
+    std::u16string error;
+};
+[[nodiscard]] S_PageSections GetSectionList(const S_PageRangeChoice& choice);
+
 // Sorts ascending and removes repeated entries.
 void SortUniquePages(std::vector<int>& pages);
 

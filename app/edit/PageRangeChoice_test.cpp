@@ -89,5 +89,27 @@ TEST(PageRangeChoiceTest, TheCurrentPageIgnoresTheParity) {
     EXPECT_FALSE(GetPageList(choice).error.empty());
 }
 
+TEST(PageRangeChoiceTest, ExtractKeepsTheOrderGivenAndSplitsBySection) {
+    const RangeCase cases[] = {
+        {"typed order", Specific(u"5,2-3", 7), {5, 2, 3}, false},
+        {"a range typed backwards runs backwards", Specific(u"9-4", 12), {9, 8, 7, 6, 5, 4}, false},
+        {"repeats stay", Specific(u"2,2", 7), {2, 2}, false},
+        {"from-to downwards",
+         Ranged(PageRangeMode::FromTo, PageParity::Odd, 7, 2, 7),
+         {7, 5, 3},
+         false},
+        {"all pages", Ranged(PageRangeMode::AllPages, PageParity::Even, 1, 1, 5), {2, 4}, false},
+        {"a bad token", Specific(u"1,x", 7), {}, true},
+    };
+    for (const RangeCase& test : cases) {
+        const S_PageList list = GetExtractPageList(test.choice);
+        EXPECT_EQ(list.pages, test.pages) << test.name;
+        EXPECT_EQ(!list.error.empty(), test.error) << test.name;
+    }
+    const S_PageSections sections = GetSectionList(Specific(u"1-3, 7", 7));
+    EXPECT_EQ(sections.sections, (std::vector<std::vector<int>>{{1, 2, 3}, {7}}));
+    EXPECT_NE(GetSectionList(Specific(u"1-3,8", 7)).error.find(u"\"8\""), std::u16string::npos);
+}
+
 } // namespace
 } // namespace Vantrel::QST

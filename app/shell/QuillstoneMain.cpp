@@ -1,4 +1,5 @@
 // quillstone: the viewer. Files named on the command line open in tabs.
+#include "app/batch/C_BatchConversionCommand.h"
 #include "app/convert/ConversionCommands.h"
 #include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     }
     Vantrel::QST::InstallViewerDocuments(application);
     Vantrel::QST::InstallConversionCommands(application);
+    Vantrel::QST::InstallBatchConversion(application);
     Vantrel::QST::InstallEditCommands(application);
     std::vector<std::filesystem::path> files(argv + 1, argv + argc);
     QTimer::singleShot(0, [files] {

@@ -85,6 +85,10 @@ inline constexpr std::uint32_t kInsertPages = 1676;
 inline constexpr std::uint32_t kDeletePages = 1958;
 inline constexpr std::uint32_t kRotatePages = 1941;
 inline constexpr std::uint32_t kCropPages = 1679;
+inline constexpr std::uint32_t kResizePages = 1678;
+inline constexpr std::uint32_t kOverlapPages = 1681;
+inline constexpr std::uint32_t kExtractPdf = 1671;
+inline constexpr std::uint32_t kMergePdf = 1674;
 
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;

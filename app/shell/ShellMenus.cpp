@@ -18,7 +18,7 @@ constexpr std::array<MenuItem, 6> kFile{{
     {0, u""},
     {Command::kAppExit, u"E&xit"},
 }};
-constexpr std::array<MenuItem, 18> kEdit{{
+constexpr std::array<MenuItem, 23> kEdit{{
     {Command::kUndoEdit, u"Undo\tCtrl+Z"},
     {Command::kRedoEdit, u"Redo\tCtrl+Y"},
     {0, u""},
@@ -36,7 +36,12 @@ constexpr std::array<MenuItem, 18> kEdit{{
     {Command::kInsertPages, u"Insert Pages..."},
     {Command::kDeletePages, u"Delete Pages..."},
     {Command::kRotatePages, u"Rotate Pages..."},
+    {Command::kResizePages, u"Resize Pages..."},
     {Command::kCropPages, u"Crop Pages..."},
+    {Command::kOverlapPages, u"Overlap Pages..."},
+    {0, u""},
+    {Command::kExtractPdf, u"Extract PDF..."},
+    {Command::kMergePdf, u"Merge PDF..."},
 }};
 constexpr std::array<MenuItem, 21> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},

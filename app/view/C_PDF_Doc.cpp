@@ -139,6 +139,15 @@ bool C_PDF_Doc::RedoDocumentEdit() {
     return Reopen(*slot);
 }
 
+bool C_PDF_Doc::AdoptAsUntitled(const QString& title) {
+    if (!snapshots || !Reopen(snapshots->CurrentFile())) {
+        return false;
+    }
+    SetPath({});
+    SetTitle(title);
+    return true;
+}
+
 bool C_PDF_Doc::OnSaveDocument(const std::filesystem::path& file) {
     if (!snapshots) {
         return false;

@@ -55,6 +55,11 @@ class C_PDF_Doc final : public Ui::Document {
     bool ReloadDocumentAfterEdit();
     bool UndoDocumentEdit();
     bool RedoDocumentEdit();
+    // Makes a document just opened from a file that goes away (a temporary file) an untitled,
+    // modified one: no path (Save asks for a name), the title given, and the engine's document
+    // read again from the first snapshot, so the opened file is no longer needed. False (the
+    // reason told) when the snapshot cannot be read.
+    bool AdoptAsUntitled(const QString& title);
     // Writes the document to the file (replaced only once the new one is complete).
     bool OnSaveDocument(const std::filesystem::path& file);
 

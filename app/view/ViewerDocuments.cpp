@@ -167,6 +167,27 @@ C_PDF_View* OpenViewerFile(const std::filesystem::path& file) {
     return view;
 }
 
+C_PDF_View* OpenUntitledViewerFile(const std::filesystem::path& file, const QString& title) {
+    C_PDF_View* view = OpenViewerFile(file);
+    if (view == nullptr) {
+        return nullptr;
+    }
+    QMdiSubWindow* child = ChildWindowOf(view);
+    if (!view->Doc().AdoptAsUntitled(title)) {
+        if (child != nullptr) {
+            child->close();
+        }
+        return nullptr;
+    }
+    if (child != nullptr) {
+        child->setWindowTitle(title);
+    }
+    view->EnsurePageDrawn();
+    view->update();
+    OpenDocumentList::Instance().UpdateOpenDocumentControls();
+    return view;
+}
+
 void InstallViewerDocuments(C_QST_Application& application) {
     C_QST_Frame* frame = application.Frame();
     if (frame == nullptr) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <filesystem>
 
 namespace Vantrel::QST {
@@ -18,6 +20,11 @@ void InstallViewerDocuments(C_QST_Application& application);
 // Opens the file as File › Open does, through the document template; the new tab's view, or
 // null when the file could not be opened (its message has been shown).
 C_PDF_View* OpenViewerFile(const std::filesystem::path& file);
+
+// Opens a temporary file as a new untitled document (C_PDF_Doc::AdoptAsUntitled) in a new
+// tab with the title given; the file may be removed once this returns. The view, or null (the
+// reason told, no tab left open).
+C_PDF_View* OpenUntitledViewerFile(const std::filesystem::path& file, const QString& title);
 
 // What outline and link actions do in the viewer: web addresses through the desktop, documents
 // opened in new tabs at their page.

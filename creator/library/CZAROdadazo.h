@@ -85,7 +85,10 @@ class CZAROdadazo final : public CLogging, public IZAROdadazo {
     [[nodiscard]] static CError GetFileTypeByExtension(const std::filesystem::path& path,
                                                        std::int32_t& type);
     CError Print_TIFF(const std::filesystem::path& document, const std::string& printer);
-    CError Print_OpenOffice3(const std::filesystem::path& document, const std::string& printer);
+    CError Print_OpenOffice3(const std::filesystem::path& document,
+                             const std::string& printer,
+                             const char16_t* hbcFile,
+                             IOptions* options);
 
     // Sleeps up to `wait`, waking at once on the abort event; true when the event is set.
     bool Nap(std::chrono::milliseconds wait) const;

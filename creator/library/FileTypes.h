@@ -14,7 +14,7 @@ enum class TPrintRoad {
     Publisher,    // LibreOffice Draw, the Publisher flow
     Project,      // no program on this system: the Project flow reports it
     Tiff,         // printed by the print server's own image filters
-    OpenDocument, // LibreOffice, without HBC data
+    OpenDocument, // LibreOffice: Writer or Calc as the file says
     Refused,      // archives and files without an extension
     Shell         // everything else: handed to the print server as it is
 };

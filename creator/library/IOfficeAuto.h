@@ -35,10 +35,13 @@ class IOfficeAuto {
                                       bool mayChangeDefaultPrinter,
                                       IOptions* options,
                                       const std::u16string& hbcFile) = 0;
-    // An OpenDocument file printed by LibreOffice, without HBC data.
+    // An OpenDocument file printed by LibreOffice, with its HBC data as for Office files
+    // (options and hbcFile may be null and empty).
     virtual CError PrintOpenDocument(const Platform::Process::AbortEvent* abortEvent,
                                      const std::u16string& document,
-                                     const std::u16string& printerName) = 0;
+                                     const std::u16string& printerName,
+                                     IOptions* options,
+                                     const std::u16string& hbcFile) = 0;
 };
 
 using OfficeAutoFactory = std::unique_ptr<IOfficeAuto> (*)(const S_PrintSettings& settings);

@@ -156,7 +156,7 @@ CError CZAROdadazo::Print(const char16_t* document,
         case TPrintRoad::Tiff:
             return Print_TIFF(path, printerName);
         case TPrintRoad::OpenDocument:
-            return Print_OpenOffice3(path, printerName);
+            return Print_OpenOffice3(path, printerName, hbcFile, options);
         case TPrintRoad::Word:
         case TPrintRoad::Excel:
         case TPrintRoad::Publisher:
@@ -227,7 +227,9 @@ CError CZAROdadazo::Print_TIFF(const std::filesystem::path& document, const std:
 }
 
 CError CZAROdadazo::Print_OpenOffice3(const std::filesystem::path& document,
-                                      const std::string& printer) {
+                                      const std::string& printer,
+                                      const char16_t* hbcFile,
+                                      IOptions* options) {
     constexpr TMethodId kMethod = TMethodId::Print_OpenOffice3;
     return Guard("CZAROdadazo::Print_OpenOffice3", kMethod, [&]() -> CError {
         const OfficeAutoFactory factory = GetOfficeAutoFactory();
@@ -237,7 +239,8 @@ CError CZAROdadazo::Print_OpenOffice3(const std::filesystem::path& document,
         }
         return factory(OfficeSettings(*this))
             ->PrintOpenDocument(AbortEventOrNull(), document.u16string(),
-                                Platform::Utf8ToUtf16Replacing(printer));
+                                Platform::Utf8ToUtf16Replacing(printer), options,
+                                hbcFile != nullptr ? std::u16string(hbcFile) : u"");
     });
 }
 

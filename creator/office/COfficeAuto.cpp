@@ -1,10 +1,15 @@
 #include "creator/office/COfficeAuto.h"
 
 #include "creator/office/CTerminatingThread.h"
+#include "creator/office/LayoutHBC.h"
 #include "frontend/options/IOptions.h"
 #include "platform/text/Utf.h"
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
 
 namespace Vantrel::Office {
 
@@ -113,6 +118,46 @@ constexpr S_OfficeApplication kOpenDocument{"Print_OpenOffice3",
 
 std::string Line(std::string_view method, std::string_view text) {
     return std::string("COfficeAuto::").append(method) + ": " + std::string(text);
+}
+
+// A bound of our own on the layout records of one document.
+constexpr std::uintmax_t kMaxLayoutBytes = 32u << 20;
+
+std::optional<std::string> ReadLayout(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (error || size > kMaxLayoutBytes) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    if (in.gcount() != static_cast<std::streamsize>(size)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Replaces the content of the HBC file that the library made for this print; a link in its
+// place is not followed.
+bool WriteHBCFile(const std::filesystem::path& file, std::string_view text) {
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    bool written = true;
+    while (written && !text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        written = n > 0;
+        if (written) {
+            text.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    return ::close(fd) == 0 && written;
 }
 
 // The watchdog's view of the session's LibreOffice (published by the session once started).
@@ -243,6 +288,61 @@ CError COfficeAuto::PrintDocument(const S_OfficeApplication& application,
     return {};
 }
 
+void COfficeAuto::ExtractHBC(const S_OfficeApplication& application,
+                             const Platform::Process::AbortEvent* abortEvent,
+                             KRD::IOptions* options,
+                             const std::u16string& hbcFile) {
+    const std::string step = std::string(application.flow) + " (links)";
+    if (options == nullptr) {
+        return;
+    }
+    S_LayoutSwitches switches;
+    switches.links = options->GetRetainHyperlinks() == 1;
+    switches.bookmarks = options->GetRetainBookmarks() == 1;
+    switches.headings = options->GetParagraphBookmarks() == 1;
+    switches.comments = options->GetRetainComments() == 1;
+    if (!switches.links && !switches.bookmarks && !switches.headings && !switches.comments) {
+        InfoText(Line(step, "nothing to extract"));
+        return;
+    }
+    InfoText(Line(step, "..."));
+    const std::filesystem::path records = session->Folder() / "layout.txt";
+    const bool wholeWorkbook = options->GetExcelWholeWorkbook() == 1;
+    // The driver stops reading the layout in half the step's time, so that a document with
+    // very many links still answers in time and prints.
+    const auto seconds = std::chrono::duration<double>(settings.officeStep).count() / 2;
+    std::string reply;
+    const TSessionStatus status =
+        session->Request({"layout", records.string(), wholeWorkbook ? "all" : "active",
+                          std::to_string(static_cast<int>(seconds))},
+                         settings.officeStep, abortEvent, reply);
+    if (status != TSessionStatus::Ok) {
+        WarningText(Line(step, "the document's layout cannot be read: ") + reply);
+        return;
+    }
+    const std::optional<std::string> text = ReadLayout(records);
+    std::error_code ignored;
+    std::filesystem::remove(records, ignored);
+    if (!text) {
+        WarningText(Line(step, "the document's layout records are missing or too large"));
+        return;
+    }
+    const S_LayoutHBC hbc = BuildLayoutHBC(*text, switches);
+    for (const std::string& warning : hbc.warnings) {
+        WarningText(Line(step, warning));
+    }
+    if (hbc.text.empty()) {
+        InfoText(Line(step, "nothing to extract"));
+        return;
+    }
+    if (!WriteHBCFile(std::filesystem::path(hbcFile), hbc.text)) {
+        WarningText(Line(step, "cannot write the HBC file"));
+        (void)WriteHBCFile(std::filesystem::path(hbcFile), {});
+        return;
+    }
+    InfoText(Line(step, "done"));
+}
+
 void COfficeAuto::CloseAndQuit(const S_OfficeApplication& application) {
     if (!session) {
         return;
@@ -296,10 +396,11 @@ CError COfficeAuto::RunFlow(const S_OfficeApplication& application,
                 result = printer;
             }
         }
-        if (result.code == 0 && !hbcFile.empty() && &application != &kOpenDocument) {
-            // Hyperlinks, bookmarks and comments are not taken from documents yet: the step
-            // reports "skipped" and the HBC file stays as it is.
-            InfoText(Line(application.flow, "no HBC data is extracted from this document"));
+        // Links, bookmarks and comments are read from LibreOffice's layout before the print;
+        // a document whose layout cannot be read still prints, without them.
+        if (result.code == 0 && !hbcFile.empty() && &application != &kPublisher &&
+            &application != &kProject) {
+            ExtractHBC(application, abortEvent, options, hbcFile);
         }
         if (result.code == 0) {
             result = PrintDocument(application, abortEvent, options);
@@ -370,9 +471,11 @@ CError COfficeAuto::ExtractHBCAndPrint(const Platform::Process::AbortEvent* abor
 
 CError COfficeAuto::PrintOpenDocument(const Platform::Process::AbortEvent* abortEvent,
                                       const std::u16string& document,
-                                      const std::u16string& printerName) {
+                                      const std::u16string& printerName,
+                                      KRD::IOptions* options,
+                                      const std::u16string& hbcFile) {
     try {
-        return RunFlow(kOpenDocument, abortEvent, document, printerName, {}, nullptr, {});
+        return RunFlow(kOpenDocument, abortEvent, document, printerName, {}, options, hbcFile);
     } catch (...) {
         return {TRN::kUnknownError, kOpenDocument.flowEEC | 0x02, 0};
     }

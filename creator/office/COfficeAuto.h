@@ -36,7 +36,9 @@ class COfficeAuto final : public KRD::IOfficeAuto, public KRD::CLogging {
                               const std::u16string& hbcFile) override;
     CError PrintOpenDocument(const Platform::Process::AbortEvent* abortEvent,
                              const std::u16string& document,
-                             const std::u16string& printerName) override;
+                             const std::u16string& printerName,
+                             KRD::IOptions* options,
+                             const std::u16string& hbcFile) override;
 
   private:
     CError RunFlow(const S_OfficeApplication& application,
@@ -55,6 +57,11 @@ class COfficeAuto final : public KRD::IOfficeAuto, public KRD::CLogging {
     CError PrintDocument(const S_OfficeApplication& application,
                          const Platform::Process::AbortEvent* abortEvent,
                          KRD::IOptions* options);
+    // Writes the HBC file from the open document's layout; failures are warnings.
+    void ExtractHBC(const S_OfficeApplication& application,
+                    const Platform::Process::AbortEvent* abortEvent,
+                    KRD::IOptions* options,
+                    const std::u16string& hbcFile);
     void CloseAndQuit(const S_OfficeApplication& application);
     // A step's record for a session status other than Ok.
     CError StepFailure(const S_OfficeApplication& application,

@@ -12,6 +12,11 @@
 //                              seconds for LibreOffice to list it
 //   ["print", "all"|"active"]  prints and returns once the job is with the print server
 //                              ("active": a spreadsheet's active sheet only)
+//   ["layout", file, "all"|"active", secs]
+//                              writes where the document's links, bookmarks, headings and
+//                              comments stand on the printed pages into a new file (records in
+//                              LayoutHBC.h's form), stopping short after secs seconds; a
+//                              spreadsheet's sheets as "print" takes them
 //   ["close"], ["quit"]        closes the document; ends LibreOffice
 namespace Vantrel::Office {
 

@@ -82,6 +82,14 @@ constexpr ProbeVerb kVerbs[] = {
      "OUT.odt [--method standard|frames] and OUT.dxf|OUT.dwg [--colours standard|rgb] "
      "[--units mm|inch] [--scale S] [--insert X,Y])",
      RunConvertVerb},
+    {"batch",
+     "batch OUTDIR KIND FILE... [--replace]  (every PDF and XPS FILE converted into OUTDIR, named "
+     "after its title with the kind's extension, \" (2)\" when taken, existing files kept unless "
+     "--replace; KIND excel, word-standard, word-frames, word-text, rtf-standard, rtf-frames, "
+     "rtf-text, html, text, xlsx, odf-writer, odf-calc, odf-impress, dxf-standard, dxf-rgb, "
+     "dwg-standard, dwg-rgb or the kind's text; \"FILE -> OUTPUT\" per file converted, "
+     "\"error: FILE: message\" per failure; exit 3 when any failed, 4 stopped)",
+     RunBatchVerb},
     {"outline", "outline FILE [--password PW]  (items indented by depth: TITLE -> page N)",
      RunOutlineVerb},
     {"links", "links FILE PAGE [--password PW]  ([x1 y1 x2 y2] -> URI or page N)", RunLinksVerb},

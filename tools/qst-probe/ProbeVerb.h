@@ -51,6 +51,7 @@ int RunOutlineVerb(std::span<const std::string> args);
 int RunLinksVerb(std::span<const std::string> args);
 int RunFieldsVerb(std::span<const std::string> args);
 int RunConvertVerb(std::span<const std::string> args);
+int RunBatchVerb(std::span<const std::string> args);
 int RunPdfEditVerb(std::span<const std::string> args);
 
 } // namespace Vantrel::Probe

@@ -6,6 +6,7 @@
 #include "common/CWinRegKey.h"
 #include "common/JobId.h"
 #include "tests/fixtures/LibreOffice.h"
+#include "tests/fixtures/PrintProcesses.h"
 #include "tests/fixtures/PrivateCupsd.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/ScopedEnv.h"
@@ -92,21 +93,6 @@ std::string PdfText(const fs::path& pdf) {
     return Testing::RunProgram({"pdftotext", pdf.string(), "-"}).out;
 }
 
-// Processes of ours that a print could leave: a LibreOffice session's private folder is named
-// "qst-print-p<pid>-..." and appears on its command line.
-std::vector<std::string> LeftPrintProcesses() {
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (line.find("qst-print-p") != std::string::npos) {
-            std::replace(line.begin(), line.end(), '\0', ' ');
-            left.push_back(line);
-        }
-    }
-    return left;
-}
-
 std::size_t JobRecordCount() {
     Common::CWinRegKey jobs;
     std::list<std::u16string> names;
@@ -129,6 +115,10 @@ TEST(VerbDoc2PdfTest, DocumentsPrintThroughTheVirtualPrinterIntoPdfs) {
     const Testing::ScopedEnv runtime("QST_RUNTIME_DIR", (state / "run").string());
     const Testing::ScopedEnv home("HOME", state.string());
     const Testing::ScopedEnv show("QST_OFFICE_SHOW", "0");
+    // The library's temporary folder, where each print's LibreOffice session lives.
+    fs::create_directory(state / "xdg");
+    fs::permissions(state / "xdg", fs::perms::owner_all);
+    const Testing::ScopedEnv temporary("XDG_RUNTIME_DIR", (state / "xdg").string());
     Testing::PrivateCupsd cupsd({"QST_REGISTRY_DIR=" + (state / "reg").string(),
                                  "QST_RUNTIME_DIR=" + (state / "run").string()},
                                 {"ipp"});
@@ -195,7 +185,8 @@ TEST(VerbDoc2PdfTest, DocumentsPrintThroughTheVirtualPrinterIntoPdfs) {
     EXPECT_NE(refused.err.find("EEC: 0x00146818"), std::string::npos) << refused.err;
     EXPECT_FALSE(fs::exists(state / "bundle.pdf"));
 
-    EXPECT_TRUE(LeftPrintProcesses().empty()) << LeftPrintProcesses().front();
+    EXPECT_TRUE(Testing::LeftPrintProcesses(state).empty())
+        << Testing::LeftPrintProcesses(state).front();
     EXPECT_EQ(JobRecordCount(), 0u);
     const Testing::ProgramRun defaultQueue = Testing::RunProgram({"lpstat", "-d"});
     EXPECT_NE(defaultQueue.out.find("Aa_Users_Printer"), std::string::npos) << defaultQueue.out;

@@ -26,6 +26,7 @@
 //                      match, or "find: none"; under --timings also "find-ms N"
 // Exit code 0 when every step worked, 1 when one failed (told on standard error), 2 for
 // arguments it does not understand.
+#include "app/batch/C_BatchConversionCommand.h"
 #include "app/convert/ConversionCommands.h"
 #include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
@@ -425,6 +426,7 @@ int main(int argc, char** argv) {
     }
     QST::InstallViewerDocuments(application);
     QST::InstallConversionCommands(application);
+    QST::InstallBatchConversion(application);
     QST::InstallEditCommands(application);
     harness.Start();
     QApplication::exec();

@@ -1,12 +1,29 @@
-#include "app/convert/ConversionWriters.h"
+#include "writers/run/ConversionWriters.h"
 
 #include "writers/document/C_LayoutDocumentWriter.h"
 #include "writers/document/RunWordWriter.h"
 #include "writers/sheet/C_HtmlWriter.h"
+#include "writers/sheet/C_OdpWriter.h"
+#include "writers/sheet/ExportPagesAsText.h"
 
 namespace Vantrel::QST {
 
 namespace {
+
+// The result of a writer that either wrote its file or failed with a message.
+S_WriterOutcome WrittenOrFailed(bool written,
+                                const std::string& message,
+                                const std::vector<std::string>& warnings,
+                                const std::filesystem::path& output) {
+    S_WriterOutcome outcome;
+    outcome.status = written ? S_WriterOutcome::Status::Done : S_WriterOutcome::Status::Failed;
+    outcome.message = message;
+    outcome.warnings = warnings;
+    if (written) {
+        outcome.written.push_back(output);
+    }
+    return outcome;
+}
 
 // A writer's result of one output file: done, cancelled (the pages finished kept) or failed.
 template <class Result, class Status>
@@ -52,15 +69,20 @@ class EngineWriters final : public IConversionWriters {
     S_WriterOutcome WriteHtml(IConversionSource& source,
                               const S_HtmlWriterRequest& request) override {
         const C_HtmlWriter writer(source, request);
-        S_WriterOutcome outcome;
-        outcome.status = writer.Result().written ? S_WriterOutcome::Status::Done
-                                                 : S_WriterOutcome::Status::Failed;
-        outcome.message = writer.Result().message;
-        outcome.warnings = writer.Result().warnings;
-        if (writer.Result().written) {
-            outcome.written.push_back(request.outputPath);
-        }
-        return outcome;
+        return WrittenOrFailed(writer.Result().written, writer.Result().message,
+                               writer.Result().warnings, request.outputPath);
+    }
+    S_WriterOutcome WritePresentation(IConversionSource& source,
+                                      const S_OdpWriterRequest& request) override {
+        const C_OdpWriter writer(source, request);
+        return WrittenOrFailed(writer.Result().written, writer.Result().message,
+                               writer.Result().warnings, request.outputPath);
+    }
+    S_WriterOutcome WriteText(IConversionSource& source,
+                              const std::filesystem::path& file,
+                              IProgressSink& progress) override {
+        const C_TextExportBuffer result = WritePagesAsText(file, source, progress);
+        return WrittenOrFailed(result.fileWritten, result.message, {}, file);
     }
     S_WriterOutcome WriteImages(IConversionSource& source,
                                 const S_ImageExportRequest& request) override {

@@ -1,4 +1,4 @@
-#include "app/convert/ConversionScope.h"
+#include "writers/run/ConversionScope.h"
 
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/ConversionSwitches.h"

@@ -4,6 +4,7 @@
 #include "writers/sheet/C_SpreadsheetSession.h"
 #include "writers/sheet/ExportPagesAsImages.h"
 #include "writers/sheet/S_HtmlWriterRequest.h"
+#include "writers/sheet/S_OdpWriterRequest.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 namespace Vantrel::QST {
 
 class IConversionSource;
+class IProgressSink;
 
 // How one writer run ended, whatever the writer.
 struct S_WriterOutcome {
@@ -24,9 +26,9 @@ struct S_WriterOutcome {
     [[nodiscard]] bool Succeeded() const { return status != Status::Failed; }
 };
 
-// The writers the viewer's conversions call, one entry per writer family, each taking the
-// request the command-line converter builds for it. The program uses the engine's writers
-// (MakeEngineWriters); tests put in writers of their own. One thread.
+// The writers the viewer's conversions and the batch converter call, one entry per writer
+// family, each taking the request the command-line converter builds for it. The programs use
+// the engine's writers (MakeEngineWriters); tests put in writers of their own. One thread.
 class IConversionWriters {
   public:
     IConversionWriters() = default;
@@ -46,6 +48,13 @@ class IConversionWriters {
                                       const S_HtmlWriterRequest& request) = 0;
     virtual S_WriterOutcome WriteImages(IConversionSource& source,
                                         const S_ImageExportRequest& request) = 0;
+    // The OpenDocument presentation of the pages (a slide per page).
+    virtual S_WriterOutcome WritePresentation(IConversionSource& source,
+                                              const S_OdpWriterRequest& request) = 0;
+    // The plain text of every page into `file`, written page by page.
+    virtual S_WriterOutcome WriteText(IConversionSource& source,
+                                      const std::filesystem::path& file,
+                                      IProgressSink& progress) = 0;
 };
 
 [[nodiscard]] std::unique_ptr<IConversionWriters> MakeEngineWriters();
