@@ -66,9 +66,13 @@ constexpr std::array<MenuItem, 21> kView{{
     {0, u""},
     {Command::kShowBookmarks, u"Show Bookmarks\tCtrl+Alt+B"},
 }};
-constexpr std::array<MenuItem, 12> kConvert{{
+constexpr std::array<MenuItem, 16> kConvert{{
     {Command::kConvertToWord, u"To &Word"},
     {Command::kConvertToExcel, u"To &Excel"},
+    {Command::kLoadCustomExcelTemplate, u"Load Custom Excel Template..."},
+    {Command::kSaveCustomExcelTemplate, u"Save Custom Excel Template..."},
+    {Command::kExcelToolbar, u"Excel toolbar"},
+    {0, u""},
     {Command::kConvertToPowerPoint, u"To &PowerPoint"},
     {Command::kConvertToPublisher, u"To P&ublisher"},
     {Command::kConvertToHtml, u"To &HTML"},
