@@ -1,6 +1,7 @@
 #include "app/convert/ConversionCommands.h"
 
 #include "app/convert/CConv2ImageDlgBar.h"
+#include "app/convert/Conv2ExcelDlg.h"
 #include "app/convert/ConversionPanels.h"
 #include "app/shell/C_Conversion_ProgressDialog.h"
 #include "app/shell/C_QST_Frame.h"
@@ -14,6 +15,7 @@
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
+#include "platform/office/XlsxWorkbookWriter.h"
 #include "sources/document/C_Document.h"
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/PdfBuilder.h"
@@ -336,6 +338,57 @@ TEST_F(ConvertTest, ATemplateDrawnOnThePageConvertsAsTheProbeConvertsWithIt) {
     // Three columns; the prices of the text column stay text.
     EXPECT_NE(cells.find("\t2\ttext\t1.50"), std::string::npos) << cells;
     EXPECT_NE(cells.find("\t0\ttext\tItem"), std::string::npos) << cells;
+}
+
+// Convert to Excel Special into an existing workbook: the wizard takes its file, its second
+// sheet and the cell B7; the table's cells land there, the workbook's own cells stay, and the
+// file read by an outside reader holds both.
+TEST_F(ConvertTest, ExcelSpecialWritesIntoTheChosenSheetOfAnExistingWorkbook) {
+    const std::filesystem::path pdf = Path("table.pdf");
+    Testing::WriteTablePdf(pdf, 1);
+    ASSERT_NE(Open(pdf), nullptr);
+    Platform::Office::ExcelWorkbookModel existing;
+    existing.SetSheetName(u"First");
+    existing.AddSheetAfter(1);
+    existing.SetSheetName(u"Second");
+    existing.SetValue(1, 1, u"'kept");
+    const std::filesystem::path book = Path("book.xlsx");
+    ASSERT_EQ(Platform::Office::WriteXlsxWorkbook(existing, book), "");
+    std::vector<int> shown;
+    commands->onExcelWizard = [&](Conv2ExcelDlg& wizard) {
+        wizard.showPage = [&](int step) {
+            shown.push_back(step);
+            if (step == 0) {
+                wizard.FilePage().FileEdit().setText(QString::fromStdString(book.string()));
+                wizard.FilePage().OnNext();
+                return wizard.FilePage().result();
+            }
+            if (step == 1) {
+                wizard.SheetPage().Sheets().setCurrentRow(1);
+                wizard.SheetPage().OnNext();
+                return wizard.SheetPage().result();
+            }
+            wizard.CellPage().CellEdit().setText(QStringLiteral("B7"));
+            wizard.CellPage().OnFinish();
+            return wizard.CellPage().result();
+        };
+    };
+    application->Frame()->SendCommand(Command::kConvertToExcelSpecial);
+    Settle(10);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
+    const Testing::ProgramRun read =
+        Testing::RunProgram({"python3", "-c",
+                             "import sys, openpyxl\n"
+                             "b = openpyxl.load_workbook(sys.argv[1])\n"
+                             "print(b.sheetnames)\n"
+                             "s = b['Second']\n"
+                             "print(s['A1'].value, s['B7'].value, s['C8'].value)\n",
+                             book.string()});
+    ASSERT_EQ(read.exitCode, 0) << read.err << LastDialogText();
+    EXPECT_NE(read.out.find("['First', 'Second']"), std::string::npos) << read.out;
+    // The first grid cell (the header's "Item") lands on B7, the row under it on B8.
+    EXPECT_NE(read.out.find("kept Item"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find(" 10"), std::string::npos) << read.out;
 }
 
 TEST_F(ConvertTest, ExcelHtmlAndImageRoadsWriteWhatOutsideReadersRead) {

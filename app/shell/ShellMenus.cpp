@@ -66,9 +66,10 @@ constexpr std::array<MenuItem, 21> kView{{
     {0, u""},
     {Command::kShowBookmarks, u"Show Bookmarks\tCtrl+Alt+B"},
 }};
-constexpr std::array<MenuItem, 16> kConvert{{
+constexpr std::array<MenuItem, 17> kConvert{{
     {Command::kConvertToWord, u"To &Word"},
     {Command::kConvertToExcel, u"To &Excel"},
+    {Command::kConvertToExcelSpecial, u"Convert to Excel Spec..."},
     {Command::kLoadCustomExcelTemplate, u"Load Custom Excel Template..."},
     {Command::kSaveCustomExcelTemplate, u"Save Custom Excel Template..."},
     {Command::kExcelToolbar, u"Excel toolbar"},
