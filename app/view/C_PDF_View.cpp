@@ -647,6 +647,14 @@ void C_PDF_View::FinishSelection(QPoint canvasPosition) {
     doc.Selection().AddArea(bandPage, doc.SelectionKind(),
                             S_PageRect{bandStart.x, bandStart.y, bandCurrent.x, bandCurrent.y});
     canvas->update();
+    if (snapshotFrom) {
+        // The snapshot's rectangle is taken: its pixels go to the clipboard and the tool in
+        // use before comes back.
+        const C_ViewSelection::Kind before = *snapshotFrom;
+        snapshotFrom.reset();
+        static_cast<void>(OnCopyAsImage());
+        doc.SetSelectionKind(before);
+    }
 }
 
 void C_PDF_View::ContinueSelectionAcrossPages() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/view/C_ViewSelection.h"
 #include "app/view/ExcelTemplateEditing.h"
 #include "app/view/TextSearch.h"
 #include "app/view/ViewScroll.h"
@@ -142,6 +143,14 @@ class C_PDF_View final : public Ui::View {
     // The canvas rectangle that a rectangle of the shown page (display points) covers.
     [[nodiscard]] QRectF CanvasRectOf(const S_PageRect& rect) const;
 
+    // The selection tools: Select Text (row bands), Select Table (bands or rectangles, in turn)
+    // and Snapshot (the next rectangle dragged is copied as an image, then the tool before
+    // comes back).
+    void OnSelectTextTool();
+    void OnSelectTableTool();
+    void OnSnapshotTool();
+    [[nodiscard]] bool SnapshotPending() const { return snapshotFrom.has_value(); }
+
     // Told when the user starts a drag (the panels switch to their "Selected Area" mode).
     static void SetSelectionStartedHook(std::function<void(C_PDF_View&)> hook);
 
@@ -249,6 +258,8 @@ class C_PDF_View final : public Ui::View {
     std::int32_t bandPage = 0;
     S_PagePoint bandStart;
     S_PagePoint bandCurrent;
+    // The tool to come back to after a snapshot; none while no snapshot is pending.
+    std::optional<C_ViewSelection::Kind> snapshotFrom;
     // The search: the page texts read so far, the last match and what it was made with.
     C_PDF_FindBar* findBar;
     std::unique_ptr<C_TextSearch> search;

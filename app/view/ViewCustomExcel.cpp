@@ -241,7 +241,40 @@ void C_PDF_View::OnCancelCustomExcel() {
     canvas->update();
 }
 
+void C_PDF_View::OnSelectTextTool() {
+    snapshotFrom.reset();
+    doc.SetSelectionKind(C_ViewSelection::Kind::Band);
+}
+
+void C_PDF_View::OnSelectTableTool() {
+    snapshotFrom.reset();
+    doc.SetSelectionKind(doc.SelectionKind() == C_ViewSelection::Kind::Band
+                             ? C_ViewSelection::Kind::Rectangle
+                             : C_ViewSelection::Kind::Band);
+}
+
+void C_PDF_View::OnSnapshotTool() {
+    if (!snapshotFrom) {
+        snapshotFrom = doc.SelectionKind();
+    }
+    doc.SetSelectionKind(C_ViewSelection::Kind::Rectangle);
+}
+
 void C_PDF_View::AddCustomExcelCommands() {
+    // The selection tools (an image document always selects rectangles).
+    OnCommand(Command::kSelectTextTool, [this] { OnSelectTextTool(); });
+    OnUpdate(Command::kSelectTextTool, [this](Ui::CommandUpdate& update) {
+        update.Enable(!doc.IsImageDocument() &&
+                      (snapshotFrom || doc.SelectionKind() != C_ViewSelection::Kind::Band));
+    });
+    OnCommand(Command::kSelectTableTool, [this] { OnSelectTableTool(); });
+    OnUpdate(Command::kSelectTableTool, [this](Ui::CommandUpdate& update) {
+        update.Enable(!doc.IsImageDocument());
+        update.SetCheck(!snapshotFrom && doc.SelectionKind() == C_ViewSelection::Kind::Rectangle);
+    });
+    OnCommand(Command::kSnapshotTool, [this] { OnSnapshotTool(); });
+    OnUpdate(Command::kSnapshotTool,
+             [this](Ui::CommandUpdate& update) { update.Enable(!snapshotFrom); });
     OnCommand(Command::kLoadCustomExcelTemplate, [this] { OnLoadCustomExcelTemplate(); });
     OnCommand(Command::kSaveCustomExcelTemplate, [this] { OnSaveCustomExcelTemplate(); });
     OnCommand(Command::kExcelToolbar, [this] {
