@@ -2,6 +2,7 @@
 
 #include "app/convert/AdvancedOptionsDialogs.h"
 #include "app/convert/CConv2ImageDlgBar.h"
+#include "app/convert/Conv2ExcelDlg.h"
 #include "app/convert/ConversionPanels.h"
 #include "app/convert/CurrentOrAllPrompt.h"
 #include "app/convert/WordConversionChoice.h"
@@ -9,6 +10,7 @@
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/MessageBoxes.h"
+#include "app/shell/ScopedWaitCursor.h"
 #include "app/shell/ShellCommands.h"
 #include "app/shell/SideBarSet.h"
 #include "app/view/C_PDF_Doc.h"
@@ -19,12 +21,12 @@
 #include "convert/model/IConversionSource.h"
 #include "platform/office/ShowDocument.h"
 #include "platform/office/WordDocument.h"
+#include "platform/office/XlsxWorkbookWriter.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ModalResponder.h"
 #include "sources/document/C_Document.h"
 
-#include <QApplication>
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -102,15 +104,6 @@ std::string LowerExtension(const std::filesystem::path& path) {
     }
     return extension;
 }
-
-// The wait cursor for the length of a scope.
-class ScopedWaitCursor {
-  public:
-    ScopedWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ScopedWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
-    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
-};
 
 class ScopedCount {
   public:
@@ -304,6 +297,12 @@ void C_ConversionCommands::AddCommands() {
     const auto needsDocument = [this](Ui::CommandUpdate& update) {
         update.Enable(ActiveDoc() != nullptr && converting == 0);
     };
+    frame.OnCommand(Command::kConvertToExcelSpecial, [this] {
+        if (C_PDF_Doc* doc = ActiveDoc()) {
+            static_cast<void>(ConvertToExcelSpecial(*doc));
+        }
+    });
+    frame.OnUpdate(Command::kConvertToExcelSpecial, needsDocument);
     for (const S_KindCommand& entry : kPanelFirst) {
         frame.OnCommand(entry.command, [this, kind = entry.kind] { OnConvertCommand(kind); });
         frame.OnUpdate(entry.command, needsDocument);
@@ -607,6 +606,68 @@ bool C_ConversionCommands::ConvertToWord(C_PDF_Doc& doc, int methodIndex, int fo
         outcome = S_WriterOutcome{S_WriterOutcome::Status::Failed, error.what(), {}, {}};
     }
     return Finish(outcome, true);
+}
+
+bool C_ConversionCommands::ConvertToExcelSpecial(C_PDF_Doc& doc) {
+    C_Document* document = doc.SourceDocument();
+    if (document == nullptr || converting > 0) {
+        return false;
+    }
+    Conv2ExcelDlg wizard(&frame);
+    if (onExcelWizard) {
+        onExcelWizard(wizard);
+    }
+    if (wizard.DoModal() != kWizardFinish || wizard.FilePage().Workbook() == nullptr) {
+        return false;
+    }
+    Platform::Office::ExcelWorkbookModel& workbook = *wizard.FilePage().Workbook();
+    std::optional<std::filesystem::path> target = wizard.FilePage().File();
+    if (!target) {
+        target = AskSavePath(QStringLiteral("Save As"), QStringLiteral("Excel Workbook (*.xlsx)"),
+                             QStringLiteral("xlsx"),
+                             FolderOf(doc).isEmpty() ? StemOf(doc) + ".xlsx"
+                                                     : FolderOf(doc) + "/" + StemOf(doc) + ".xlsx");
+        if (!target) {
+            return false;
+        }
+    }
+    const std::optional<std::vector<S_SelectedArea>> areas = AreasForConversion(doc);
+    if (!areas) {
+        return false;
+    }
+    const ScopedCount running(converting);
+    IConversionSource& source = document->Source();
+    S_WriterOutcome outcome;
+    try {
+        S_ConversionRun run(doc, source, OutputKind::Excel, *areas, &frame, onProgress);
+        S_SpreadsheetRequest request;
+        request.outputPath = *target;
+        request.kind = SpreadsheetFileKind::Xlsx;
+        request.pages = run.pages;
+        request.excel.workbook = &workbook;
+        request.excel.excelSpecial = true;
+        request.excel.startCell = wizard.CellPage().StartCell();
+        request.excel.targetSheet = wizard.SheetPage().Sheet();
+        request.excel.showResult = false;
+        request.excel.office = office;
+        run.Connect(request);
+        outcome = writers->WriteSpreadsheet(source, request);
+    } catch (const std::exception& e) {
+        outcome.status = S_WriterOutcome::Status::Failed;
+        outcome.message = e.what();
+    }
+    if (outcome.status == S_WriterOutcome::Status::Done) {
+        // The cells are in the workbook: it is written as a whole, replacing its file only once
+        // the new one is complete.
+        const std::string why = Platform::Office::WriteXlsxWorkbook(workbook, *target);
+        if (!why.empty()) {
+            outcome.status = S_WriterOutcome::Status::Failed;
+            outcome.message = why;
+        } else {
+            outcome.written = {*target};
+        }
+    }
+    return Finish(outcome, false);
 }
 
 bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {

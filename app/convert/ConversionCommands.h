@@ -19,6 +19,8 @@ class QWidget;
 
 namespace Vantrel::QST {
 
+class Conv2ExcelDlg;
+
 class C_ConversionPanel;
 class C_SidePanel;
 struct S_PanelHooks;
@@ -64,6 +66,12 @@ class C_ConversionCommands {
     void OnConvertCommand(OutputKind kind);
     // One conversion of the document with its save dialog; false when nothing was written.
     bool ConvertDocument(C_PDF_Doc& doc, OutputKind kind);
+    // Convert to Excel Special: the Excel target wizard chooses a workbook (an existing XLSX
+    // file or a new one), its sheet and the start cell; the document's cells are written there
+    // and the workbook saved as XLSX (into its file, or under a name asked for a new one).
+    bool ConvertToExcelSpecial(C_PDF_Doc& doc);
+    // Told the wizard before it is shown (tests drive its pages).
+    std::function<void(Conv2ExcelDlg& wizard)> onExcelWizard;
     // The active document's page-selection state and options shown in every panel.
     void RefreshPanelsFromActiveDocument();
     [[nodiscard]] bool Converting() const { return converting > 0; }

@@ -1,6 +1,7 @@
 #include "app/convert/ConversionCommands.h"
 
 #include "app/convert/CConv2ImageDlgBar.h"
+#include "app/convert/Conv2ExcelDlg.h"
 #include "app/convert/ConversionPanels.h"
 #include "app/shell/C_Conversion_ProgressDialog.h"
 #include "app/shell/C_QST_Frame.h"
@@ -8,10 +9,13 @@
 #include "app/shell/SideBarSet.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
+#include "app/view/CustomExcelDialogs.h"
+#include "app/view/ExcelCustomTlbr.h"
 #include "app/view/testing/ViewerFixture.h"
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
+#include "platform/office/XlsxWorkbookWriter.h"
 #include "sources/document/C_Document.h"
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/PdfBuilder.h"
@@ -25,6 +29,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -259,6 +264,131 @@ TEST_F(ConvertTest, WordOfADraggedBandHoldsThatPagesWordsOnly) {
                 << name << " holds " << word;
         }
     }
+}
+
+// The cells of a spreadsheet as the outside reader gives them.
+std::string SheetCells(const std::filesystem::path& file) {
+    const char* source = std::getenv("QST_SOURCE_DIR");
+    const Testing::ProgramRun cells = Testing::RunProgram(
+        {"python3",
+         std::string(source != nullptr ? source : ".") + "/tests/fixtures/sheet-cells.py",
+         file.string()});
+    EXPECT_EQ(cells.exitCode, 0) << cells.err;
+    return cells.out;
+}
+
+// A template shaped on the page (two column lines clicked in the Columns mode of the custom
+// Excel bar, the third column typed as text), saved, and given to the command-line converter:
+// its workbook holds the same cells as the viewer's conversion with the template.
+TEST_F(ConvertTest, ATemplateDrawnOnThePageConvertsAsTheProbeConvertsWithIt) {
+    const std::filesystem::path pdf = Path("table.pdf");
+    Testing::WriteTablePdf(pdf, 1);
+    C_PDF_View* view = Open(pdf);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->EnsurePageDrawn());
+    // The document enters the custom mode with a template of one column over the page.
+    C_Minimal_4_Conversion_Document* document = view->Doc().ConversionDocument();
+    ASSERT_NE(document, nullptr);
+    document->customExcelMode = 1;
+    document->excelParams.KVLines = 1;
+    document->excelParams.aVLines[0] = 0;
+    document->excelParams.aVLineTypes[0] = u"D";
+    view->SyncExcelBar();
+    ASSERT_FALSE(view->ExcelBar().isHidden());
+    QAbstractButton* columns = view->ExcelBar().Button(Command::kExcelModeColumns);
+    ASSERT_NE(columns, nullptr);
+    ASSERT_TRUE(columns->isEnabled());
+    columns->click();
+    ASSERT_TRUE(columns->isChecked());
+    // The table's columns start at 72, 250 and 380 points: lines at 240 and 360 part them.
+    for (const double x : {360.0, 240.0}) {
+        const QPointF at = view->CanvasRectOf(S_PageRect{x, 300, x, 300}).topLeft();
+        Drag(*view, at, at);
+    }
+    ASSERT_EQ(document->excelParams.KVLines, 3);
+    EXPECT_NEAR(document->excelParams.aVLines[1], 240, 1);
+    EXPECT_NEAR(document->excelParams.aVLines[2], 360, 1);
+    {
+        ColumnTypesDlg types(view->Doc(), view);
+        ASSERT_EQ(types.Columns().count(), 3);
+        EXPECT_EQ(types.Columns().item(1)->text(), QStringLiteral("Column 2  - Default format"));
+        types.Columns().setCurrentRow(2);
+        types.ChooseType(1);
+        EXPECT_EQ(types.Columns().item(2)->text(), QStringLiteral("Column 3  - Text format"));
+        types.accept();
+    }
+    EXPECT_EQ(document->excelParams.aVLineTypes[2], u"@");
+    responder.Answer(QStringLiteral("ok"));
+    ASSERT_TRUE(view->SaveTemplate(Path("made")));
+    EXPECT_NE(LastDialogText().find("Template has been saved successfully."), std::string::npos)
+        << LastDialogText();
+    const std::filesystem::path made = Path("made.tqst");
+    ASSERT_TRUE(std::filesystem::exists(made));
+
+    const std::filesystem::path viewerBook = Path("viewer.xlsx");
+    ConvertTwice(Command::kConvertToExcel, {QString::fromStdString(viewerBook.string())});
+    ASSERT_TRUE(std::filesystem::exists(viewerBook)) << LastDialogText();
+    const std::filesystem::path probeBook = Path("probe.xlsx");
+    const Testing::ProgramRun probe =
+        Testing::RunProgram({Testing::BuiltProgram("qst-probe").string(), "convert", pdf.string(),
+                             probeBook.string(), "--template", made.string()});
+    ASSERT_EQ(probe.exitCode, 0) << probe.err;
+    const std::string cells = SheetCells(viewerBook);
+    EXPECT_EQ(cells, SheetCells(probeBook));
+    // Three columns; the prices of the text column stay text.
+    EXPECT_NE(cells.find("\t2\ttext\t1.50"), std::string::npos) << cells;
+    EXPECT_NE(cells.find("\t0\ttext\tItem"), std::string::npos) << cells;
+}
+
+// Convert to Excel Special into an existing workbook: the wizard takes its file, its second
+// sheet and the cell B7; the table's cells land there, the workbook's own cells stay, and the
+// file read by an outside reader holds both.
+TEST_F(ConvertTest, ExcelSpecialWritesIntoTheChosenSheetOfAnExistingWorkbook) {
+    const std::filesystem::path pdf = Path("table.pdf");
+    Testing::WriteTablePdf(pdf, 1);
+    ASSERT_NE(Open(pdf), nullptr);
+    Platform::Office::ExcelWorkbookModel existing;
+    existing.SetSheetName(u"First");
+    existing.AddSheetAfter(1);
+    existing.SetSheetName(u"Second");
+    existing.SetValue(1, 1, u"'kept");
+    const std::filesystem::path book = Path("book.xlsx");
+    ASSERT_EQ(Platform::Office::WriteXlsxWorkbook(existing, book), "");
+    std::vector<int> shown;
+    commands->onExcelWizard = [&](Conv2ExcelDlg& wizard) {
+        wizard.showPage = [&](int step) {
+            shown.push_back(step);
+            if (step == 0) {
+                wizard.FilePage().FileEdit().setText(QString::fromStdString(book.string()));
+                wizard.FilePage().OnNext();
+                return wizard.FilePage().result();
+            }
+            if (step == 1) {
+                wizard.SheetPage().Sheets().setCurrentRow(1);
+                wizard.SheetPage().OnNext();
+                return wizard.SheetPage().result();
+            }
+            wizard.CellPage().CellEdit().setText(QStringLiteral("B7"));
+            wizard.CellPage().OnFinish();
+            return wizard.CellPage().result();
+        };
+    };
+    application->Frame()->SendCommand(Command::kConvertToExcelSpecial);
+    Settle(10);
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
+    const Testing::ProgramRun read =
+        Testing::RunProgram({"python3", "-c",
+                             "import sys, openpyxl\n"
+                             "b = openpyxl.load_workbook(sys.argv[1])\n"
+                             "print(b.sheetnames)\n"
+                             "s = b['Second']\n"
+                             "print(s['A1'].value, s['B7'].value, s['C8'].value)\n",
+                             book.string()});
+    ASSERT_EQ(read.exitCode, 0) << read.err << LastDialogText();
+    EXPECT_NE(read.out.find("['First', 'Second']"), std::string::npos) << read.out;
+    // The first grid cell (the header's "Item") lands on B7, the row under it on B8.
+    EXPECT_NE(read.out.find("kept Item"), std::string::npos) << read.out;
+    EXPECT_NE(read.out.find(" 10"), std::string::npos) << read.out;
 }
 
 TEST_F(ConvertTest, ExcelHtmlAndImageRoadsWriteWhatOutsideReadersRead) {

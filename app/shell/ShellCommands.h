@@ -65,6 +65,26 @@ inline constexpr std::uint32_t kFindNext = 61201;
 inline constexpr std::uint32_t kFindPrevious = 61202;
 inline constexpr std::uint32_t kCaseSensitive = 40004;
 
+// The custom Excel template of the document and the selection tools.
+inline constexpr std::uint32_t kLoadCustomExcelTemplate = 33014;
+inline constexpr std::uint32_t kSaveCustomExcelTemplate = 33015;
+inline constexpr std::uint32_t kExcelToolbar = 40010;
+inline constexpr std::uint32_t kSelectTextTool = 32818;
+inline constexpr std::uint32_t kSelectTableTool = 32827;
+inline constexpr std::uint32_t kSnapshotTool = 33004;
+// The custom Excel bar's buttons, handled by the page view.
+inline constexpr std::uint32_t kExcelModeSelection = 1295;
+inline constexpr std::uint32_t kExcelModeColumns = 1187;
+inline constexpr std::uint32_t kExcelModeRows = 1212;
+inline constexpr std::uint32_t kExcelModeSections = 1215;
+inline constexpr std::uint32_t kExcelRecalculate = 1196;
+inline constexpr std::uint32_t kExcelColumnTypes = 1191;
+inline constexpr std::uint32_t kExcelRowsEnable = 1294;
+inline constexpr std::uint32_t kExcelRowsCalculate = 1190;
+inline constexpr std::uint32_t kExcelRowsShow = 1195;
+inline constexpr std::uint32_t kExcelConvert = 1192;
+inline constexpr std::uint32_t kExcelCancel = 1194;
+
 // The document's conversions beside the toolbar's.
 inline constexpr std::uint32_t kConvertToText = 32797;
 inline constexpr std::uint32_t kConvertToExcelSpecial = 32875;

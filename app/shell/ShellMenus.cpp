@@ -43,7 +43,7 @@ constexpr std::array<MenuItem, 23> kEdit{{
     {Command::kExtractPdf, u"Extract PDF..."},
     {Command::kMergePdf, u"Merge PDF..."},
 }};
-constexpr std::array<MenuItem, 21> kView{{
+constexpr std::array<MenuItem, 24> kView{{
     {Command::kFirstPage, u"First Page\tCtrl+Shift+Pg Up"},
     {Command::kPreviousPage, u"Previous Page\tCtrl+<-"},
     {Command::kNextPage, u"Next Page\tCtrl+->"},
@@ -63,12 +63,20 @@ constexpr std::array<MenuItem, 21> kView{{
     {Command::kSelectAllPages, u"Select All Pages\tCtrl+A"},
     {Command::kSelectAllOnPage, u"Select All On Page\tCtrl+B"},
     {Command::kSelectPageRange, u"Select Page Range...\tCtrl+R"},
+    {Command::kSelectTextTool, u"Select Text"},
+    {Command::kSelectTableTool, u"Select Table"},
+    {Command::kSnapshotTool, u"Snapshot"},
     {0, u""},
     {Command::kShowBookmarks, u"Show Bookmarks\tCtrl+Alt+B"},
 }};
-constexpr std::array<MenuItem, 12> kConvert{{
+constexpr std::array<MenuItem, 17> kConvert{{
     {Command::kConvertToWord, u"To &Word"},
     {Command::kConvertToExcel, u"To &Excel"},
+    {Command::kConvertToExcelSpecial, u"Convert to Excel Spec..."},
+    {Command::kLoadCustomExcelTemplate, u"Load Custom Excel Template..."},
+    {Command::kSaveCustomExcelTemplate, u"Save Custom Excel Template..."},
+    {Command::kExcelToolbar, u"Excel toolbar"},
+    {0, u""},
     {Command::kConvertToPowerPoint, u"To &PowerPoint"},
     {Command::kConvertToPublisher, u"To P&ublisher"},
     {Command::kConvertToHtml, u"To &HTML"},

@@ -59,6 +59,28 @@ inline constexpr std::uint32_t kStrFindNext = 61104;
 inline constexpr std::uint32_t kStrFindPrevious = 61105;
 inline constexpr std::uint32_t kStrCaseSensitive = 61106;
 
+// The custom Excel template, its bar and dialogs, and the Excel target wizard.
+inline constexpr std::uint32_t kStrSkipColumnType = 110;
+inline constexpr std::uint32_t kStrSelectColumnFirst = 125;
+inline constexpr std::uint32_t kStrKeyColumnNotSelected = 126;
+inline constexpr std::uint32_t kStrSplitAlways = 140;
+inline constexpr std::uint32_t kStrSplitBetweenWords = 141;
+inline constexpr std::uint32_t kStrSplitAfterOneSpace = 142;
+inline constexpr std::uint32_t kStrSplitAfterTwoSpaces = 143;
+inline constexpr std::uint32_t kStrSplitNever = 144;
+inline constexpr std::uint32_t kStrTemplateNotSavable = 209;
+inline constexpr std::uint32_t kStrTextType = 34042;
+inline constexpr std::uint32_t kStrFileDoesNotExist = 34047;
+inline constexpr std::uint32_t kStrTemplateFileErrors = 34186;
+inline constexpr std::uint32_t kStrTemplateSaveFilter = 34187;
+inline constexpr std::uint32_t kStrTemplateSaved = 34192;
+inline constexpr std::uint32_t kStrColumnNumber = 34203;
+inline constexpr std::uint32_t kStrDefaultType = 34204;
+inline constexpr std::uint32_t kStrDefaultFormat = 34205;
+inline constexpr std::uint32_t kStrSkipColumn = 34206;
+inline constexpr std::uint32_t kStrTextFormat = 34207;
+inline constexpr std::uint32_t kStrTemplateOpenFilter = 34313;
+
 // The process's string table (built-in English until a language library replaces it).
 [[nodiscard]] Ui::StringTable& ShellStringTable();
 

@@ -2,6 +2,7 @@
 
 #include "app/view/C_DocumentSnapshots.h"
 #include "app/view/C_ViewSelection.h"
+#include "app/view/ExcelTemplateEditing.h"
 #include "app/view/ViewerFileType.h"
 #include "convert/model/ConversionOptions.h"
 #include "platform/ui/Document.h"
@@ -20,6 +21,7 @@ class PdfEditLibrary;
 namespace Vantrel::QST {
 
 class C_Document;
+class C_Minimal_4_Conversion_Document;
 
 // The viewer's document: one open PDF, XPS package or raster image (every frame of a TIFF is a
 // page), read by content through the engine's document object, which the view draws, and, for
@@ -84,6 +86,23 @@ class C_PDF_Doc final : public Ui::Document {
     // The conversion panels' per-document settings, kept here for them (their own type).
     [[nodiscard]] std::any& PanelSettings() { return panelSettings; }
 
+    // The custom Excel state: the engine's document holds the template (its mode, lines, header
+    // lines, types) and every page's row lines and sections; the document keeps the rows' and
+    // columns' switches. CustomExcelFlags gives them together.
+    [[nodiscard]] C_Minimal_4_Conversion_Document* ConversionDocument() const;
+    [[nodiscard]] S_CustomExcelFlags CustomExcelFlags() const;
+    [[nodiscard]] S_CustomExcelFlags& CustomExcelSwitches() { return customExcel; }
+    // Reads a template file into the engine's document: true when it was read (the document is
+    // then in custom Excel mode, its template path and the last template path name the file).
+    bool LoadCustomExcelTemplate(const std::filesystem::path& file);
+    // Writes the template (".tqst" appended unless the name holds it): the file written, or
+    // nullopt when it could not be.
+    std::optional<std::filesystem::path>
+    SaveCustomExcelTemplate(const std::filesystem::path& chosen);
+    // Leaves the custom Excel mode: no template lines, both header lines at 12, every page's row
+    // lines and sections dropped, the switches off.
+    void ClearCustomExcelTemplate();
+
     // Set while a conversion of this document runs: its window refuses to close.
     [[nodiscard]] bool IsConverting() const { return converting > 0; }
     void BeginConversion() { ++converting; }
@@ -106,7 +125,11 @@ class C_PDF_Doc final : public Ui::Document {
     ConversionOptions options = g_conversionOptions;
     std::any panelSettings;
     int converting = 0;
+    S_CustomExcelFlags customExcel;
 };
+
+// The template last loaded or saved by any document (empty: none).
+[[nodiscard]] const std::filesystem::path& LastCustomExcelTemplate();
 
 // Marks the document as converting for the length of a scope (also when it ends by an
 // exception).

@@ -11,6 +11,7 @@
 #include "app/view/C_PDF_FindBar.h"
 #include "app/view/C_PDF_GoToDialog.h"
 #include "app/view/C_PDF_ZoomToDialog.h"
+#include "app/view/ExcelCustomTlbr.h"
 #include "app/view/FormOverlay.h"
 #include "app/view/ViewPrinting.h"
 #include "platform/text/Utf.h"
@@ -57,18 +58,28 @@ class PageCanvas final : public QWidget {
     }
     // The wheel over the page moves the view.
     void wheelEvent(QWheelEvent* event) override { QCoreApplication::sendEvent(&view, event); }
+    // In the custom Excel editing the mouse edits the lines; otherwise it selects.
     void mousePressEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) {
+        if (event->button() == Qt::LeftButton &&
+            !view.ExcelMouse(C_PDF_View::MouseStep::Down, event->position().toPoint())) {
+            view.BeginSelection(event->position().toPoint());
+        }
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton &&
+            !view.ExcelMouse(C_PDF_View::MouseStep::DoubleClick, event->position().toPoint())) {
             view.BeginSelection(event->position().toPoint());
         }
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        if ((event->buttons() & Qt::LeftButton) != 0) {
+        if ((event->buttons() & Qt::LeftButton) != 0 &&
+            !view.ExcelMouse(C_PDF_View::MouseStep::Move, event->position().toPoint())) {
             view.TrackSelection(event->position().toPoint());
         }
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton) {
+        if (event->button() == Qt::LeftButton &&
+            !view.ExcelMouse(C_PDF_View::MouseStep::Up, event->position().toPoint())) {
             view.FinishSelection(event->position().toPoint());
         }
     }
@@ -146,7 +157,8 @@ C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     : Ui::View(document, parent), doc(document), canvas(new PageCanvas(*this, this)),
       verticalBar(new QScrollBar(Qt::Vertical, this)),
       horizontalBar(new QScrollBar(Qt::Horizontal, this)), findBar(new C_PDF_FindBar(this)),
-      formOverlay(std::make_unique<C_FormOverlay>(*canvas)) {
+      formOverlay(std::make_unique<C_FormOverlay>(*canvas)),
+      excelBar(new ExcelCustomTlbr(*this, this)) {
     setObjectName(QStringLiteral("C_PDF_View"));
     setWindowIcon(ShellIcon(IconId::Document));
     setFocusPolicy(Qt::StrongFocus);
@@ -154,10 +166,12 @@ C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(canvas, 0, 0);
-    layout->addWidget(verticalBar, 0, 1);
-    layout->addWidget(horizontalBar, 1, 0);
-    layout->addWidget(findBar, 2, 0, 1, 2);
+    layout->addWidget(excelBar, 0, 0, 1, 2);
+    layout->addWidget(canvas, 1, 0);
+    layout->addWidget(verticalBar, 1, 1);
+    layout->addWidget(horizontalBar, 2, 0);
+    layout->addWidget(findBar, 3, 0, 1, 2);
+    excelBar->hide();
     findBar->hide();
     findBar->onFind = [this](SearchDirection direction) { OnFindNext(direction); };
     findBar->onCaseChanged = [this](bool on) { SetCaseSensitive(on); };
@@ -204,6 +218,7 @@ C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
         AfterMove(true);
     });
     AddViewCommands();
+    AddCustomExcelCommands();
 }
 
 C_PDF_View::~C_PDF_View() = default;
@@ -433,6 +448,7 @@ void C_PDF_View::PaintCanvas(QPainter& painter) {
         }
         painter.drawRect(CanvasRectOf(band) & pageArea);
     }
+    PaintExcelLines(painter);
     // The form fields go over the page once it stands where it is drawn.
     const auto overlayKey = std::make_tuple(drawnPage, zoom.factor, origin, rotation);
     if (overlayBuiltFor != overlayKey && !overlayQueued) {
@@ -631,6 +647,14 @@ void C_PDF_View::FinishSelection(QPoint canvasPosition) {
     doc.Selection().AddArea(bandPage, doc.SelectionKind(),
                             S_PageRect{bandStart.x, bandStart.y, bandCurrent.x, bandCurrent.y});
     canvas->update();
+    if (snapshotFrom) {
+        // The snapshot's rectangle is taken: its pixels go to the clipboard and the tool in
+        // use before comes back.
+        const C_ViewSelection::Kind before = *snapshotFrom;
+        snapshotFrom.reset();
+        static_cast<void>(OnCopyAsImage());
+        doc.SetSelectionKind(before);
+    }
 }
 
 void C_PDF_View::ContinueSelectionAcrossPages() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/view/C_ViewSelection.h"
+#include "app/view/ExcelTemplateEditing.h"
 #include "app/view/TextSearch.h"
 #include "app/view/ViewScroll.h"
 #include "app/view/ViewZoom.h"
@@ -12,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +30,7 @@ namespace Vantrel::QST {
 class C_PDF_Doc;
 class C_FormOverlay;
 class C_PDF_FindBar;
+class ExcelCustomTlbr;
 struct S_DocumentFormWidget;
 struct S_DocumentLink;
 struct S_DocumentTarget;
@@ -139,6 +143,14 @@ class C_PDF_View final : public Ui::View {
     // The canvas rectangle that a rectangle of the shown page (display points) covers.
     [[nodiscard]] QRectF CanvasRectOf(const S_PageRect& rect) const;
 
+    // The selection tools: Select Text (row bands), Select Table (bands or rectangles, in turn)
+    // and Snapshot (the next rectangle dragged is copied as an image, then the tool before
+    // comes back).
+    void OnSelectTextTool();
+    void OnSelectTableTool();
+    void OnSnapshotTool();
+    [[nodiscard]] bool SnapshotPending() const { return snapshotFrom.has_value(); }
+
     // Told when the user starts a drag (the panels switch to their "Selected Area" mode).
     static void SetSelectionStartedHook(std::function<void(C_PDF_View&)> hook);
 
@@ -173,6 +185,30 @@ class C_PDF_View final : public Ui::View {
     // Builds the overlay now when it is due (what the event after the next paint does).
     void BuildFormOverlay();
 
+    // Custom Excel mode: the template's column and header lines, or the page's sections with
+    // their column boundaries, and the page's row lines while they are shown, drawn over the
+    // page (not while the view is turned) and edited with the mouse in the bar's modes other
+    // than Selection. The custom Excel bar stands over the page while the document is in the
+    // mode and the option bShowCustomExcelPanel is on.
+    enum class MouseStep { Down, Move, Up, DoubleClick };
+    [[nodiscard]] C_ExcelTemplateEditor& ExcelEditor() { return excelEditor; }
+    [[nodiscard]] bool EditsExcelLines() const;
+    // Where the page lies for the editing; nullopt without a drawn, upright page.
+    [[nodiscard]] std::optional<S_ExcelEditFrame> ExcelEditFrame() const;
+    // A mouse step on the canvas in the editing; false when the editing took none (the
+    // selection then takes it).
+    bool ExcelMouse(MouseStep step, QPoint canvasPosition);
+    [[nodiscard]] ExcelCustomTlbr& ExcelBar() const { return *excelBar; }
+    // Shows or hides the bar as the document's mode and the option say, its buttons synced.
+    void SyncExcelBar();
+    // Load and Save Custom Excel Template (file dialogs, then LoadTemplate and SaveTemplate).
+    void OnLoadCustomExcelTemplate();
+    void OnSaveCustomExcelTemplate();
+    bool LoadTemplate(const std::filesystem::path& file);
+    bool SaveTemplate(const std::filesystem::path& file);
+    // The bar's Cancel: the document leaves the custom mode.
+    void OnCancelCustomExcel();
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
@@ -189,6 +225,8 @@ class C_PDF_View final : public Ui::View {
     void Fail(const std::string& reason);
     void ContinueSelectionAcrossPages();
     C_TextSearch& Search();
+    void AddCustomExcelCommands();
+    void PaintExcelLines(QPainter& painter) const;
     [[nodiscard]] S_PagePoint ClampedPagePoint(QPoint canvasPosition) const;
     [[nodiscard]] QSizeF DisplayedPageSize() const;
     [[nodiscard]] QPoint PageOrigin() const;
@@ -220,6 +258,8 @@ class C_PDF_View final : public Ui::View {
     std::int32_t bandPage = 0;
     S_PagePoint bandStart;
     S_PagePoint bandCurrent;
+    // The tool to come back to after a snapshot; none while no snapshot is pending.
+    std::optional<C_ViewSelection::Kind> snapshotFrom;
     // The search: the page texts read so far, the last match and what it was made with.
     C_PDF_FindBar* findBar;
     std::unique_ptr<C_TextSearch> search;
@@ -234,6 +274,9 @@ class C_PDF_View final : public Ui::View {
     bool overlayQueued = false;
     std::int32_t formWidgetsPage = 0;
     std::vector<S_DocumentFormWidget> formWidgets;
+    // The custom Excel editing and its bar.
+    C_ExcelTemplateEditor excelEditor;
+    ExcelCustomTlbr* excelBar;
 };
 
 } // namespace Vantrel::QST

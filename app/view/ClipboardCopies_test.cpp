@@ -74,6 +74,42 @@ TEST_F(ClipboardCopiesTest, CopyAsImageWithoutARectangleCopiesNothing) {
 
 // 300 dpi for a letter page (2550 x 3300); a page beyond the bounds drawn smaller, down to a
 // floor; pages without width or height refused before anything divides by them.
+// The selection tools: Select Table turns bands into rectangles and back, Select Text gives
+// bands, and the Snapshot tool copies the next rectangle dragged and gives back the tool before.
+TEST_F(ClipboardCopiesTest, TheSnapshotToolCopiesOneRectangleAndGivesTheToolBack) {
+    const std::filesystem::path file = folder / "picture.pdf";
+    Testing::PdfBuilder::OnePageContent("0.9 0.2 0.1 rg 72 500 240 120 re f").WriteTo(file);
+    C_PDF_View* view = Open(file);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->EnsurePageDrawn());
+    C_PDF_Doc& doc = view->Doc();
+    EXPECT_EQ(doc.SelectionKind(), C_ViewSelection::Kind::Band);
+    view->OnSelectTableTool();
+    EXPECT_EQ(doc.SelectionKind(), C_ViewSelection::Kind::Rectangle);
+    view->OnSelectTableTool();
+    EXPECT_EQ(doc.SelectionKind(), C_ViewSelection::Kind::Band);
+    view->OnSnapshotTool();
+    EXPECT_TRUE(view->SnapshotPending());
+    EXPECT_EQ(doc.SelectionKind(), C_ViewSelection::Kind::Rectangle);
+    // 100 x 50 points of the red box, at 300 dpi.
+    const QRectF box = view->CanvasRectOf(S_PageRect{100, 200, 200, 250});
+    responder.Answer(QStringLiteral("ok"));
+    view->BeginSelection(box.topLeft().toPoint());
+    view->TrackSelection(box.center().toPoint());
+    view->FinishSelection(box.bottomRight().toPoint());
+    EXPECT_FALSE(view->SnapshotPending());
+    EXPECT_EQ(doc.SelectionKind(), C_ViewSelection::Kind::Band);
+    EXPECT_NE(LastDialogText().find("Selected Area has been Copied"), std::string::npos)
+        << LastDialogText();
+    const QImage copied = QGuiApplication::clipboard()->image();
+    EXPECT_NEAR(copied.width(), 100 * 300 / 72, 8);
+    EXPECT_NEAR(copied.height(), 50 * 300 / 72, 8);
+    EXPECT_GT(copied.pixelColor(copied.width() / 2, copied.height() / 2).red(), 200);
+    view->OnSelectTableTool();
+    view->OnSelectTextTool();
+    EXPECT_EQ(doc.SelectionKind(), C_ViewSelection::Kind::Band);
+}
+
 TEST(CopyImageScale, KeepsTheBitmapInsideItsBounds) {
     const double full = 300.0 / 72.0;
     EXPECT_DOUBLE_EQ(CopyImageScale(612, 792).value(), full);

@@ -1,5 +1,6 @@
 // The page view's Copy and Copy As Image commands.
 #include "app/shell/MessageBoxes.h"
+#include "app/shell/ScopedWaitCursor.h"
 #include "app/shell/ShellStrings.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
@@ -7,21 +8,7 @@
 #include "platform/text/Utf.h"
 #include "sources/document/C_Document.h"
 
-#include <QApplication>
-
 namespace Vantrel::QST {
-
-namespace {
-
-class ScopedWaitCursor {
-  public:
-    ScopedWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ScopedWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ScopedWaitCursor(const ScopedWaitCursor&) = delete;
-    ScopedWaitCursor& operator=(const ScopedWaitCursor&) = delete;
-};
-
-} // namespace
 
 bool C_PDF_View::OnCopy() {
     C_Document* source = doc.SourceDocument();

@@ -6,12 +6,14 @@
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
 #include "tests/fixtures/ScopedEnv.h"
+#include "tests/fixtures/TablePdf.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <QColor>
 #include <QImage>
 
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace Vantrel::Testing {
@@ -62,7 +64,26 @@ class XvfbViewer {
         std::vector<std::string> args{"xvfb-run", "-a", "-s", "-screen 0 1600x1000x24",
                                       BuiltProgram("qst-viewer-run").string()};
         args.insert(args.end(), harnessArgs.begin(), harnessArgs.end());
-        return RunProgram(args);
+        ProgramRun run = RunProgram(args);
+        KeepShots(harnessArgs);
+        return run;
+    }
+    // With QST_VIEWER_SHOTS naming a folder, the grabbed pictures are copied there to be looked
+    // at.
+    static void KeepShots(const std::vector<std::string>& harnessArgs) {
+        const char* folder = std::getenv("QST_VIEWER_SHOTS");
+        if (folder == nullptr) {
+            return;
+        }
+        for (std::size_t i = 0; i + 1 < harnessArgs.size(); ++i) {
+            if (harnessArgs[i] == "--grab") {
+                const std::filesystem::path shot = harnessArgs[i + 1];
+                std::error_code ignored;
+                std::filesystem::copy_file(shot, std::filesystem::path(folder) / shot.filename(),
+                                           std::filesystem::copy_options::overwrite_existing,
+                                           ignored);
+            }
+        }
     }
 
   private:
@@ -208,6 +229,58 @@ TEST(ViewerScreenshotTest, AFormsFieldsAreShownOverThePage) {
         const QRect box(at(field.left, field.top), at(field.right, field.bottom));
         const std::string read = Ocr(image.copy(box).scaled(box.size() * 3), dir);
         EXPECT_NE(read.find(field.text), std::string::npos) << field.text << ": " << read;
+    }
+}
+
+// A template loaded through the Convert menu: the custom Excel bar stands over the page and the
+// template's column lines are drawn over the page at their places (points at 96 dpi).
+TEST(ViewerScreenshotTest, ACustomExcelTemplatesBarAndLinesOverThePage) {
+    if (!PeerAvailable("xvfb-run")) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    TempDir dir;
+    const XvfbViewer viewer(dir);
+    WriteTablePdf(dir / "table.pdf", 1);
+    const std::filesystem::path made = dir / "columns.tqst";
+    {
+        std::ofstream out(made);
+        out << "<?xml version='1.0'?>\n<Template>\n\t<ExcelParams>\n"
+               "\t\t<YHLine1>12</YHLine1>\n\t\t<YHLine2>12</YHLine2>\n"
+               "\t\t<KVLines>3</KVLines>\n\t\t<XShiftEvenPages>0</XShiftEvenPages>\n"
+               "\t\t<aVLines>0 240 360 </aVLines>\n\t\t<aVLineTypes>D D @ </aVLineTypes>\n"
+               "\t\t<iVLinesSplit>0</iVLinesSplit>\n"
+               "\t\t<iKSpacesToCutTokens>1</iKSpacesToCutTokens>\n"
+               "\t</ExcelParams>\n\t<Options>\n\t</Options>\n</Template>\n";
+    }
+    const std::string shot = (dir / "custom-excel.png").string();
+    const ProgramRun run =
+        XvfbViewer::Run({"--open", (dir / "table.pdf").string(), "--zoom", "100", "--answer",
+                         made.string(), "--command", "33014", "--command", "1187", "--grab", shot});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(shot)));
+    // The red template lines across a row through the page: three, 320 and 160 pixels apart.
+    std::vector<int> lines;
+    const int row = 500;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, row);
+        if (pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90 &&
+            (lines.empty() || x > lines.back() + 2)) {
+            lines.push_back(x);
+        }
+    }
+    ASSERT_EQ(lines.size(), 3U) << "red columns in row " << row;
+    EXPECT_NEAR(lines[1] - lines[0], 320, 2);
+    EXPECT_NEAR(lines[2] - lines[1], 160, 2);
+    if (!PeerAvailable("tesseract")) {
+        GTEST_SKIP() << "tesseract reads the bar";
+    }
+    // The bar stands between the document's title and the page.
+    const QImage bar = image.copy(QRect(0, 130, 980, 55));
+    const std::string read = Ocr(bar.scaled(bar.size() * 3), dir);
+    for (const char* text : {"Active mode", "Selection", "Columns",
+                             "If column line intersects text pattern:", "Never"}) {
+        EXPECT_NE(read.find(text), std::string::npos) << text << ": " << read;
     }
 }
 

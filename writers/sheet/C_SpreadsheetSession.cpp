@@ -441,6 +441,9 @@ S_SpreadsheetResult C_SpreadsheetSession::Convert(const S_SpreadsheetRequest& re
         excel = std::make_unique<C_ExcelAutomationOutput>(*workbook, &source.Document(),
                                                           source.Document().options);
         excel->Start(request.excel.excelSpecial, request.excel.startCell, request.excel.sheetName);
+        if (request.excel.workbook != nullptr && request.excel.targetSheet > 0) {
+            excel->UseSheet(request.excel.targetSheet);
+        }
         sheetPerPage = request.excel.sheetPerPage;
     }
     rowsUsed = 0;

@@ -37,6 +37,9 @@ struct S_ExcelTarget {
     bool excelSpecial = false;
     std::string startCell;
     std::u16string sheetName;
+    // With a given workbook: the existing sheet (from 1) the cells go on; 0 the first sheet,
+    // or the new one that sheetName makes.
+    std::int32_t targetSheet = 0;
     bool sheetPerPage = false;
     bool showResult = false;
     Platform::Office::S_OfficeSettings office;

@@ -173,6 +173,13 @@ void C_ExcelAutomationOutput::Start(bool excelSpecial,
     startRow = RowFromCellText(startCell);
 }
 
+void C_ExcelAutomationOutput::UseSheet(std::int32_t index) {
+    if (index >= 1 && index <= workbook.SheetCount()) {
+        sheetIndex = index;
+        workbook.SelectSheet(index);
+    }
+}
+
 void C_ExcelAutomationOutput::UsePageSheet(std::int32_t pageNumber) {
     SwitchToSheet(sheetIndex);
     ++sheetIndex;

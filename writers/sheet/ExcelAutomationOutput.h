@@ -50,6 +50,8 @@ class C_ExcelAutomationOutput {
     // A new workbook's first sheet; with a target (Excel Special) a new sheet after the last one
     // named `sheetName` (empty: the first sheet) and the start cell typed as `startCell`.
     void Start(bool excelSpecial, std::string_view startCell, std::u16string_view sheetName);
+    // The cells go on the workbook's existing sheet `index` (from 1); out of range nothing.
+    void UseSheet(std::int32_t index);
     // The worksheet of the next page, when every page gets one: the sheet index's sheet, or a new
     // one after the last, named "Page N".
     void UsePageSheet(std::int32_t pageNumber);
