@@ -2,6 +2,7 @@
 
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
+#include "app/tools/BookmarkCommands.h"
 #include "app/tools/HeaderFooterCommand.h"
 #include "app/tools/PasswordCommands.h"
 #include "app/tools/StampCommands.h"
@@ -17,6 +18,7 @@ void InstallToolCommands(C_QST_Application& application) {
     InstallPasswordCommands(*frame);
     InstallHeaderFooterCommand(*frame);
     InstallStampCommands(*frame);
+    InstallBookmarkCommands(*frame);
 }
 
 } // namespace Vantrel::QST
