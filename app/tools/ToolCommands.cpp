@@ -2,6 +2,7 @@
 
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
+#include "app/tools/BookletCommands.h"
 #include "app/tools/BookmarkCommands.h"
 #include "app/tools/HeaderFooterCommand.h"
 #include "app/tools/PasswordCommands.h"
@@ -19,6 +20,7 @@ void InstallToolCommands(C_QST_Application& application) {
     InstallHeaderFooterCommand(*frame);
     InstallStampCommands(*frame);
     InstallBookmarkCommands(*frame);
+    InstallBookletCommands(*frame);
 }
 
 } // namespace Vantrel::QST
