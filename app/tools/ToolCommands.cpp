@@ -4,6 +4,7 @@
 #include "app/shell/C_QST_Frame.h"
 #include "app/tools/BookletCommands.h"
 #include "app/tools/BookmarkCommands.h"
+#include "app/tools/CEditPDFDlgBar.h"
 #include "app/tools/HeaderFooterCommand.h"
 #include "app/tools/PasswordCommands.h"
 #include "app/tools/StampCommands.h"
@@ -21,6 +22,7 @@ void InstallToolCommands(C_QST_Application& application) {
     InstallStampCommands(*frame);
     InstallBookmarkCommands(*frame);
     InstallBookletCommands(*frame);
+    InstallEditPdfPanel(*frame);
 }
 
 } // namespace Vantrel::QST
