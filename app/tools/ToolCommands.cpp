@@ -5,6 +5,7 @@
 #include "app/tools/BookletCommands.h"
 #include "app/tools/BookmarkCommands.h"
 #include "app/tools/CEditPDFDlgBar.h"
+#include "app/tools/CreatePdfCommands.h"
 #include "app/tools/HeaderFooterCommand.h"
 #include "app/tools/PasswordCommands.h"
 #include "app/tools/StampCommands.h"
@@ -23,6 +24,7 @@ void InstallToolCommands(C_QST_Application& application) {
     InstallBookmarkCommands(*frame);
     InstallBookletCommands(*frame);
     InstallEditPdfPanel(*frame);
+    InstallCreatePdfCommands(*frame);
 }
 
 } // namespace Vantrel::QST
