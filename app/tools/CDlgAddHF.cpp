@@ -4,6 +4,7 @@
 #include "app/edit/MeasureUnits.h"
 #include "app/shell/CustomControls.h"
 #include "app/tools/StandardFontNames.h"
+#include "app/tools/ToolControls.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -171,10 +172,7 @@ S_HeaderFooter CDlgAddHF::Settings() const {
     settings.footerAlign = CheckedIndex(footerAlign);
     settings.font = fontBox->currentIndex();
     settings.size = sizeBox->value();
-    const QColor colour = colourBox->Colour();
-    settings.colour = static_cast<std::uint32_t>(colour.red()) |
-                      static_cast<std::uint32_t>(colour.green()) << 8 |
-                      static_cast<std::uint32_t>(colour.blue()) << 16;
+    settings.colour = ColourValue(colourBox->Colour());
     settings.unit = MeasureUnit();
     settings.sideMargin = ConvertUnits(sideMargin->Unit(), settings.unit, sideMargin->value());
     settings.edgeMargin = ConvertUnits(edgeMargin->Unit(), settings.unit, edgeMargin->value());

@@ -4,6 +4,7 @@
 #include "app/edit/MeasureUnits.h"
 #include "app/edit/PaperSizes.h"
 #include "app/shell/CustomControls.h"
+#include "app/tools/ToolControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,13 +21,6 @@ namespace Vantrel::QST {
 
 namespace {
 
-QComboBox* Box(QWidget* parent, int id, const QStringList& items, int selected) {
-    auto* box = Named(new QComboBox(parent), id);
-    box->addItems(items);
-    box->setCurrentIndex(selected);
-    return box;
-}
-
 QSpinBox* Count(QWidget* parent, int id, int minimum, int maximum, int value) {
     auto* box = Named(new QSpinBox(parent), id);
     box->setRange(minimum, maximum);
@@ -37,12 +31,6 @@ QSpinBox* Count(QWidget* parent, int id, int minimum, int maximum, int value) {
 void Row(QGridLayout& grid, int row, int column, const QString& label, QWidget* control) {
     grid.addWidget(new QLabel(label, grid.parentWidget()), row, column);
     grid.addWidget(control, row, column + 1);
-}
-
-std::uint32_t ColourValue(const QColor& colour) {
-    return static_cast<std::uint32_t>(colour.red()) |
-           static_cast<std::uint32_t>(colour.green()) << 8 |
-           static_cast<std::uint32_t>(colour.blue()) << 16;
 }
 
 } // namespace
@@ -71,10 +59,10 @@ CDlgBookletImpose::CDlgBookletImpose(QWidget* parent, const QString& caption, in
     const auto [letterWidth, letterHeight] = GetPaperSize(kLetterPaper, MeasureUnit());
     sheetWidth = LengthBox(1805, letterWidth, 1, 72);
     sheetHeight = LengthBox(1806, letterHeight, 1, 72);
-    orientation =
-        Box(sheet, 1743,
-            {QStringLiteral("Auto"), QStringLiteral("Portrait"), QStringLiteral("Landscape")},
-            startOrientation);
+    orientation = NamedCombo(
+        sheet, 1743,
+        {QStringLiteral("Auto"), QStringLiteral("Portrait"), QStringLiteral("Landscape")},
+        startOrientation);
     unitBox = Named(new QComboBox(sheet), 1744);
     Row(*sheetGrid, 0, 0, QStringLiteral("Paper:"), paper);
     Row(*sheetGrid, 0, 2, QStringLiteral("Orientation:"), orientation);
@@ -85,7 +73,7 @@ CDlgBookletImpose::CDlgBookletImpose(QWidget* parent, const QString& caption, in
 
     auto* scaling = new QGroupBox(QStringLiteral("Scaling and Margins"), this);
     auto* scaleGrid = new QGridLayout(scaling);
-    scaleMode = Box(
+    scaleMode = NamedCombo(
         scaling, 1800,
         {QStringLiteral("Auto"), QStringLiteral("Use Original Size"), QStringLiteral("Specified")},
         0);
@@ -107,16 +95,16 @@ CDlgBookletImpose::CDlgBookletImpose(QWidget* parent, const QString& caption, in
 
     auto* marksGroup = new QGroupBox(QStringLiteral("Printer Marks and Bleed"), this);
     auto* marksGrid = new QGridLayout(marksGroup);
-    marks = Box(marksGroup, 1802,
-                {QStringLiteral("None"), QStringLiteral("Draw Crop Marks"),
-                 QStringLiteral("Corner Marks Only"), QStringLiteral("Center Marks Only")},
-                0);
+    marks = NamedCombo(marksGroup, 1802,
+                       {QStringLiteral("None"), QStringLiteral("Draw Crop Marks"),
+                        QStringLiteral("Corner Marks Only"), QStringLiteral("Center Marks Only")},
+                       0);
     offsetX = LengthBox(1811, 0.04, 0, 5);
     offsetY = LengthBox(1812, 0.04, 0, 5);
     lineLength = LengthBox(1813, 0.17, point, 5);
     lineWidth = LengthBox(1814, 0, 0, 1);
     markColour = Named(new CColorComboBox(marksGroup), 1803);
-    bleedMode = Box(
+    bleedMode = NamedCombo(
         marksGroup, 1804,
         {QStringLiteral("None"), QStringLiteral("From Original PDF"), QStringLiteral("Specfied")},
         0);
@@ -236,7 +224,7 @@ CDlgBooklet::CDlgBooklet(QWidget* parent, int pageCount)
     : CDlgBookletImpose(parent, QStringLiteral("Booklet"), 2) {
     auto* group = new QGroupBox(QStringLiteral("Booklet"), this);
     auto* grid = new QGridLayout(group);
-    binding = Box(group, 1817, {QStringLiteral("Normal"), QStringLiteral("Book")}, 0);
+    binding = NamedCombo(group, 1817, {QStringLiteral("Normal"), QStringLiteral("Book")}, 0);
     creep = LengthBox(1819, 0, 0, 5);
     const int pages = std::max(1, pageCount);
     sheetsPerFold = Count(group, 1820, 1, pages, std::min(5, pages));
@@ -272,27 +260,30 @@ CDlgImpose::CDlgImpose(QWidget* parent)
     GutterBox().setEnabled(false);
     auto* group = new QGroupBox(QStringLiteral("Handout"), this);
     auto* grid = new QGridLayout(group);
-    layout = Box(group, 1823,
-                 {QStringLiteral("2 pages per handout"), QStringLiteral("4 pages per handout"),
-                  QStringLiteral("8 pages per handout"), QStringLiteral("Custom")},
-                 1);
+    layout =
+        NamedCombo(group, 1823,
+                   {QStringLiteral("2 pages per handout"), QStringLiteral("4 pages per handout"),
+                    QStringLiteral("8 pages per handout"), QStringLiteral("Custom")},
+                   1);
     rows = Count(group, 1838, 1, 100, 2);
     columns = Count(group, 1839, 1, 100, 2);
     const double spacing = MeasureUnit() == 0 ? 7 : (MeasureUnit() == 1 ? 2.5 : 0.1);
     horizontalSpacing = LengthBox(1836, spacing, 0, 10);
     verticalSpacing = LengthBox(1835, spacing, 0, 10);
-    gutterPosition = Box(group, 1827,
-                         {QStringLiteral("No Gutter"), QStringLiteral("Left"),
-                          QStringLiteral("Top"), QStringLiteral("Right"), QStringLiteral("Bottom")},
-                         0);
-    repeat = Box(group, 1831,
-                 {QStringLiteral("None"), QStringLiteral("Auto"), QStringLiteral("Specified")}, 0);
-    copies = Count(group, 1837, 1, 100, 1);
-    ordering = Box(group, 1829,
-                   {QStringLiteral("Across (Sequential)"), QStringLiteral("Down (Sequential)"),
-                    QStringLiteral("Stack")},
+    gutterPosition =
+        NamedCombo(group, 1827,
+                   {QStringLiteral("No Gutter"), QStringLiteral("Left"), QStringLiteral("Top"),
+                    QStringLiteral("Right"), QStringLiteral("Bottom")},
                    0);
-    doubleSided = Box(
+    repeat = NamedCombo(
+        group, 1831, {QStringLiteral("None"), QStringLiteral("Auto"), QStringLiteral("Specified")},
+        0);
+    copies = Count(group, 1837, 1, 100, 1);
+    ordering = NamedCombo(group, 1829,
+                          {QStringLiteral("Across (Sequential)"),
+                           QStringLiteral("Down (Sequential)"), QStringLiteral("Stack")},
+                          0);
+    doubleSided = NamedCombo(
         group, 1833,
         {QStringLiteral("None"), QStringLiteral("Front & Back"), QStringLiteral("Gutter Only")}, 0);
     Row(*grid, 0, 0, QStringLiteral("Layout:"), layout);

@@ -2,6 +2,7 @@
 
 #include "app/edit/EditDialogParts.h"
 #include "app/shell/MessageBoxes.h"
+#include "app/tools/ToolControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,11 +37,6 @@ constexpr PermissionBox kBoxes[8] = {
     {1851, "No Screen Reading"},
 };
 
-void Erase(std::u16string& text) {
-    std::fill(text.begin(), text.end(), u'\0');
-    text.clear();
-}
-
 QLineEdit* PasswordEdit(QWidget* parent, int id) {
     auto* edit = Named(new QLineEdit(parent), id);
     edit->setEchoMode(QLineEdit::Password);
@@ -50,8 +46,8 @@ QLineEdit* PasswordEdit(QWidget* parent, int id) {
 } // namespace
 
 void S_SecurityChoice::ErasePasswords() {
-    Erase(userPassword);
-    Erase(masterPassword);
+    ErasePassword(userPassword);
+    ErasePassword(masterPassword);
 }
 
 CDlgSecurity::CDlgSecurity(QWidget* parent) : QDialog(parent) {

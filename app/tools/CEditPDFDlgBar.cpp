@@ -4,6 +4,7 @@
 #include "app/shell/ShellCommands.h"
 #include "app/shell/ShellIcons.h"
 #include "app/shell/SideBarSet.h"
+#include "app/tools/ToolControls.h"
 #include "platform/ui/CommandBinder.h"
 
 #include <QDockWidget>
@@ -38,9 +39,7 @@ constexpr S_EditButton kButtons[] = {
 };
 
 QFrame* Separator(QWidget* parent, int x, int y, int width) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+    QFrame* line = SeparatorLine(parent);
     line->setGeometry(x, y, width, 4);
     return line;
 }

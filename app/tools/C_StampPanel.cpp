@@ -2,6 +2,7 @@
 
 #include "app/edit/EditDialogParts.h"
 #include "app/edit/MeasureUnits.h"
+#include "app/tools/ToolControls.h"
 #include "platform/ui/CommandBinder.h"
 
 #include <QButtonGroup>
@@ -23,13 +24,6 @@ namespace Vantrel::QST {
 
 namespace {
 
-QComboBox* Box(QWidget* parent, int id, const QStringList& items, int selected) {
-    auto* box = Named(new QComboBox(parent), id);
-    box->addItems(items);
-    box->setCurrentIndex(selected);
-    return box;
-}
-
 QSpinBox* IntSpin(QWidget* parent, int id, int minimum, int maximum, int value) {
     auto* spin = Named(new QSpinBox(parent), id);
     spin->setRange(minimum, maximum);
@@ -43,13 +37,6 @@ QDoubleSpinBox* OffsetSpin(QWidget* parent, int id) {
     spin->setDecimals(2);
     spin->setSingleStep(0.5);
     return spin;
-}
-
-QFrame* Separator(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 } // namespace
@@ -79,7 +66,7 @@ void C_StampPanel::BuildPanel(const QString& applyText,
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 24, 10, 10);
     column->setSpacing(6);
-    column->addWidget(Separator(this));
+    column->addWidget(SeparatorLine(this));
     addContent(*column);
 
     // The apply button beside the page range.
@@ -102,10 +89,10 @@ void C_StampPanel::BuildPanel(const QString& applyText,
         connect(modes[static_cast<std::size_t>(i)], &QRadioButton::toggled, this,
                 [this] { OnRangeMode(); });
     }
-    pagesParity = Box(this, ids.pagesParity, parities, 0);
+    pagesParity = NamedCombo(this, ids.pagesParity, parities, 0);
     fromBox = IntSpin(this, ids.from, 1, 99999, 1);
     toBox = IntSpin(this, ids.to, 1, 99999, 1);
-    rangeParity = Box(this, ids.rangeParity, parities, 0);
+    rangeParity = NamedCombo(this, ids.rangeParity, parities, 0);
     listEdit = Named(new QLineEdit(this), ids.list);
     range->addWidget(modes[0], 0, 0, 1, 4);
     range->addWidget(modes[1], 1, 0, 1, 2);
@@ -121,7 +108,7 @@ void C_StampPanel::BuildPanel(const QString& applyText,
     band->addLayout(range, 1);
     column->addLayout(band);
 
-    column->addWidget(Separator(this));
+    column->addWidget(SeparatorLine(this));
     column->addWidget(Heading(QStringLiteral("Text Options"), this));
     auto* options = new QGridLayout;
     rotateBox = IntSpin(this, ids.rotate, 0, 360, 0);
@@ -129,7 +116,7 @@ void C_StampPanel::BuildPanel(const QString& applyText,
     opacityBox = IntSpin(this, ids.opacity, 0, 100, 100);
     opacityBox->setSuffix(QStringLiteral(" %"));
     placementBox =
-        Box(this, ids.placement, {QStringLiteral("Overlay"), QStringLiteral("Underlay")}, 0);
+        NamedCombo(this, ids.placement, {QStringLiteral("Overlay"), QStringLiteral("Underlay")}, 0);
     options->addWidget(new QLabel(QStringLiteral("Rotate:"), this), 0, 0);
     options->addWidget(rotateBox, 0, 1);
     options->addWidget(new QLabel(QStringLiteral("Opacity:"), this), 1, 0);
@@ -140,19 +127,19 @@ void C_StampPanel::BuildPanel(const QString& applyText,
 
     addSizing(*column);
 
-    column->addWidget(Separator(this));
+    column->addWidget(SeparatorLine(this));
     column->addWidget(Heading(QStringLiteral("Stamp Position"), this));
     auto* position = new QGridLayout;
-    horizontalBox = Box(
+    horizontalBox = NamedCombo(
         this, ids.horizontal,
         {QStringLiteral("From Left"), QStringLiteral("Centered"), QStringLiteral("From Right")}, 1);
-    verticalBox = Box(
+    verticalBox = NamedCombo(
         this, ids.vertical,
         {QStringLiteral("From Top"), QStringLiteral("Centered"), QStringLiteral("From Bottom")}, 1);
     offsetX = OffsetSpin(this, ids.offsetX);
     offsetY = OffsetSpin(this, ids.offsetY);
-    unitBox = Box(this, ids.unit,
-                  {QStringLiteral("point"), QStringLiteral("mm"), QStringLiteral("inch")}, 2);
+    unitBox = NamedCombo(
+        this, ids.unit, {QStringLiteral("point"), QStringLiteral("mm"), QStringLiteral("inch")}, 2);
     position->addWidget(new QLabel(QStringLiteral("Horizontal:"), this), 0, 0);
     position->addWidget(horizontalBox, 0, 1);
     position->addWidget(new QLabel(QStringLiteral("Offset:"), this), 0, 2);

@@ -7,6 +7,7 @@
 #include "app/shell/ShellCommands.h"
 #include "app/tools/CDlgRemovePwd.h"
 #include "app/tools/CDlgSecurity.h"
+#include "app/tools/ToolControls.h"
 #include "app/view/C_DocumentSnapshots.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
@@ -20,11 +21,6 @@ namespace Vantrel::QST {
 using Platform::PdfEdit::PdfEditLibrary;
 
 namespace {
-
-void Erase(std::u16string& text) {
-    std::fill(text.begin(), text.end(), u'\0');
-    text.clear();
-}
 
 void SetPassword() {
     C_PDF_View* view = EditableView();
@@ -81,7 +77,7 @@ void RemovePassword() {
     std::u16string typed = dialog.Password();
     const bool matches =
         RemovalPasswordMatches(*doc.Library(), doc.EncryptionText(), askForMaster, typed);
-    Erase(typed);
+    ErasePassword(typed);
     if (!matches) {
         ShowErrorMessage(askForMaster ? u"Master password is not correct!"
                                       : u"User password is not correct!");

@@ -5,6 +5,7 @@
 #include "app/shell/ShellCommands.h"
 #include "app/shell/SideBarSet.h"
 #include "app/tools/StandardFontNames.h"
+#include "app/tools/ToolControls.h"
 #include "platform/ui/CommandBinder.h"
 
 #include <QCheckBox>
@@ -106,10 +107,7 @@ S_TextStamp CWatermarkTextDlgBar::Stamp() const {
     stamp.text = textEdit->text().toStdU16String();
     stamp.font = fontBox->currentIndex();
     stamp.size = Whole(*sizeBox);
-    const QColor colour = colourBox->Colour();
-    stamp.colour = static_cast<std::uint32_t>(colour.red()) |
-                   static_cast<std::uint32_t>(colour.green()) << 8 |
-                   static_cast<std::uint32_t>(colour.blue()) << 16;
+    stamp.colour = ColourValue(colourBox->Colour());
     stamp.border = borderBox->isChecked();
     stamp.lineWidth = Whole(*lineWidthBox);
     stamp.place = Placement();
