@@ -59,12 +59,12 @@ std::optional<std::filesystem::path> CreationTarget(const std::filesystem::path&
                                                     const std::filesystem::path& source) {
     const std::string name = source.stem().string();
     std::error_code ignored;
-    std::filesystem::path target = folder / (name + ".pdf");
+    std::filesystem::path target = folder / std::string(name).append(".pdf");
     for (int n = 1; std::filesystem::exists(target, ignored); ++n) {
         if (n > 1000) {
             return std::nullopt;
         }
-        target = folder / (name + " (" + std::to_string(n) + ").pdf");
+        target = folder / std::string(name).append(" (").append(std::to_string(n)).append(").pdf");
     }
     return target;
 }
