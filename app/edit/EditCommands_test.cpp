@@ -150,12 +150,12 @@ TEST_F(EditCommandsTest, AProtectedPdfWithoutTheRightToModifyIsNotEdited) {
         Run(Command::kRotatePages, [](QDialog& dialog) { dialog.accept(); });
         EXPECT_TRUE(Enabled(Command::kUndoEdit));
         // Pages extracted into a new window are saved with the same encryption.
-        const std::u16string encryption = view->Doc().Snapshots()->EncryptionText();
+        const std::u16string encryption = view->Doc().EncryptionText();
         EXPECT_FALSE(encryption.empty());
         Run(Command::kExtractPdf, [](QDialog& dialog) { dialog.accept(); });
         C_PDF_View* extracted = ActivePdfView();
         ASSERT_NE(extracted, view);
-        EXPECT_EQ(extracted->Doc().Snapshots()->EncryptionText(), encryption);
+        EXPECT_EQ(extracted->Doc().EncryptionText(), encryption);
     }
 }
 

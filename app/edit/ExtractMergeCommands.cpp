@@ -121,8 +121,9 @@ void ExtractToWindow(C_PDF_Doc& doc, const std::vector<int>& pages) {
     }
     // The new document is saved with the encryption of the one its pages came from.
     if (C_PDF_View* opened = OpenUntitledViewerFile(temp.Path(), NextUntitledTitle());
-        opened != nullptr && opened->Doc().Snapshots() != nullptr) {
-        opened->Doc().Snapshots()->SetEncryptionText(doc.Snapshots()->EncryptionText());
+        opened != nullptr) {
+        opened->Doc().SetEncryption(doc.EncryptionText(), doc.UserPasswordSet(),
+                                    doc.MasterPasswordSet());
     }
 }
 

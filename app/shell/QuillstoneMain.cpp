@@ -3,6 +3,7 @@
 #include "app/convert/ConversionCommands.h"
 #include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
+#include "app/tools/ToolCommands.h"
 #include "app/view/ViewerDocuments.h"
 #include "platform/ui/LeakSuppressions.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     Vantrel::QST::InstallConversionCommands(application);
     Vantrel::QST::InstallBatchConversion(application);
     Vantrel::QST::InstallEditCommands(application);
+    Vantrel::QST::InstallToolCommands(application);
     std::vector<std::filesystem::path> files(argv + 1, argv + argc);
     QTimer::singleShot(0, [files] {
         for (const auto& file : files) {

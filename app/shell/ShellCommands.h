@@ -110,6 +110,16 @@ inline constexpr std::uint32_t kOverlapPages = 1681;
 inline constexpr std::uint32_t kExtractPdf = 1671;
 inline constexpr std::uint32_t kMergePdf = 1674;
 
+// The Create and Edit menus' tools (handled by the editing tools when they are there).
+inline constexpr std::uint32_t kSetPassword = 1860;
+inline constexpr std::uint32_t kRemovePassword = 1861;
+inline constexpr std::uint32_t kCreateBooklet = 1937;
+inline constexpr std::uint32_t kCreateHandout = 1543;
+inline constexpr std::uint32_t kCreationOptions = 40035;
+inline constexpr std::uint32_t kAttachFile = 1673;
+inline constexpr std::uint32_t kAddBookmark = 1670;
+inline constexpr std::uint32_t kHeaderFooter = 1680;
+
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;
 inline constexpr std::uint32_t kShowAttachments = 40052;
@@ -120,5 +130,10 @@ inline constexpr std::uint32_t kTipsOpen = 1966;
 inline constexpr std::uint32_t kTipsConvert = 1967;
 inline constexpr std::uint32_t kTipsCreate = 1968;
 inline constexpr std::uint32_t kTipsEdit = 1969;
+
+// The stamp panels' buttons that the frame handles.
+inline constexpr std::uint32_t kApplyTextStamp = 1944;
+inline constexpr std::uint32_t kApplyImageStamp = 1949;
+inline constexpr std::uint32_t kBrowseStampImage = 1615;
 
 } // namespace Vantrel::QST::Command

@@ -4,6 +4,7 @@
 #include "platform/pdfedit/PdfEditLibrary.h"
 #include "platform/text/Utf.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -68,29 +69,38 @@ bool C_DocumentSnapshots::Load(const std::filesystem::path& file, const std::str
         return Fail("Unable to load file in PDF library!");
     }
     const std::int32_t loadedId = library.SelectedDocument();
-    // A file that needs its open password stays locked until it is given.
-    if (!given.empty() && library.ApplyPassword(Platform::Utf8ToUtf16Replacing(given)) == 0) {
-        Fail("the PDF editing library refused the password");
-        library.RemoveDocument(loadedId);
-        return false;
+    constexpr int kYes = 3;
+    S_Encryption encryption;
+    encryption.userPasswordSet = library.SecurityQuery(1) == kYes;
+    // A file that needs its open password stays locked until it is given. An encrypted file is
+    // opened with the given password (empty for one that opens without) to learn what it
+    // opens.
+    if (library.SecurityQuery(2) == kYes) {
+        std::u16string typed = Platform::Utf8ToUtf16Replacing(given);
+        const int match = library.ApplyPassword(typed);
+        std::fill(typed.begin(), typed.end(), u'\0');
+        if (match == 0) {
+            Fail("the PDF editing library refused the password");
+            library.RemoveDocument(loadedId);
+            return false;
+        }
+        encryption.masterPasswordSet = match != 5;
+        encryption.text = library.EncryptionText();
     }
     library.AfterLoad();
     // Asked of the file as opened: the snapshots are written without its encryption.
     constexpr int kModifyQuery = 4;
-    constexpr int kYes = 3;
     const bool mayModify = library.SecurityQuery(kModifyQuery) == kYes;
-    std::u16string encryption = library.EncryptionText();
     if (!SaveFirstSlot(file)) {
         Fail("Failed to save temp file");
         library.RemoveDocument(loadedId);
         return false;
     }
-    password = given;
+    opened = std::move(encryption);
+    editsAllowed = mayModify;
     libraryHandle = loadedId;
     currentSlot = oldestSlot = newestSlot = 0;
     loaded = true;
-    editsAllowed = mayModify;
-    encryptionText = std::move(encryption);
     return true;
 }
 
@@ -148,12 +158,6 @@ std::optional<std::filesystem::path> C_DocumentSnapshots::MoveTo(std::int32_t sl
         return std::nullopt;
     }
     const std::int32_t loadedId = library.SelectedDocument();
-    if (!password.empty() && library.ApplyPassword(Platform::Utf8ToUtf16Replacing(password)) == 0) {
-        Fail("the PDF editing library refused the password of the snapshot");
-        library.RemoveDocument(loadedId);
-        library.SelectDocument(libraryHandle);
-        return std::nullopt;
-    }
     library.RemoveDocument(libraryHandle);
     libraryHandle = loadedId;
     library.SelectDocument(libraryHandle);
@@ -161,26 +165,22 @@ std::optional<std::filesystem::path> C_DocumentSnapshots::MoveTo(std::int32_t sl
     return file;
 }
 
-bool C_DocumentSnapshots::SaveAs(const std::filesystem::path& target) {
+bool C_DocumentSnapshots::SaveAs(const std::filesystem::path& target,
+                                 std::u16string_view encryptionText) {
     if (!loaded || !SelectOwn()) {
         return false;
     }
     if (!encryptionText.empty() && library.ApplyEncryptionText(encryptionText) == 0) {
-        return Fail("the document's encryption cannot be applied");
+        return Fail("cannot encrypt the document");
     }
     // The library writes beside the target and renames, so a failure leaves the target.
     const bool saved = library.SaveToFile(target) == 1;
     if (!saved) {
         Fail("Failed to save file to disk, The destinate file \nis using by another program.");
     }
-    // The encryption stays with the saved file: the library's document is read again from the
-    // current snapshot, so that the snapshots that follow are written without it.
+    // The next slots are written without the encryption again.
     if (!encryptionText.empty()) {
-        const std::string reason = lastError;
-        if (!Revert()) {
-            return false;
-        }
-        lastError = reason;
+        library.ApplyEncryptionText(u"");
     }
     return saved;
 }

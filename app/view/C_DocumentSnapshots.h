@@ -29,8 +29,21 @@ class C_DocumentSnapshots {
 
     // Loads the file into the library (with the password the reader was given, when the file
     // needs one) and saves slot 0. False with LastError() when any step fails; the library
-    // document is then removed again.
+    // document is then removed again. The password is used and not kept: every slot is
+    // written without the file's encryption, which stays behind the library's opaque text
+    // (OpenedEncryption), and the folder is private to the user.
     [[nodiscard]] bool Load(const std::filesystem::path& file, const std::string& password);
+    // The encryption of the file as loaded: the library's text for it (empty for a plain file),
+    // whether the file needs a password to open, and whether it has a master password that
+    // differs from the one that opens it (the password it was opened with did not open both).
+    struct S_Encryption {
+        std::u16string text;
+        bool userPasswordSet = false;
+        bool masterPasswordSet = false;
+    };
+    [[nodiscard]] const S_Encryption& OpenedEncryption() const { return opened; }
+    // Undo and Redo can no longer cross the current slot (after the encryption changed).
+    void PinHistory() { oldestSlot = newestSlot = currentSlot; }
     // Saves the library's document (after an edit) into the next slot; its file, or nullopt
     // with nothing changed.
     [[nodiscard]] std::optional<std::filesystem::path> SaveEdit();
@@ -47,13 +60,10 @@ class C_DocumentSnapshots {
     // owner password, or encrypted with the right to modify granted.
     [[nodiscard]] bool EditsAllowed() const { return loaded && editsAllowed; }
     // Writes the current document to the target through a file beside it that is renamed over
-    // it once complete, encrypted as EncryptionText() says; false with LastError() (the target
-    // untouched). The snapshots stay unencrypted.
-    [[nodiscard]] bool SaveAs(const std::filesystem::path& target);
-    // The library's text for the encryption a save gives the file: the file's own as opened
-    // (empty when it had none); setting and removing a password change it.
-    [[nodiscard]] const std::u16string& EncryptionText() const { return encryptionText; }
-    void SetEncryptionText(std::u16string text) { encryptionText = std::move(text); }
+    // it once complete, encrypted as the library's encryption text says (empty: not
+    // encrypted); false with LastError() (the target untouched). The slots stay unencrypted.
+    [[nodiscard]] bool SaveAs(const std::filesystem::path& target,
+                              std::u16string_view encryptionText = {});
     // Writes pages first..last of the current document (their own content, fonts and all) as
     // a new PDF file; false with LastError(). The ring's document stays as it is.
     [[nodiscard]] bool
@@ -76,8 +86,7 @@ class C_DocumentSnapshots {
 
     Platform::PdfEdit::PdfEditLibrary& library;
     std::filesystem::path folder;
-    std::string password;
-    std::u16string encryptionText;
+    S_Encryption opened;
     std::string lastError;
     std::int32_t libraryHandle = 0;
     std::int32_t currentSlot = 0;

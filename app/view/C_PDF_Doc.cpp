@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Vantrel::QST {
@@ -37,8 +38,17 @@ bool C_PDF_Doc::OnOpenDocument(const std::filesystem::path& file) {
         return false;
     }
     fileType = *type;
+    // The password is used for this open only: the snapshots are written without encryption.
+    std::string password;
+    struct Eraser {
+        std::string& text;
+        ~Eraser() {
+            std::fill(text.begin(), text.end(), '\0');
+            text.clear();
+        }
+    } eraser{password};
     S_DocumentOpenOptions options;
-    options.askPassword = [this]() -> std::optional<std::string> {
+    options.askPassword = [this, &password]() -> std::optional<std::string> {
         if (!askPassword) {
             return std::nullopt;
         }
@@ -67,6 +77,8 @@ bool C_PDF_Doc::OnOpenDocument(const std::filesystem::path& file) {
             snapshots.reset();
             return false;
         }
+        const C_DocumentSnapshots::S_Encryption& encryption = snapshots->OpenedEncryption();
+        SetEncryption(encryption.text, encryption.userPasswordSet, encryption.masterPasswordSet);
     }
     SetPath(file);
     SetTitle(QString::fromStdString(file.filename().string()));
@@ -81,17 +93,8 @@ void C_PDF_Doc::OnCloseDocument() {
 bool C_PDF_Doc::Reopen(const std::filesystem::path& file) {
     std::unique_ptr<C_Document> reopened;
     try {
-        S_DocumentOpenOptions options;
-        // The password the file was opened with, given once (a snapshot keeps the file's).
-        options.askPassword = [known = password,
-                               given = false]() mutable -> std::optional<std::string> {
-            if (given) {
-                return std::nullopt;
-            }
-            given = true;
-            return known;
-        };
-        reopened = C_Document::Open(file, options);
+        // The snapshots are written without encryption: no password is needed.
+        reopened = C_Document::Open(file, S_DocumentOpenOptions{});
     } catch (const std::exception& error) {
         TellFailure(file, error.what());
         return false;
@@ -148,11 +151,27 @@ bool C_PDF_Doc::AdoptAsUntitled(const QString& title) {
     return true;
 }
 
+void C_PDF_Doc::SetEncryption(std::u16string text, bool userPassword, bool masterPassword) {
+    encryptionText = std::move(text);
+    userPasswordSet = userPassword;
+    masterPasswordSet = masterPassword;
+}
+
+bool C_PDF_Doc::ReloadCurrentHistoryFile() {
+    if (!snapshots || !snapshots->Revert()) {
+        if (snapshots) {
+            TellFailure(Path(), snapshots->LastError());
+        }
+        return false;
+    }
+    return true;
+}
+
 bool C_PDF_Doc::OnSaveDocument(const std::filesystem::path& file) {
     if (!snapshots) {
         return false;
     }
-    if (!snapshots->SaveAs(file)) {
+    if (!snapshots->SaveAs(file, encryptionText)) {
         TellFailure(file, snapshots->LastError());
         return false;
     }

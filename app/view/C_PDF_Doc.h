@@ -65,6 +65,17 @@ class C_PDF_Doc final : public Ui::Document {
     // Writes the document to the file (replaced only once the new one is complete).
     bool OnSaveDocument(const std::filesystem::path& file);
 
+    // The encryption the document is saved with: the editing library's text for it (empty:
+    // saved without encryption), whether it needs a password to open and whether it has a
+    // master password. Taken from the file when it opens; changed by Set and Remove Password.
+    [[nodiscard]] const std::u16string& EncryptionText() const { return encryptionText; }
+    [[nodiscard]] bool UserPasswordSet() const { return userPasswordSet; }
+    [[nodiscard]] bool MasterPasswordSet() const { return masterPasswordSet; }
+    void SetEncryption(std::u16string text, bool userPassword, bool masterPassword);
+    // Reads the library's document back from the current snapshot (after a refused change).
+    bool ReloadCurrentHistoryFile();
+    void SetModified() { modified = true; }
+
     // Raised when the engine's document was replaced; the view draws again and clears it.
     [[nodiscard]] bool ContentChanged() const { return contentChanged; }
     void ClearContentChanged() { contentChanged = false; }
@@ -113,7 +124,9 @@ class C_PDF_Doc final : public Ui::Document {
 
     Platform::PdfEdit::PdfEditLibrary* library;
     AskPassword askPassword;
-    std::string password;
+    std::u16string encryptionText;
+    bool userPasswordSet = false;
+    bool masterPasswordSet = false;
     std::unique_ptr<C_Document> sourceDocument;
     std::unique_ptr<C_DocumentSnapshots> snapshots;
     std::filesystem::path currentFile;

@@ -2,6 +2,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <algorithm>
@@ -114,6 +115,26 @@ EncryptionCarrier::~EncryptionCarrier() {
 
 void EncryptionCarrier::ApplyTo(QPDFWriter& writer) const {
     writer.copyEncryptionParameters(*pdf);
+}
+
+int EncryptionCarrier::Match(const std::string& password) const {
+    QPDF trial;
+    trial.setSuppressWarnings(true);
+    try {
+        trial.processMemoryFile("encryption", reinterpret_cast<const char*>(bytes->getBuffer()),
+                                bytes->getSize(), password.c_str());
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password) {
+            return 0;
+        }
+        throw;
+    }
+    const bool owner = trial.ownerPasswordMatched();
+    const bool user = trial.userPasswordMatched();
+    if (owner && user) {
+        return 5;
+    }
+    return owner ? 2 : (user ? 1 : 0);
 }
 
 void ErasePassword(std::string& password) noexcept {

@@ -53,6 +53,9 @@ class EncryptionCarrier {
     EncryptionCarrier& operator=(const EncryptionCarrier&) = delete;
 
     void ApplyTo(QPDFWriter& writer) const;
+    // What the password opens of this encryption: 1 the user password, 2 the owner password,
+    // 5 both (they are equal), 0 neither.
+    [[nodiscard]] int Match(const std::string& password) const;
     // The standard handler's revision (2 for 40-bit RC4, 3 for 128-bit) and /P value.
     [[nodiscard]] int Revision() const { return revision; }
     [[nodiscard]] int PValue() const { return pValue; }

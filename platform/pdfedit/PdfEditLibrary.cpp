@@ -238,12 +238,39 @@ std::u16string PdfEditLibrary::EncryptionText() {
 int PdfEditLibrary::ApplyEncryptionText(std::u16string_view text) {
     return Guarded(0, [&] {
         auto& document = Selected();
+        if (text.empty()) {
+            document.pendingEncryption.reset();
+            return 1;
+        }
         const auto found = encryptionTexts.find(std::u16string(text));
         if (found == encryptionTexts.end()) {
             throw Refused("the encryption text is not known");
         }
         document.pendingEncryption = found->second;
         return 1;
+    });
+}
+
+int PdfEditLibrary::MatchEncryptionPassword(std::u16string_view text,
+                                            std::u16string_view password) {
+    return Guarded(0, [&] {
+        const auto found = encryptionTexts.find(std::u16string(text));
+        if (found == encryptionTexts.end()) {
+            throw Refused("the encryption text is not known");
+        }
+        std::string bytes = PasswordBytes(password);
+        int result = 0;
+        try {
+            result = found->second->Match(bytes);
+        } catch (...) {
+            ErasePassword(bytes);
+            throw;
+        }
+        ErasePassword(bytes);
+        if (result == 0) {
+            throw Refused("the password is not right");
+        }
+        return result;
     });
 }
 

@@ -92,8 +92,12 @@ class PdfEditLibrary {
     // Encrypt); empty when it has none.
     virtual std::u16string EncryptionText();
     // Makes the selected document be written with the encryption that the text stands for.
-    // Non-zero when the text is one of this library's.
+    // Non-zero when the text is one of this library's. An empty text makes it be written
+    // without encryption again (1).
     virtual int ApplyEncryptionText(std::u16string_view text);
+    // What the password opens of the encryption that the text stands for, as ApplyPassword
+    // tells it (1 user, 2 master, 5 both, 0 neither or an unknown text); no document changes.
+    virtual int MatchEncryptionPassword(std::u16string_view text, std::u16string_view password);
 
     // Document information: 1 author, 2 title, 3 subject, 4 keywords, 5 creator, 6 producer.
     virtual std::u16string GetInformation(int entry);

@@ -31,6 +31,7 @@
 #include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
+#include "app/tools/ToolCommands.h"
 #include "app/view/C_PDF_View.h"
 #include "app/view/ViewerDocuments.h"
 #include "platform/ui/LeakSuppressions.h"
@@ -435,6 +436,7 @@ int main(int argc, char** argv) {
     QST::InstallConversionCommands(application);
     QST::InstallBatchConversion(application);
     QST::InstallEditCommands(application);
+    QST::InstallToolCommands(application);
     harness.Start();
     QApplication::exec();
     application.ExitInstance();

@@ -1,0 +1,50 @@
+#include "app/tools/CreatePdfCommands.h"
+#include "app/tools/ToolCommandsFixture.h"
+#include "app/view/C_PDF_Doc.h"
+#include "app/view/C_PDF_View.h"
+#include "app/view/ViewerDocuments.h"
+#include "common/TempFolder.h"
+#include "tests/fixtures/RunProgram.h"
+
+#include <fstream>
+
+namespace Vantrel::QST {
+namespace {
+
+TEST(CreationTarget, TakesTheFirstFreeName) {
+    Testing::TempDir dir;
+    const std::filesystem::path source = "/somewhere/report.docx";
+    EXPECT_EQ(CreationTarget(dir.Path(), source), dir.Path() / "report.pdf");
+    std::ofstream(dir.Path() / "report.pdf") << "x";
+    EXPECT_EQ(CreationTarget(dir.Path(), source), dir.Path() / "report (1).pdf");
+    std::filesystem::create_directory(dir.Path() / "report (1).pdf");
+    EXPECT_EQ(CreationTarget(dir.Path(), source), dir.Path() / "report (2).pdf");
+}
+
+TEST_F(ToolCommandsTest, CreatePdfFromAFileOpensItAsANewModifiedDocument) {
+    const std::filesystem::path source = folder / "letter.ps";
+    std::ofstream(source) << "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
+                             "/Helvetica findfont 14 scalefont setfont 72 700 moveto (Made here) "
+                             "show showpage\n%%EOF\n";
+    AnswerMessages(QStringLiteral("ok"), QString());
+    ASSERT_TRUE(CreatePdfFromSource(source, false));
+    Settle(50);
+    EXPECT_EQ(TabCount(), 1);
+    C_PDF_View* view = ActivePdfView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->Doc().IsModified());
+    EXPECT_TRUE(view->Doc().Path().empty());
+    EXPECT_EQ(view->Doc().Title(), QStringLiteral("letter"));
+    const std::string text =
+        Testing::RunProgram({"pdftotext", view->Doc().CurrentFile().string(), "-"}).out;
+    EXPECT_NE(text.find("Made here"), std::string::npos) << text;
+    // The made file does not stay in the private folder.
+    EXPECT_FALSE(std::filesystem::exists(Common::GetTempFolder() / "letter.pdf"));
+    // A PDF source is opened as it is; nothing is made.
+    EXPECT_FALSE(CreatePdfFromSource(view->Doc().CurrentFile(), false));
+    Settle(50);
+    EXPECT_EQ(TabCount(), 2);
+}
+
+} // namespace
+} // namespace Vantrel::QST
