@@ -1,6 +1,7 @@
 // qst-batch-screens OUTDIR: pictures of the batch dialog with its list of files and of the
-// summary after a batch over good and bad files, as a display shows them (run under
-// xvfb-run): OUTDIR/batch-dialog.png and OUTDIR/batch-summary.png.
+// summary after a batch over good and bad files, and of the summary of the same batch stopped
+// in its fourth file, as a display shows them (run under xvfb-run): OUTDIR/batch-dialog.png,
+// OUTDIR/batch-summary.png and OUTDIR/batch-summary-stopped.png.
 #include "app/batch/C_BatchSummaryDialog.h"
 #include "app/batch/C_Dialog_BatchConversion.h"
 #include "convert/model/IProgressSink.h"
@@ -23,14 +24,23 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Vantrel;
 
+// A progress without a window; asked to stop once file `stopFile` (counted from 0) has polled
+// `pollsBeforeStop` times, as an Esc during that file would.
 class QuietProgress final : public QST::IBatchProgress {
   public:
-    void FileStarted(std::size_t, std::size_t, const fs::path&) override {}
+    QuietProgress() = default;
+    QuietProgress(std::size_t stopFile, int pollsBeforeStop)
+        : stopFile(stopFile), pollsBeforeStop(pollsBeforeStop) {}
+    void FileStarted(std::size_t index, std::size_t, const fs::path&) override { current = index; }
     QST::IProgressSink& Pages() override { return pages; }
-    bool StopRequested() override { return false; }
+    bool StopRequested() override { return current == stopFile && ++polls > pollsBeforeStop; }
 
   private:
     QST::NullProgressSink pages;
+    std::size_t stopFile = static_cast<std::size_t>(-1);
+    int pollsBeforeStop = 0;
+    std::size_t current = 0;
+    int polls = 0;
 };
 
 bool Grab(QWidget& window, const fs::path& file) {
@@ -78,5 +88,15 @@ int main(int argc, char** argv) {
     const QST::S_BatchSummary summary = converter.Run(dialog.Files().Files(), progress);
     QST::C_BatchSummaryDialog shown(summary);
     ok = Grab(shown, outDir / "batch-summary.png") && ok;
+    shown.hide();
+
+    // The same batch stopped during its fourth file (report.pdf, three pages).
+    settings.outputFolder = work / "Stopped";
+    fs::create_directories(settings.outputFolder);
+    QST::C_BatchConverter stopping(*writers, settings);
+    QuietProgress escape(3, 1);
+    const QST::S_BatchSummary stopped = stopping.Run(dialog.Files().Files(), escape);
+    QST::C_BatchSummaryDialog shownStopped(stopped);
+    ok = Grab(shownStopped, outDir / "batch-summary-stopped.png") && ok;
     return ok ? 0 : 1;
 }

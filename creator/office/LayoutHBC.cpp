@@ -250,10 +250,18 @@ std::string CommentText(const S_Records& records) {
     return text;
 }
 
+// A bookmark whose name begins with "_" is one the word processor keeps for itself (the
+// targets of a table of contents, the last edit place): a destination for the links to it,
+// never an outline entry.
+bool IsHiddenBookmark(std::string_view name) {
+    return !name.empty() && name[0] == '_';
+}
+
 std::string DestinationText(const S_Records& records, const S_LayoutSwitches& switches) {
     std::string text;
-    const auto add = [&](const std::vector<S_Mark>& marks, bool outline) {
+    const auto add = [&](const std::vector<S_Mark>& marks, bool outlined, bool bookmarks) {
         for (const S_Mark& mark : marks) {
+            const bool outline = outlined && !(bookmarks && IsHiddenBookmark(mark.name));
             if (!outline && !mark.used) {
                 continue;
             }
@@ -268,9 +276,9 @@ std::string DestinationText(const S_Records& records, const S_LayoutSwitches& sw
             }
         }
     };
-    add(records.bookmarks, switches.bookmarks);
-    add(records.headings, switches.headings);
-    add(records.cells, false);
+    add(records.bookmarks, switches.bookmarks, true);
+    add(records.headings, switches.headings, false);
+    add(records.cells, false, false);
     return text;
 }
 

@@ -95,6 +95,24 @@ TEST(LayoutHBCTest, SwitchesDecideWhatIsWritten) {
     }
 }
 
+TEST(LayoutHBCTest, HiddenBookmarksAreDestinationsOnly) {
+    // A table of contents links to "_Toc" bookmarks; "_GoBack" marks the last edit.
+    const std::string records = "L\t1\t0\t0\t100\t100\t#_Toc1\n"
+                                "B\t1\t_Toc1\t1\t0\t0\n"
+                                "B\t2\t_GoBack\t1\t0\t0\n"
+                                "B\t3\tShown\t1\t0\t0\n"
+                                "H\t1\t1\t_Underlined heading\t1\t0\t0\n";
+    S_LayoutSwitches switches;
+    switches.headings = true;
+    const std::string text = BuildLayoutHBC(records, switches).text;
+    EXPECT_TRUE(Has(text, "/Dest /BmkBmk1 /Subtype /Link")) << text;
+    EXPECT_TRUE(Has(text, "[/Dest /BmkBmk1 /Page 1")) << text;
+    EXPECT_FALSE(Has(text, "(_Toc1)")) << text;
+    EXPECT_FALSE(Has(text, "BmkBmk2")) << text;
+    EXPECT_TRUE(Has(text, "/Title (Shown) /OUT")) << text;
+    EXPECT_TRUE(Has(text, "/Title (_Underlined heading) /OUT")) << text;
+}
+
 TEST(LayoutHBCTest, MalformedRecordsAreSkipped) {
     const std::string records = "L\t0\t0\t0\t10\t10\thttp://a\n"        // page 0
                                 "L\t1\t0\t0\t10\thttp://a\n"            // a field short

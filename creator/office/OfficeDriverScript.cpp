@@ -106,6 +106,7 @@ class WriterPages:
     def __init__(self, document, cursor):
         styles = document.StyleFamilies.getByName("PageStyles")
         self.pages = []
+        self.styles = []
         count = min(document.CurrentController.PageCount, MAX_PAGES)
         offset = 0.0
         for page in range(1, count + 1):
@@ -113,13 +114,26 @@ class WriterPages:
             style = styles.getByName(cursor.PageStyleName)
             self.pages.append((offset, style.LeftMargin, style.TopMargin, style.Width,
                                style.Height))
+            self.styles.append(cursor.PageStyleName)
             offset += style.Height + PAGE_GAP
 
     def place(self, page, point):
+        """(page, x, y) on the printed page of a view cursor's position. The cursor's page is
+        taken unless the position lies outside it (a header or footer text of another page
+        answers the first page), when the page is the one the position falls on."""
         if page < 1 or page > len(self.pages):
             return None
         offset, left, top, width, height = self.pages[page - 1]
-        return (point.X + left, point.Y + top - offset)
+        y = point.Y + top - offset
+        if not -PAGE_GAP <= y <= height + PAGE_GAP:
+            for number, (offset, left, top, width, height) in enumerate(self.pages, 1):
+                y = point.Y + top - offset
+                if -PAGE_GAP / 2 <= y < height + PAGE_GAP / 2:
+                    page = number
+                    break
+            else:
+                return None
+        return (page, point.X + left, y)
 
     def sizes(self, records):
         for page, (offset, left, top, width, height) in enumerate(self.pages, 1):
@@ -187,29 +201,104 @@ def link_lines(cursor, pages, link):
             cursor.gotoRange(end, False)
             right = cursor.Position.X
             last = True
+        elif cursor.Position.Y == start.Y:
+            # The paragraph's last line: its end stands on it, after the last character.
+            right = cursor.Position.X
+            last = text.compareRegionStarts(end, line_end) == 0
         else:
             # The end of a wrapped line shows as the start of the next: its last character's
-            # left edge is the end of the words when that character is the space it broke at.
+            # left edge is the end of the words when that character is the space it broke at,
+            # else the character is taken as wide as the one before it. The character is read
+            # through the text: a view cursor's selection in a table's cell reads empty.
             cursor.goLeft(1, False)
             right = cursor.Position.X
-            cursor.goRight(1, True)
-            character = cursor.getString()
-            cursor.collapseToStart()
-            if character.strip():
+            probe = text.createTextCursorByRange(cursor.getStart())
+            probe.goRight(1, True)
+            if probe.getString().strip():
                 cursor.goLeft(1, False)
                 right += right - cursor.Position.X
             last = text.compareRegionStarts(end, line_end) == 0
         corner = pages.place(page, start)
         if corner is not None and right > start.X:
             # The font's height, standing on the bottom of a line of 1.15 times it.
-            rectangles.append((page, corner[0], corner[1] + 0.15 * height,
-                               corner[0] + right - start.X, corner[1] + 1.15 * height))
+            page, x, y = corner
+            rectangles.append((page, x, y + 0.15 * height, x + right - start.X,
+                               y + 1.15 * height))
         if last:
             break
         cursor.gotoRange(line_end, False)
         if text.compareRegionStarts(at, line_end) <= 0:
             break  # the line did not move on
     return rectangles
+
+
+def text_links(cursor, pages, text, records, numbers=None):
+    """L records of the links in a text beside the body, where they print; `numbers`: the
+    pages a header's or footer's text repeats on, at the same place, else its own page."""
+    for paragraph in walk_paragraphs(text):
+        if records.late():
+            return
+        for url, link in link_ranges(paragraph):
+            for page, left, top, right, bottom in link_lines(cursor, pages, link):
+                for number in numbers or (page,):
+                    records.add("L", number, num(left), num(top), num(right), num(bottom), url)
+
+
+def side_texts(document):
+    """Footnotes, endnotes and text frames: texts whose links print where they stand."""
+    for notes in (document.getFootnotes(), document.getEndnotes()):
+        for index in range(min(notes.getCount(), MAX_ITEMS)):
+            yield notes.getByIndex(index)
+    frames = document.getTextFrames()
+    for name in frames.getElementNames()[:MAX_ITEMS]:
+        yield frames.getByName(name)
+
+
+def page_texts(document, pages):
+    """(text, pages) of the headers and footers of the page styles in use. A header shared by
+    left, right and first pages repeats on every page of its style; the texts of one kind of
+    page are placed on the page the view shows them on."""
+    styles = document.StyleFamilies.getByName("PageStyles")
+    for name in dict.fromkeys(pages.styles):
+        style = styles.getByName(name)
+        numbers = [n for n, used in enumerate(pages.styles, 1) if used == name]
+        first_shared = True
+        if style.getPropertySetInfo().hasPropertyByName("FirstIsShared"):
+            first_shared = style.FirstIsShared
+        for part in ("Header", "Footer"):
+            if not style.getPropertyValue(part + "IsOn"):
+                continue
+            shared = style.getPropertyValue(part + "IsShared")
+            if shared and first_shared:
+                yield style.getPropertyValue(part + "Text"), numbers
+                continue
+            kinds = ("Text",) + (() if shared else ("TextLeft",)) + (
+                () if first_shared else ("TextFirst",))
+            for kind in kinds:
+                if style.getPropertySetInfo().hasPropertyByName(part + kind):
+                    yield style.getPropertyValue(part + kind), None
+
+
+def picture_links(document, cursor, pages, records):
+    """A linked picture that stands in a line as a character: one rectangle of the picture's
+    size, its top-left corner where the view cursor stands before it (the line's top, which a
+    picture taller than the line's text sets)."""
+    from com.sun.star.text.TextContentAnchorType import AS_CHARACTER
+    pictures = document.getGraphicObjects()
+    for name in pictures.getElementNames()[:MAX_ITEMS]:
+        if records.late():
+            return
+        picture = pictures.getByName(name)
+        url = picture.HyperLinkURL
+        if not url or picture.AnchorType != AS_CHARACTER:
+            continue
+        cursor.gotoRange(picture.getAnchor().getStart(), False)
+        corner = pages.place(cursor.Page, cursor.Position)
+        size = picture.Size
+        if corner is not None and size.Width > 0 and size.Height > 0:
+            page, x, y = corner
+            records.add("L", page, num(x), num(y), num(x + size.Width), num(y + size.Height),
+                        url)
 
 
 def writer_layout(document, records):
@@ -227,7 +316,7 @@ def writer_layout(document, records):
 
     def place(range_):
         cursor.gotoRange(range_.getStart(), False)
-        return cursor.Page, pages.place(cursor.Page, cursor.Position)
+        return pages.place(cursor.Page, cursor.Position)
 
     links = 0
     headings = 0
@@ -242,17 +331,23 @@ def writer_layout(document, records):
         level = paragraph.OutlineLevel if hasattr(paragraph, "OutlineLevel") else 0
         if level and 1 <= level <= 10 and headings < MAX_ITEMS:
             title = paragraph.getString().splitlines()
-            page, point = place(paragraph)
+            point = place(paragraph)
             if title and title[0].strip() and point is not None:
                 headings += 1
-                records.add("H", index, level, title[0], page, num(point[0]), num(point[1]))
+                records.add("H", index, level, title[0], point[0], num(point[1]),
+                            num(point[2]))
+    for text in side_texts(document):
+        text_links(cursor, pages, text, records)
+    for text, numbers in page_texts(document, pages):
+        text_links(cursor, pages, text, records, numbers)
+    picture_links(document, cursor, pages, records)
     bookmarks = document.getBookmarks()
     for index, name in enumerate(bookmarks.getElementNames()[:MAX_ITEMS], 1):
         if records.late():
             return
-        page, point = place(bookmarks.getByName(name).getAnchor())
+        point = place(bookmarks.getByName(name).getAnchor())
         if point is not None:
-            records.add("B", index, name, page, num(point[0]), num(point[1]))
+            records.add("B", index, name, point[0], num(point[1]), num(point[2]))
     fields = document.getTextFields().createEnumeration()
     comments = 0
     while fields.hasMoreElements() and comments < MAX_ITEMS and not records.late():
@@ -261,11 +356,11 @@ def writer_layout(document, records):
             continue
         comments += 1
         try:
-            page, point = place(item.getAnchor())
+            point = place(item.getAnchor())
         except Exception:
             continue
         if point is not None:
-            records.add("C", page, num(point[0]), num(point[1]), item.Author, item.Content)
+            records.add("C", point[0], num(point[1]), num(point[2]), item.Author, item.Content)
 
 
 class SheetGrid:
@@ -383,7 +478,7 @@ def cell_text_extent(sheet, cell, widths, grid):
     neighbours as the text does."""
     from com.sun.star.table.CellHoriJustify import RIGHT, CENTER
     position, size = cell.Position, cell.Size
-    padding = 35  # the text's distance from the cell's edge
+    padding = margin(cell, "ParaRightMargin" if cell.HoriJustify == RIGHT else "ParaLeftMargin")
     try:
         width = widths.width(cell, cell.getString()) if widths else size.Width
     except Exception:
@@ -421,10 +516,21 @@ def cell_text_extent(sheet, cell, widths, grid):
     return left, right
 
 
+def margin(cell, name):
+    """The text's distance from one edge of its cell (a workbook saved by another program sets
+    its own)."""
+    try:
+        return max(0, min(int(cell.getPropertyValue(name)), 2000))
+    except Exception:
+        return 35
+
+
 def cell_text_lines(cell):
     """Top and bottom of a cell's text line on the sheet, by its vertical alignment."""
     from com.sun.star.table.CellVertJustify import TOP, CENTER
-    top, height = cell.Position.Y, cell.Size.Height
+    top = cell.Position.Y + margin(cell, "ParaTopMargin")
+    height = max(1, cell.Size.Height - margin(cell, "ParaTopMargin") -
+                 margin(cell, "ParaBottomMargin"))
     try:
         text = min(height, float(cell.CharHeight) * 2540.0 / 72.0)
     except Exception:

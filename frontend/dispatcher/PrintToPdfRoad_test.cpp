@@ -75,15 +75,9 @@ class PrintToPdfRoadTest : public ::testing::Test {
         if (!Testing::PrivateCupsd::Possible()) {
             GTEST_SKIP() << "needs root, cupsd and CUPS's filters";
         }
-        cupsd = std::make_unique<Testing::PrivateCupsd>(
-            std::vector<std::string>{"QST_REGISTRY_DIR=" + (state / "reg").string(),
-                                     "QST_RUNTIME_DIR=" + (state / "run").string()});
+        cupsd = std::make_unique<Testing::PrivateCupsd>(Testing::PrintRoadEnv(state));
         ASSERT_TRUE(cupsd->Started()) << cupsd->StartLog();
-        ASSERT_EQ(Testing::RunProgram({Testing::BuiltProgram("qsKRD2PrnInst").string(), "-i", "-s",
-                                       "--backend-dir", cupsd->BackendFolder().string(),
-                                       "--session-root", (state / "session").string()})
-                      .exitCode,
-                  0);
+        ASSERT_EQ(Testing::InstallVirtualPrinter(*cupsd, state / "session"), 0);
         EXPECT_TRUE(fs::exists(state / "session/etc/xdg/autostart/qsTRNPrnDisp.desktop"));
         fs::create_directories(state / "out");
         TRN::COptions settings;

@@ -33,9 +33,10 @@ std::vector<std::string> ErrorLines(const std::string& text) {
 }
 
 // A folder of good and bad inputs converted twice by `qst-probe batch` (RTF, then the Excel
-// workbook kind): the good ones convert and LibreOffice (started once) reads every output with
-// the words of its input; the bad ones fail with one error line each and the exit code 3; no
-// output overwrote another or the user's file, and no XPS work folder stays behind.
+// workbook kind), and one of them by a Word kind: the good ones convert and LibreOffice
+// (started once) reads every output with the words of its input; the bad ones fail with one
+// error line each and the exit code 3; no output overwrote another or the user's file, and no
+// XPS work folder stays behind.
 TEST(VerbBatchTest, GoodFilesConvertBadOnesAreReportedAndNothingIsOverwritten) {
     if (!LibreOfficeAvailable() || !PeerAvailable("pdftotext")) {
         GTEST_SKIP() << "LibreOffice or pdftotext missing";
@@ -96,6 +97,19 @@ TEST(VerbBatchTest, GoodFilesConvertBadOnesAreReportedAndNothingIsOverwritten) {
             }
             expectedWords.push_back(joined);
         }
+    }
+    // A Word kind writes a real Word document through LibreOffice (not RTF under ".doc").
+    {
+        const ProgramRun word = RunProbe(
+            {"batch", out.string(), "word-standard", (dir / "in" / "report.pdf").string()});
+        EXPECT_EQ(word.exitCode, 0) << word.err;
+        ASSERT_TRUE(fs::exists(out / "report.doc")) << word.out << word.err;
+        EXPECT_TRUE(ReadTextFile(out / "report.doc").starts_with("\xD0\xCF\x11\xE0"))
+            << "not an OLE compound file";
+        const fs::path copy = dir / "check" / (std::to_string(outputs.size()) + ".doc");
+        fs::copy_file(out / "report.doc", copy);
+        outputs.push_back(copy);
+        expectedWords.push_back(BatchPageText("report", 1) + " " + BatchPageText("report", 3));
     }
     EXPECT_EQ(ReadTextFile(out / "slides.rtf"), "the user's own");
     EXPECT_FALSE(fs::exists(dir / "escaped-by-batch.txt"));

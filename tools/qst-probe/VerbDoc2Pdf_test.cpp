@@ -119,15 +119,9 @@ TEST(VerbDoc2PdfTest, DocumentsPrintThroughTheVirtualPrinterIntoPdfs) {
     fs::create_directory(state / "xdg");
     fs::permissions(state / "xdg", fs::perms::owner_all);
     const Testing::ScopedEnv temporary("XDG_RUNTIME_DIR", (state / "xdg").string());
-    Testing::PrivateCupsd cupsd({"QST_REGISTRY_DIR=" + (state / "reg").string(),
-                                 "QST_RUNTIME_DIR=" + (state / "run").string()},
-                                {"ipp"});
+    Testing::PrivateCupsd cupsd(Testing::PrintRoadEnv(state), {"ipp"});
     ASSERT_TRUE(cupsd.Started()) << cupsd.StartLog();
-    ASSERT_EQ(Testing::RunProgram({Testing::BuiltProgram("qsKRD2PrnInst").string(), "-i", "-s",
-                                   "--backend-dir", cupsd.BackendFolder().string(),
-                                   "--session-root", (state / "session").string()})
-                  .exitCode,
-              0);
+    ASSERT_EQ(Testing::InstallVirtualPrinter(cupsd, state / "session"), 0);
     // The user's own default queue, which no print may change.
     std::ofstream(state / "other.ppd") << kPpd;
     ASSERT_EQ(
