@@ -39,6 +39,25 @@ S_CapturedRuleTables& C_Minimal_4_Conversion_PageTreeNode_or_Page::CaptureRuleTa
     return *ruleTables;
 }
 
+void C_Minimal_4_Conversion_PageTreeNode_or_Page::ReleaseCapture() {
+    captured = 0;
+    ruleTables.reset();
+    hRuleCount = vRuleCount = shortHRuleCount = shortVRuleCount = 0;
+    // Freed in the destructor's order: records of one list may refer to those freed after them.
+    std::vector<std::unique_ptr<PageRecord>>().swap(opaqueRegions);
+    opaqueStampMax = 0;
+    drawnAreas = Vantrel::Common::TRectList();
+    std::vector<std::unique_ptr<PageRecord>>().swap(pictureOutlines);
+    lastPictureStamp = 0;
+    std::vector<std::unique_ptr<PageRecord>>().swap(paths);
+    pathsTopY = -1;
+    std::vector<std::int32_t>().swap(skippedPaths);
+    uprightGlyphs = glyphs90 = glyphs180 = glyphs270 = notUprightGlyphs = 0;
+    xobjectCount = vectorPointCount = -1;
+    complexGraphics = hasOddPictures = hasPatterns = 0;
+    drawnLeft = drawnRight = drawnTop = drawnBottom = -1;
+}
+
 bool C_Minimal_4_Conversion_PageTreeNode_or_Page::SetRowLines(std::vector<std::int32_t> lines) {
     if (lines.size() > static_cast<std::size_t>(kMaxRowLines)) {
         return false;

@@ -51,6 +51,12 @@ class C_Minimal_4_Conversion_PageTreeNode_or_Page {
     S_CapturedRuleTables& CaptureRuleTables();
     // The rule tables, or null while the page was never captured.
     [[nodiscard]] const S_CapturedRuleTables* RuleTables() const { return ruleTables.get(); }
+    // Frees what drawing the page captured on this record (rule tables and counts, paths,
+    // picture outlines, opaque regions, drawn areas and extents, glyph and point counts) and
+    // marks the page as never captured, so its next drawing captures it anew; a long document
+    // then keeps nothing for the pages a caller is done with. The size, the caption, the user's
+    // row lines and column templates and the writers' blocks stay.
+    void ReleaseCapture();
 
     // Stores the user's row lines (page units), at most kMaxRowLines; false, and nothing stored,
     // for more.

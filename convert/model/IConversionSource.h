@@ -30,6 +30,12 @@ class IConversionSource {
     DrawPageForConversion(std::int32_t pageNumber) = 0;
     // Frees a drawn page's content (a long document need not keep every page).
     virtual void ReleasePage(std::int32_t pageNumber) = 0;
+    // Frees a page the caller is done with for good: its drawn content (ReleasePage) and what
+    // its page record gathered while it was drawn (the capture: rules, drawn areas, picture
+    // outlines; a PDF page's annotation list), so a long document keeps nothing for the pages
+    // behind the caller. A later drawing reads and captures the page anew. By default only
+    // ReleasePage.
+    virtual void ReleasePageAndRecord(std::int32_t pageNumber) { ReleasePage(pageNumber); }
     // Draws a page for viewing on a new pixel context at `dpi`. Throws std::runtime_error when
     // the page does not exist or its pixels would pass the context's bounds.
     [[nodiscard]] virtual std::unique_ptr<DeviceContext> RenderPage(std::int32_t pageNumber,

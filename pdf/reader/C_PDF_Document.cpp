@@ -132,6 +132,17 @@ C_PDF_PageTreeNode_or_Page* C_PDF_Document::GetPageWithResources(std::int32_t pa
     return Page(pageNumber, flag, true);
 }
 
+void C_PDF_Document::ReleasePageRecord(std::int32_t pageNumber) {
+    if (pageTree == nullptr) {
+        return;
+    }
+    if (C_PDF_PageTreeNode_or_Page* page = pageTree->GetPage(pageNumber, false, false)) {
+        page->ReleaseCapture();
+        page->ReleaseAnnotations();
+        page->DropContents();
+    }
+}
+
 void C_PDF_Document::ReleaseCaches(bool force) {
     if (caches == nullptr) {
         return;

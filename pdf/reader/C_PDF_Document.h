@@ -55,6 +55,11 @@ class C_PDF_Document : public C_FixedPosSize_Document {
                                                                    std::int32_t flag) override;
 
     void ReleaseCaches(bool force) override;
+    // Frees what page n's record gathered since it was read (its capture, its annotation list,
+    // its decoded contents), for a caller done with the page; the record itself, its size and
+    // its resources stay (cached forms may borrow the resources). Nothing for a page the tree
+    // has not built.
+    void ReleasePageRecord(std::int32_t pageNumber);
 
     // Rebuilds a lazily built page tree in full. The analysis data the conversions stored on
     // page 1 moves to the new page 1; the view (may be null) takes the new record of its page

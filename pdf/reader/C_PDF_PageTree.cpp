@@ -5,12 +5,14 @@
 #include "pdf/reader/C_PDF_ObjectResolver.h"
 #include "pdf/reader/C_PDF_PageAnnotations.h"
 #include "pdf/reader/C_PDF_Resources.h"
+#include "pdf/reader/PdfValueFingerprint.h"
 #include "pdf/reader/S_PDF_ResourceKey.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace Vantrel::QST {
 
@@ -37,6 +39,10 @@ std::int32_t Truncate(double value) {
     constexpr double kLow = std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(std::trunc(std::clamp(value, kLow, kHigh)));
 }
+
+// A Resources value longer than this (as its fingerprint) is kept by each node that writes it;
+// shorter ones, the usual kind, are shared by content.
+constexpr std::size_t kMaxSharedResourcesBytes = 4096;
 
 std::shared_ptr<const S_PDF_Object> CopyOf(const S_PDF_Object* value) {
     if (value == nullptr) {
@@ -121,11 +127,24 @@ void C_PDF_PageTree::ReadCount(const S_PDF_Object& rootDictionary, std::int32_t 
 
 C_PDF_PageTree::~C_PDF_PageTree() = default;
 
+std::shared_ptr<const S_PDF_Object> C_PDF_PageTree::SharedResources(const S_PDF_Object& value) {
+    std::optional<std::string> key =
+        ValueFingerprint(value, kMaxSharedResourcesBytes, limits.maxNesting);
+    if (!key) {
+        return CopyOf(&value);
+    }
+    auto [entry, added] = sharedResources.try_emplace(std::move(*key));
+    if (added) {
+        entry->second = CopyOf(&value);
+    }
+    return entry->second;
+}
+
 C_PDF_PageTree::S_Inherited C_PDF_PageTree::Inherit(const S_PDF_Object& dictionary,
-                                                    const S_Inherited& parent) const {
+                                                    const S_Inherited& parent) {
     S_Inherited own = parent;
     if (const S_PDF_Object* value = dictionary.Lookup("Resources")) {
-        own.resources = CopyOf(value);
+        own.resources = SharedResources(*value);
     }
     if (const S_PDF_Object* value = dictionary.Lookup("MediaBox")) {
         own.mediaBox = CopyOf(value);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -92,8 +94,10 @@ class C_PDF_PageTree {
                   const S_PDF_Object& dictionary,
                   const S_Inherited& inherited,
                   bool ownObject);
-    [[nodiscard]] S_Inherited Inherit(const S_PDF_Object& dictionary,
-                                      const S_Inherited& parent) const;
+    [[nodiscard]] S_Inherited Inherit(const S_PDF_Object& dictionary, const S_Inherited& parent);
+    // The node's Resources value as the pages keep it: one copy for all the nodes that write
+    // the same value (as merged documents and many producers repeat it on every page).
+    [[nodiscard]] std::shared_ptr<const S_PDF_Object> SharedResources(const S_PDF_Object& value);
     void SetBox(C_PDF_PageTreeNode_or_Page& page, const S_Inherited& inherited);
     [[nodiscard]] std::int32_t ReadRotation(const S_PDF_Object* rotate);
     [[nodiscard]] bool Done() const { return lazy && !pages.empty(); }
@@ -114,6 +118,8 @@ class C_PDF_PageTree {
     // time (a cycle back to an ancestor, or a node shared by two parents, which would let a
     // small file name exponentially many pages) is skipped.
     std::unordered_set<std::uint64_t> visited;
+    // The Resources values kept so far, by their content (see ValueFingerprint).
+    std::unordered_map<std::string, std::shared_ptr<const S_PDF_Object>> sharedResources;
 };
 
 } // namespace Vantrel::QST

@@ -72,6 +72,11 @@ void C_PDF_PageTreeNode_or_Page::LendResources(C_PDF_Resources* value) {
     resourcesObject = value;
 }
 
+void C_PDF_PageTreeNode_or_Page::ReleaseAnnotations() {
+    annotations = nullptr;
+    annotationList.reset();
+}
+
 void C_PDF_PageTreeNode_or_Page::ReleaseResources() {
     for (const auto& kid : kids) {
         kid->ReleaseResources();

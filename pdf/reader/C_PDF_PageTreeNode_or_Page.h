@@ -59,6 +59,8 @@ class C_PDF_PageTreeNode_or_Page : public C_FixedPosSize_PageTreeNode_or_Page {
     [[nodiscard]] C_PDF_Resources* Resources() const { return resourcesObject; }
     void SetOwnedResources(std::unique_ptr<C_PDF_Resources> value);
     void LendResources(C_PDF_Resources* value);
+    // Drops the annotation list; a later request with resources reads it anew.
+    void ReleaseAnnotations();
     // Drops the resources object (and those of the kids); a later request builds a new one.
     void ReleaseResources();
 

@@ -261,6 +261,39 @@ TEST(CPDFPageTreeTest, AnnotationsComeWithResourcesAndAreReadOnFirstUse) {
         EXPECT_EQ(page->annotations->LinkCount(), 1);
         EXPECT_TRUE(page->annotationList->Read());
         EXPECT_EQ(page->annotations->GetLinkURI(0), u"https://a.org/");
+        // Released with the page's record, the list is read anew on the next request.
+        document->ReleasePageRecord(1);
+        EXPECT_EQ(page->annotationList, nullptr);
+        EXPECT_EQ(page->annotations, nullptr);
+        EXPECT_NE(page->Resources(), nullptr) << "cached forms may borrow the resources";
+        page = document->GetPageWithResources(1, 0);
+        ASSERT_NE(page->annotations, nullptr);
+        EXPECT_EQ(page->annotations->LinkCount(), 1);
+    }
+}
+
+// Pages that write the same Resources value share one copy of it; a different value is kept
+// apart, and the shared one still resolves for every page.
+TEST(CPDFPageTreeTest, RepeatedResourcesAreKeptOnce) {
+    PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>");
+    pdf.AddObject("<< /Type /Page /Resources << /Font << /F1 6 0 R >> >> >>");
+    pdf.AddObject("<< /Type /Page /Resources << /Font << /F1 6 0 R >> >> >>");
+    pdf.AddObject("<< /Type /Page /Resources << /Font << /F1 7 0 R >> >> >>");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>");
+    pdf.SetTrailer("/Root 1 0 R");
+    const auto document = OpenBuilt(pdf);
+    ASSERT_EQ(document->pageCount, 3);
+    const C_PDF_PageTreeNode_or_Page* first = document->GetPage(1, 0);
+    const C_PDF_PageTreeNode_or_Page* second = document->GetPage(2, 0);
+    const C_PDF_PageTreeNode_or_Page* third = document->GetPage(3, 0);
+    ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
+    EXPECT_EQ(first->resourcesValue, second->resourcesValue);
+    EXPECT_NE(first->resourcesValue, third->resourcesValue);
+    for (const std::int32_t number : {1, 2, 3}) {
+        EXPECT_NE(document->GetPageWithResources(number, 0)->Resources(), nullptr);
     }
 }
 

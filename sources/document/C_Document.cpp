@@ -191,6 +191,12 @@ std::vector<S_DocumentFormWidget> C_Document::FormWidgets(std::int32_t pageNumbe
     return ReadDocumentFormWidgets(impl->pdf->Document(), pageNumber);
 }
 
+void C_Document::ReleasePage(std::int32_t pageNumber) {
+    impl->NeedPage(pageNumber);
+    impl->words.erase(pageNumber);
+    impl->source->ReleasePageAndRecord(pageNumber);
+}
+
 IConversionSource& C_Document::Source() {
     return *impl->source;
 }

@@ -166,6 +166,11 @@ class C_Document {
     // documents and pages without any.
     [[nodiscard]] std::vector<S_DocumentFormWidget> FormWidgets(std::int32_t pageNumber);
 
+    // Frees what the document holds for the page beyond its record (its parsed and drawn
+    // content, its words, what its drawing captured), for a caller that no longer shows it; the
+    // next call that needs the page reads it anew. References from Words become invalid.
+    void ReleasePage(std::int32_t pageNumber);
+
     // The conversion source under the document, for the writers (page contents drawn for
     // conversion, pages drawn at a resolution).
     [[nodiscard]] IConversionSource& Source();

@@ -269,6 +269,13 @@ TEST_F(CDocumentTest, HitTestsFindWordsByPointAndRectangle) {
     const S_PageRect across{Centre(words[0].box).x, 90, Centre(words[1].box).x, 95};
     EXPECT_EQ(document->WordsIn(1, across), (std::vector<std::size_t>{0, 1}));
     EXPECT_TRUE(document->WordsIn(1, {0, 0, 10, 10}).empty());
+    // A page released when it is no longer shown gives the same words when it is read again.
+    const std::vector<S_DocumentWord> kept = words;
+    document->ReleasePage(1);
+    const std::vector<S_DocumentWord>& again = document->Words(1);
+    ASSERT_EQ(TextsOf(again), TextsOf(kept));
+    EXPECT_NEAR(again[1].box.left, kept[1].box.left, 0.01);
+    EXPECT_THROW(document->ReleasePage(2), std::out_of_range);
 }
 
 // A link on a page turned by a quarter: its rectangle, given in user space, is mapped where

@@ -202,7 +202,7 @@ bool ExportPages(IConversionSource& source,
         }
         const S_FixedPosSize_PageContent* content = AnalysedPage(source, pageNumber);
         std::string page = content != nullptr ? PageGridText(*content, lineEnd) : std::string();
-        source.ReleasePage(pageNumber);
+        source.ReleasePageAndRecord(pageNumber);
         if (page.empty()) {
             continue;
         }

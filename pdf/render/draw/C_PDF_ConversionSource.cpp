@@ -86,6 +86,11 @@ void C_PDF_ConversionSource::ReleasePage(std::int32_t pageNumber) {
     creator->ReleasePage(pageNumber);
 }
 
+void C_PDF_ConversionSource::ReleasePageAndRecord(std::int32_t pageNumber) {
+    ReleasePage(pageNumber);
+    document.ReleasePageRecord(pageNumber);
+}
+
 S_FixedPosSize_PageContent* C_PDF_ConversionSource::DrawAndNoteKind(std::int32_t pageNumber) {
     S_FixedPosSize_PageContent* content =
         QST::DrawPageForConversion(*draw, *creator, document, pageNumber);

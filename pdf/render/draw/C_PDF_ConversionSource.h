@@ -50,6 +50,7 @@ class C_PDF_ConversionSource final : public IConversionSource {
     [[nodiscard]] S_FixedPosSize_PageContent*
     DrawPageForConversion(std::int32_t pageNumber) override;
     void ReleasePage(std::int32_t pageNumber) override;
+    void ReleasePageAndRecord(std::int32_t pageNumber) override;
     [[nodiscard]] std::unique_ptr<DeviceContext> RenderPage(std::int32_t pageNumber,
                                                             double dpi) override;
     [[nodiscard]] std::unique_ptr<DeviceContext> RenderPageWithoutText(std::int32_t pageNumber,

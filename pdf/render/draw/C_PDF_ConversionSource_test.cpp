@@ -121,5 +121,41 @@ TEST(CPDFConversionSourceTest, PagesDrawnForTheSampleAreHandedOutAsDrawn) {
     }
 }
 
+std::u16string ItemText(const S_FixedPosSize_PageContent& content) {
+    std::u16string text;
+    for (const S_FixedPosSize_TextItem* item = content.items; item != nullptr; item = item->next) {
+        text += item->Text();
+    }
+    return text;
+}
+
+// A page released for good keeps nothing its drawing captured, and its next drawing captures
+// the same rule and text again.
+TEST(CPDFConversionSourceTest, PageReleasedWithItsRecordIsCapturedAnew) {
+    const Testing::TempDir dir;
+    C_PDF_ConversionSource source(WritePages(dir / "pages.pdf", "RT"));
+    const S_FixedPosSize_PageContent* first = source.DrawPageForConversion(1);
+    ASSERT_NE(first, nullptr);
+    const std::u16string text = ItemText(*first);
+    const C_PDF_PageTreeNode_or_Page* record = source.Document().GetPage(1, 0);
+    ASSERT_NE(record, nullptr);
+    const std::int32_t rules = record->hRuleCount;
+    ASSERT_EQ(rules, 1) << "the stroked line under the text";
+    ASSERT_FALSE(record->drawnAreas.empty());
+
+    source.ReleasePageAndRecord(1);
+    EXPECT_EQ(source.Creator().FindProcessedPage(1), nullptr);
+    EXPECT_EQ(record->captured, 0);
+    EXPECT_EQ(record->RuleTables(), nullptr);
+    EXPECT_EQ(record->hRuleCount, 0);
+    EXPECT_TRUE(record->drawnAreas.empty());
+
+    const S_FixedPosSize_PageContent* again = source.DrawPageForConversion(1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ItemText(*again), text);
+    EXPECT_EQ(record->hRuleCount, rules);
+    EXPECT_EQ(record->captured, 1);
+}
+
 } // namespace
 } // namespace Vantrel::QST
