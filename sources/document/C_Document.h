@@ -2,6 +2,7 @@
 
 #include "convert/model/PageGeometry.h"
 #include "platform/gfx/DeviceContext.h"
+#include "sources/document/DocumentAttachments.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -165,6 +166,13 @@ class C_Document {
     // The shown form widgets of the page (PDF AcroForm fields), in page order; empty for other
     // documents and pages without any.
     [[nodiscard]] std::vector<S_DocumentFormWidget> FormWidgets(std::int32_t pageNumber);
+
+    // The files embedded in a PDF (DocumentAttachments.h), in the order of its name tree;
+    // empty for other documents.
+    [[nodiscard]] std::vector<S_DocumentAttachment> Attachments();
+    // The bytes of attachment `index`, at most kMaxAttachmentBytes; throws std::runtime_error
+    // with the reason when they cannot be read.
+    [[nodiscard]] std::vector<std::uint8_t> AttachmentData(std::size_t index);
 
     // The conversion source under the document, for the writers (page contents drawn for
     // conversion, pages drawn at a resolution).
