@@ -63,11 +63,14 @@ using ViewerRun::S_HarnessStep;
 
 using Clock = std::chrono::steady_clock;
 
-// Notes when the main window first paints.
+// Notes when the main window first paints, and when any widget last painted.
 class FirstPaintWatch final : public QObject {
   public:
     explicit FirstPaintWatch(Clock::time_point start) : start(start) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            lastPaint = Clock::now();
+        }
         if (!paintedMs && event->type() == QEvent::Paint) {
             auto* widget = qobject_cast<QWidget*>(watched);
             QST::C_QST_Frame* frame = QST::MainFrame();
@@ -80,6 +83,7 @@ class FirstPaintWatch final : public QObject {
         return false;
     }
     Clock::time_point start;
+    Clock::time_point lastPaint;
     std::optional<long long> paintedMs;
 };
 
@@ -345,10 +349,13 @@ class Harness {
             failed = true;
             return;
         }
-        // What the last steps changed (controls made after a paint, say) reaches the screen.
-        QElapsedTimer settling;
-        settling.start();
-        while (settling.elapsed() < 150) {
+        // What the last steps changed (controls made after a paint, say) reaches the screen:
+        // events are handled until no widget has painted for a while, however slowly a loaded
+        // machine gets there, and for a few seconds at most.
+        using namespace std::chrono_literals;
+        const Clock::time_point settling = Clock::now();
+        while (Clock::now() - settling < 150ms ||
+               (Clock::now() - watch.lastPaint < 300ms && Clock::now() - settling < 5s)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         GrabWidget(*target, path);
