@@ -1,9 +1,9 @@
 #include "app/dialogs/AboutDlg.h"
 
+#include "app/dialogs/DialogText.h"
 #include "app/shell/ShellIcons.h"
 
 #include <QDialogButtonBox>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,37 +11,21 @@
 
 namespace Vantrel::QST {
 
-namespace {
-
-QLabel* Label(QWidget* parent, int id, const QString& text, int points, bool bold = false) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("ctl%1").arg(id));
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(points);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
-
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutDlg"));
     setWindowTitle(QStringLiteral("About Quillstone"));
     setWindowIcon(ShellIcon(IconId::Application));
     auto* icon = new QLabel(this);
     icon->setPixmap(ShellIcon(IconId::Application).pixmap(48, 48));
-    auto* title = Label(this, 2046, QStringLiteral("Quillstone 3"), 20, true);
-    auto* version =
-        Label(this, 1394, QStringLiteral("v %1").arg(QLatin1String(kProgramVersion)), 9);
-    auto* text = Label(
-        this, 1293,
+    auto* title = DialogText(QStringLiteral("Quillstone 3"), 20, true, this, 2046);
+    auto* version = DialogText(QStringLiteral("v %1").arg(QLatin1String(kProgramVersion)), 9, false,
+                               this, 1394);
+    auto* text = DialogText(
         QStringLiteral("Quillstone views PDF, XPS and image documents, converts them to Word, "
                        "Excel, PowerPoint, Publisher, HTML, image and text files, and creates "
                        "and edits PDF files.\n\nCopyright \u00a9 Vantrel. All rights reserved. "
                        "This program is protected by copyright law and international treaties."),
-        9);
+        9, false, this, 1293);
     text->setMinimumWidth(360);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("cancel"));
@@ -66,15 +50,14 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
 C_FennicCT_Dialog::C_FennicCT_Dialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("C_FennicCT_Dialog"));
     setWindowTitle(QStringLiteral("Quillstone"));
-    auto* title = Label(this, 1055, QStringLiteral("Conversion technology"), 16, true);
-    auto* text = Label(
-        this, 1058,
+    auto* title = DialogText(QStringLiteral("Conversion technology"), 16, true, this, 1055);
+    auto* text = DialogText(
         QStringLiteral("The conversions of Quillstone read every page of the document, find its "
                        "words, lines, columns, tables and pictures, and write them again as "
                        "documents, workbooks, presentations and drawings that keep the page's "
                        "layout. Pages that hold only pictures are read by optical character "
                        "recognition."),
-        9);
+        9, false, this, 1058);
     text->setMinimumWidth(340);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ok"));

@@ -109,14 +109,14 @@ int main(int argc, char** argv) {
     }
     Settle();
 
-    QST::OptionsDlg options(&frame, QST::g_conversionOptions, {});
+    QST::OptionsDlg options(nullptr, QST::g_conversionOptions, {});
     const char* pages[] = {"options-general.png", "options-word.png", "options-excel.png"};
     for (int page = 0; page < 3; ++page) {
         options.Pages().setCurrentIndex(page);
         ok = Grab(options, outDir / pages[page]) && ok;
     }
     options.hide();
-    QST::AboutDlg about(&frame);
+    QST::AboutDlg about(nullptr);
     ok = Grab(about, outDir / "about.png") && ok;
     about.hide();
     application.ExitInstance();

@@ -1,5 +1,6 @@
 #include "app/dialogs/TipDlg.h"
 
+#include "app/dialogs/DialogText.h"
 #include "app/shell/ShellIcons.h"
 #include "app/shell/ShellSettings.h"
 #include "common/CWinRegKey.h"
@@ -37,16 +38,6 @@ constexpr std::array<S_TipText, 3> kTips{{
      "Click desired file type icon on toolbar to complete your conversion"},
 }};
 
-QLabel* Text(const char* text, int points, bool bold) {
-    auto* label = new QLabel(QString::fromUtf8(text));
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSize(points);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 TipDlg::TipDlg(QWidget* parent, Step tipStep) : QDialog(parent), step(tipStep) {
@@ -56,7 +47,7 @@ TipDlg::TipDlg(QWidget* parent, Step tipStep) : QDialog(parent), step(tipStep) {
     setWindowTitle(QString::fromUtf8(tip.caption));
     auto* steps = new QHBoxLayout;
     for (std::size_t i = 0; i < kTips.size(); ++i) {
-        steps->addWidget(Text(kTips[i].heading, 10, i == index));
+        steps->addWidget(DialogText(QString::fromUtf8(kTips[i].heading), 10, i == index, nullptr));
     }
     auto* hidden = new QCheckBox(QStringLiteral("&Do not show this window next time"), this);
     hidden->setObjectName(QStringLiteral("ctl1270"));
@@ -83,14 +74,14 @@ TipDlg::TipDlg(QWidget* parent, Step tipStep) : QDialog(parent), step(tipStep) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(steps);
     layout->addSpacing(12);
-    layout->addWidget(Text(tip.heading, 14, true));
-    layout->addWidget(Text(tip.lead, 10, false));
+    layout->addWidget(DialogText(QString::fromUtf8(tip.heading), 14, true, nullptr));
+    layout->addWidget(DialogText(QString::fromUtf8(tip.lead), 10, false, nullptr));
     if (step == Step::Open) {
         auto* open = new QLabel(this);
         open->setPixmap(ShellIcon(IconId::Open).pixmap(32, 32));
         layout->addWidget(open);
     }
-    layout->addWidget(Text(tip.body, 10, false));
+    layout->addWidget(DialogText(QString::fromUtf8(tip.body), 10, false, nullptr));
     layout->addStretch(1);
     layout->addWidget(hidden);
     layout->addLayout(buttons);
