@@ -23,9 +23,6 @@
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/ModalResponder.h"
 
-#include <QKeySequence>
-#include <QShortcut>
-
 namespace Vantrel::QST {
 
 namespace {
@@ -236,18 +233,6 @@ void InstallEditCommands(C_QST_Application& application) {
           Command::kMergePdf}) {
         frame->OnUpdate(
             id, [](Ui::CommandUpdate& update) { update.Enable(PageEditableView() != nullptr); });
-    }
-    const std::pair<QKeySequence, std::uint32_t> keys[] = {
-        {QKeySequence(Qt::CTRL | Qt::Key_Z), Command::kUndoEdit},
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), Command::kRedoEdit},
-    };
-    for (const auto& [sequence, id] : keys) {
-        auto* shortcut = new QShortcut(sequence, frame);
-        QObject::connect(shortcut, &QShortcut::activated, frame, [frame, id = id] {
-            if (frame->Router().Query(id).Enabled()) {
-                frame->Router().Send(id);
-            }
-        });
     }
 }
 

@@ -106,8 +106,10 @@ bool C_QST_Application::InitInstance() {
     // 19. Boxes are owned by the frame from now on.
     SetMessageBoxOwner(frame.get());
     // 22 and 23. Shown, then placed as it was left.
-    frame->show();
-    ApplyPlacement(*frame, placement);
+    if (!startHidden) {
+        frame->show();
+        ApplyPlacement(*frame, placement);
+    }
     // 27 and 28. The listener last: from here on reported messages are shown.
     Common::ProcessSysInfo().Update();
     Common::SetMessageListener(&m_Listener);

@@ -30,6 +30,9 @@ class C_QST_Application final : public Ui::CommandTarget {
     // True when the event loop is to run. A failed optional step (a language library, the OCR
     // module) is told once after start-up and leaves the viewer running.
     [[nodiscard]] bool InitInstance();
+    // Before InitInstance: the frame is built but not shown (an automation start).
+    void SetStartHidden(bool hidden) { startHidden = hidden; }
+    [[nodiscard]] bool StartsHidden() const { return startHidden; }
     // Closes the frame (which saves its placement) and takes down what start-up set up; the
     // exit code.
     int ExitInstance();
@@ -58,6 +61,7 @@ class C_QST_Application final : public Ui::CommandTarget {
     bool pdfEditingTried = false;
     std::unique_ptr<C_QST_Frame> frame;
     bool listenerRegistered = false;
+    bool startHidden = false;
 };
 
 // The main frame while the application runs, else null.

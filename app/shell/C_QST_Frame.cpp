@@ -1,9 +1,12 @@
 #include "app/shell/C_QST_Frame.h"
 
 #include "app/shell/CStartUpDlgBar.h"
+#include "app/shell/CXBalloonMsg.h"
+#include "app/shell/CZAROdadazoBar.h"
 #include "app/shell/C_Drovel_FooterBar.h"
 #include "app/shell/C_QST_Splash.h"
 #include "app/shell/C_SidePanel.h"
+#include "app/shell/FrameCommands.h"
 #include "app/shell/MainTlbr.h"
 #include "app/shell/ShellBarLook.h"
 #include "app/shell/ShellCommands.h"
@@ -11,6 +14,7 @@
 #include "app/shell/ShellMenus.h"
 #include "app/shell/ShellPalette.h"
 #include "app/shell/ShellStrings.h"
+#include "convert/model/ConversionOptions.h"
 #include "platform/ui/StringTable.h"
 
 #include <QDockWidget>
@@ -34,6 +38,9 @@ QBrush ClientBackground() {
 C_SidePanel* MakePanel(int index, Ui::CommandBinder& binder, QWidget* parent) {
     if (index == kStartPanel) {
         return new CStartUpDlgBar(binder, parent);
+    }
+    if (index == kCreatePdfPanel) {
+        return new CZAROdadazoBar(binder, parent);
     }
     const S_SidePanelInfo& info = SidePanelInfos()[static_cast<std::size_t>(index)];
     return new C_SidePanel(index, info.templateId, Ui::ToQString(info.title), parent);
@@ -108,7 +115,10 @@ void C_QST_Frame::AddFrameHandlers() {
          {Command::kTipsOpen, Command::kTipsConvert, Command::kTipsCreate, Command::kTipsEdit}) {
         OnCommand(id, [] {});
     }
-    OnCommand(Command::kCreatePdf, [this] { sideBars.ShowSideBar(kCreatePdfPanel); });
+    OnCommand(Command::kCreatePdf, [this] {
+        sideBars.ShowSideBar(kCreatePdfPanel);
+        ShowCreatePdfBalloon();
+    });
     const auto needsEditing = [this](Ui::CommandUpdate& update) {
         update.Enable(options.pdfEditingAvailable && ActiveDocument() != nullptr);
     };
@@ -123,6 +133,27 @@ void C_QST_Frame::AddFrameHandlers() {
     OnCommand(Command::kWindowCascade, [this] { MdiClient().cascadeSubWindows(); });
     OnCommand(Command::kWindowTileHorizontal, [this] { MdiClient().tileSubWindows(); });
     OnCommand(Command::kWindowTileVertical, [this] { MdiClient().tileSubWindows(); });
+    InstallFrameCommands(*this);
+}
+
+// The second step of the Create PDF walk-through, once per run while helper balloons are on:
+// it points at the panel's Browse button.
+void C_QST_Frame::ShowCreatePdfBalloon() {
+    if (!g_conversionOptions.ShowHelperBalloons || createPdfBalloonStep != 0) {
+        return;
+    }
+    C_SidePanel* panel = sideBars.Panel(kCreatePdfPanel);
+    if (panel == nullptr) {
+        return;
+    }
+    auto* browse = panel->findChild<QWidget*>(QStringLiteral("ctl1667"));
+    const QPoint at =
+        mapToGlobal(QPoint(width() - panel->width() + 250, mainToolbar->geometry().bottom() + 100));
+    ShowHelperBalloon(QStringLiteral("STEP 2 for CREATE PDF"),
+                      QStringLiteral("\u201cClick browse to select the file you want to create as "
+                                     "a PDF\u201d"),
+                      browse != nullptr ? browse : panel, this, &at);
+    createPdfBalloonStep = 1;
 }
 
 bool C_QST_Frame::IsMainToolbarVisible() const {

@@ -46,6 +46,10 @@ class C_QST_Frame final : public Ui::MainFrame {
     // The panels in the order the frame registers them (the stamps before Edit PDF); each is
     // built when it is first shown or asked for.
     [[nodiscard]] const std::vector<int>& PanelCreationOrder() const { return creationOrder; }
+    // Where the Create PDF balloons stand: 0 none shown yet, 1 after "Create PDF", 2 after
+    // "Browse".
+    [[nodiscard]] int CreatePdfBalloonStep() const { return createPdfBalloonStep; }
+    void SetCreatePdfBalloonStep(int step) { createPdfBalloonStep = step; }
 
     static constexpr int kInitialWidth = 1280;
     static constexpr int kInitialHeight = 800;
@@ -58,6 +62,7 @@ class C_QST_Frame final : public Ui::MainFrame {
     void CreateSidePanels();
     QDockWidget* MakeDock(int index);
     void AddFrameHandlers();
+    void ShowCreatePdfBalloon();
 
     S_FrameOptions options;
     MainTlbr* mainToolbar;
@@ -65,6 +70,7 @@ class C_QST_Frame final : public Ui::MainFrame {
     QToolBar* excelCustomToolbar;
     SideBarSet sideBars;
     std::vector<int> creationOrder;
+    int createPdfBalloonStep = 0;
 };
 
 } // namespace Vantrel::QST

@@ -11,6 +11,10 @@ inline constexpr std::uint32_t kFileNew = 57600;
 inline constexpr std::uint32_t kFileOpen = 57601;
 inline constexpr std::uint32_t kFilePrintSetup = 57606;
 inline constexpr std::uint32_t kFilePrint = 57607;
+inline constexpr std::uint32_t kFileClose = 57602;
+// The recent files of the File menu: the first entry's id, then one id per entry.
+inline constexpr std::uint32_t kFirstRecentFile = 57616;
+inline constexpr std::uint32_t kLastRecentFile = 57619;
 inline constexpr std::uint32_t kAppExit = 57665;
 inline constexpr std::uint32_t kWindowCascade = 57650;
 inline constexpr std::uint32_t kWindowTileHorizontal = 57651;
@@ -119,6 +123,21 @@ inline constexpr std::uint32_t kCreationOptions = 40035;
 inline constexpr std::uint32_t kAttachFile = 1673;
 inline constexpr std::uint32_t kAddBookmark = 1670;
 inline constexpr std::uint32_t kHeaderFooter = 1680;
+
+// The frame's own commands: options, settings toggles, help and about.
+inline constexpr std::uint32_t kOptions = 32946;
+inline constexpr std::uint32_t kExcelFonts = 190;
+inline constexpr std::uint32_t kExcelSpacing = 167;
+inline constexpr std::uint32_t kOcrDefault = 32943;
+inline constexpr std::uint32_t kOcrPerform = 32915;
+inline constexpr std::uint32_t kOcrNone = 32942;
+inline constexpr std::uint32_t kToggleMainToolbar = 40009;
+inline constexpr std::uint32_t kQuickStartTips = 32819;
+inline constexpr std::uint32_t kShowTipBalloons = 32938;
+inline constexpr std::uint32_t kTellAFriend = 33007;
+inline constexpr std::uint32_t kRequestFeature = 40053;
+inline constexpr std::uint32_t kAbout = 57664;
+inline constexpr std::uint32_t kAboutConversionTechnology = 32979;
 
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;

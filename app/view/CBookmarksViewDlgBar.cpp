@@ -24,12 +24,8 @@ C_PDF_Doc* ActiveDoc() {
     return view != nullptr ? &view->Doc() : nullptr;
 }
 
-// Appends an item with only its text as the last child of `parent`.
-QTreeWidgetItem* AppendTreeItem(QTreeWidgetItem& parent, const QString& text) {
-    auto* item = new QTreeWidgetItem(&parent);
-    item->setText(0, text);
-    return item;
-}
+// Set on an item whose children are not made yet.
+constexpr int kUnfilledRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -41,7 +37,16 @@ void CBookmarksViewDlgBar::SetUpControls() {
     tree->setObjectName(QStringLiteral("ctl%1").arg(kTreeId));
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(true);
+    tree->setUniformRowHeights(true);
     PlaceTree();
+    QObject::connect(tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (item == nullptr || !item->data(0, kUnfilledRole).toBool()) {
+            return;
+        }
+        item->setData(0, kUnfilledRole, false);
+        const QSignalBlocker quiet(tree);
+        AddChildItems(*item, static_cast<std::size_t>(item->data(0, kEntryRole).toULongLong()) + 1);
+    });
     QObject::connect(tree, &QTreeWidget::currentItemChanged, this,
                      [this](QTreeWidgetItem*, QTreeWidgetItem*) { OnSelectionChanged(); });
 }
@@ -62,35 +67,79 @@ void CBookmarksViewDlgBar::FillTree(C_PDF_Doc* document) {
     if (document == nullptr || document->SourceDocument() == nullptr) {
         return;
     }
+    std::vector<S_DocumentOutlineEntry> outline;
+    if (!document->IsImageDocument()) {
+        try {
+            outline = document->SourceDocument()->Outline();
+        } catch (const std::exception&) {
+            outline.clear(); // an outline that cannot be read shows the root only
+        }
+    }
+    FillTreeFrom(QString::fromStdString(document->CurrentFile().string()), std::move(outline));
+}
+
+void CBookmarksViewDlgBar::FillTreeFrom(const QString& rootText,
+                                        std::vector<S_DocumentOutlineEntry> outline) {
     if (tree == nullptr) {
         OnInitDialogBar();
     }
     const QSignalBlocker quiet(tree);
     tree->clear();
-    entries.clear();
+    entries = std::move(outline);
+    IndexChildren();
     auto* root = new QTreeWidgetItem(tree);
-    root->setText(0, QString::fromStdString(document->CurrentFile().string()));
-    if (!document->IsImageDocument()) {
-        try {
-            entries = document->SourceDocument()->Outline();
-        } catch (const std::exception&) {
-            entries.clear(); // an outline that cannot be read shows the root only
-        }
-    }
-    // The entries come in outline order with their depths: each one goes below the last item
-    // one level up (a depth that jumps further down is taken as the next level), so the tree
-    // mirrors the outline without recursion.
-    std::vector<QTreeWidgetItem*> levels{root};
+    root->setText(0, rootText);
+    AddChildItems(*root, 0);
+    root->setExpanded(true);
+    tree->setCurrentItem(nullptr);
+}
+
+// The entries come in outline order with their depths: each one goes below the last node one
+// level up (a depth that jumps further down is taken as the next level), so the tree mirrors
+// the outline without recursion. Two passes: count the children, then place them.
+void CBookmarksViewDlgBar::IndexChildren() {
+    std::vector<std::size_t> parents(entries.size());
+    std::vector<std::size_t> counts(entries.size() + 1, 0);
+    std::vector<std::size_t> levels{0};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto depth = static_cast<std::size_t>(std::max(0, entries[i].depth));
         levels.resize(std::min(levels.size(), depth + 1));
-        QTreeWidgetItem* item =
-            AppendTreeItem(*levels.back(), QString::fromStdString(entries[i].title));
-        item->setData(0, kEntryRole, static_cast<qulonglong>(i));
-        levels.push_back(item);
+        parents[i] = levels.back();
+        ++counts[parents[i]];
+        levels.push_back(i + 1);
     }
-    root->setExpanded(true);
-    tree->setCurrentItem(nullptr);
+    childStart.assign(entries.size() + 2, 0);
+    for (std::size_t node = 0; node <= entries.size(); ++node) {
+        childStart[node + 1] = childStart[node] + counts[node];
+    }
+    childNodes.assign(entries.size(), 0);
+    std::vector<std::size_t> next(childStart.begin(), childStart.end() - 1);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        childNodes[next[parents[i]]++] = i + 1;
+    }
+}
+
+// Makes the node's children in one call; a child with children of its own shows the expand
+// mark and makes them when it is first expanded.
+void CBookmarksViewDlgBar::AddChildItems(QTreeWidgetItem& parent, std::size_t node) {
+    if (node + 1 >= childStart.size()) {
+        return;
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(childStart[node + 1] - childStart[node]));
+    for (std::size_t k = childStart[node]; k < childStart[node + 1]; ++k) {
+        const std::size_t child = childNodes[k];
+        const std::size_t index = child - 1;
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::fromStdString(entries[index].title));
+        item->setData(0, kEntryRole, static_cast<qulonglong>(index));
+        if (childStart[child + 1] > childStart[child]) {
+            item->setData(0, kUnfilledRole, true);
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+        items.push_back(item);
+    }
+    parent.addChildren(items);
 }
 
 void CBookmarksViewDlgBar::OnSelectionChanged() {

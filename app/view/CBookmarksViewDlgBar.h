@@ -17,7 +17,9 @@ class C_QST_Frame;
 // The bookmarks side panel: the active document's outline as a tree under the document's file
 // path; selecting a bookmark carries out its action in the active view. The panel keeps the
 // outline entries of the document it was last filled with, the tree items holding their
-// indexes (the root holds none). One thread.
+// indexes (the root holds none). The tree fills lazily: the root's own children are made at
+// once, in one call, and every other entry's children when it is first expanded, so a large
+// outline opens without making an item per entry. One thread.
 class CBookmarksViewDlgBar : public C_SidePanel {
   public:
     static constexpr int kTreeId = 1964;
@@ -26,8 +28,10 @@ class CBookmarksViewDlgBar : public C_SidePanel {
 
     // Nothing for a null document or one without its source. Otherwise the tree is made
     // again: the root item with the document's current file, then (a picture document has
-    // none) the outline below it in outline order, and the root expanded.
+    // none) the outline's top entries below it in outline order, and the root expanded.
     void FillTree(C_PDF_Doc* document);
+    // Fills the tree from entries in outline order (their depths give the nesting).
+    void FillTreeFrom(const QString& rootText, std::vector<S_DocumentOutlineEntry> outline);
 
     [[nodiscard]] QTreeWidget& Tree() const { return *tree; }
 
@@ -38,9 +42,15 @@ class CBookmarksViewDlgBar : public C_SidePanel {
     void SetUpControls() override;
     void PlaceTree();
     void OnSelectionChanged();
+    void IndexChildren();
+    void AddChildItems(QTreeWidgetItem& parent, std::size_t node);
 
     QTreeWidget* tree = nullptr;
     std::vector<S_DocumentOutlineEntry> entries;
+    // The children of node n (0 the root, entry i is node i + 1) are
+    // childNodes[childStart[n] .. childStart[n + 1]).
+    std::vector<std::size_t> childStart;
+    std::vector<std::size_t> childNodes;
 };
 
 // Puts the bookmarks panel into the frame's panel set (made when first shown), refills it

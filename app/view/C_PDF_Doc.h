@@ -79,7 +79,7 @@ class C_PDF_Doc final : public Ui::Document {
     // Raised when the engine's document was replaced; the view draws again and clears it.
     [[nodiscard]] bool ContentChanged() const { return contentChanged; }
     void ClearContentChanged() { contentChanged = false; }
-    [[nodiscard]] bool IsModified() const { return modified; }
+    [[nodiscard]] bool IsModified() const override { return modified; }
 
     // What the user selected for conversions, and how a drag selects (a row band, or a
     // rectangle; image documents always take rectangles).

@@ -67,6 +67,17 @@ void C_PDF_FindBar::Open() {
     text->selectAll();
 }
 
+bool C_PDF_FindBar::event(QEvent* event) {
+    // F3 and Shift+F3 are the strip's own keys while it has the focus: they search on, they do
+    // not reach the window's menu keys.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F3) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void C_PDF_FindBar::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_F3) {

@@ -29,6 +29,7 @@ class C_PDF_FindBar final : public QWidget {
     std::function<void()> onClose;
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:

@@ -968,17 +968,17 @@ void C_PDF_View::keyPressEvent(QKeyEvent* event) {
         PreviousPage();
     } else if (control && key == Qt::Key_Right) {
         NextPage();
-    } else if (control && key == Qt::Key_N) {
+    } else if (control && key == Qt::Key_G) {
         OnGoToPage();
     } else if (control && key == Qt::Key_P) {
         PrintDocumentWithDialog(*this);
-    } else if (control && key == Qt::Key_S) {
+    } else if (control && key == Qt::Key_J) {
         SetZoomMode(ZoomMode::ActualSize);
     } else if (control && key == Qt::Key_C) {
         OnCopy();
     } else if (control && key == Qt::Key_F) {
         OnFind();
-    } else if (key == Qt::Key_F3) {
+    } else if (key == Qt::Key_F3 && (control || shift)) {
         OnFindNext(shift ? SearchDirection::Backward : SearchDirection::Forward);
     } else if (const std::optional<ViewKey> viewKey = KeyOf(key); viewKey && !control) {
         OnViewKey(*viewKey);

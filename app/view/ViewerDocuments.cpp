@@ -4,6 +4,7 @@
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/ShellCommands.h"
+#include "app/view/CAttachmentsViewDlgBar.h"
 #include "app/view/CBookmarksViewDlgBar.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
@@ -224,6 +225,7 @@ void InstallViewerDocuments(C_QST_Application& application) {
     frame->installEventFilter(new FileDropFilter(frame));
     ConnectFooter(*frame);
     InstallBookmarksPanel(*frame);
+    InstallAttachmentsPanel(*frame);
     OpenDocumentList::Instance().UpdateOpenDocumentControls();
 }
 

@@ -1,6 +1,7 @@
 #include "convert/model/ConversionOptions.h"
 
 #include "common/CWinRegKey.h"
+#include "convert/model/ConversionOptionRanges.h"
 #include "platform/text/Utf.h"
 
 #include <algorithm>
@@ -190,6 +191,20 @@ CWinRegKey OpenProfileSection() {
 }
 
 } // namespace
+
+std::optional<S_ConversionOptionRange> ConversionOptionRange(std::u16string_view name) {
+    for (const RangeOption& option : kRangeOptions) {
+        if (option.name == name) {
+            return S_ConversionOptionRange{static_cast<std::int32_t>(option.min),
+                                           static_cast<std::int32_t>(option.max)};
+        }
+    }
+    return std::nullopt;
+}
+
+bool ValidWordMargin(double inches) {
+    return ValidMargin(inches);
+}
 
 void RepairConversionOptions(ConversionOptions& options) {
     for (const RangeOption& option : kRangeOptions) {

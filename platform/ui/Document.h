@@ -19,6 +19,8 @@ class Document : public CommandTarget {
     [[nodiscard]] virtual bool OnOpenDocument(const std::filesystem::path& file);
     // Called once before the template discards the document.
     virtual void OnCloseDocument() {}
+    // True while the document holds changes that are not saved to its file.
+    [[nodiscard]] virtual bool IsModified() const { return false; }
 
     [[nodiscard]] const QString& Title() const { return title; }
     void SetTitle(const QString& text) { title = text; }

@@ -4,6 +4,7 @@
 #include "platform/ui/StringTable.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -28,13 +29,27 @@ void Fill(QMenu& menu, std::span<const MenuItem> items, CommandBinder& binder, i
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(ToQString(item.text));
+        QAction* action = menu.addAction(ToQString(MenuItemLabel(item)));
         action->setProperty("qstId", item.id);
+        action->setCheckable(item.checkable);
+        if (const std::u16string_view key = MenuItemKey(item); !key.empty()) {
+            action->setShortcut(
+                QKeySequence::fromString(ToQString(key), QKeySequence::PortableText));
+        }
         binder.BindAction(action, item.id);
     }
 }
 
 } // namespace
+
+std::u16string_view MenuItemLabel(const MenuItem& item) {
+    return item.text.substr(0, item.text.find(u'\t'));
+}
+
+std::u16string_view MenuItemKey(const MenuItem& item) {
+    const std::size_t tab = item.text.find(u'\t');
+    return tab == std::u16string_view::npos ? std::u16string_view() : item.text.substr(tab + 1);
+}
 
 void BuildMenu(QMenu& menu, std::span<const MenuItem> items, CommandBinder& binder) {
     Fill(menu, items, binder, 0);

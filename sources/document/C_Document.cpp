@@ -197,6 +197,18 @@ void C_Document::ReleasePage(std::int32_t pageNumber) {
     impl->source->ReleasePageAndRecord(pageNumber);
 }
 
+std::vector<S_DocumentAttachment> C_Document::Attachments() {
+    return impl->pdf != nullptr ? ReadDocumentAttachments(impl->pdf->Document())
+                                : std::vector<S_DocumentAttachment>{};
+}
+
+std::vector<std::uint8_t> C_Document::AttachmentData(std::size_t index) {
+    if (impl->pdf == nullptr) {
+        throw std::runtime_error("the document holds no attachments");
+    }
+    return ReadDocumentAttachmentData(impl->pdf->Document(), index, kMaxAttachmentBytes);
+}
+
 IConversionSource& C_Document::Source() {
     return *impl->source;
 }

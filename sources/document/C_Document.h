@@ -2,6 +2,7 @@
 
 #include "convert/model/PageGeometry.h"
 #include "platform/gfx/DeviceContext.h"
+#include "sources/document/DocumentAttachments.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -170,6 +171,12 @@ class C_Document {
     // content, its words, what its drawing captured), for a caller that no longer shows it; the
     // next call that needs the page reads it anew. References from Words become invalid.
     void ReleasePage(std::int32_t pageNumber);
+    // The files embedded in a PDF (DocumentAttachments.h), in the order of its name tree;
+    // empty for other documents.
+    [[nodiscard]] std::vector<S_DocumentAttachment> Attachments();
+    // The bytes of attachment `index`, at most kMaxAttachmentBytes; throws std::runtime_error
+    // with the reason when they cannot be read.
+    [[nodiscard]] std::vector<std::uint8_t> AttachmentData(std::size_t index);
 
     // The conversion source under the document, for the writers (page contents drawn for
     // conversion, pages drawn at a resolution).

@@ -28,6 +28,7 @@
 // arguments it does not understand.
 #include "app/batch/C_BatchConversionCommand.h"
 #include "app/convert/ConversionCommands.h"
+#include "app/dialogs/DialogCommands.h"
 #include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
@@ -437,6 +438,7 @@ int main(int argc, char** argv) {
     QST::InstallBatchConversion(application);
     QST::InstallEditCommands(application);
     QST::InstallToolCommands(application);
+    QST::InstallDialogCommands(*application.Frame());
     harness.Start();
     QApplication::exec();
     application.ExitInstance();
