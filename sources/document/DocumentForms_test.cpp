@@ -38,7 +38,7 @@ TEST(DocumentFormsTest, TheFormsWidgetsWithTheirValuesWhereThePageShowsThem) {
         {Kind::RadioButton, "Green", false, -1, 250, 288},
         {Kind::Combo, "Porto", false, 1, 150, 332},
         {Kind::ListBox, "p", false, 1, 150, 372},
-        {Kind::PushButton, "", false, -1, 150, 457},
+        {Kind::PushButton, "", false, -1, 150, 440},
     };
     ASSERT_EQ(widgets.size(), std::size(expected));
     for (std::size_t i = 0; i < widgets.size(); ++i) {

@@ -224,7 +224,7 @@ TEST(ViewerScreenshotTest, AFormsFieldsAreShownOverThePage) {
                   {150, 112, 350, 182, "Second line"},
                   {150, 202, 250, 222, "3.50"},
                   {150, 332, 300, 352, "Porto"},
-                  {150, 457, 250, 482, "Submit"}};
+                  {150, 440, 250, 465, "Submit"}};
     for (const auto& field : fields) {
         const QRect box(at(field.left, field.top), at(field.right, field.bottom));
         const std::string read = Ocr(image.copy(box).scaled(box.size() * 3), dir);
