@@ -292,7 +292,7 @@ TEST_F(ConvertTest, ATemplateDrawnOnThePageConvertsAsTheProbeConvertsWithIt) {
     document->customExcelMode = 1;
     document->excelParams.KVLines = 1;
     document->excelParams.aVLines[0] = 0;
-    document->excelParams.aVLineTypes[0] = u"D";
+    document->excelParams.aVLineTypes[0].assign(1, u'D');
     view->SyncExcelBar();
     ASSERT_FALSE(view->ExcelBar().isHidden());
     QAbstractButton* columns = view->ExcelBar().Button(Command::kExcelModeColumns);

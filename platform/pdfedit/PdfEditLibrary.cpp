@@ -161,18 +161,6 @@ int PdfEditLibrary::Encrypt(std::u16string_view ownerPassword,
     });
 }
 
-int PdfEditLibrary::PermissionValue(int print,
-                                    int copy,
-                                    int modify,
-                                    int comments,
-                                    int formFilling,
-                                    int accessibility,
-                                    int assembly,
-                                    int highResolutionPrint) {
-    return EncodePermissions({print != 0, copy != 0, modify != 0, comments != 0, formFilling != 0,
-                              accessibility != 0, assembly != 0, highResolutionPrint != 0});
-}
-
 int PdfEditLibrary::SecurityQuery(int query) {
     constexpr int kYes = 3;
     return Guarded(0, [&] {

@@ -72,7 +72,9 @@ class PdfEditLibrary {
                         int strength,
                         int permissions);
     // The permission value from eight allow flags (print, copy, modify, comments, form filling,
-    // accessibility, assembly, high-resolution printing); a flag is allowed when non-zero.
+    // accessibility, assembly, high-resolution printing); a flag is allowed when non-zero, and
+    // sets the bit of its place. Inline, so that the viewer, which reaches the library through
+    // its module, computes it without linking the library.
     [[nodiscard]] static int PermissionValue(int print,
                                              int copy,
                                              int modify,
@@ -80,7 +82,17 @@ class PdfEditLibrary {
                                              int formFilling,
                                              int accessibility,
                                              int assembly,
-                                             int highResolutionPrint);
+                                             int highResolutionPrint) {
+        const int allowed[] = {print,       copy,          modify,   comments,
+                               formFilling, accessibility, assembly, highResolutionPrint};
+        int value = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if (allowed[bit] != 0) {
+                value |= 1 << bit;
+            }
+        }
+        return value;
+    }
     // Query 1: 3 when the file needs an open password that has not been given; query 2: 3 when
     // the file is encrypted; query 4: 3 when its permissions allow modifying (or it is not
     // encrypted). 0 otherwise and for another query.
