@@ -70,3 +70,15 @@ bench_viewer_harness() {
         >/dev/null
     harness="$build/bin/qst-viewer-run"
 }
+
+# Sets `harness`: the viewer harness named by QST_VIEWER_RUN (run offscreen with a private
+# registry in WORK), else the release build's, as bench_viewer_harness makes it.
+# usage: bench_given_or_built_harness ROOT WORK
+bench_given_or_built_harness() {
+    if [ -n "${QST_VIEWER_RUN:-}" ]; then
+        harness="$QST_VIEWER_RUN"
+        export QST_REGISTRY_DIR="$2/registry" QT_QPA_PLATFORM=offscreen
+    else
+        bench_viewer_harness "$1" "$2"
+    fi
+}

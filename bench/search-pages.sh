@@ -14,12 +14,7 @@ runs="${1:-3}"
 work="$root/build/bench-search-pages"
 mkdir -p "$work"
 source "$root/bench/common.sh"
-if [ -n "${QST_VIEWER_RUN:-}" ]; then
-    harness="$QST_VIEWER_RUN" # a build of the harness given by the caller
-    export QST_REGISTRY_DIR="$work/registry" QT_QPA_PLATFORM=offscreen
-else
-    bench_viewer_harness "$root" "$work"
-fi
+bench_given_or_built_harness "$root" "$work"
 
 generated="$work/running-text-300.pdf"
 [ -f "$generated" ] || python3 "$root/bench/make-large-pdf.py" "$generated" 300
