@@ -248,12 +248,7 @@ TEST_F(PdfViewTest, ZoomToHandsTheChosenOrTypedTextToTheView) {
 // A document of `pages` letter pages, page n showing "Page n" over `strokes` short lines, so
 // that each page's parsed content is large beside the view's own memory.
 std::filesystem::path WriteHeavyPdf(const std::filesystem::path& file, int pages, int strokes) {
-    Testing::PdfBuilder pdf;
-    const int catalog = pdf.AddObject("");
-    const int tree = pdf.AddObject("");
-    const int font = pdf.AddObject("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
-                                   "/Encoding /WinAnsiEncoding >>");
-    std::string kids;
+    std::vector<std::string> contents;
     for (int n = 1; n <= pages; ++n) {
         std::string content = "0.5 w\n";
         for (int i = 0; i < strokes; ++i) {
@@ -263,18 +258,9 @@ std::filesystem::path WriteHeavyPdf(const std::filesystem::path& file, int pages
                        " " + std::to_string(y + 4) + " l S\n";
         }
         content += "BT /F1 36 Tf 72 700 Td (Page " + std::to_string(n) + ") Tj ET";
-        const int stream = pdf.AddStream("/Filter /FlateDecode", Testing::Deflate(content));
-        kids += std::to_string(pdf.AddObject(
-                    "<< /Type /Page /Parent " + std::to_string(tree) +
-                    " 0 R /MediaBox [0 0 612 792] /Contents " + std::to_string(stream) +
-                    " 0 R /Resources << /Font << /F1 " + std::to_string(font) + " 0 R >> >> >>")) +
-                " 0 R ";
+        contents.push_back(std::move(content));
     }
-    pdf.SetObject(tree,
-                  "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
-    pdf.SetObject(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
-    pdf.SetTrailer("/Root " + std::to_string(catalog) + " 0 R");
-    pdf.WriteTo(file);
+    Testing::PdfBuilder::ContentPages(contents).WriteTo(file);
     return file;
 }
 
