@@ -10,8 +10,10 @@
 # peak resident size; mutool: drawing the 300 pages). Files: a generated 300-page running-text
 # document and the multi-page PDFs of ../shared/corpus (10 pages or more; QST_CORPUS_DIR names
 # another place), when it is there.
-# The first page is measured in processor time of whole runs (start, first page, quit; taken in
-# turn with the peers' runs), which other work on a loaded machine does not stretch; the page
+# The first page is measured in processor time (taken in turn with the peers' runs), which other
+# work on a loaded machine does not stretch: ours from the process start to the first page
+# painted (read from the kernel's count of the harness's threads when it prints first-paint-ms,
+# before its idle work and its quit), the peers' and the floor's for their whole runs; the page
 # turns are the harness's page-ms (the latency a reader sees; between presses the viewer's idle
 # work runs, as between a person's presses), with the processor time per page beside them. The
 # floor any Qt Widgets program pays (a bare QMainWindow shown until its first paint, as
@@ -68,6 +70,32 @@ def cpu_of(args):
     return last_cpu[0]
 
 
+def threads_cpu(pid):
+    """Processor seconds the process's threads have run so far (the scheduler's count, ns)."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass
+    return total / 1e9
+
+
+def run_to_first_paint(args):
+    """Processor seconds from the start to the harness's first-paint-ms line, and the line's
+    milliseconds on the clock."""
+    proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    cpu, paint = None, None
+    for line in proc.stdout:
+        if cpu is None and line.startswith("first-paint-ms "):
+            cpu = threads_cpu(proc.pid)
+            paint = float(line.split()[1]) / 1000
+    if proc.wait() != 0 or cpu is None:
+        raise RuntimeError("failed: " + " ".join(args))
+    return cpu, paint
+
+
 def values(out, name):
     return [float(line.split()[1]) for line in out.splitlines() if line.startswith(name + " ")]
 
@@ -104,9 +132,9 @@ for path in files:
         # Whole runs in turn: ours, mutool's page 1, the bare window.
         firsts, paints, mutool_firsts, bare_firsts, rest_cpu = [], [], [], [], []
         for _ in range(runs):
-            out = run([harness, "--timings", "--open", path])[2]
-            firsts.append(last_cpu[0])
-            paints.append(values(out, "first-paint-ms")[0] / 1000)
+            cpu, paint = run_to_first_paint([harness, "--timings", "--open", path])
+            firsts.append(cpu)
+            paints.append(paint)
             mutool_firsts.append(cpu_of(["mutool", "draw", "-q", "-r", str(DPI), path, "1"]))
             bare_firsts.append(cpu_of([bare]))
         paging = run([harness, "--timings", "--open", path, "--zoom", "100", "--key", keys])[2]
@@ -136,8 +164,8 @@ for path in files:
         peers[tool] = (one, max(many - one, 1e-9) / turns, max(many_cpu - one_cpu, 1e-9) / turns)
     mutool_first = statistics.median(mutool_firsts)
     print(f"== {name} ({pages} pages, {turns} page turns at {DPI} dpi)")
-    print(f"  first page, processor time of the whole run: ours {first_ours * 1000:7.1f} ms  "
-          f"mutool {mutool_first * 1000:7.1f} ms  bare QMainWindow {first_bare * 1000:7.1f} ms "
+    print(f"  first page, processor time: ours {first_ours * 1000:7.1f} ms to the first paint  "
+          f"mutool {mutool_first * 1000:7.1f} ms  bare QMainWindow {first_bare * 1000:7.1f} ms (whole runs) "
           f"(floor {first_bare / mutool_first:.2f} x mutool; ours {first_ours / first_bare:.2f} x "
           f"the floor); first painted at {statistics.median(paints) * 1000:.1f} ms on the clock")
     print(f"  page turn: ours median {median_turn * 1000:6.1f} ms, p95 {p95 * 1000:6.1f} ms  " +
