@@ -139,6 +139,11 @@ std::function<void(C_PDF_View&)>& SelectionStartedHook() {
     return hook;
 }
 
+// The longest a page may take to be drawn ahead while the program is idle: this, or so many
+// times what the last page drawn on demand took (a slower machine draws every page slower).
+constexpr std::chrono::milliseconds kDrawAheadBudget{250};
+constexpr int kDrawAheadTimesLast = 4;
+
 // A drag shorter than this (pixels) is a click.
 constexpr int kDragThreshold = 3;
 
@@ -384,7 +389,12 @@ void C_PDF_View::DrawAhead() {
             return;
         }
         pageCache.DropAhead();
-        std::optional<Platform::Gfx::DeviceContext> drawn = source->DrawPage(next, plan.scale);
+        // Idle work that must not hold the window: a page that takes much longer than the
+        // last one drawn (or than the budget) is left to be drawn when it is turned to.
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::max(kDrawAheadBudget, kDrawAheadTimesLast * lastDrawTime);
+        std::optional<Platform::Gfx::DeviceContext> drawn = source->DrawPage(
+            next, plan.scale, [deadline] { return std::chrono::steady_clock::now() > deadline; });
         if (drawn && drawn->Kind() == Platform::Gfx::SurfaceKind::Pixels) {
             pageCache.KeepAhead(next, plan.scale, std::move(*drawn));
             HoldPage(next);
@@ -429,7 +439,14 @@ bool C_PDF_View::EnsurePageDrawn() {
         std::optional<Platform::Gfx::DeviceContext> ready = pageCache.TakeAhead(page, plan.scale);
         pageImage = QImage();
         pageBitmap.reset();
-        pageBitmap = ready ? std::move(ready) : source->DrawPage(page, plan.scale);
+        if (ready) {
+            pageBitmap = std::move(ready);
+        } else {
+            const auto drawing = std::chrono::steady_clock::now();
+            pageBitmap = source->DrawPage(page, plan.scale);
+            lastDrawTime = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - drawing);
+        }
         if (!pageBitmap || pageBitmap->Kind() != Platform::Gfx::SurfaceKind::Pixels) {
             throw std::runtime_error("the page was not drawn");
         }

@@ -272,7 +272,9 @@ class C_PDF_View final : public Ui::View {
     std::int32_t drawnPage = 0;
     std::optional<Platform::Gfx::DeviceContext> pageBitmap;
     QImage pageImage;
-    // The direction of the last turn (1 or -1), the page drawn ahead and the pages held.
+    // The direction of the last turn (1 or -1), the page drawn ahead and the pages held, and
+    // how long the last page drawn on demand took.
+    std::chrono::milliseconds lastDrawTime{0};
     std::int32_t turnDirection = 1;
     C_ViewPageCache pageCache;
     QString sizeLabel;
