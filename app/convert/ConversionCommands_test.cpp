@@ -493,6 +493,9 @@ TEST_F(ConvertTest, EveryKindPutsItsSwitchesAndOptionsBackWhenTheWriterThrows) {
         SCOPED_TRACE(c.file);
         calls.clear();
         commands->WordPanel()->FormatList().setCurrentIndex(2);
+        if (c.kind == OutputKind::Dxf) {
+            responder.Answer(QStringLiteral("convert")); // the drawing's options
+        }
         responder.Answer(QString::fromStdString(Path(c.file).string()));
         responder.Answer(QStringLiteral("ok"));
         EXPECT_FALSE(commands->ConvertDocument(view->Doc(), c.kind));
@@ -557,6 +560,7 @@ TEST_F(ConvertTest, ADrawingAsksBeforeReplacingAFileAndAClosingDocumentWaits) {
     RecordingWriters& writers = Record();
     const std::filesystem::path dxf = Path("old.dxf");
     std::ofstream(dxf) << "keep";
+    responder.Answer(QStringLiteral("convert"));
     responder.Answer(QString::fromStdString(dxf.string()));
     responder.Answer(QStringLiteral("no"));
     application->Frame()->SendCommand(Command::kConvertToDxf);
@@ -570,6 +574,7 @@ TEST_F(ConvertTest, ADrawingAsksBeforeReplacingAFileAndAClosingDocumentWaits) {
             tab->close();
         }
     };
+    responder.Answer(QStringLiteral("convert"));
     responder.Answer(QString::fromStdString(dxf.string()));
     responder.Answer(QStringLiteral("yes"));
     responder.Answer(QStringLiteral("ok"));
