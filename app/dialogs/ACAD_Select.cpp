@@ -113,10 +113,6 @@ ACAD_Select::ACAD_Select(QWidget* parent, Common::CWinRegKey& section)
     inches = Radio(QStringLiteral("Inches"), 1229, this);
     fromPdf = Radio(QStringLiteral("From PDF"), 1231, this);
     zero = Radio(QStringLiteral("Zero"), 1232, this);
-    (choice.isDwg ? dwg : dxf)->setChecked(true);
-    (choice.isRgbPalette ? rgb : standard)->setChecked(true);
-    (choice.unitsMM ? millimeters : inches)->setChecked(true);
-    (choice.zeroWidthLines ? zero : fromPdf)->setChecked(true);
 
     x = NumberEdit(QStringLiteral("0.0"), 1915, this);
     y = NumberEdit(QStringLiteral("0.0"), 1917, this);
@@ -148,6 +144,11 @@ ACAD_Select::ACAD_Select(QWidget* parent, Common::CWinRegKey& section)
     groups->addWidget(Pair(QStringLiteral("Units"), millimeters, inches, this), 1, 0);
     groups->addWidget(Pair(QStringLiteral("Line Width"), fromPdf, zero, this), 1, 1);
     groups->addWidget(placement, 2, 0, 1, 2);
+    // Checked once each pair is in its own group, which makes it exclusive.
+    (choice.isDwg ? dwg : dxf)->setChecked(true);
+    (choice.isRgbPalette ? rgb : standard)->setChecked(true);
+    (choice.unitsMM ? millimeters : inches)->setChecked(true);
+    (choice.zeroWidthLines ? zero : fromPdf)->setChecked(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(convert);
