@@ -843,6 +843,9 @@ bool C_ConversionCommands::ConvertToDrawing(C_PDF_Doc& doc) {
     }
     Common::CWinRegKey section = OpenProfileSection();
     ACAD_Select options(&frame, section);
+    if (onDrawingOptions) {
+        onDrawingOptions(options);
+    }
     Repaint(doc);
     if (Ui::RunModal(options) != QDialog::Accepted) {
         return false;

@@ -19,6 +19,7 @@ class QWidget;
 
 namespace Vantrel::QST {
 
+class ACAD_Select;
 class Conv2ExcelDlg;
 struct S_ConversionRun;
 
@@ -79,6 +80,8 @@ class C_ConversionCommands {
     // The OpenDocument kind chosen in "Convert to OpenOffice" (text, presentation or
     // spreadsheet), then the save dialog and that kind's writer.
     bool ConvertToOpenDocument(C_PDF_Doc& doc);
+    // Told the drawing's options dialog before it is shown (tests set its values).
+    std::function<void(ACAD_Select& options)> onDrawingOptions;
     // Told the wizard before it is shown (tests drive its pages).
     std::function<void(Conv2ExcelDlg& wizard)> onExcelWizard;
     // The active document's page-selection state and options shown in every panel.
