@@ -834,7 +834,8 @@ TEST_F(ConvertTest, ThePublisherModeChangesThePublicationsFrames) {
         EXPECT_EQ(panel->ModeList().count(), 3);
         EXPECT_EQ(panel->ModeList().itemText(2), QStringLiteral("Object"));
         panel->ModeList().setCurrentIndex(mode);
-        const std::filesystem::path odg = Path("mode" + std::to_string(mode) + ".odg");
+        const std::filesystem::path odg =
+            Path(std::string("mode").append(std::to_string(mode)).append(".odg"));
         responder.Answer(QString::fromStdString(odg.string()));
         ASSERT_TRUE(commands->ConvertDocument(view->Doc(), OutputKind::Publisher))
             << LastDialogText();

@@ -67,7 +67,7 @@ TEST(AcadNumbersTest, EachNumberInItsOneRangeWithoutTheLocale) {
         {"1e9", "0", "0", scaleWarning},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.x) + " " + c.y + " " + c.scale);
+        SCOPED_TRACE(std::string(c.x).append(" ").append(c.y).append(" ").append(c.scale));
         S_AcadChoice choice;
         choice.insertX = 7.0;
         const std::optional<std::u16string> warning = TakeAcadNumbers(c.x, c.y, c.scale, choice);

@@ -4,13 +4,13 @@
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/ShellCommands.h"
+#include "app/shell/ShellIcons.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,7 +90,8 @@ C_ConvertChoiceDialog::C_ConvertChoiceDialog(QWidget* parent,
     }
     help = new QPushButton(this);
     help->setObjectName(QStringLiteral("help"));
-    help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    help->setIcon(ShellIcon(IconId::Help));
+    help->setIconSize(QSize(22, 22));
     help->setFixedSize(32, 30);
     help->setAutoDefault(false);
     help->setToolTip(QStringLiteral("Help"));
