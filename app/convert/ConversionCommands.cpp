@@ -859,7 +859,8 @@ bool C_ConversionCommands::ConvertToDrawing(C_PDF_Doc& doc) {
     if (!path) {
         return false;
     }
-    return RunConversion(
+    std::vector<std::string> warnings;
+    const bool written = RunConversion(
         doc, OutputKind::Dxf,
         [&](S_ConversionRun& run, IConversionSource& source) {
             S_LayoutWriterRequest request;
@@ -882,9 +883,15 @@ bool C_ConversionCommands::ConvertToDrawing(C_PDF_Doc& doc) {
             for (const std::int32_t page : run.pages) {
                 source.ReleasePage(page);
             }
+            warnings = outcome.warnings;
             return outcome;
         },
         false);
+    // No DWG writer exists here: the user is told the drawing went into a DXF file instead.
+    if (written && choice.isDwg && !warnings.empty()) {
+        ShowInfoMessage(ToU16(warnings.front()));
+    }
+    return written;
 }
 
 bool C_ConversionCommands::ConvertToText(C_PDF_Doc& doc) {

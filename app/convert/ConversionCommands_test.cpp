@@ -805,6 +805,18 @@ TEST_F(ConvertTest, TheDrawingOptionsChangeTheDrawingAsEzdxfReadsIt) {
     EXPECT_NEAR(b[1], 50.0 + a[1] * factor, 0.01);
     // The units are kept for the next drawing.
     EXPECT_EQ(profile.Read(u"bAcadUnitsMM"), 0);
+    // A DWG asked for is written as DXF, and the user is told.
+    commands->onDrawingOptions = [](ACAD_Select& options) {
+        options.findChild<QRadioButton*>(QStringLiteral("ctl1888"))->setChecked(true);
+    };
+    responder.Answer(QStringLiteral("convert"));
+    responder.Answer(QString::fromStdString(Path("asked.dwg").string()));
+    responder.Answer(QStringLiteral("ok"));
+    ASSERT_TRUE(commands->ConvertToDrawing(view->Doc())) << LastDialogText();
+    commands->onDrawingOptions = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(Path("asked.dxf")));
+    EXPECT_NE(LastDialogText().find("written as DXF (asked.dxf)"), std::string::npos)
+        << LastDialogText();
     std::cout << "drawing extents mm " << a[2] << " x " << a[3] << ", inch x2 " << b[2] << " x "
               << b[3] << " at " << b[0] << ", " << b[1] << "\n";
 }
