@@ -171,6 +171,33 @@ struct S_ConversionRun {
     std::vector<std::int32_t> pages;
 };
 
+// The request of a layout or spreadsheet writer for a run: the output, the run's pages, its
+// progress and Esc, how LibreOffice is reached; a spreadsheet never shows itself.
+S_LayoutWriterRequest LayoutRequestFor(S_ConversionRun& run,
+                                       const std::filesystem::path& output,
+                                       const Platform::Office::S_OfficeSettings& office) {
+    S_LayoutWriterRequest request;
+    request.outputPath = output;
+    request.pages = run.pages;
+    request.office = office;
+    run.Connect(request);
+    return request;
+}
+
+S_SpreadsheetRequest SpreadsheetRequestFor(S_ConversionRun& run,
+                                           const std::filesystem::path& output,
+                                           SpreadsheetFileKind kind,
+                                           const Platform::Office::S_OfficeSettings& office) {
+    S_SpreadsheetRequest request;
+    request.outputPath = output;
+    request.kind = kind;
+    request.pages = run.pages;
+    request.excel.showResult = false;
+    request.excel.office = office;
+    run.Connect(request);
+    return request;
+}
+
 C_ConversionCommands* ConversionCommands() {
     return installed;
 }
@@ -603,12 +630,8 @@ bool C_ConversionCommands::ConvertToWord(C_PDF_Doc& doc, int methodIndex, int fo
     return RunConversion(
         doc, OutputKind::Word,
         [&](S_ConversionRun& run, IConversionSource& source) {
-            S_LayoutWriterRequest request;
-            request.outputPath = *path;
+            S_LayoutWriterRequest request = LayoutRequestFor(run, *path, office);
             request.framesMode = call->framesMode;
-            request.pages = run.pages;
-            request.office = office;
-            run.Connect(request);
             return writers->WriteWord(source, request, !call->layout);
         },
         true);
@@ -638,17 +661,12 @@ bool C_ConversionCommands::ConvertToExcelSpecial(C_PDF_Doc& doc) {
     return RunConversion(
         doc, OutputKind::Excel,
         [&](S_ConversionRun& run, IConversionSource& source) {
-            S_SpreadsheetRequest request;
-            request.outputPath = *target;
-            request.kind = SpreadsheetFileKind::Xlsx;
-            request.pages = run.pages;
+            S_SpreadsheetRequest request =
+                SpreadsheetRequestFor(run, *target, SpreadsheetFileKind::Xlsx, office);
             request.excel.workbook = &workbook;
             request.excel.excelSpecial = true;
             request.excel.startCell = wizard.CellPage().StartCell();
             request.excel.targetSheet = wizard.SheetPage().Sheet();
-            request.excel.showResult = false;
-            request.excel.office = office;
-            run.Connect(request);
             S_WriterOutcome outcome = writers->WriteSpreadsheet(source, request);
             if (outcome.status == S_WriterOutcome::Status::Done) {
                 // The cells are in the workbook: it is written as a whole, replacing its file
@@ -757,16 +775,13 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
         return RunConversion(
             doc, kind,
             [&](S_ConversionRun& run, IConversionSource& source) {
-                S_SpreadsheetRequest request;
                 const std::string extension = LowerExtension(*path);
-                request.outputPath = *path;
-                request.kind = extension == ".xls"   ? SpreadsheetFileKind::Biff
-                               : extension == ".ods" ? SpreadsheetFileKind::Ods
-                                                     : SpreadsheetFileKind::Xlsx;
-                request.pages = run.pages;
-                request.excel.showResult = false;
-                request.excel.office = office;
-                run.Connect(request);
+                const S_SpreadsheetRequest request =
+                    SpreadsheetRequestFor(run, *path,
+                                          extension == ".xls"   ? SpreadsheetFileKind::Biff
+                                          : extension == ".ods" ? SpreadsheetFileKind::Ods
+                                                                : SpreadsheetFileKind::Xlsx,
+                                          office);
                 return writers->WriteSpreadsheet(source, request);
             },
             true);
@@ -819,13 +834,9 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
         return RunConversion(
             doc, kind,
             [&](S_ConversionRun& run, IConversionSource& source) {
-                S_LayoutWriterRequest request;
-                request.outputPath = *path;
-                request.pages = run.pages;
-                request.office = office;
+                S_LayoutWriterRequest request = LayoutRequestFor(run, *path, office);
                 request.powerPointMode = kind == OutputKind::PowerPoint ? 2 : 0;
                 request.publisherMode = publisherMode;
-                run.Connect(request);
                 return writers->WriteLayout(source, request);
             },
             true);
@@ -863,10 +874,7 @@ bool C_ConversionCommands::ConvertToDrawing(C_PDF_Doc& doc) {
     const bool written = RunConversion(
         doc, OutputKind::Dxf,
         [&](S_ConversionRun& run, IConversionSource& source) {
-            S_LayoutWriterRequest request;
-            request.outputPath = *path;
-            request.pages = run.pages;
-            request.office = office;
+            S_LayoutWriterRequest request = LayoutRequestFor(run, *path, office);
             request.dxfKind = choice.DxfKind();
             request.dxfOptions.insertionX = choice.insertX;
             request.dxfOptions.insertionY = choice.insertY;
@@ -874,7 +882,6 @@ bool C_ConversionCommands::ConvertToDrawing(C_PDF_Doc& doc) {
             request.dxfOptions.unitsMM = choice.unitsMM;
             request.dxfOptions.zeroWidthLines = choice.zeroWidthLines;
             request.dxfOptions.mergeSegments = choice.mergeSegments;
-            run.Connect(request);
             // Drawn again under the drawing's settings, and again afterwards.
             for (const std::int32_t page : run.pages) {
                 source.ReleasePage(page);
@@ -949,12 +956,8 @@ bool C_ConversionCommands::ConvertToOpenDocument(C_PDF_Doc& doc) {
         return RunConversion(
             doc, OutputKind::Word,
             [&](S_ConversionRun& run, IConversionSource& source) {
-                S_LayoutWriterRequest request;
-                request.outputPath = *path;
+                S_LayoutWriterRequest request = LayoutRequestFor(run, *path, office);
                 request.odtOutput = true;
-                request.pages = run.pages;
-                request.office = office;
-                run.Connect(request);
                 return writers->WriteLayout(source, request);
             },
             true);
@@ -962,14 +965,8 @@ bool C_ConversionCommands::ConvertToOpenDocument(C_PDF_Doc& doc) {
         return RunConversion(
             doc, OutputKind::Excel,
             [&](S_ConversionRun& run, IConversionSource& source) {
-                S_SpreadsheetRequest request;
-                request.outputPath = *path;
-                request.kind = SpreadsheetFileKind::Ods;
-                request.pages = run.pages;
-                request.excel.showResult = false;
-                request.excel.office = office;
-                run.Connect(request);
-                return writers->WriteSpreadsheet(source, request);
+                return writers->WriteSpreadsheet(
+                    source, SpreadsheetRequestFor(run, *path, SpreadsheetFileKind::Ods, office));
             },
             true);
     default:
