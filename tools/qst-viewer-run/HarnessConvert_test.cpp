@@ -28,14 +28,21 @@ struct Road {
     std::vector<const char*> mustHold; // in the reader's output
 };
 
-TEST(HarnessConvertTest, EachConvertCommandPressedTwiceWritesTheAnsweredFile) {
+// The harness's run: a private settings store, no display, no result shown, and a two-page
+// table document.
+class HarnessConvertTest : public ::testing::Test {
+  protected:
+    HarnessConvertTest() { WriteTablePdf(pdf, 2); }
+
     TempDir dir;
-    const ScopedEnv registry("QST_REGISTRY_DIR", (dir / "registry").string());
-    const ScopedEnv platform("QT_QPA_PLATFORM", std::string("offscreen"));
-    const ScopedEnv show("QST_OFFICE_SHOW", std::string("0"));
-    std::filesystem::create_directories(dir / "registry");
+    const ScopedEnv registry{"QST_REGISTRY_DIR", (dir / "registry").string()};
+    const ScopedEnv platform{"QT_QPA_PLATFORM", std::string("offscreen")};
+    const ScopedEnv show{"QST_OFFICE_SHOW", std::string("0")};
+    const bool made = std::filesystem::create_directories(dir / "registry");
     const std::filesystem::path pdf = dir / "table.pdf";
-    WriteTablePdf(pdf, 2);
+};
+
+TEST_F(HarnessConvertTest, EachConvertCommandPressedTwiceWritesTheAnsweredFile) {
     const std::string zipText =
         "import sys, zipfile, re\n"
         "z = zipfile.ZipFile(sys.argv[1])\n"
@@ -81,14 +88,7 @@ TEST(HarnessConvertTest, EachConvertCommandPressedTwiceWritesTheAnsweredFile) {
 // The conversions without a panel, each from its menu command: Text straight to its save
 // dialog; OpenDocument through "Convert to OpenOffice" (the button of the kind, then the save
 // dialog); the drawing through "Convert to AutoCAD" (Convert, then the save dialog).
-TEST(HarnessConvertTest, TextOpenDocumentAndDrawingCommandsWriteWhatOutsideReadersRead) {
-    TempDir dir;
-    const ScopedEnv registry("QST_REGISTRY_DIR", (dir / "registry").string());
-    const ScopedEnv platform("QT_QPA_PLATFORM", std::string("offscreen"));
-    const ScopedEnv show("QST_OFFICE_SHOW", std::string("0"));
-    std::filesystem::create_directories(dir / "registry");
-    const std::filesystem::path pdf = dir / "table.pdf";
-    WriteTablePdf(pdf, 2);
+TEST_F(HarnessConvertTest, TextOpenDocumentAndDrawingCommandsWriteWhatOutsideReadersRead) {
     // The words of an OpenDocument package's content, in document order.
     const std::string odfText =
         "import sys, zipfile, re\n"
