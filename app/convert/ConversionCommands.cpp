@@ -6,17 +6,21 @@
 #include "app/convert/ConversionPanels.h"
 #include "app/convert/CurrentOrAllPrompt.h"
 #include "app/convert/WordConversionChoice.h"
+#include "app/dialogs/ACAD_Select.h"
+#include "app/dialogs/ConvertChoiceDialogs.h"
 #include "app/shell/C_Conversion_ProgressDialog.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/MessageBoxes.h"
 #include "app/shell/ScopedWaitCursor.h"
 #include "app/shell/ShellCommands.h"
+#include "app/shell/ShellSettings.h"
 #include "app/shell/SideBarSet.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
 #include "app/view/OpenDocumentList.h"
 #include "app/view/ViewerDocuments.h"
+#include "common/CWinRegKey.h"
 #include "common/MessageBoxModel.h"
 #include "convert/model/IConversionSource.h"
 #include "platform/office/ShowDocument.h"
@@ -140,6 +144,8 @@ class ProgressRelay final : public IProgressSink {
     const std::function<void(QWidget&, std::int32_t)>& listener;
 };
 
+} // namespace
+
 struct S_ConversionRun {
     S_ConversionRun(C_PDF_Doc& doc,
                     IConversionSource& source,
@@ -165,7 +171,32 @@ struct S_ConversionRun {
     std::vector<std::int32_t> pages;
 };
 
-} // namespace
+// The request of a layout or spreadsheet writer for a run: the output, the run's pages, its
+// progress and Esc, how LibreOffice is reached; a spreadsheet never shows itself.
+S_LayoutWriterRequest LayoutRequestFor(S_ConversionRun& run,
+                                       const std::filesystem::path& output,
+                                       const Platform::Office::S_OfficeSettings& office) {
+    S_LayoutWriterRequest request;
+    request.outputPath = output;
+    request.pages = run.pages;
+    request.office = office;
+    run.Connect(request);
+    return request;
+}
+
+S_SpreadsheetRequest SpreadsheetRequestFor(S_ConversionRun& run,
+                                           const std::filesystem::path& output,
+                                           SpreadsheetFileKind kind,
+                                           const Platform::Office::S_OfficeSettings& office) {
+    S_SpreadsheetRequest request;
+    request.outputPath = output;
+    request.kind = kind;
+    request.pages = run.pages;
+    request.excel.showResult = false;
+    request.excel.office = office;
+    run.Connect(request);
+    return request;
+}
 
 C_ConversionCommands* ConversionCommands() {
     return installed;
@@ -245,8 +276,7 @@ C_ConversionCommands::MakeConversionPanel(int index, const S_PanelHooks& hooks, 
         panel = new C_PlainConversionPanel(index, Command::kConvertToHtml, binder, hooks, &dock);
         break;
     case kPublisherPanel:
-        panel =
-            new C_PlainConversionPanel(index, Command::kConvertToPublisher, binder, hooks, &dock);
+        panel = new CConv2PublisherDlgBar(binder, hooks, &dock);
         break;
     default:
         panel =
@@ -324,13 +354,23 @@ void C_ConversionCommands::AddCommands() {
             ConvertDocument(*doc, OutputKind::Excel);
         }
     });
-    frame.OnCommand(Command::kConvertToDxf, [this] {
-        if (C_PDF_Doc* doc = ActiveDoc()) {
-            ConvertDocument(*doc, OutputKind::Dxf);
-        }
-    });
+    // The conversions without a panel: straight to their own dialogs.
+    const std::pair<std::uint32_t, bool (C_ConversionCommands::*)(C_PDF_Doc&)> direct[] = {
+        {Command::kConvertToDxf, &C_ConversionCommands::ConvertToDrawing},
+        {Command::kConvertToText, &C_ConversionCommands::ConvertToText},
+        {Command::kConvertToOpenDocument, &C_ConversionCommands::ConvertToOpenDocument},
+    };
+    for (const auto& [id, convert] : direct) {
+        frame.OnCommand(id, [this, convert = convert] {
+            if (C_PDF_Doc* doc = ActiveDoc(); doc != nullptr && converting == 0) {
+                static_cast<void>((this->*convert)(*doc));
+                Repaint(*doc);
+            }
+        });
+    }
     for (const std::uint32_t id :
-         {Command::kImageToWordConvert, Command::kImageToExcelConvert, Command::kConvertToDxf}) {
+         {Command::kImageToWordConvert, Command::kImageToExcelConvert, Command::kConvertToDxf,
+          Command::kConvertToText, Command::kConvertToOpenDocument}) {
         frame.OnUpdate(id, needsDocument);
     }
     for (const auto& [id, word] : {std::pair{Command::kWordAdvancedOptions, true},
@@ -587,25 +627,14 @@ bool C_ConversionCommands::ConvertToWord(C_PDF_Doc& doc, int methodIndex, int fo
     if ((rtfOnly && !call->rtfOnly) || !wordName) {
         path->replace_extension(std::string(".").append(extension.toStdString()));
     }
-    const std::optional<std::vector<S_SelectedArea>> areas = AreasForConversion(doc);
-    if (!areas) {
-        return false;
-    }
-    const ScopedCount running(converting);
-    S_WriterOutcome outcome;
-    try {
-        S_ConversionRun run(doc, document->Source(), OutputKind::Word, *areas, &frame, onProgress);
-        S_LayoutWriterRequest request;
-        request.outputPath = *path;
-        request.framesMode = call->framesMode;
-        request.pages = run.pages;
-        request.office = office;
-        run.Connect(request);
-        outcome = writers->WriteWord(document->Source(), request, !call->layout);
-    } catch (const std::exception& error) {
-        outcome = S_WriterOutcome{S_WriterOutcome::Status::Failed, error.what(), {}, {}};
-    }
-    return Finish(outcome, true);
+    return RunConversion(
+        doc, OutputKind::Word,
+        [&](S_ConversionRun& run, IConversionSource& source) {
+            S_LayoutWriterRequest request = LayoutRequestFor(run, *path, office);
+            request.framesMode = call->framesMode;
+            return writers->WriteWord(source, request, !call->layout);
+        },
+        true);
 }
 
 bool C_ConversionCommands::ConvertToExcelSpecial(C_PDF_Doc& doc) {
@@ -624,12 +653,44 @@ bool C_ConversionCommands::ConvertToExcelSpecial(C_PDF_Doc& doc) {
     std::optional<std::filesystem::path> target = wizard.FilePage().File();
     if (!target) {
         target = AskSavePath(QStringLiteral("Save As"), QStringLiteral("Excel Workbook (*.xlsx)"),
-                             QStringLiteral("xlsx"),
-                             FolderOf(doc).isEmpty() ? StemOf(doc) + ".xlsx"
-                                                     : FolderOf(doc) + "/" + StemOf(doc) + ".xlsx");
+                             QStringLiteral("xlsx"), SuggestedName(doc, QStringLiteral("xlsx")));
         if (!target) {
             return false;
         }
+    }
+    return RunConversion(
+        doc, OutputKind::Excel,
+        [&](S_ConversionRun& run, IConversionSource& source) {
+            S_SpreadsheetRequest request =
+                SpreadsheetRequestFor(run, *target, SpreadsheetFileKind::Xlsx, office);
+            request.excel.workbook = &workbook;
+            request.excel.excelSpecial = true;
+            request.excel.startCell = wizard.CellPage().StartCell();
+            request.excel.targetSheet = wizard.SheetPage().Sheet();
+            S_WriterOutcome outcome = writers->WriteSpreadsheet(source, request);
+            if (outcome.status == S_WriterOutcome::Status::Done) {
+                // The cells are in the workbook: it is written as a whole, replacing its file
+                // only once the new one is complete.
+                const std::string why = Platform::Office::WriteXlsxWorkbook(workbook, *target);
+                if (!why.empty()) {
+                    outcome.status = S_WriterOutcome::Status::Failed;
+                    outcome.message = why;
+                } else {
+                    outcome.written = {*target};
+                }
+            }
+            return outcome;
+        },
+        false);
+}
+
+bool C_ConversionCommands::RunConversion(C_PDF_Doc& doc,
+                                         OutputKind scope,
+                                         const RunWriter& write,
+                                         bool show) {
+    C_Document* document = doc.SourceDocument();
+    if (document == nullptr) {
+        return false;
     }
     const std::optional<std::vector<S_SelectedArea>> areas = AreasForConversion(doc);
     if (!areas) {
@@ -639,35 +700,17 @@ bool C_ConversionCommands::ConvertToExcelSpecial(C_PDF_Doc& doc) {
     IConversionSource& source = document->Source();
     S_WriterOutcome outcome;
     try {
-        S_ConversionRun run(doc, source, OutputKind::Excel, *areas, &frame, onProgress);
-        S_SpreadsheetRequest request;
-        request.outputPath = *target;
-        request.kind = SpreadsheetFileKind::Xlsx;
-        request.pages = run.pages;
-        request.excel.workbook = &workbook;
-        request.excel.excelSpecial = true;
-        request.excel.startCell = wizard.CellPage().StartCell();
-        request.excel.targetSheet = wizard.SheetPage().Sheet();
-        request.excel.showResult = false;
-        request.excel.office = office;
-        run.Connect(request);
-        outcome = writers->WriteSpreadsheet(source, request);
-    } catch (const std::exception& e) {
-        outcome.status = S_WriterOutcome::Status::Failed;
-        outcome.message = e.what();
+        S_ConversionRun run(doc, source, scope, *areas, &frame, onProgress);
+        outcome = write(run, source);
+    } catch (const std::exception& error) {
+        outcome = S_WriterOutcome{S_WriterOutcome::Status::Failed, error.what(), {}, {}};
     }
-    if (outcome.status == S_WriterOutcome::Status::Done) {
-        // The cells are in the workbook: it is written as a whole, replacing its file only once
-        // the new one is complete.
-        const std::string why = Platform::Office::WriteXlsxWorkbook(workbook, *target);
-        if (!why.empty()) {
-            outcome.status = S_WriterOutcome::Status::Failed;
-            outcome.message = why;
-        } else {
-            outcome.written = {*target};
-        }
-    }
-    return Finish(outcome, false);
+    return Finish(outcome, show);
+}
+
+QString C_ConversionCommands::SuggestedName(const C_PDF_Doc& doc, const QString& extension) {
+    const QString name = StemOf(doc) + "." + extension;
+    return FolderOf(doc).isEmpty() ? name : FolderOf(doc) + "/" + name;
 }
 
 bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
@@ -675,8 +718,10 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
         CConv2WordDlgBar* panel = WordPanel();
         return panel != nullptr && ConvertToWord(doc, panel->MethodIndex(), panel->FormatIndex());
     }
-    C_Document* document = doc.SourceDocument();
-    if (document == nullptr) {
+    if (kind == OutputKind::Dxf) {
+        return ConvertToDrawing(doc);
+    }
+    if (doc.SourceDocument() == nullptr) {
         return false;
     }
     struct S_SaveChoice {
@@ -700,10 +745,6 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
     case OutputKind::Publisher:
         choice = {QStringLiteral("Publication Drawing (*.odg)"), QStringLiteral("odg")};
         break;
-    case OutputKind::Dxf:
-        choice = {QStringLiteral("AutoCAD DXF (*.dxf);;AutoCAD DWG (*.dwg)"),
-                  QStringLiteral("dxf")};
-        break;
     case OutputKind::Images: {
         const S_ImagePanelSettings settings =
             ImagePanel() != nullptr ? ImagePanel()->Settings() : S_ImagePanelSettings{};
@@ -714,116 +755,233 @@ bool C_ConversionCommands::ConvertDocument(C_PDF_Doc& doc, OutputKind kind) {
         break;
     }
     case OutputKind::Word:
+    case OutputKind::Dxf:
         break;
     }
-    QString suggested = StemOf(doc) + "." + choice.extension;
+    QString suggested = SuggestedName(doc, choice.extension);
     if (kind == OutputKind::Images && ImagePanel() != nullptr &&
         !ImagePanel()->Settings().sameAsSource &&
         !ImagePanel()->Settings().destinationFolder.empty()) {
-        suggested =
-            QString::fromStdString(ImagePanel()->Settings().destinationFolder) + "/" + suggested;
-    } else if (!FolderOf(doc).isEmpty()) {
-        suggested = FolderOf(doc) + "/" + suggested;
+        suggested = QString::fromStdString(ImagePanel()->Settings().destinationFolder) + "/" +
+                    StemOf(doc) + "." + choice.extension;
     }
     const std::optional<std::filesystem::path> path =
         AskSavePath(QStringLiteral("Save As"), choice.filter, choice.extension, suggested);
     if (!path) {
         return false;
     }
-    const std::optional<std::vector<S_SelectedArea>> areas = AreasForConversion(doc);
-    if (!areas) {
+    switch (kind) {
+    case OutputKind::Excel:
+        return RunConversion(
+            doc, kind,
+            [&](S_ConversionRun& run, IConversionSource& source) {
+                const std::string extension = LowerExtension(*path);
+                const S_SpreadsheetRequest request =
+                    SpreadsheetRequestFor(run, *path,
+                                          extension == ".xls"   ? SpreadsheetFileKind::Biff
+                                          : extension == ".ods" ? SpreadsheetFileKind::Ods
+                                                                : SpreadsheetFileKind::Xlsx,
+                                          office);
+                return writers->WriteSpreadsheet(source, request);
+            },
+            true);
+    case OutputKind::Html:
+        return RunConversion(
+            doc, kind,
+            [&](S_ConversionRun& run, IConversionSource& source) {
+                S_HtmlWriterRequest request;
+                request.outputPath = *path;
+                request.pages = run.pages;
+                run.Connect(request);
+                return writers->WriteHtml(source, request);
+            },
+            true);
+    case OutputKind::Images:
+        return RunConversion(
+            doc, kind,
+            [&](S_ConversionRun& run, IConversionSource& source) {
+                const S_ImagePanelSettings settings =
+                    ImagePanel() != nullptr ? ImagePanel()->Settings() : S_ImagePanelSettings{};
+                S_ImageExportRequest request;
+                request.settings = settings.ToExportSettings(
+                    path->parent_path().empty() ? std::string(".") : path->parent_path().string());
+                if (const std::optional<ImageOutputType> typed =
+                        ImageOutputTypeFor(path->extension().string())) {
+                    request.settings.type = *typed;
+                }
+                request.title = path->stem().string();
+                request.pages = run.pages;
+                run.Connect(request);
+                request.askReplace = [](const std::filesystem::path& file) {
+                    std::u16string text = ToU16(file.string());
+                    text += u" already exists.\nDo you want to replace it?";
+                    const int answer =
+                        AskQuestion(Common::kMbYesNoCancel | Common::kMbIconWarning, text);
+                    return answer == Common::kIdYes  ? ReplaceAnswer::Yes
+                           : answer == Common::kIdNo ? ReplaceAnswer::No
+                                                     : ReplaceAnswer::Cancel;
+                };
+                return writers->WriteImages(source, request);
+            },
+            false);
+    case OutputKind::PowerPoint:
+    case OutputKind::Publisher: {
+        const auto* publisher = dynamic_cast<CConv2PublisherDlgBar*>(MadePanel(kPublisherPanel));
+        const std::int32_t publisherMode =
+            kind == OutputKind::PowerPoint
+                ? 0
+                : PublisherModeFor(publisher != nullptr ? publisher->ModeIndex() : 0);
+        return RunConversion(
+            doc, kind,
+            [&](S_ConversionRun& run, IConversionSource& source) {
+                S_LayoutWriterRequest request = LayoutRequestFor(run, *path, office);
+                request.powerPointMode = kind == OutputKind::PowerPoint ? 2 : 0;
+                request.publisherMode = publisherMode;
+                return writers->WriteLayout(source, request);
+            },
+            true);
+    }
+    case OutputKind::Word:
+    case OutputKind::Dxf:
+        break;
+    }
+    return false;
+}
+
+bool C_ConversionCommands::ConvertToDrawing(C_PDF_Doc& doc) {
+    if (doc.SourceDocument() == nullptr) {
         return false;
     }
-    const ScopedCount running(converting);
-    IConversionSource& source = document->Source();
-    S_WriterOutcome outcome;
-    bool show = true;
-    try {
-        S_ConversionRun run(doc, source, kind, *areas, &frame, onProgress);
-        switch (kind) {
-        case OutputKind::Excel: {
-            S_SpreadsheetRequest request;
-            const std::string extension = LowerExtension(*path);
-            request.outputPath = *path;
-            request.kind = extension == ".xls"   ? SpreadsheetFileKind::Biff
-                           : extension == ".ods" ? SpreadsheetFileKind::Ods
-                                                 : SpreadsheetFileKind::Xlsx;
-            request.pages = run.pages;
-            request.excel.showResult = false;
-            request.excel.office = office;
-            run.Connect(request);
-            outcome = writers->WriteSpreadsheet(source, request);
-            break;
-        }
-        case OutputKind::Html: {
-            S_HtmlWriterRequest request;
-            request.outputPath = *path;
-            request.pages = run.pages;
-            run.Connect(request);
-            outcome = writers->WriteHtml(source, request);
-            break;
-        }
-        case OutputKind::Images: {
-            const S_ImagePanelSettings settings =
-                ImagePanel() != nullptr ? ImagePanel()->Settings() : S_ImagePanelSettings{};
-            S_ImageExportRequest request;
-            request.settings = settings.ToExportSettings(
-                path->parent_path().empty() ? std::string(".") : path->parent_path().string());
-            if (const std::optional<ImageOutputType> typed =
-                    ImageOutputTypeFor(path->extension().string())) {
-                request.settings.type = *typed;
-            }
-            request.title = path->stem().string();
-            request.pages = run.pages;
-            run.Connect(request);
-            request.askReplace = [](const std::filesystem::path& file) {
-                std::u16string text = ToU16(file.string());
-                text += u" already exists.\nDo you want to replace it?";
-                const int answer =
-                    AskQuestion(Common::kMbYesNoCancel | Common::kMbIconWarning, text);
-                return answer == Common::kIdYes  ? ReplaceAnswer::Yes
-                       : answer == Common::kIdNo ? ReplaceAnswer::No
-                                                 : ReplaceAnswer::Cancel;
-            };
-            outcome = writers->WriteImages(source, request);
-            show = false;
-            break;
-        }
-        case OutputKind::PowerPoint:
-        case OutputKind::Publisher:
-        case OutputKind::Dxf: {
-            S_LayoutWriterRequest request;
-            request.outputPath = *path;
-            request.pages = run.pages;
-            request.office = office;
-            if (kind == OutputKind::PowerPoint) {
-                request.powerPointMode = 2;
-            } else if (kind == OutputKind::Publisher) {
-                request.publisherMode = 3;
-            } else {
-                request.dxfKind = LowerExtension(*path) == ".dwg" ? 3 : 1;
-                show = false;
-                // Drawn again under the drawing's settings, and again afterwards.
-                for (const std::int32_t page : run.pages) {
-                    source.ReleasePage(page);
-                }
-            }
-            run.Connect(request);
-            outcome = writers->WriteLayout(source, request);
-            if (kind == OutputKind::Dxf) {
-                for (const std::int32_t page : run.pages) {
-                    source.ReleasePage(page);
-                }
-            }
-            break;
-        }
-        case OutputKind::Word:
-            break;
-        }
-    } catch (const std::exception& error) {
-        outcome = S_WriterOutcome{S_WriterOutcome::Status::Failed, error.what(), {}, {}};
+    Common::CWinRegKey section = OpenProfileSection();
+    ACAD_Select options(&frame, section);
+    if (onDrawingOptions) {
+        onDrawingOptions(options);
     }
-    return Finish(outcome, show);
+    Repaint(doc);
+    if (Ui::RunModal(options) != QDialog::Accepted) {
+        return false;
+    }
+    const S_AcadChoice& choice = options.Choice();
+    const QString extension = choice.isDwg ? QStringLiteral("dwg") : QStringLiteral("dxf");
+    const QString filter = choice.isDwg ? QStringLiteral("AutoCAD DWG (*.dwg);;All Files (*)")
+                                        : QStringLiteral("AutoCAD DXF (*.dxf);;All Files (*)");
+    const std::optional<std::filesystem::path> path =
+        AskSavePath(QStringLiteral("Save As"), filter, extension, SuggestedName(doc, extension));
+    if (!path) {
+        return false;
+    }
+    std::vector<std::string> warnings;
+    const bool written = RunConversion(
+        doc, OutputKind::Dxf,
+        [&](S_ConversionRun& run, IConversionSource& source) {
+            S_LayoutWriterRequest request = LayoutRequestFor(run, *path, office);
+            request.dxfKind = choice.DxfKind();
+            request.dxfOptions.insertionX = choice.insertX;
+            request.dxfOptions.insertionY = choice.insertY;
+            request.dxfOptions.scale = choice.scale;
+            request.dxfOptions.unitsMM = choice.unitsMM;
+            request.dxfOptions.zeroWidthLines = choice.zeroWidthLines;
+            request.dxfOptions.mergeSegments = choice.mergeSegments;
+            // Drawn again under the drawing's settings, and again afterwards.
+            for (const std::int32_t page : run.pages) {
+                source.ReleasePage(page);
+            }
+            S_WriterOutcome outcome = writers->WriteLayout(source, request);
+            for (const std::int32_t page : run.pages) {
+                source.ReleasePage(page);
+            }
+            warnings = outcome.warnings;
+            return outcome;
+        },
+        false);
+    // No DWG writer exists here: the user is told the drawing went into a DXF file instead.
+    if (written && choice.isDwg && !warnings.empty()) {
+        ShowInfoMessage(ToU16(warnings.front()));
+    }
+    return written;
+}
+
+bool C_ConversionCommands::ConvertToText(C_PDF_Doc& doc) {
+    if (doc.SourceDocument() == nullptr) {
+        return false;
+    }
+    const std::optional<std::filesystem::path> path = AskSavePath(
+        QStringLiteral("Save As"), QStringLiteral("Ascii Text Files (*.txt);;All Files (*)"),
+        QStringLiteral("txt"), SuggestedName(doc, QStringLiteral("txt")));
+    if (!path) {
+        return false;
+    }
+    // The text of every page; the kind sets no switch.
+    return RunConversion(
+        doc, OutputKind::Html,
+        [&](S_ConversionRun& run, IConversionSource& source) {
+            return writers->WriteText(source, *path, run.relay);
+        },
+        false);
+}
+
+bool C_ConversionCommands::ConvertToOpenDocument(C_PDF_Doc& doc) {
+    if (doc.SourceDocument() == nullptr) {
+        return false;
+    }
+    C_OpenDocument_Selection_Dialog selection(&frame);
+    if (Ui::RunModal(selection) != QDialog::Accepted) {
+        return false;
+    }
+    struct S_OpenDocumentTarget {
+        const char* filter;
+        const char* extension;
+    };
+    constexpr S_OpenDocumentTarget kTargets[] = {
+        {"Open Document Writer Files (*.odt);;All Files (*)", "odt"},
+        {"Open Document Impress Files (*.odp);;All Files (*)", "odp"},
+        {"Open Document Calc Files (*.ods);;All Files (*)", "ods"},
+    };
+    const int kind = selection.SelectedKind();
+    if (kind < 0 || kind > 2) {
+        return false;
+    }
+    const S_OpenDocumentTarget& target = kTargets[kind];
+    Repaint(doc);
+    const QString extension = QString::fromLatin1(target.extension);
+    const std::optional<std::filesystem::path> path =
+        AskSavePath(QStringLiteral("Save As"), QString::fromLatin1(target.filter), extension,
+                    SuggestedName(doc, extension));
+    if (!path) {
+        return false;
+    }
+    switch (kind) {
+    case C_OpenDocument_Selection_Dialog::kWriter:
+        // The layout writer's OpenDocument text, under the Word layout's options.
+        return RunConversion(
+            doc, OutputKind::Word,
+            [&](S_ConversionRun& run, IConversionSource& source) {
+                S_LayoutWriterRequest request = LayoutRequestFor(run, *path, office);
+                request.odtOutput = true;
+                return writers->WriteLayout(source, request);
+            },
+            true);
+    case C_OpenDocument_Selection_Dialog::kCalc:
+        return RunConversion(
+            doc, OutputKind::Excel,
+            [&](S_ConversionRun& run, IConversionSource& source) {
+                return writers->WriteSpreadsheet(
+                    source, SpreadsheetRequestFor(run, *path, SpreadsheetFileKind::Ods, office));
+            },
+            true);
+    default:
+        // A slide per page; the kind sets no switch.
+        return RunConversion(
+            doc, OutputKind::Html,
+            [&](S_ConversionRun& run, IConversionSource& source) {
+                S_OdpWriterRequest request;
+                request.outputPath = *path;
+                request.pages = run.pages;
+                request.progress = &run.relay;
+                return writers->WritePresentation(source, request);
+            },
+            true);
+    }
 }
 
 } // namespace Vantrel::QST

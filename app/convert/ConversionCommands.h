@@ -19,7 +19,9 @@ class QWidget;
 
 namespace Vantrel::QST {
 
+class ACAD_Select;
 class Conv2ExcelDlg;
+struct S_ConversionRun;
 
 class C_ConversionPanel;
 class C_SidePanel;
@@ -70,6 +72,16 @@ class C_ConversionCommands {
     // file or a new one), its sheet and the start cell; the document's cells are written there
     // and the workbook saved as XLSX (into its file, or under a name asked for a new one).
     bool ConvertToExcelSpecial(C_PDF_Doc& doc);
+    // The drawing: its options dialog ("Convert to AutoCAD") decides the format, palette,
+    // units, lines, insertion point and scale; then the save dialog and the layout writer.
+    bool ConvertToDrawing(C_PDF_Doc& doc);
+    // The plain text of every page into the file chosen in the save dialog.
+    bool ConvertToText(C_PDF_Doc& doc);
+    // The OpenDocument kind chosen in "Convert to OpenOffice" (text, presentation or
+    // spreadsheet), then the save dialog and that kind's writer.
+    bool ConvertToOpenDocument(C_PDF_Doc& doc);
+    // Told the drawing's options dialog before it is shown (tests set its values).
+    std::function<void(ACAD_Select& options)> onDrawingOptions;
     // Told the wizard before it is shown (tests drive its pages).
     std::function<void(Conv2ExcelDlg& wizard)> onExcelWizard;
     // The active document's page-selection state and options shown in every panel.
@@ -95,6 +107,15 @@ class C_ConversionCommands {
                                                                    const QString& extension,
                                                                    const QString& suggested);
     bool ConvertToWord(C_PDF_Doc& doc, int methodIndex, int formatIndex);
+    // What every conversion shares once its output is chosen: the areas it takes, the run's
+    // scope (document busy, selection, options and switches of `scope`, wait cursor, progress),
+    // the writer call, a thrown failure taken as the outcome, and the outcome told (the
+    // result shown when `show`). False when nothing was written.
+    using RunWriter =
+        std::function<S_WriterOutcome(S_ConversionRun& run, IConversionSource& source)>;
+    bool RunConversion(C_PDF_Doc& doc, OutputKind scope, const RunWriter& write, bool show);
+    // The document's name with the extension, in the document's folder.
+    [[nodiscard]] static QString SuggestedName(const C_PDF_Doc& doc, const QString& extension);
     bool Finish(const S_WriterOutcome& outcome, bool show);
 
     C_QST_Frame& frame;

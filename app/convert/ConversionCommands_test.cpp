@@ -3,6 +3,7 @@
 #include "app/convert/CConv2ImageDlgBar.h"
 #include "app/convert/Conv2ExcelDlg.h"
 #include "app/convert/ConversionPanels.h"
+#include "app/dialogs/ACAD_Select.h"
 #include "app/shell/C_Conversion_ProgressDialog.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/ShellCommands.h"
@@ -33,10 +34,15 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRadioButton>
 
+#include <array>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 namespace Vantrel::QST {
@@ -493,6 +499,9 @@ TEST_F(ConvertTest, EveryKindPutsItsSwitchesAndOptionsBackWhenTheWriterThrows) {
         SCOPED_TRACE(c.file);
         calls.clear();
         commands->WordPanel()->FormatList().setCurrentIndex(2);
+        if (c.kind == OutputKind::Dxf) {
+            responder.Answer(QStringLiteral("convert")); // the drawing's options
+        }
         responder.Answer(QString::fromStdString(Path(c.file).string()));
         responder.Answer(QStringLiteral("ok"));
         EXPECT_FALSE(commands->ConvertDocument(view->Doc(), c.kind));
@@ -557,6 +566,7 @@ TEST_F(ConvertTest, ADrawingAsksBeforeReplacingAFileAndAClosingDocumentWaits) {
     RecordingWriters& writers = Record();
     const std::filesystem::path dxf = Path("old.dxf");
     std::ofstream(dxf) << "keep";
+    responder.Answer(QStringLiteral("convert"));
     responder.Answer(QString::fromStdString(dxf.string()));
     responder.Answer(QStringLiteral("no"));
     application->Frame()->SendCommand(Command::kConvertToDxf);
@@ -570,6 +580,7 @@ TEST_F(ConvertTest, ADrawingAsksBeforeReplacingAFileAndAClosingDocumentWaits) {
             tab->close();
         }
     };
+    responder.Answer(QStringLiteral("convert"));
     responder.Answer(QString::fromStdString(dxf.string()));
     responder.Answer(QStringLiteral("yes"));
     responder.Answer(QStringLiteral("ok"));
@@ -747,6 +758,110 @@ TEST_F(ConvertTest, EscStopsAConversionWithinOnePage) {
     EXPECT_NE(LastDialogText().find("stopped"), std::string::npos);
 }
 
-} // namespace
+// The drawing's options reach the writer: the same page in millimetres at scale 1 and in inches
+// at scale 2 moved to (100, 50) gives extents that ezdxf finds scaled by 2 / 25.4 and moved.
+TEST_F(ConvertTest, TheDrawingOptionsChangeTheDrawingAsEzdxfReadsIt) {
+    C_PDF_View* view = OpenWords("words.pdf", 1);
+    ASSERT_NE(view, nullptr);
+    const auto extents = [](const std::filesystem::path& dxf) {
+        const Testing::ProgramRun run = Testing::RunProgram(
+            {"python3", "-c",
+             "import sys, ezdxf\n"
+             "from ezdxf import bbox\n"
+             "d = ezdxf.readfile(sys.argv[1])\n"
+             "b = bbox.extents(d.modelspace())\n"
+             "print(repr(b.extmin.x), repr(b.extmin.y), repr(b.size.x), repr(b.size.y))\n",
+             dxf.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        std::istringstream in(run.out);
+        std::array<double, 4> values{};
+        for (double& value : values) {
+            in >> value;
+        }
+        return values;
+    };
+    const std::filesystem::path millimetres = Path("mm.dxf");
+    responder.Answer(QStringLiteral("convert"));
+    responder.Answer(QString::fromStdString(millimetres.string()));
+    ASSERT_TRUE(commands->ConvertToDrawing(view->Doc())) << LastDialogText();
+    commands->onDrawingOptions = [](ACAD_Select& options) {
+        options.findChild<QRadioButton*>(QStringLiteral("ctl1229"))->setChecked(true);
+        options.findChild<QLineEdit*>(QStringLiteral("ctl1915"))->setText(QStringLiteral("100"));
+        options.findChild<QLineEdit*>(QStringLiteral("ctl1917"))->setText(QStringLiteral("50"));
+        options.findChild<QLineEdit*>(QStringLiteral("ctl1918"))->setText(QStringLiteral("2"));
+    };
+    const std::filesystem::path inches = Path("inch.dxf");
+    responder.Answer(QStringLiteral("convert"));
+    responder.Answer(QString::fromStdString(inches.string()));
+    ASSERT_TRUE(commands->ConvertToDrawing(view->Doc())) << LastDialogText();
+    commands->onDrawingOptions = nullptr;
+    const std::array<double, 4> a = extents(millimetres);
+    const std::array<double, 4> b = extents(inches);
+    ASSERT_GT(a[2], 10.0) << a[0] << " " << a[1] << " " << a[3]; // the lines of words, in mm
+    const double factor = 2.0 / 25.4;
+    EXPECT_NEAR(b[2], a[2] * factor, 0.01);
+    EXPECT_NEAR(b[3], a[3] * factor, 0.01);
+    EXPECT_NEAR(b[0], 100.0 + a[0] * factor, 0.01);
+    EXPECT_NEAR(b[1], 50.0 + a[1] * factor, 0.01);
+    // The units are kept for the next drawing.
+    EXPECT_EQ(profile.Read(u"bAcadUnitsMM"), 0);
+    // A DWG asked for is written as DXF, and the user is told.
+    commands->onDrawingOptions = [](ACAD_Select& options) {
+        options.findChild<QRadioButton*>(QStringLiteral("ctl1888"))->setChecked(true);
+    };
+    responder.Answer(QStringLiteral("convert"));
+    responder.Answer(QString::fromStdString(Path("asked.dwg").string()));
+    responder.Answer(QStringLiteral("ok"));
+    ASSERT_TRUE(commands->ConvertToDrawing(view->Doc())) << LastDialogText();
+    commands->onDrawingOptions = nullptr;
+    EXPECT_TRUE(std::filesystem::exists(Path("asked.dxf")));
+    EXPECT_NE(LastDialogText().find("written as DXF (asked.dxf)"), std::string::npos)
+        << LastDialogText();
+    std::cout << "drawing extents mm " << a[2] << " x " << a[3] << ", inch x2 " << b[2] << " x "
+              << b[3] << " at " << b[0] << ", " << b[1] << "\n";
+}
 
+// The Publisher panel's conversion mode reaches the writer: "Object" and "Standard" frame the
+// page's text differently.
+TEST_F(ConvertTest, ThePublisherModeChangesThePublicationsFrames) {
+    const std::filesystem::path pdf = Path("table.pdf");
+    Testing::WriteTablePdf(pdf, 1);
+    C_PDF_View* view = Open(pdf);
+    ASSERT_NE(view, nullptr);
+    const auto frames = [](const std::filesystem::path& odg) {
+        const Testing::ProgramRun run =
+            Testing::RunProgram({"python3", "-c",
+                                 "import sys, zipfile\n"
+                                 "x = zipfile.ZipFile(sys.argv[1]).read('content.xml').decode()\n"
+                                 "print(x.count('<draw:frame'), x.count('<draw:text-box'))\n",
+                                 odg.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run.out;
+    };
+    std::map<int, std::string> counts;
+    for (const int mode : {0, 2}) {
+        application->Frame()->SideBars().ShowSideBar(kPublisherPanel);
+        auto* panel = dynamic_cast<CConv2PublisherDlgBar*>(commands->Panel(kPublisherPanel));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->ModeList().count(), 3);
+        EXPECT_EQ(panel->ModeList().itemText(2), QStringLiteral("Object"));
+        panel->ModeList().setCurrentIndex(mode);
+        const std::filesystem::path odg =
+            Path(std::string("mode").append(std::to_string(mode)).append(".odg"));
+        responder.Answer(QString::fromStdString(odg.string()));
+        ASSERT_TRUE(commands->ConvertDocument(view->Doc(), OutputKind::Publisher))
+            << LastDialogText();
+        counts[mode] = frames(odg);
+    }
+    std::cout << "publication frames and text boxes: Standard " << counts[0] << ", Object "
+              << counts[2];
+    EXPECT_NE(counts[0], counts[2]);
+    // The list's entries as the writer's modes.
+    EXPECT_EQ(PublisherModeFor(0), 3);
+    EXPECT_EQ(PublisherModeFor(1), 2);
+    EXPECT_EQ(PublisherModeFor(2), 1);
+    EXPECT_EQ(PublisherModeFor(3), 0);
+}
+
+} // namespace
 } // namespace Vantrel::QST

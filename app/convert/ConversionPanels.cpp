@@ -351,6 +351,42 @@ int CImage2WordDlgBar::FormatIndex() const {
     return format->currentIndex();
 }
 
+CConv2PublisherDlgBar::CConv2PublisherDlgBar(Ui::CommandBinder& binder,
+                                             S_PanelHooks hooks,
+                                             QWidget* parent)
+    : C_ConversionPanel(
+          kPublisherPanel, Command::kConvertToPublisher, binder, std::move(hooks), parent) {}
+
+void CConv2PublisherDlgBar::SetUpOwnControls() {
+    AddSeparator(12, 132, 290);
+    AddCaption(QStringLiteral("Options"), QRect(14, 144, 150, 18), true);
+    AddCaption(QStringLiteral("Conversion mode : "), QRect(23, 174, 120, 16), false);
+    mode = new QComboBox(this);
+    mode->setObjectName(QStringLiteral("ctl1448"));
+    mode->addItems(
+        {QStringLiteral("Standard"), QStringLiteral("Paragraf"), QStringLiteral("Object")});
+    mode->setGeometry(145, 171, 145, 22);
+    mode->setFont(ControlFont());
+    mode->setCurrentIndex(0);
+}
+
+int CConv2PublisherDlgBar::ModeIndex() const {
+    return mode != nullptr ? mode->currentIndex() : 0;
+}
+
+std::int32_t PublisherModeFor(int modeIndex) {
+    switch (modeIndex) {
+    case 0:
+        return 3;
+    case 1:
+        return 2;
+    case 2:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 CImageToExcel::CImageToExcel(Ui::CommandBinder& binder, S_PanelHooks hooks, QWidget* parent)
     : C_ConversionPanel(
           kImageToExcelPanel, Command::kImageToExcelConvert, binder, std::move(hooks), parent) {}

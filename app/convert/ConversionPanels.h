@@ -110,7 +110,26 @@ class CConv2ExelDlgBar final : public C_ConversionPanel {
     QCheckBox* separateDollars = nullptr;
 };
 
-// HTML, PowerPoint and Publisher: the convert button and the page selection only.
+// Publisher: the page selection and the conversion mode ("Standard", "Paragraf", "Object"),
+// which the conversion passes to the layout writer as its Publisher mode.
+class CConv2PublisherDlgBar final : public C_ConversionPanel {
+  public:
+    CConv2PublisherDlgBar(Ui::CommandBinder& binder, S_PanelHooks hooks, QWidget* parent);
+    [[nodiscard]] int ModeIndex() const;
+    [[nodiscard]] QComboBox& ModeList() const { return *mode; }
+
+  protected:
+    void SetUpOwnControls() override;
+
+  private:
+    QComboBox* mode = nullptr;
+};
+
+// The layout writer's Publisher mode for the panel's conversion mode entry: 3 for "Standard",
+// 2 for "Paragraf", 1 for "Object", 0 for anything else.
+[[nodiscard]] std::int32_t PublisherModeFor(int modeIndex);
+
+// HTML and PowerPoint: the convert button and the page selection only.
 class C_PlainConversionPanel final : public C_ConversionPanel {
   public:
     using C_ConversionPanel::C_ConversionPanel;

@@ -1,21 +1,27 @@
 // qst-menus-screens OUTDIR: pictures of the viewer as a display shows them (run under
-// xvfb-run): the Convert menu opened over the frame, each page of the options dialog, the
-// about box, and the attachments and bookmarks panels over open documents. Writes
-// OUTDIR/menu-convert.png, options-general.png, options-word.png, options-excel.png,
-// about.png, attachments-panel.png and bookmarks-panel.png. Uses a private settings store.
+// xvfb-run): the Convert menu and the File menu with its recent files opened over the frame,
+// each page of the options dialog, the about box, the attachments, bookmarks and Publisher
+// panels over open documents, and the conversions' dialogs. Writes OUTDIR/menu-convert.png,
+// menu-file.png, options-general.png, options-word.png, options-excel.png, about.png,
+// attachments-panel.png, bookmarks-panel.png, publisher-panel.png, opendocument-choice.png,
+// publisher-choice.png and drawing-options.png. Uses a private settings store.
 #include "app/batch/C_BatchConversionCommand.h"
 #include "app/convert/ConversionCommands.h"
+#include "app/dialogs/ACAD_Select.h"
 #include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/ConvertChoiceDialogs.h"
 #include "app/dialogs/DialogCommands.h"
 #include "app/dialogs/OptionsDlg.h"
 #include "app/edit/EditCommands.h"
 #include "app/shell/C_QST_Application.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/ShellCommands.h"
+#include "app/shell/ShellSettings.h"
 #include "app/shell/SideBarSet.h"
 #include "app/view/ViewerDocuments.h"
 #include "app/view/testing/AttachmentsFixture.h"
 #include "app/view/testing/ViewerFixture.h"
+#include "common/CWinRegKey.h"
 #include "tests/fixtures/TempDir.h"
 
 #include <QApplication>
@@ -96,18 +102,34 @@ int main(int argc, char** argv) {
     frame.SendCommand(QST::Command::kShowAttachments);
     ok = Grab(frame, outDir / "attachments-panel.png") && ok;
 
-    // The Convert menu opened under its title, taken from the screen with the frame.
-    for (QAction* top : frame.menuBar()->actions()) {
-        if (top->text() == QStringLiteral("Convert") && top->menu() != nullptr) {
-            frame.menuBar()->setActiveAction(top);
-            Settle();
-            ok = Saved(frame.screen()->grabWindow(0, 0, 0, 1280, 800),
-                       outDir / "menu-convert.png") &&
-                 ok;
-            top->menu()->hide();
+    frame.SendCommand(QST::Command::kConvertToPublisher);
+    ok = Grab(frame, outDir / "publisher-panel.png") && ok;
+
+    // The Convert and File menus opened under their titles, taken from the screen with the frame.
+    const std::pair<const char*, const char*> menus[] = {{"Convert", "menu-convert.png"},
+                                                         {"File", "menu-file.png"}};
+    for (const auto& [title, file] : menus) {
+        for (QAction* top : frame.menuBar()->actions()) {
+            if (top->text() == QLatin1String(title) && top->menu() != nullptr) {
+                frame.menuBar()->setActiveAction(top);
+                Settle();
+                ok = Saved(frame.screen()->grabWindow(0, 0, 0, 1280, 800), outDir / file) && ok;
+                top->menu()->hide();
+            }
         }
+        Settle();
     }
-    Settle();
+
+    QST::C_OpenDocument_Selection_Dialog openDocument(nullptr);
+    ok = Grab(openDocument, outDir / "opendocument-choice.png") && ok;
+    openDocument.hide();
+    QST::ConvertToPublisherDlg publisher(nullptr);
+    ok = Grab(publisher, outDir / "publisher-choice.png") && ok;
+    publisher.hide();
+    Common::CWinRegKey section = QST::OpenProfileSection();
+    QST::ACAD_Select drawing(nullptr, section);
+    ok = Grab(drawing, outDir / "drawing-options.png") && ok;
+    drawing.hide();
 
     QST::OptionsDlg options(nullptr, QST::g_conversionOptions, {});
     const char* pages[] = {"options-general.png", "options-word.png", "options-excel.png"};

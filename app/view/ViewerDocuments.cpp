@@ -10,6 +10,7 @@
 #include "app/view/C_PDF_View.h"
 #include "app/view/OpenDocumentList.h"
 #include "app/view/OutlineActions.h"
+#include "app/view/RecentFileList.h"
 #include "common/TempFolder.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/FileDialogs.h"
@@ -155,7 +156,9 @@ C_PDF_View* ActivePdfView() {
     return frame != nullptr ? dynamic_cast<C_PDF_View*>(frame->ActiveView()) : nullptr;
 }
 
-C_PDF_View* OpenViewerFile(const std::filesystem::path& file) {
+namespace {
+
+C_PDF_View* OpenInTemplate(const std::filesystem::path& file) {
     C_QST_Frame* frame = MainFrame();
     if (frame == nullptr || documentTemplate == nullptr) {
         return nullptr;
@@ -168,8 +171,19 @@ C_PDF_View* OpenViewerFile(const std::filesystem::path& file) {
     return view;
 }
 
+} // namespace
+
+C_PDF_View* OpenViewerFile(const std::filesystem::path& file) {
+    C_PDF_View* view = OpenInTemplate(file);
+    if (view != nullptr) {
+        AddRecentFile(file);
+    }
+    return view;
+}
+
 C_PDF_View* OpenUntitledViewerFile(const std::filesystem::path& file, const QString& title) {
-    C_PDF_View* view = OpenViewerFile(file);
+    // A file of the private folder: never one of the recent files.
+    C_PDF_View* view = OpenInTemplate(file);
     if (view == nullptr) {
         return nullptr;
     }
@@ -210,10 +224,12 @@ void InstallViewerDocuments(C_QST_Application& application) {
     QObject::connect(frame, &QObject::destroyed, [] { documentTemplate = nullptr; });
 
     frame->OnCommand(Command::kFileOpen, [frame] {
+        // The dialog starts in the folder of the newest recent file.
         const std::optional<std::filesystem::path> file = Ui::GetOpenFilePath(
             frame, QStringLiteral("Open"),
             QStringLiteral("Documents (*.pdf *.PDF *.xps *.oxps *.tif *.tiff *.jpg *.jpeg *.png "
-                           "*.bmp);;All files (*)"));
+                           "*.bmp);;All files (*)"),
+            QString::fromStdString(RecentFolder().string()));
         if (file) {
             OpenViewerFile(*file);
         }
@@ -226,6 +242,7 @@ void InstallViewerDocuments(C_QST_Application& application) {
     ConnectFooter(*frame);
     InstallBookmarksPanel(*frame);
     InstallAttachmentsPanel(*frame);
+    InstallRecentFileMenu(*frame);
     OpenDocumentList::Instance().UpdateOpenDocumentControls();
 }
 

@@ -19,6 +19,23 @@ struct S_ConversionOptionRange {
 [[nodiscard]] std::optional<S_ConversionOptionRange>
 ConversionOptionRange(std::u16string_view name);
 
+// The one range of a decimal option of the drawing (DXF/DWG) conversion: what its options
+// dialog accepts and what the writer holds a value to. Non-finite values are outside.
+struct S_ConversionNumberRange {
+    double minimum;
+    double maximum;
+    [[nodiscard]] bool Contains(double value) const {
+        return value >= minimum && value <= maximum; // false for NaN
+    }
+    [[nodiscard]] double Clamp(double value) const {
+        return !(value >= minimum) ? minimum : value > maximum ? maximum : value;
+    }
+};
+// "AcadScale": the drawing's scale.
+inline constexpr S_ConversionNumberRange kAcadScaleRange{0.00001, 100000.0};
+// "AcadInsertX" and "AcadInsertY": the insertion point, in drawing units.
+inline constexpr S_ConversionNumberRange kAcadInsertRange{-100000000.0, 100000000.0};
+
 // The Word page margin's range, in inches: 0 to 1, finite.
 [[nodiscard]] bool ValidWordMargin(double inches);
 

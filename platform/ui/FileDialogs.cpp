@@ -22,9 +22,11 @@ std::optional<std::filesystem::path> Run(QFileDialog& dialog) {
 
 } // namespace
 
-std::optional<std::filesystem::path>
-GetOpenFilePath(QWidget* parent, const QString& caption, const QString& filter) {
-    QFileDialog dialog(parent, caption, QString(), filter);
+std::optional<std::filesystem::path> GetOpenFilePath(QWidget* parent,
+                                                     const QString& caption,
+                                                     const QString& filter,
+                                                     const QString& folder) {
+    QFileDialog dialog(parent, caption, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Run(dialog);

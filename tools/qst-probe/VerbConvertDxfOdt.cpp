@@ -1,5 +1,6 @@
 #include "tools/qst-probe/VerbConvertDxfOdt.h"
 
+#include "convert/model/ConversionOptionRanges.h"
 #include "platform/office/S_OfficeSettings.h"
 #include "tools/qst-probe/ConvertSteps.h"
 #include "tools/qst-probe/ProbeFileOutArgs.h"
@@ -59,7 +60,7 @@ bool ReadDrawingOption(std::span<const std::string> all, std::size_t& i, Drawing
         drawing.options.unitsMM = value == "mm";
     } else if (name == "--scale") {
         drawing.options.scale = ParseNumber(value, "scale");
-        if (!(drawing.options.scale >= 0.00001 && drawing.options.scale <= 100000.0)) {
+        if (!QST::kAcadScaleRange.Contains(drawing.options.scale)) {
             throw UsageError("the scale lies between 0.00001 and 100000");
         }
     } else if (name == "--insert" && value.find(',') != std::string::npos) {

@@ -1,5 +1,6 @@
 #include "writers/document/DxfEntities.h"
 
+#include "convert/model/ConversionOptionRanges.h"
 #include "writers/document/DxfAcadColor.h"
 #include "writers/document/DxfGroups.h"
 
@@ -29,7 +30,7 @@ void AppendEntityHead(std::string& out,
 } // namespace
 
 double DxfUnitFactor(const S_DxfOptions& options) {
-    const double scale = std::clamp(options.scale, 0.00001, 100000.0);
+    const double scale = kAcadScaleRange.Clamp(options.scale);
     return scale * (options.unitsMM ? 25.4 / 72.0 : 1.0 / 72.0);
 }
 

@@ -9,7 +9,7 @@ namespace Vantrel::QST {
 struct S_DxfOptions {
     double insertionX = 0.0; // drawing units
     double insertionY = 0.0;
-    double scale = 1.0;          // 0.00001 to 100000; values outside are taken at the nearer end
+    double scale = 1.0;          // kAcadScaleRange; values outside are taken at the nearer end
     bool unitsMM = true;         // millimetres, else inches
     bool zeroWidthLines = false; // every polyline gets the constant width 0
     bool mergeSegments = false;  // touching segments chain whatever their drawing order
