@@ -113,6 +113,27 @@ std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(const PieceSource& source
     return parsed;
 }
 
+void C_PDF_ContentParser::Parse(const PieceSource& source,
+                                std::size_t size,
+                                const BatchSink& sink) {
+    batchSink = &sink;
+    batchSize = std::max<std::size_t>(size, 1);
+    struct Ending {
+        C_PDF_ContentParser& parser;
+        ~Ending() { parser.batchSink = nullptr; }
+    } ending{*this};
+    (void)Parse(source);
+}
+
+bool C_PDF_ContentParser::HandOn(bool last) {
+    if (batchSink == nullptr || operators.empty() || (!last && operators.size() < batchSize)) {
+        return true;
+    }
+    const bool goOn = (*batchSink)(operators);
+    operators.clear();
+    return goOn;
+}
+
 void C_PDF_ContentParser::Bind(std::span<const std::uint8_t> bytes, std::int64_t position) {
     content = bytes;
     ownLexer.reset();
@@ -169,11 +190,12 @@ bool C_PDF_ContentParser::ReadFurther() {
 
 std::vector<S_PDF_Operator> C_PDF_ContentParser::Run(std::span<const std::uint8_t> bytes) {
     operators.clear();
-    operators.reserve(ExpectedOperators(bytes.size()));
+    operators.reserve(batchSink != nullptr ? batchSize : ExpectedOperators(bytes.size()));
     operandCount = 0;
     saveDepth = 0;
     droppedSaves = 0;
     Bind(bytes, -1);
+    bool stopped = false;
     while (true) {
         Refill();
         if (token == nullptr) {
@@ -206,6 +228,13 @@ std::vector<S_PDF_Operator> C_PDF_ContentParser::Run(std::span<const std::uint8_
         }
         Dispatch(*entry);
         operandCount = 0;
+        if (!HandOn(false)) {
+            stopped = true;
+            break;
+        }
+    }
+    if (!stopped) {
+        (void)HandOn(true);
     }
     lexer = nullptr;
     ownLexer.reset();

@@ -3,6 +3,7 @@
 #include "convert/model/C_FixedPosSize_Creator.h"
 #include "pdf/render/S_PDF_PageEx.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -25,6 +26,15 @@ class C_PDF_Creator : public C_FixedPosSize_Creator {
     [[nodiscard]] S_Minimal_4_Conversion_Page* GetPage(std::int32_t pageNumber) override;
     [[nodiscard]] S_PDF_PageEx* GetPdfPage(std::int32_t pageNumber);
 
+    // A page of more operators than this is streamed (S_PDF_PageEx::streamed); a streamed page
+    // is read in batches of kStreamedBatch.
+    static constexpr std::size_t kKeptOperators = std::size_t{1} << 17;
+    static constexpr std::size_t kStreamedBatch = std::size_t{1} << 14;
+    // Runs `each` on the page's operators in stream order until it returns false (then false).
+    // A streamed page's content is read again for it.
+    using OperatorVisitor = std::function<bool(const S_PDF_Operator&)>;
+    bool ForEachOperator(const S_PDF_PageEx& page, const OperatorVisitor& each);
+
     // The first pages that SamplePageKinds looks at.
     static constexpr std::int32_t kSampledPages = 10;
 
@@ -38,6 +48,11 @@ class C_PDF_Creator : public C_FixedPosSize_Creator {
   private:
     [[nodiscard]] std::unique_ptr<S_Minimal_4_Conversion_Page>
     ParsePage(C_PDF_PageTreeNode_or_Page& page);
+    // Reads the page's content and hands its operators to `sink` in batches of `batchSize`;
+    // false when the page has no content.
+    bool ReadOperators(C_PDF_PageTreeNode_or_Page& page,
+                       std::size_t batchSize,
+                       const std::function<bool(std::vector<S_PDF_Operator>&)>& sink);
     void RebindPages();
 
     C_PDF_Document& pdfDocument;

@@ -64,6 +64,44 @@ TEST(CPDFCreatorTest, ReleasedPageParsesAgainWithItsOperators) {
     EXPECT_EQ(again->operators[0].numbers[0], 3.0);
 }
 
+// A page of more operators than a page keeps holds none: each run reads its content again and
+// visits them all in order; a visitor that stops ends the run. A shorter page keeps its list.
+TEST(CPDFCreatorTest, ALongPageIsReadAgainForEachRun) {
+    constexpr std::size_t kLong = C_PDF_Creator::kKeptOperators + 5;
+    for (const std::size_t count : {kLong, C_PDF_Creator::kKeptOperators}) {
+        std::string content;
+        for (std::size_t i = 0; i < count; ++i) {
+            content += std::to_string(i % 1000) + " w\n";
+        }
+        PdfBuilder pdf;
+        pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+        pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        pdf.AddObject("<< /Type /Page /Contents 4 0 R >>");
+        pdf.AddStream("", content);
+        pdf.SetTrailer("/Root 1 0 R");
+        C_PDF_Document document(C_PDF_Global_Resources::Factory());
+        document.OpenMemory(pdf.Build(), u"", true);
+        C_PDF_Creator creator(document);
+        const S_PDF_PageEx* page = creator.GetPdfPage(1);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->streamed, count == kLong);
+        EXPECT_EQ(page->operators.size(), count == kLong ? 0 : count);
+        for (int run = 0; run < 2; ++run) {
+            std::size_t seen = 0;
+            EXPECT_TRUE(creator.ForEachOperator(*page, [&](const S_PDF_Operator& op) {
+                EXPECT_EQ(op.numbers[0], static_cast<double>(seen % 1000)) << seen;
+                ++seen;
+                return true;
+            }));
+            EXPECT_EQ(seen, count);
+        }
+        std::size_t seen = 0;
+        EXPECT_FALSE(
+            creator.ForEachOperator(*page, [&](const S_PDF_Operator&) { return ++seen < 20000; }));
+        EXPECT_EQ(seen, 20000U);
+    }
+}
+
 TEST(CPDFCreatorTest, RebuiltTreeRebindsParsedPages) {
     C_PDF_Document document(C_PDF_Global_Resources::Factory());
     document.OpenMemory(Document(3), u"", false);
