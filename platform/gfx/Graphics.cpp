@@ -224,6 +224,26 @@ struct SavedState {
     CompositingMode compositing;
 };
 
+// Whether the clip rectangle comes within two pixels of the area (smoothing reaches at most
+// one pixel past a path's points).
+bool Near(const Rect& r, const RectF& area) {
+    constexpr double kMargin = 2;
+    const double x0 = r.x, y0 = r.y;
+    const double x1 = x0 + r.width, y1 = y0 + r.height;
+    return x0 < double{area.x} + area.width + kMargin && x1 > area.x - kMargin &&
+           y0 < double{area.y} + area.height + kMargin && y1 > area.y - kMargin;
+}
+
+// The device box a fill of the path stays in, or null when its points are not all finite.
+std::optional<RectF> FillArea(const GraphicsPath& path, const Matrix& world) {
+    const RectF box = path.GetPointBounds(&world);
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
+        !std::isfinite(box.height)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
 // Paint state of one call: cairo's state is restored at the end of the scope.
 class PaintScope {
   public:
@@ -288,8 +308,10 @@ struct Graphics::Impl {
         return *scans;
     }
 
-    // Sets cairo up for one paint call; false when nothing can be painted.
-    bool Begin() {
+    // Sets cairo up for one paint call; false when nothing can be painted. A paint that
+    // stays inside `area` (device pixels) is clipped by the clip's rectangles near it only:
+    // a clip of thousands of rectangles costs cairo that much on every paint.
+    bool Begin(const RectF* area = nullptr) {
         if (!Paints() || !world.IsInvertible()) {
             return false;
         }
@@ -299,8 +321,15 @@ struct Graphics::Impl {
                 return false;
             }
             Cairo().newPath(cr.get());
+            bool any = false;
             for (const Rect& r : scans) {
-                Cairo().rectangle(cr.get(), r.x, r.y, r.width, r.height);
+                if (area == nullptr || Near(r, *area)) {
+                    Cairo().rectangle(cr.get(), r.x, r.y, r.width, r.height);
+                    any = true;
+                }
+            }
+            if (!any) {
+                return false;
             }
             Cairo().clip(cr.get());
         }
@@ -486,7 +515,9 @@ Status Graphics::Paint(const Brush& brush, const GraphicsPath* path, const Regio
     }
     cairo_t* cr = impl->cr.get();
     PaintScope scope(cr);
-    if (!impl->Begin()) {
+    const std::optional<RectF> area =
+        path != nullptr ? FillArea(*path, impl->world) : std::optional<RectF>();
+    if (!impl->Begin(area ? &*area : nullptr)) {
         return Status::Ok;
     }
     Pattern pattern = std::visit(PatternMaker{}, brush.Describe());
