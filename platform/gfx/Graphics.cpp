@@ -244,6 +244,24 @@ std::optional<RectF> FillArea(const GraphicsPath& path, const Matrix& world) {
     return box;
 }
 
+// The device box a stroke of the path with the pen stays in: its points' box widened by what
+// a miter join or a square cap can reach past a point (half the width times the miter limit,
+// at least 1.5, under the largest stretch the transform can give); null when not finite.
+std::optional<RectF>
+StrokeArea(const GraphicsPath& path, const Matrix& world, const Pen& pen, bool inset) {
+    const auto e = world.GetElements();
+    const double stretch = std::sqrt(double{e[0]} * e[0] + double{e[1]} * e[1] +
+                                     double{e[2]} * e[2] + double{e[3]} * e[3]);
+    const double width = pen.GetWidth() == 0 ? 1.0 : pen.GetWidth() * (inset ? 2.0 : 1.0) * stretch;
+    const double reach = width / 2 * std::max(1.5, double{pen.GetMiterLimit()});
+    const std::optional<RectF> box = FillArea(path, world);
+    if (!box || !std::isfinite(reach) || reach > 1e7) {
+        return std::nullopt;
+    }
+    const auto r = static_cast<float>(reach);
+    return RectF{box->x - r, box->y - r, box->width + 2 * r, box->height + 2 * r};
+}
+
 // Paint state of one call: cairo's state is restored at the end of the scope.
 class PaintScope {
   public:
@@ -560,13 +578,14 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
     }
     cairo_t* cr = impl->cr.get();
     PaintScope scope(cr);
-    if (!impl->Begin()) {
+    const bool inset = pen.GetAlignment() == PenAlignment::Inset && path.AllFiguresClosed();
+    const std::optional<RectF> area = StrokeArea(path, impl->world, pen, inset);
+    if (!impl->Begin(area ? &*area : nullptr)) {
         return Status::Ok;
     }
     const Argb c = pen.GetColor();
     Cairo().setSourceRgba(cr, Channel(RedOf(c)), Channel(GreenOf(c)), Channel(BlueOf(c)),
                           Channel(AlphaOf(c)));
-    const bool inset = pen.GetAlignment() == PenAlignment::Inset && path.AllFiguresClosed();
     if (inset) {
         // Inside closed figures only: clip to the figure and stroke twice as wide.
         TracePath(cr, path);

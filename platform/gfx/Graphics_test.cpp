@@ -263,9 +263,9 @@ GraphicsPath Polygon(std::initializer_list<PointF> points) {
     return path;
 }
 
-// Under a clip of a few hundred rectangles, smoothed fills of lines and curves inside it, across
-// its edge and outside it paint the unclipped fills' pixels inside the clip and none outside
-// (each paint is clipped by the rectangles near it only).
+// Under a clip of a few hundred rectangles, smoothed fills of lines and curves and thick strokes
+// inside it, across its edge and outside it paint the unclipped fills' pixels inside the clip and
+// none outside (each paint is clipped by the rectangles near it only, a stroke's reach included).
 TEST(GraphicsTest, FillsUnderAClipOfManyRectanglesPaintExactlyInsideIt) {
     GraphicsPath wavy;
     std::vector<PointF> rim;
@@ -287,6 +287,12 @@ TEST(GraphicsTest, FillsUnderAClipOfManyRectanglesPaintExactlyInsideIt) {
             GraphicsPath shape = Polygon({{x, y}, {x + 14.5F, y + 2}, {x + 6, y + 11.7F}});
             shape.AddBezier({x, y + 12}, {x + 20, y + 30}, {x - 10, y + 30}, {x + 3, y + 4});
             g.FillPath(SolidBrush(j % 2 == 0 ? kBlack : 0x80FF0000), shape);
+            // Sharp miters and square caps reach well past the points.
+            Pen pen(0xFF0000FF, static_cast<float>(1 + j % 4));
+            pen.SetLineJoin(LineJoin::Miter);
+            pen.SetMiterLimit(10);
+            pen.SetLineCap(LineCap::Square);
+            g.DrawPath(pen, Polyline({{x + 30, y}, {x + 45, y + 2}, {x + 30, y + 4}}, false));
         }
     };
     Canvas clipped(200, 200);
