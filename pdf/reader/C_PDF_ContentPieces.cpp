@@ -52,6 +52,14 @@ C_PDF_ContentPieces::C_PDF_ContentPieces(const S_PDF_Object* contentsValue,
 
 C_PDF_ContentPieces::~C_PDF_ContentPieces() = default;
 
+std::size_t C_PDF_ContentPieces::StoredBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& part : parts) {
+        bytes += part->Is(PdfType::Stream) ? part->Payload().size() : 0;
+    }
+    return bytes;
+}
+
 bool C_PDF_ContentPieces::Take(std::vector<std::uint8_t>& out,
                                std::span<const std::uint8_t> bytes) {
     const auto room = static_cast<std::size_t>(std::max<std::int64_t>(maxBytes - given, 0));

@@ -37,6 +37,8 @@ class C_PDF_ContentPieces {
     bool Next(std::vector<std::uint8_t>& out);
     // No part at all (no Contents, or one that names no stream).
     [[nodiscard]] bool Absent() const { return parts.empty(); }
+    // The bytes the parts' streams hold in the file, before decoding.
+    [[nodiscard]] std::size_t StoredBytes() const;
 
   private:
     [[nodiscard]] bool StartPart(std::vector<std::uint8_t>& out);

@@ -54,6 +54,14 @@ std::size_t ExpectedOperators(std::size_t contentBytes) {
     return std::min(contentBytes / kBytesPerOperator, kMaxReserved);
 }
 
+// A batch is reserved whole when the first window of content can fill it (no regrowth moves
+// a batch's operators), and for what the window can hold otherwise (at least one operator per
+// 8 bytes: a short page reserves little).
+std::size_t BatchReserve(std::size_t windowBytes, std::size_t batchSize) {
+    constexpr std::size_t kBytesPerOperator = 8;
+    return std::min(batchSize, windowBytes / kBytesPerOperator + 1);
+}
+
 std::int32_t IntegerOf(const S_PDF_Object& value) {
     const double number = value.GetNumber();
     if (!(number > -2147483648.0 && number < 2147483647.0)) {
@@ -190,7 +198,8 @@ bool C_PDF_ContentParser::ReadFurther() {
 
 std::vector<S_PDF_Operator> C_PDF_ContentParser::Run(std::span<const std::uint8_t> bytes) {
     operators.clear();
-    operators.reserve(batchSink != nullptr ? batchSize : ExpectedOperators(bytes.size()));
+    operators.reserve(batchSink != nullptr ? BatchReserve(bytes.size(), batchSize)
+                                           : ExpectedOperators(bytes.size()));
     operandCount = 0;
     saveDepth = 0;
     droppedSaves = 0;

@@ -41,9 +41,20 @@ S_PDF_PageEx* C_PDF_Creator::GetPdfPage(std::int32_t pageNumber) {
 std::unique_ptr<S_Minimal_4_Conversion_Page>
 C_PDF_Creator::ParsePage(C_PDF_PageTreeNode_or_Page& page) {
     auto parsed = std::make_unique<S_PDF_PageEx>(&page, &pdfDocument);
+    // The contents are parsed as they are decoded, so a stream that inflates to gigabytes is
+    // never held whole.
+    const std::unique_ptr<C_PDF_ContentPieces> pieces = page.ReadContentPieces(
+        pdfDocument.Resolver(), pdfDocument.Limits().maxDecodedBytesPerStream);
+    if (pieces->Absent()) {
+        return parsed;
+    }
+    if (pieces->StoredBytes() > kStreamedBytes) {
+        parsed->streamed = true;
+        return parsed;
+    }
     // A batch one longer than what a page keeps tells a page to stream: it is dropped, and the
     // page is read again whenever it is run.
-    (void)ReadOperators(page, kKeptOperators + 1, [&](std::vector<S_PDF_Operator>& batch) {
+    ReadOperators(page, *pieces, kKeptOperators + 1, [&](std::vector<S_PDF_Operator>& batch) {
         if (batch.size() > kKeptOperators) {
             parsed->streamed = true;
             return false;
@@ -54,23 +65,16 @@ C_PDF_Creator::ParsePage(C_PDF_PageTreeNode_or_Page& page) {
     return parsed;
 }
 
-bool C_PDF_Creator::ReadOperators(C_PDF_PageTreeNode_or_Page& page,
+void C_PDF_Creator::ReadOperators(C_PDF_PageTreeNode_or_Page& page,
+                                  C_PDF_ContentPieces& pieces,
                                   std::size_t batchSize,
                                   const std::function<bool(std::vector<S_PDF_Operator>&)>& sink) {
-    // The contents are parsed as they are decoded, so a stream that inflates to gigabytes is
-    // never held whole.
-    const std::unique_ptr<C_PDF_ContentPieces> pieces = page.ReadContentPieces(
-        pdfDocument.Resolver(), pdfDocument.Limits().maxDecodedBytesPerStream);
-    if (pieces->Absent()) {
-        return false;
-    }
     auto* caches = dynamic_cast<C_PDF_Global_Resources*>(pdfDocument.Caches());
     C_PDF_ContentParser parser(pdfDocument.Limits(), &pdfDocument.Resolver(), caches,
                                page.Resources(),
                                ObjectPlace('P', page.objectNumber, page.generation));
-    parser.Parse([&](std::vector<std::uint8_t>& window) { return pieces->Next(window); }, batchSize,
+    parser.Parse([&](std::vector<std::uint8_t>& window) { return pieces.Next(window); }, batchSize,
                  sink);
-    return true;
 }
 
 bool C_PDF_Creator::ForEachOperator(const S_PDF_PageEx& page, const OperatorVisitor& each) {
@@ -81,8 +85,10 @@ bool C_PDF_Creator::ForEachOperator(const S_PDF_PageEx& page, const OperatorVisi
     if (object == nullptr) {
         return true;
     }
+    const std::unique_ptr<C_PDF_ContentPieces> pieces = object->ReadContentPieces(
+        pdfDocument.Resolver(), pdfDocument.Limits().maxDecodedBytesPerStream);
     bool finished = true;
-    (void)ReadOperators(*object, kStreamedBatch, [&](std::vector<S_PDF_Operator>& batch) {
+    ReadOperators(*object, *pieces, kStreamedBatch, [&](std::vector<S_PDF_Operator>& batch) {
         finished = std::all_of(batch.begin(), batch.end(), each);
         return finished;
     });

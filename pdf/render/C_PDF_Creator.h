@@ -9,6 +9,7 @@
 
 namespace Vantrel::QST {
 
+class C_PDF_ContentPieces;
 class C_PDF_Document;
 class C_PDF_PageTreeNode_or_Page;
 
@@ -26,8 +27,10 @@ class C_PDF_Creator : public C_FixedPosSize_Creator {
     [[nodiscard]] S_Minimal_4_Conversion_Page* GetPage(std::int32_t pageNumber) override;
     [[nodiscard]] S_PDF_PageEx* GetPdfPage(std::int32_t pageNumber);
 
-    // A page of more operators than this is streamed (S_PDF_PageEx::streamed); a streamed page
+    // A page whose content streams hold more than kStreamedBytes in the file, or that parses to
+    // more operators than kKeptOperators, is streamed (S_PDF_PageEx::streamed); a streamed page
     // is read in batches of kStreamedBatch.
+    static constexpr std::size_t kStreamedBytes = std::size_t{1} << 20;
     static constexpr std::size_t kKeptOperators = std::size_t{1} << 17;
     static constexpr std::size_t kStreamedBatch = std::size_t{1} << 14;
     // Runs `each` on the page's operators in stream order until it returns false (then false).
@@ -48,9 +51,10 @@ class C_PDF_Creator : public C_FixedPosSize_Creator {
   private:
     [[nodiscard]] std::unique_ptr<S_Minimal_4_Conversion_Page>
     ParsePage(C_PDF_PageTreeNode_or_Page& page);
-    // Reads the page's content and hands its operators to `sink` in batches of `batchSize`;
-    // false when the page has no content.
-    bool ReadOperators(C_PDF_PageTreeNode_or_Page& page,
+    // Reads the page's content (its pieces) and hands its operators to `sink` in batches of
+    // `batchSize`.
+    void ReadOperators(C_PDF_PageTreeNode_or_Page& page,
+                       C_PDF_ContentPieces& pieces,
                        std::size_t batchSize,
                        const std::function<bool(std::vector<S_PDF_Operator>&)>& sink);
     void RebindPages();

@@ -102,6 +102,29 @@ TEST(CPDFCreatorTest, ALongPageIsReadAgainForEachRun) {
     }
 }
 
+// A page whose content takes more than kStreamedBytes in the file is streamed without being
+// parsed first, however few its operators.
+TEST(CPDFCreatorTest, ALargeContentStreamIsStreamed) {
+    PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Contents 4 0 R >>");
+    pdf.AddStream("", std::string(C_PDF_Creator::kStreamedBytes, ' ') + "5 w 6 w");
+    pdf.SetTrailer("/Root 1 0 R");
+    C_PDF_Document document(C_PDF_Global_Resources::Factory());
+    document.OpenMemory(pdf.Build(), u"", true);
+    C_PDF_Creator creator(document);
+    const S_PDF_PageEx* page = creator.GetPdfPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->streamed);
+    std::vector<double> widths;
+    EXPECT_TRUE(creator.ForEachOperator(*page, [&](const S_PDF_Operator& op) {
+        widths.push_back(op.numbers[0]);
+        return true;
+    }));
+    EXPECT_EQ(widths, (std::vector<double>{5, 6}));
+}
+
 TEST(CPDFCreatorTest, RebuiltTreeRebindsParsedPages) {
     C_PDF_Document document(C_PDF_Global_Resources::Factory());
     document.OpenMemory(Document(3), u"", false);
