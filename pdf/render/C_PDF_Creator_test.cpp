@@ -31,6 +31,17 @@ std::vector<std::uint8_t> Document(int pages) {
     return pdf.Build();
 }
 
+// One page whose content is `content`.
+std::vector<std::uint8_t> OnePage(const std::string& content) {
+    PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Contents 4 0 R >>");
+    pdf.AddStream("", content);
+    pdf.SetTrailer("/Root 1 0 R");
+    return pdf.Build();
+}
+
 TEST(CPDFCreatorTest, ParsesEachPageOnce) {
     C_PDF_Document document(C_PDF_Global_Resources::Factory());
     document.OpenMemory(Document(3), u"", true);
@@ -73,14 +84,8 @@ TEST(CPDFCreatorTest, ALongPageIsReadAgainForEachRun) {
         for (std::size_t i = 0; i < count; ++i) {
             content += std::to_string(i % 1000) + " w\n";
         }
-        PdfBuilder pdf;
-        pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
-        pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-        pdf.AddObject("<< /Type /Page /Contents 4 0 R >>");
-        pdf.AddStream("", content);
-        pdf.SetTrailer("/Root 1 0 R");
         C_PDF_Document document(C_PDF_Global_Resources::Factory());
-        document.OpenMemory(pdf.Build(), u"", true);
+        document.OpenMemory(OnePage(content), u"", true);
         C_PDF_Creator creator(document);
         const S_PDF_PageEx* page = creator.GetPdfPage(1);
         ASSERT_NE(page, nullptr);
@@ -105,14 +110,9 @@ TEST(CPDFCreatorTest, ALongPageIsReadAgainForEachRun) {
 // A page whose content takes more than kStreamedBytes in the file is streamed without being
 // parsed first, however few its operators.
 TEST(CPDFCreatorTest, ALargeContentStreamIsStreamed) {
-    PdfBuilder pdf;
-    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
-    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    pdf.AddObject("<< /Type /Page /Contents 4 0 R >>");
-    pdf.AddStream("", std::string(C_PDF_Creator::kStreamedBytes, ' ') + "5 w 6 w");
-    pdf.SetTrailer("/Root 1 0 R");
     C_PDF_Document document(C_PDF_Global_Resources::Factory());
-    document.OpenMemory(pdf.Build(), u"", true);
+    document.OpenMemory(OnePage(std::string(C_PDF_Creator::kStreamedBytes, ' ') + "5 w 6 w"), u"",
+                        true);
     C_PDF_Creator creator(document);
     const S_PDF_PageEx* page = creator.GetPdfPage(1);
     ASSERT_NE(page, nullptr);
