@@ -2,10 +2,10 @@
 # Heavy and hostile one-page files (bench/make-hostile-pdf.py) through our probe and mutool:
 # the clip page (a clip path of 85,000 points over 2,000 paths) and the million-fill page
 # (1,000,000 "re f"), read as text and rendered at 72 dpi, timed as CPU seconds (user + system)
-# against mutool's; the bomb page (a content stream inflating to 10 GiB of blanks) and the
-# q page (25,000,000 "q"), read as text, by their peak memory. Medians of RUNS runs. Ends with one
-# line per goal: "goal NAME: R (goal <= G) met|missed", R being ours / mutool's CPU or our
-# peak in MB.
+# against mutool's in interleaved rounds (bench/interleave.py --cpu); the bomb page (a content
+# stream inflating to 10 GiB of blanks) and the q page (25,000,000 "q"), read as text, by their
+# peak memory (medians of RUNS runs). Ends with one line per goal: "goal NAME: R (goal <= G)
+# met|missed", R being ours / mutool's CPU or our peak in MB.
 # usage: bench/hostile-pages.sh [RUNS]   (QST_PROBE=path uses an existing probe)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -42,18 +42,26 @@ goal() {
         'BEGIN { printf "goal %s: %.2f (goal <= %s) %s", n, r, g, (r <= g ? "met" : "missed") }')")
 }
 
+# cpu_goal NAME JSON OURS PEER: times the two commands in turn; prints the medians and keeps
+# the goal line (ours at most 3 times the peer's CPU).
+cpu_goal() {
+    python3 "$root/bench/interleave.py" --cpu --warmup 1 --runs "$runs" --export-json "$2" \
+        -n ours "$3" -n mutool "$4" >/dev/null
+    local line
+    while IFS= read -r line; do
+        case "$line" in
+        goal*) goals+=("$line") ;;
+        *) echo "$1: $line" ;;
+        esac
+    done < <(python3 "$root/bench/report.py" "$2" ours mutool "ratio:$1:3:mutool")
+}
+
 for kind in clip fills; do
     file="$work/$kind.pdf"
-    read -r ours_text _ < <(measure "$probe" text "$file" "$work/ours-$kind.txt")
-    read -r mutool_text _ < <(measure mutool draw -F txt -o "$work/mutool-$kind.txt" "$file")
-    read -r ours_render _ < <(measure "$probe" render "$file" 1 72 "$work/ours-$kind.png")
-    read -r mutool_render _ < <(measure mutool draw -r 72 -o "$work/mutool-$kind.png" "$file")
-    printf '%-6s text:   ours %7.2f s CPU, mutool %7.2f s\n' "$kind" "$ours_text" "$mutool_text"
-    printf '%-6s render: ours %7.2f s CPU, mutool %7.2f s\n' "$kind" "$ours_render" "$mutool_render"
-    # A peer time below a hundredth of a second counts as one hundredth.
-    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / (b < 0.01 ? 0.01 : b) }'; }
-    goal "$kind page text CPU ours/mutool" "$(ratio "$ours_text" "$mutool_text")" 3
-    goal "$kind page render CPU ours/mutool" "$(ratio "$ours_render" "$mutool_render")" 3
+    cpu_goal "$kind page text CPU ours/mutool" "$work/$kind-text.json" \
+        "$probe text $file $work/ours-$kind.txt" "mutool draw -q -F txt -o $work/mutool-$kind.txt $file"
+    cpu_goal "$kind page render CPU ours/mutool" "$work/$kind-render.json" \
+        "$probe render $file 1 72 $work/ours-$kind.png" "mutool draw -q -r 72 -o $work/mutool-$kind.png $file"
 done
 
 read -r bomb_cpu bomb_mb < <(measure "$probe" text "$work/bomb.pdf" "$work/ours-bomb.txt")
@@ -61,10 +69,10 @@ read -r _ mutool_bomb_mb < <(measure mutool draw -F txt -o "$work/mutool-bomb.tx
 printf 'bomb   text:   ours %7.1f MB peak (%.2f s CPU), mutool %7.1f MB\n' "$bomb_mb" "$bomb_cpu" \
     "$mutool_bomb_mb"
 goal "bomb page peak memory MB" "$bomb_mb" 64
+# mutool keeps every saved state of the q page: it grows to about 15 GB and takes minutes, so
+# it is not run on it.
 read -r saves_cpu saves_mb < <(measure "$probe" text "$work/saves.pdf" "$work/ours-saves.txt")
-read -r _ mutool_saves_mb < <(measure mutool draw -F txt -o "$work/mutool-saves.txt" "$work/saves.pdf")
-printf 'q page text:   ours %7.1f MB peak (%.2f s CPU), mutool %7.1f MB\n' "$saves_mb" "$saves_cpu" \
-    "$mutool_saves_mb"
+printf 'q page text:   ours %7.1f MB peak (%.2f s CPU)\n' "$saves_mb" "$saves_cpu"
 goal "q page peak memory MB" "$saves_mb" 256
 
 printf '%s\n' "${goals[@]}"

@@ -20,6 +20,13 @@ bool InflatedAsRead(const S_PDF_Object& stream) {
            stream.Lookup("DecodeParams") == nullptr;
 }
 
+// A stream that names no filter: its data is its content.
+bool Unfiltered(const S_PDF_Object& stream) {
+    const S_PDF_Object* filter = stream.Lookup("Filter");
+    return filter == nullptr || filter->Is(PdfType::Null) ||
+           (filter->Is(PdfType::Array) && filter->firstChild == nullptr);
+}
+
 } // namespace
 
 C_PDF_ContentPieces::C_PDF_ContentPieces(const S_PDF_Object* contentsValue,
@@ -44,6 +51,14 @@ C_PDF_ContentPieces::C_PDF_ContentPieces(const S_PDF_Object* contentsValue,
 }
 
 C_PDF_ContentPieces::~C_PDF_ContentPieces() = default;
+
+std::size_t C_PDF_ContentPieces::StoredBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& part : parts) {
+        bytes += part->Is(PdfType::Stream) ? part->Payload().size() : 0;
+    }
+    return bytes;
+}
 
 bool C_PDF_ContentPieces::Take(std::vector<std::uint8_t>& out,
                                std::span<const std::uint8_t> bytes) {
@@ -74,6 +89,10 @@ bool C_PDF_ContentPieces::StartPart(std::vector<std::uint8_t>& out) {
         inflater.emplace(part.Payload());
         return true;
     }
+    if (part.Is(PdfType::Stream) && Unfiltered(part)) {
+        plain = part.Payload();
+        return true;
+    }
     std::optional<std::vector<std::uint8_t>> decoded;
     if (part.Is(PdfType::Stream)) {
         decoded = resolver.DecodeStream(part);
@@ -90,6 +109,13 @@ bool C_PDF_ContentPieces::StartPart(std::vector<std::uint8_t>& out) {
 bool C_PDF_ContentPieces::Next(std::vector<std::uint8_t>& out) {
     const std::size_t start = out.size();
     while (out.size() == start && !cut) {
+        if (!plain.empty()) {
+            const std::span<const std::uint8_t> piece =
+                plain.first(std::min(kPieceBytes, plain.size()));
+            plain = plain.subspan(piece.size());
+            (void)Take(out, piece);
+            continue;
+        }
         if (inflater) {
             scratch.clear();
             if (inflater->Inflate(scratch, kPieceBytes)) {

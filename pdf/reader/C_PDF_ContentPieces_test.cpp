@@ -63,6 +63,23 @@ TEST(CPDFContentPiecesTest, AFlateStreamIsInflatedAsItIsRead) {
     EXPECT_GE(read.pieces, kBlanks / C_PDF_ContentPieces::kPieceBytes);
 }
 
+// A stream without filters comes a MiB at a time from its data, whole and in order; the limit
+// cuts it as it cuts the others.
+TEST(CPDFContentPiecesTest, AnUnfilteredStreamIsReadInPieces) {
+    std::string plain;
+    for (int i = 0; plain.size() < (std::size_t{5} << 20) + 7; ++i) {
+        plain += std::to_string(i) + " w ";
+    }
+    for (const char* filter : {"", "/Filter []", "/Filter null"}) {
+        SCOPED_TRACE(filter);
+        const Read read = ReadContents("4 0 R", {{filter, plain}});
+        EXPECT_EQ(read.bytes, plain);
+        EXPECT_LE(read.largestPiece, C_PDF_ContentPieces::kPieceBytes);
+        EXPECT_EQ(read.pieces, 6U);
+    }
+    EXPECT_EQ(ReadContents("4 0 R", {{"", plain}}, 1000).bytes, plain.substr(0, 1000));
+}
+
 // Parts are joined by one space, a part that cannot be decoded stands as a space, and other
 // filters are decoded whole; the limit cuts the whole with a warning.
 TEST(CPDFContentPiecesTest, PartsJoinAsTheWholeContentsDo) {

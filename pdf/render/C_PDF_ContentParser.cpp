@@ -54,6 +54,14 @@ std::size_t ExpectedOperators(std::size_t contentBytes) {
     return std::min(contentBytes / kBytesPerOperator, kMaxReserved);
 }
 
+// A batch is reserved whole when the first window of content can fill it (no regrowth moves
+// a batch's operators), and for what the window can hold otherwise (at least one operator per
+// 8 bytes: a short page reserves little).
+std::size_t BatchReserve(std::size_t windowBytes, std::size_t batchSize) {
+    constexpr std::size_t kBytesPerOperator = 8;
+    return std::min(batchSize, windowBytes / kBytesPerOperator + 1);
+}
+
 std::int32_t IntegerOf(const S_PDF_Object& value) {
     const double number = value.GetNumber();
     if (!(number > -2147483648.0 && number < 2147483647.0)) {
@@ -113,6 +121,27 @@ std::vector<S_PDF_Operator> C_PDF_ContentParser::Parse(const PieceSource& source
     return parsed;
 }
 
+void C_PDF_ContentParser::Parse(const PieceSource& source,
+                                std::size_t size,
+                                const BatchSink& sink) {
+    batchSink = &sink;
+    batchSize = std::max<std::size_t>(size, 1);
+    struct Ending {
+        C_PDF_ContentParser& parser;
+        ~Ending() { parser.batchSink = nullptr; }
+    } ending{*this};
+    (void)Parse(source);
+}
+
+bool C_PDF_ContentParser::HandOn(bool last) {
+    if (batchSink == nullptr || operators.empty() || (!last && operators.size() < batchSize)) {
+        return true;
+    }
+    const bool goOn = (*batchSink)(operators);
+    operators.clear();
+    return goOn;
+}
+
 void C_PDF_ContentParser::Bind(std::span<const std::uint8_t> bytes, std::int64_t position) {
     content = bytes;
     ownLexer.reset();
@@ -169,11 +198,13 @@ bool C_PDF_ContentParser::ReadFurther() {
 
 std::vector<S_PDF_Operator> C_PDF_ContentParser::Run(std::span<const std::uint8_t> bytes) {
     operators.clear();
-    operators.reserve(ExpectedOperators(bytes.size()));
+    operators.reserve(batchSink != nullptr ? BatchReserve(bytes.size(), batchSize)
+                                           : ExpectedOperators(bytes.size()));
     operandCount = 0;
     saveDepth = 0;
     droppedSaves = 0;
     Bind(bytes, -1);
+    bool stopped = false;
     while (true) {
         Refill();
         if (token == nullptr) {
@@ -206,6 +237,13 @@ std::vector<S_PDF_Operator> C_PDF_ContentParser::Run(std::span<const std::uint8_
         }
         Dispatch(*entry);
         operandCount = 0;
+        if (!HandOn(false)) {
+            stopped = true;
+            break;
+        }
+    }
+    if (!stopped) {
+        (void)HandOn(true);
     }
     lexer = nullptr;
     ownLexer.reset();

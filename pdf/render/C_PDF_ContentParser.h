@@ -67,6 +67,12 @@ class C_PDF_ContentParser {
     // The content read piece by piece as the parser goes: it holds a window of a few MiB of
     // it, not the whole (a token longer than the read-ahead is cut at the window's end).
     [[nodiscard]] std::vector<S_PDF_Operator> Parse(const PieceSource& pieces);
+    // Takes a full batch of operators (or the last, shorter one) and returns false to stop the
+    // parse. The batch is emptied when the sink returns; its block is reused for the next one.
+    using BatchSink = std::function<bool(std::vector<S_PDF_Operator>&)>;
+    // The content read piece by piece, its operators handed on `batchSize` at a time, so that
+    // a content of millions of operators is never held whole.
+    void Parse(const PieceSource& pieces, std::size_t batchSize, const BatchSink& sink);
 
   private:
     void Dispatch(const S_PDF_OpcodeEntry& entry);
@@ -77,6 +83,9 @@ class C_PDF_ContentParser {
     void ReadInlineImageData(S_PDF_XObject& image);
     void Push();
     [[nodiscard]] std::vector<S_PDF_Operator> Run(std::span<const std::uint8_t> bytes);
+    // Hands the batch to the sink when it is full (or `last` and not empty); false when the
+    // sink stops the parse.
+    bool HandOn(bool last);
     // Points the lexer at `bytes`, at `position`.
     void Bind(std::span<const std::uint8_t> bytes, std::int64_t position);
     // Before a token: drops the window's bytes read and takes more pieces when little is
@@ -109,7 +118,9 @@ class C_PDF_ContentParser {
     std::unique_ptr<S_PDF_Object> token; // the node the next token is read into
     std::vector<S_PDF_Operator> operators;
     std::size_t saveDepth = 0;
-    std::size_t droppedSaves = 0; // open "q" past the cap
+    std::size_t droppedSaves = 0;         // open "q" past the cap
+    const BatchSink* batchSink = nullptr; // present while Parse(pieces, batchSize, sink) runs
+    std::size_t batchSize = 0;
 };
 
 } // namespace Vantrel::QST

@@ -279,5 +279,49 @@ TEST(CPDFContentParserTest, PiecesParseAsTheWholeWithABoundedWindow) {
     }
 }
 
+// Batches of a given size hand on the operators of the whole, in order, with the save-depth
+// cap counted across batches; a sink that says stop ends the parse after its batch.
+TEST(CPDFContentParserTest, BatchesHandOnTheWholeInOrderAndStopWhenAsked) {
+    std::string content;
+    for (std::size_t i = 0; i < C_PDF_ContentParser::kMaxSaveDepth + 10; ++i) {
+        content += "q ";
+    }
+    for (int i = 0; i < 5000; ++i) {
+        content += std::to_string(i) + " 0 m /GS" + std::to_string(i % 7) + " gs ";
+    }
+    content += "BI /W 1 /H 1 /BPC 8 /CS /G ID \x05 EI Q";
+    const auto whole = Parse(content);
+    const S_PDF_Limits limits;
+    const auto piece = [&content, at = std::size_t{0}](std::vector<std::uint8_t>& window) mutable {
+        const std::size_t take = std::min<std::size_t>(4099, content.size() - at);
+        window.insert(window.end(), content.begin() + static_cast<std::ptrdiff_t>(at),
+                      content.begin() + static_cast<std::ptrdiff_t>(at + take));
+        at += take;
+        return take > 0;
+    };
+    struct Case {
+        std::size_t batch;
+        std::size_t stopAfter; // batches
+    };
+    for (const Case c :
+         {Case{1, 1000000}, Case{333, 1000000}, Case{1000, 3}, Case{whole.size() + 5, 1000000}}) {
+        C_PDF_ContentParser parser(limits, nullptr, nullptr, nullptr, "test");
+        std::vector<std::string> seen;
+        std::size_t batches = 0;
+        parser.Parse(std::function(piece), c.batch, [&](std::vector<S_PDF_Operator>& batch) {
+            EXPECT_LE(batch.size(), c.batch);
+            for (const S_PDF_Operator& node : batch) {
+                seen.push_back(Kept(node));
+            }
+            return ++batches < c.stopAfter;
+        });
+        const std::size_t expected = std::min(whole.size(), c.batch * c.stopAfter);
+        ASSERT_EQ(seen.size(), expected) << c.batch;
+        for (std::size_t i = 0; i < expected; ++i) {
+            ASSERT_EQ(seen[i], Kept(whole[i])) << c.batch << " " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace Vantrel::QST

@@ -48,13 +48,51 @@ C_PDF_Creator::ParsePage(C_PDF_PageTreeNode_or_Page& page) {
     if (pieces->Absent()) {
         return parsed;
     }
+    if (pieces->StoredBytes() > kStreamedBytes) {
+        parsed->streamed = true;
+        return parsed;
+    }
+    // A batch one longer than what a page keeps tells a page to stream: it is dropped, and the
+    // page is read again whenever it is run.
+    ReadOperators(page, *pieces, kKeptOperators + 1, [&](std::vector<S_PDF_Operator>& batch) {
+        if (batch.size() > kKeptOperators) {
+            parsed->streamed = true;
+            return false;
+        }
+        parsed->operators = std::move(batch);
+        return true;
+    });
+    return parsed;
+}
+
+void C_PDF_Creator::ReadOperators(C_PDF_PageTreeNode_or_Page& page,
+                                  C_PDF_ContentPieces& pieces,
+                                  std::size_t batchSize,
+                                  const std::function<bool(std::vector<S_PDF_Operator>&)>& sink) {
     auto* caches = dynamic_cast<C_PDF_Global_Resources*>(pdfDocument.Caches());
     C_PDF_ContentParser parser(pdfDocument.Limits(), &pdfDocument.Resolver(), caches,
                                page.Resources(),
                                ObjectPlace('P', page.objectNumber, page.generation));
-    parsed->operators =
-        parser.Parse([&](std::vector<std::uint8_t>& window) { return pieces->Next(window); });
-    return parsed;
+    parser.Parse([&](std::vector<std::uint8_t>& window) { return pieces.Next(window); }, batchSize,
+                 sink);
+}
+
+bool C_PDF_Creator::ForEachOperator(const S_PDF_PageEx& page, const OperatorVisitor& each) {
+    if (!page.streamed) {
+        return std::all_of(page.operators.begin(), page.operators.end(), each);
+    }
+    C_PDF_PageTreeNode_or_Page* object = pdfDocument.GetPageWithResources(page.pageNumber, 0);
+    if (object == nullptr) {
+        return true;
+    }
+    const std::unique_ptr<C_PDF_ContentPieces> pieces = object->ReadContentPieces(
+        pdfDocument.Resolver(), pdfDocument.Limits().maxDecodedBytesPerStream);
+    bool finished = true;
+    ReadOperators(*object, *pieces, kStreamedBatch, [&](std::vector<S_PDF_Operator>& batch) {
+        finished = std::all_of(batch.begin(), batch.end(), each);
+        return finished;
+    });
+    return finished;
 }
 
 // Page records go with the tree that made them: after a rebuild each parsed page takes the

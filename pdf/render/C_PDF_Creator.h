@@ -3,11 +3,13 @@
 #include "convert/model/C_FixedPosSize_Creator.h"
 #include "pdf/render/S_PDF_PageEx.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
 namespace Vantrel::QST {
 
+class C_PDF_ContentPieces;
 class C_PDF_Document;
 class C_PDF_PageTreeNode_or_Page;
 
@@ -25,6 +27,17 @@ class C_PDF_Creator : public C_FixedPosSize_Creator {
     [[nodiscard]] S_Minimal_4_Conversion_Page* GetPage(std::int32_t pageNumber) override;
     [[nodiscard]] S_PDF_PageEx* GetPdfPage(std::int32_t pageNumber);
 
+    // A page whose content streams hold more than kStreamedBytes in the file, or that parses to
+    // more operators than kKeptOperators, is streamed (S_PDF_PageEx::streamed); a streamed page
+    // is read in batches of kStreamedBatch.
+    static constexpr std::size_t kStreamedBytes = std::size_t{1} << 20;
+    static constexpr std::size_t kKeptOperators = std::size_t{1} << 17;
+    static constexpr std::size_t kStreamedBatch = std::size_t{1} << 14;
+    // Runs `each` on the page's operators in stream order until it returns false (then false).
+    // A streamed page's content is read again for it.
+    using OperatorVisitor = std::function<bool(const S_PDF_Operator&)>;
+    bool ForEachOperator(const S_PDF_PageEx& page, const OperatorVisitor& each);
+
     // The first pages that SamplePageKinds looks at.
     static constexpr std::int32_t kSampledPages = 10;
 
@@ -38,6 +51,12 @@ class C_PDF_Creator : public C_FixedPosSize_Creator {
   private:
     [[nodiscard]] std::unique_ptr<S_Minimal_4_Conversion_Page>
     ParsePage(C_PDF_PageTreeNode_or_Page& page);
+    // Reads the page's content (its pieces) and hands its operators to `sink` in batches of
+    // `batchSize`.
+    void ReadOperators(C_PDF_PageTreeNode_or_Page& page,
+                       C_PDF_ContentPieces& pieces,
+                       std::size_t batchSize,
+                       const std::function<bool(std::vector<S_PDF_Operator>&)>& sink);
     void RebindPages();
 
     C_PDF_Document& pdfDocument;

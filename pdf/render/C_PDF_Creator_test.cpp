@@ -31,6 +31,17 @@ std::vector<std::uint8_t> Document(int pages) {
     return pdf.Build();
 }
 
+// One page whose content is `content`.
+std::vector<std::uint8_t> OnePage(const std::string& content) {
+    PdfBuilder pdf;
+    pdf.AddObject("<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.AddObject("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.AddObject("<< /Type /Page /Contents 4 0 R >>");
+    pdf.AddStream("", content);
+    pdf.SetTrailer("/Root 1 0 R");
+    return pdf.Build();
+}
+
 TEST(CPDFCreatorTest, ParsesEachPageOnce) {
     C_PDF_Document document(C_PDF_Global_Resources::Factory());
     document.OpenMemory(Document(3), u"", true);
@@ -62,6 +73,56 @@ TEST(CPDFCreatorTest, ReleasedPageParsesAgainWithItsOperators) {
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(again->operators.size(), 1U);
     EXPECT_EQ(again->operators[0].numbers[0], 3.0);
+}
+
+// A page of more operators than a page keeps holds none: each run reads its content again and
+// visits them all in order; a visitor that stops ends the run. A shorter page keeps its list.
+TEST(CPDFCreatorTest, ALongPageIsReadAgainForEachRun) {
+    constexpr std::size_t kLong = C_PDF_Creator::kKeptOperators + 5;
+    for (const std::size_t count : {kLong, C_PDF_Creator::kKeptOperators}) {
+        std::string content;
+        for (std::size_t i = 0; i < count; ++i) {
+            content += std::to_string(i % 1000) + " w\n";
+        }
+        C_PDF_Document document(C_PDF_Global_Resources::Factory());
+        document.OpenMemory(OnePage(content), u"", true);
+        C_PDF_Creator creator(document);
+        const S_PDF_PageEx* page = creator.GetPdfPage(1);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->streamed, count == kLong);
+        EXPECT_EQ(page->operators.size(), count == kLong ? 0 : count);
+        for (int run = 0; run < 2; ++run) {
+            std::size_t seen = 0;
+            EXPECT_TRUE(creator.ForEachOperator(*page, [&](const S_PDF_Operator& op) {
+                EXPECT_EQ(op.numbers[0], static_cast<double>(seen % 1000)) << seen;
+                ++seen;
+                return true;
+            }));
+            EXPECT_EQ(seen, count);
+        }
+        std::size_t seen = 0;
+        EXPECT_FALSE(
+            creator.ForEachOperator(*page, [&](const S_PDF_Operator&) { return ++seen < 20000; }));
+        EXPECT_EQ(seen, 20000U);
+    }
+}
+
+// A page whose content takes more than kStreamedBytes in the file is streamed without being
+// parsed first, however few its operators.
+TEST(CPDFCreatorTest, ALargeContentStreamIsStreamed) {
+    C_PDF_Document document(C_PDF_Global_Resources::Factory());
+    document.OpenMemory(OnePage(std::string(C_PDF_Creator::kStreamedBytes, ' ') + "5 w 6 w"), u"",
+                        true);
+    C_PDF_Creator creator(document);
+    const S_PDF_PageEx* page = creator.GetPdfPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->streamed);
+    std::vector<double> widths;
+    EXPECT_TRUE(creator.ForEachOperator(*page, [&](const S_PDF_Operator& op) {
+        widths.push_back(op.numbers[0]);
+        return true;
+    }));
+    EXPECT_EQ(widths, (std::vector<double>{5, 6}));
 }
 
 TEST(CPDFCreatorTest, RebuiltTreeRebindsParsedPages) {

@@ -224,6 +224,44 @@ struct SavedState {
     CompositingMode compositing;
 };
 
+// Whether the clip rectangle comes within two pixels of the area (smoothing reaches at most
+// one pixel past a path's points).
+bool Near(const Rect& r, const RectF& area) {
+    constexpr double kMargin = 2;
+    const double x0 = r.x, y0 = r.y;
+    const double x1 = x0 + r.width, y1 = y0 + r.height;
+    return x0 < double{area.x} + area.width + kMargin && x1 > area.x - kMargin &&
+           y0 < double{area.y} + area.height + kMargin && y1 > area.y - kMargin;
+}
+
+// The device box a fill of the path stays in, or null when its points are not all finite.
+std::optional<RectF> FillArea(const GraphicsPath& path, const Matrix& world) {
+    const RectF box = path.GetPointBounds(&world);
+    if (!std::isfinite(box.x) || !std::isfinite(box.y) || !std::isfinite(box.width) ||
+        !std::isfinite(box.height)) {
+        return std::nullopt;
+    }
+    return box;
+}
+
+// The device box a stroke of the path with the pen stays in: its points' box widened by what
+// a miter join or a square cap can reach past a point (half the width times the miter limit,
+// at least 1.5, under the largest stretch the transform can give); null when not finite.
+std::optional<RectF>
+StrokeArea(const GraphicsPath& path, const Matrix& world, const Pen& pen, bool inset) {
+    const auto e = world.GetElements();
+    const double stretch = std::sqrt(double{e[0]} * e[0] + double{e[1]} * e[1] +
+                                     double{e[2]} * e[2] + double{e[3]} * e[3]);
+    const double width = pen.GetWidth() == 0 ? 1.0 : pen.GetWidth() * (inset ? 2.0 : 1.0) * stretch;
+    const double reach = width / 2 * std::max(1.5, double{pen.GetMiterLimit()});
+    const std::optional<RectF> box = FillArea(path, world);
+    if (!box || !std::isfinite(reach) || reach > 1e7) {
+        return std::nullopt;
+    }
+    const auto r = static_cast<float>(reach);
+    return RectF{box->x - r, box->y - r, box->width + 2 * r, box->height + 2 * r};
+}
+
 // Paint state of one call: cairo's state is restored at the end of the scope.
 class PaintScope {
   public:
@@ -288,8 +326,10 @@ struct Graphics::Impl {
         return *scans;
     }
 
-    // Sets cairo up for one paint call; false when nothing can be painted.
-    bool Begin() {
+    // Sets cairo up for one paint call; false when nothing can be painted. A paint that
+    // stays inside `area` (device pixels) is clipped by the clip's rectangles near it only:
+    // a clip of thousands of rectangles costs cairo that much on every paint.
+    bool Begin(const RectF* area = nullptr) {
         if (!Paints() || !world.IsInvertible()) {
             return false;
         }
@@ -299,8 +339,15 @@ struct Graphics::Impl {
                 return false;
             }
             Cairo().newPath(cr.get());
+            bool any = false;
             for (const Rect& r : scans) {
-                Cairo().rectangle(cr.get(), r.x, r.y, r.width, r.height);
+                if (area == nullptr || Near(r, *area)) {
+                    Cairo().rectangle(cr.get(), r.x, r.y, r.width, r.height);
+                    any = true;
+                }
+            }
+            if (!any) {
+                return false;
             }
             Cairo().clip(cr.get());
         }
@@ -486,7 +533,9 @@ Status Graphics::Paint(const Brush& brush, const GraphicsPath* path, const Regio
     }
     cairo_t* cr = impl->cr.get();
     PaintScope scope(cr);
-    if (!impl->Begin()) {
+    const std::optional<RectF> area =
+        path != nullptr ? FillArea(*path, impl->world) : std::optional<RectF>();
+    if (!impl->Begin(area ? &*area : nullptr)) {
         return Status::Ok;
     }
     Pattern pattern = std::visit(PatternMaker{}, brush.Describe());
@@ -529,13 +578,14 @@ Status Graphics::DrawPath(const Pen& pen, const GraphicsPath& path) {
     }
     cairo_t* cr = impl->cr.get();
     PaintScope scope(cr);
-    if (!impl->Begin()) {
+    const bool inset = pen.GetAlignment() == PenAlignment::Inset && path.AllFiguresClosed();
+    const std::optional<RectF> area = StrokeArea(path, impl->world, pen, inset);
+    if (!impl->Begin(area ? &*area : nullptr)) {
         return Status::Ok;
     }
     const Argb c = pen.GetColor();
     Cairo().setSourceRgba(cr, Channel(RedOf(c)), Channel(GreenOf(c)), Channel(BlueOf(c)),
                           Channel(AlphaOf(c)));
-    const bool inset = pen.GetAlignment() == PenAlignment::Inset && path.AllFiguresClosed();
     if (inset) {
         // Inside closed figures only: clip to the figure and stroke twice as wide.
         TracePath(cr, path);

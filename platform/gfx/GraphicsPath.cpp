@@ -192,12 +192,23 @@ void GraphicsPath::Transform(const Matrix& matrix) {
     matrix.TransformPoints(points);
 }
 
+bool GraphicsPath::OnlyLines() const {
+    return std::all_of(types.begin(), types.end(), [](std::uint8_t t) {
+        const auto kind = static_cast<std::uint8_t>(t & ~kPathClose);
+        return kind == kPathStart || kind == kPathLine;
+    });
+}
+
 Status GraphicsPath::Flatten(const Matrix* matrix, float flatness) {
     if (!(flatness > 0) || !std::isfinite(flatness)) {
         return status.Keep(Status::InvalidParameter);
     }
     if (matrix != nullptr) {
         Transform(*matrix);
+    }
+    // Replaying a path of lines gives the same points and types back.
+    if (OnlyLines()) {
+        return Status::Ok;
     }
     FlatteningSink sink(flatness);
     Walk(sink);
@@ -206,20 +217,41 @@ Status GraphicsPath::Flatten(const Matrix* matrix, float flatness) {
     return Status::Ok;
 }
 
-RectF GraphicsPath::GetBounds(const Matrix* matrix) const {
-    GraphicsPath flat(*this);
-    flat.Flatten(matrix);
-    if (flat.points.empty()) {
+namespace {
+
+RectF BoundsOf(std::span<const PointF> points, const Matrix* matrix) {
+    if (points.empty()) {
         return {};
     }
-    float x0 = flat.points[0].x, x1 = x0, y0 = flat.points[0].y, y1 = y0;
-    for (PointF p : flat.points) {
+    const auto at = [&](std::size_t i) {
+        return matrix != nullptr ? matrix->Transform(points[i]) : points[i];
+    };
+    const PointF first = at(0);
+    float x0 = first.x, x1 = x0, y0 = first.y, y1 = y0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const PointF p = at(i);
         x0 = std::min(x0, p.x);
         x1 = std::max(x1, p.x);
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
+RectF GraphicsPath::GetPointBounds(const Matrix* matrix) const {
+    return BoundsOf(points, matrix);
+}
+
+RectF GraphicsPath::GetBounds(const Matrix* matrix) const {
+    // A path of lines is its own flattening: its bounds need no copy of it.
+    if (OnlyLines()) {
+        return BoundsOf(points, matrix);
+    }
+    GraphicsPath flat(*this);
+    flat.Flatten(matrix);
+    return BoundsOf(flat.points, nullptr);
 }
 
 bool GraphicsPath::AllFiguresClosed() const {

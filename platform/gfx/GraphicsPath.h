@@ -67,6 +67,9 @@ class GraphicsPath {
     // The box of the flattened path, transformed by the matrix when given; an empty path gives
     // an empty box at the origin.
     [[nodiscard]] RectF GetBounds(const Matrix* matrix = nullptr) const;
+    // The box of every point, curves' control points included: it holds the path, without
+    // the flattening GetBounds does.
+    [[nodiscard]] RectF GetPointBounds(const Matrix* matrix = nullptr) const;
     // True when every figure is closed (and there is at least one).
     [[nodiscard]] bool AllFiguresClosed() const;
 
@@ -75,6 +78,8 @@ class GraphicsPath {
 
   private:
     void Append(PointF p, std::uint8_t type);
+    // No curves: every point starts a figure or ends a line.
+    [[nodiscard]] bool OnlyLines() const;
     bool JoinOrStart(PointF first);
 
     std::vector<PointF> points;

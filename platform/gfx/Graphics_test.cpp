@@ -17,6 +17,7 @@
 #include "tests/fixtures/PdftoppmPage.h"
 #include "tests/fixtures/TempDir.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -260,6 +261,66 @@ GraphicsPath Polygon(std::initializer_list<PointF> points) {
     path.AddLines(std::span<const PointF>(points.begin(), points.size()));
     path.CloseFigure();
     return path;
+}
+
+// Under a clip of a few hundred rectangles, smoothed fills of lines and curves and thick strokes
+// inside it, across its edge and outside it paint the unclipped fills' pixels inside the clip and
+// none outside (each paint is clipped by the rectangles near it only, a stroke's reach included).
+TEST(GraphicsTest, FillsUnderAClipOfManyRectanglesPaintExactlyInsideIt) {
+    GraphicsPath wavy;
+    std::vector<PointF> rim;
+    for (int i = 0; i < 720; ++i) {
+        const double a = 2 * std::numbers::pi * i / 720;
+        const double r = 80 + 12 * std::sin(29 * a);
+        rim.push_back(
+            {static_cast<float>(100 + r * std::cos(a)), static_cast<float>(100 + r * std::sin(a))});
+    }
+    wavy.AddLines(rim);
+    wavy.CloseFigure();
+    const std::vector<Rect> scans = Region(wavy).GetRegionScans(Matrix());
+    ASSERT_GT(scans.size(), 200U);
+    const auto paint = [](Graphics& g) {
+        g.SetSmoothingMode(SmoothingMode::HighQuality);
+        for (int j = 0; j < 60; ++j) {
+            const float x = static_cast<float>((j * 37) % 190) + 0.3F;
+            const float y = static_cast<float>((j * 53) % 190) + 0.6F;
+            GraphicsPath shape = Polygon({{x, y}, {x + 14.5F, y + 2}, {x + 6, y + 11.7F}});
+            shape.AddBezier({x, y + 12}, {x + 20, y + 30}, {x - 10, y + 30}, {x + 3, y + 4});
+            g.FillPath(SolidBrush(j % 2 == 0 ? kBlack : 0x80FF0000), shape);
+            // Sharp miters and square caps reach well past the points.
+            Pen pen(0xFF0000FF, static_cast<float>(1 + j % 4));
+            pen.SetLineJoin(LineJoin::Miter);
+            pen.SetMiterLimit(10);
+            pen.SetLineCap(LineCap::Square);
+            g.DrawPath(pen, Polyline({{x + 30, y}, {x + 45, y + 2}, {x + 30, y + 4}}, false));
+        }
+    };
+    Canvas clipped(200, 200);
+    clipped.g.SetClip(wavy);
+    paint(clipped.g);
+    Canvas whole(200, 200);
+    paint(whole.g);
+    const auto inside = [&](int x, int y) {
+        return std::any_of(scans.begin(), scans.end(), [&](const Rect& r) {
+            return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+        });
+    };
+    // Under a complex clip cairo smooths edges with a coarser coverage grid: an edge pixel may
+    // be a few steps apart from the unclipped fill's, never a pixel left out or painted.
+    const auto apart = [](Argb a, Argb b) {
+        return std::max({std::abs(RedOf(a) - RedOf(b)), std::abs(GreenOf(a) - GreenOf(b)),
+                         std::abs(BlueOf(a) - BlueOf(b)), std::abs(AlphaOf(a) - AlphaOf(b))});
+    };
+    int differing = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Argb got = clipped.dc.GetPixel(x, y);
+            differing += inside(x, y) ? (apart(got, whole.dc.GetPixel(x, y)) > 32 ? 1 : 0)
+                                      : (got != kWhite ? 1 : 0);
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(clipped.Inked(), 1000);
 }
 
 // Whether the clip is one device rectangle: told from its shape for rectangles, rectangular

@@ -131,9 +131,10 @@ int RunOpsVerb(std::span<const std::string> args) {
     if (page == nullptr) {
         throw std::runtime_error("page " + parsed.positional[1] + " cannot be read");
     }
-    for (const S_PDF_Operator& node : page->operators) {
+    (void)creator.ForEachOperator(*page, [](const S_PDF_Operator& node) {
         PrintOperator(std::cout, node);
-    }
+        return true;
+    });
     return kExitOk;
 }
 

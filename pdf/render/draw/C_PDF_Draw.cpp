@@ -141,16 +141,15 @@ bool C_PDF_Draw::DrawPageContent(Platform::Gfx::DeviceContext& target,
     }
     opStamp = 0;
     bool cancelled = false;
-    if (pageOperators != nullptr) {
+    if (pageParsed != nullptr) {
         std::size_t run = 0;
-        for (const S_PDF_Operator& op : *pageOperators) {
+        cancelled = !pdfCreator.ForEachOperator(*pageParsed, [&](const S_PDF_Operator& op) {
             if (Cancelled(++run)) {
-                cancelled = true;
-                break;
+                return false;
             }
-            opCursor = &op;
             ExecuteOperator(op);
-        }
+            return true;
+        });
     }
     if (mode == kConversionMode && !cancelled) {
         DrawWidgetAppearances();
@@ -223,11 +222,10 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
         // OCR draws the page again through the draw that filled its content.
         pageContent->draw = this;
     }
-    pageOperators = parsed != nullptr ? &parsed->operators : nullptr;
+    pageParsed = parsed;
     if (pageContent != nullptr && pageContent->filled == 0) {
         StartGlyphList();
     }
-    opCursor = nullptr;
 }
 
 void C_PDF_Draw::ResetPageState() {
@@ -263,8 +261,7 @@ void C_PDF_Draw::FinishPage() {
     stateStack.Clear();
     state.reset();
     currentResources = nullptr;
-    pageOperators = nullptr;
-    opCursor = nullptr;
+    pageParsed = nullptr;
     view = S_PDF_DrawView{};
 }
 

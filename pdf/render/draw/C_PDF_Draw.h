@@ -28,6 +28,7 @@ class IProgressSink;
 struct S_PDF_XObject;
 
 class C_PDF_Creator;
+class S_PDF_PageEx;
 class C_PDF_Document;
 class C_PDF_Global_Resources;
 class C_PDF_Resources;
@@ -205,7 +206,6 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     std::uint8_t countXObjects = 1;
     C_PDF_StateStack stateStack;
     std::uint8_t actualTextUsed = 0;
-    const S_PDF_Operator* opCursor = nullptr;
     std::array<float, 6> initialMatrix{1, 0, 0, 1, 0, 0};
     std::int32_t uncolouredCells = 0;
     std::int32_t patternCellCount = 0;
@@ -219,7 +219,7 @@ class C_PDF_Draw : public C_FixedPosSize_Draw {
     const ISelectedRegions* selectedRegions = nullptr;
     IProgressSink* progressSink = nullptr;
     std::vector<const S_PDF_XObject*> runningForms; // cycle guard
-    const std::vector<S_PDF_Operator>* pageOperators = nullptr;
+    const S_PDF_PageEx* pageParsed = nullptr;       // the page being drawn
     S_PDF_DrawView view;
 };
 

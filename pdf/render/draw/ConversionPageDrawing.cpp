@@ -94,9 +94,10 @@ std::vector<S_FixedPosSize_Glyph> DrawnGlyphRecords(C_PDF_Draw& draw, std::int32
     draw.BeginPage(pageNumber, kViewMode, context, PointView(extent));
     draw.opStamp = 0;
     if (const S_PDF_PageEx* parsed = draw.pdfCreator.GetPdfPage(pageNumber)) {
-        for (const S_PDF_Operator& op : parsed->operators) {
+        (void)draw.pdfCreator.ForEachOperator(*parsed, [&](const S_PDF_Operator& op) {
             draw.ExecuteOperator(op);
-        }
+            return true;
+        });
     }
     std::vector<S_FixedPosSize_Glyph> glyphs;
     if (draw.glyphs != nullptr) {

@@ -73,14 +73,16 @@ TEST(HeavyPagesTest, AClipOfManyPointsOverManyPaths) {
     EXPECT_EQ(PageText(content + kText), u"kept");
 }
 
-// A page of 50,000 small fills and one of 100,000 "q": both drawn, with their text.
+// A page of 70,000 small fills (more operators than a page keeps, so it is read in batches,
+// its saved state and text running across them) and one of 100,000 "q": both drawn, with
+// their text.
 TEST(HeavyPagesTest, ManyFillsAndDeepSaves) {
-    std::string fills;
-    for (int i = 0; i < 50000; ++i) {
+    std::string fills = "q 0 0 1 rg ";
+    for (int i = 0; i < 70000; ++i) {
         fills +=
             Number(20 + (i % 450) * 1.2) + " " + Number(20 + (i / 450) * 1.5) + " 0.3 0.3 re f\n";
     }
-    EXPECT_EQ(PageText(fills + kText), u"kept");
+    EXPECT_EQ(PageText(fills + kText + " Q"), u"kept");
     std::string saves;
     for (int i = 0; i < 100000; ++i) {
         saves += "q ";

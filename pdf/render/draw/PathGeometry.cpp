@@ -88,12 +88,15 @@ int PointInPolygon(std::span<const PointF> polygon, bool closed, PointF p, doubl
         }
     }
     const std::size_t edges = closed ? n : n - 1;
+    const auto angleOf = [&](PointF v) { return std::atan2(v.y - p.y, v.x - p.x); };
     double sum = 0;
+    // Each corner's angle is worked out once and serves both edges that meet at it.
+    double to = angleOf(polygon[0]);
     for (std::size_t i = 0; i < edges; ++i) {
         const PointF a = polygon[i];
         const PointF b = polygon[(i + 1) % n];
-        const double from = std::atan2(a.y - p.y, a.x - p.x);
-        const double to = std::atan2(b.y - p.y, b.x - p.x);
+        const double from = to;
+        to = angleOf(b);
         double change = (to - from) * 180.0 / std::numbers::pi;
         while (change > 180.0) {
             change -= 360.0;
