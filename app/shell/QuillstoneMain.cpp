@@ -9,6 +9,7 @@
 #include "app/shell/C_QST_CommandLineInfo.h"
 #include "app/tools/ToolCommands.h"
 #include "app/view/ViewerDocuments.h"
+#include "common/HeapTuning.h"
 #include "platform/office/S_OfficeSettings.h"
 #include "platform/ui/LeakSuppressions.h"
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    // Pages drawn one after the other (views, searches, conversions) reuse what the last freed.
+    Vantrel::Common::KeepFreedHeapForReuse();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const Vantrel::QST::C_QST_CommandLineInfo line = Vantrel::QST::ParseCommandLine(args);
     if (line.error) {

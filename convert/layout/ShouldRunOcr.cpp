@@ -34,4 +34,8 @@ bool ShouldRunOcr(const C_Minimal_4_Conversion_Document& document,
     return pageContent.pageKind == kPictureOnlyPage;
 }
 
+bool OcrMayReadTextPages(const C_Minimal_4_Conversion_Document& document) {
+    return g_bUnattendedConversion == 0 && document.options.OCR_mode == kOcrAlways;
+}
+
 } // namespace Vantrel::QST

@@ -12,4 +12,9 @@ class S_FixedPosSize_PageContent;
 [[nodiscard]] bool ShouldRunOcr(const C_Minimal_4_Conversion_Document& document,
                                 const S_FixedPosSize_PageContent& pageContent);
 
+// Whether ShouldRunOcr may pick a page that has a text item: only when the document's OCR_mode
+// reads every page (outside an unattended conversion). Otherwise a page with text keeps its
+// drawn items whatever else it draws.
+[[nodiscard]] bool OcrMayReadTextPages(const C_Minimal_4_Conversion_Document& document);
+
 } // namespace Vantrel::QST

@@ -80,6 +80,10 @@ class S_FixedPosSize_TextItem {
     S_FixedPosSize_TextItem* prev = nullptr;
     S_FixedPosSize_TextItem* lookBack = nullptr;
     S_FixedPosSize_TextItem* overlaid = nullptr;
+    // Beside the links: the glyph sink's walks over earlier items read the band first, and
+    // most items they meet fail on it, so a visit then touches one line of the cache.
+    float baseline = 0;
+    float top = 0;
     std::uint8_t empty = 1;
     std::uint8_t closed = 0;
     std::uint8_t selected = 0;
@@ -100,8 +104,6 @@ class S_FixedPosSize_TextItem {
     float right = 0;
     float inkEnd = 0;
     float advanceEnd = 0;
-    float baseline = 0;
-    float top = 0;
     std::int32_t zStamp = 0;
     std::int32_t angle = 0;
     float meanGlyphWidth = 0;

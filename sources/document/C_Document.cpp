@@ -144,11 +144,22 @@ const std::vector<S_DocumentWord>& C_Document::Words(std::int32_t pageNumber) {
     if (found != impl->words.end()) {
         return found->second;
     }
-    const S_FixedPosSize_PageContent* content = impl->source->DrawPageForConversion(pageNumber);
-    if (content == nullptr) {
+    std::vector<S_DocumentWord> words;
+    bool read = false;
+    if (impl->pdf != nullptr) {
+        // A PDF page is drawn for its text alone, and nothing of the drawing is kept but the
+        // words: a search through a long document holds no drawn pages.
+        read = impl->pdf->ReadPageText(
+            pageNumber, [&](S_FixedPosSize_PageContent& content) { words = WordsOfPage(content); });
+    } else if (const S_FixedPosSize_PageContent* content =
+                   impl->source->DrawPageForConversion(pageNumber)) {
+        words = WordsOfPage(*content);
+        read = true;
+    }
+    if (!read) {
         throw std::runtime_error("page " + std::to_string(pageNumber) + " cannot be read");
     }
-    return impl->words.emplace(pageNumber, WordsOfPage(*content)).first->second;
+    return impl->words.emplace(pageNumber, std::move(words)).first->second;
 }
 
 std::optional<std::size_t> C_Document::WordAt(std::int32_t pageNumber, S_PagePoint point) {

@@ -150,7 +150,11 @@ class C_Document {
     [[nodiscard]] std::optional<Platform::Gfx::DeviceContext>
     DrawPage(std::int32_t pageNumber, double scale, const CancelPoll& cancel = {});
 
-    // The page's words in reading order (text items cut at blanks); pictures give none.
+    // The page's words in reading order (text items cut at blanks); pictures give none. Read
+    // once and kept; a PDF page is drawn for its text alone (no picture decoded, no horizontal
+    // rule or drawn area captured) and keeps nothing of that drawing but the words, or its
+    // words are those of its conversion drawing when a writer drew it already: the same words
+    // and boxes either way.
     [[nodiscard]] const std::vector<S_DocumentWord>& Words(std::int32_t pageNumber);
     // The index in Words of the word whose box holds the point; nullopt over no word.
     [[nodiscard]] std::optional<std::size_t> WordAt(std::int32_t pageNumber, S_PagePoint point);

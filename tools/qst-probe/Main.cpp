@@ -1,5 +1,6 @@
 // qst-probe: the diagnostic and test-harness program. `qst-probe <verb> ...`; exit 0 on
 // success, 2 on bad usage, 3 when the document fails, with one "error: ..." line on stderr.
+#include "common/HeapTuning.h"
 #include "common/StopSignals.h"
 #include "tools/qst-probe/ProbeVerb.h"
 
@@ -114,6 +115,7 @@ int PrintUsage(std::ostream& out) {
 int main(int argc, char** argv) {
     // Ctrl-C and SIGTERM stop a conversion as Esc does, and nothing of the run stays behind.
     Vantrel::Common::InstallStopSignals();
+    Vantrel::Common::KeepFreedHeapForReuse();
     if (argc < 2) {
         return PrintUsage(std::cerr);
     }

@@ -3,6 +3,8 @@
 #include "convert/layout/ShouldRunOcr.h"
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/OcrHook.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
+#include "convert/model/S_FixedPosSize_TextItem.h"
 #include "convert/model/SelectWholePage.h"
 #include "pdf/render/draw/C_PDF_ConversionSource.h"
 #include "pdf/render/draw/ConversionPageDrawing.h"
@@ -52,6 +54,41 @@ QST::S_FixedPosSize_PageContent* ProbeTextDocument::RecognisedItems(std::int32_t
     QST::SelectWholePage(*content);
     static_cast<void>(QST::OcrPage(&Document(), *content, Document().GetPage(pageNumber, 0)));
     return content;
+}
+
+namespace {
+
+// Whether the content holds a shown text item (a page with one is never read by OCR but when
+// OCR reads every page).
+bool HoldsText(const QST::S_FixedPosSize_PageContent& content) {
+    std::size_t budget = content.ItemCount();
+    for (const QST::S_FixedPosSize_TextItem* item = content.items; item != nullptr && budget > 0;
+         item = item->next, --budget) {
+        if (item->empty == 0 && item->isGraphic == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void ProbeTextDocument::ReadItems(
+    std::int32_t pageNumber, const std::function<void(QST::S_FixedPosSize_PageContent*)>& use) {
+    RequirePage(Document(), pageNumber);
+    auto* pdf = dynamic_cast<QST::C_PDF_ConversionSource*>(&Source());
+    bool done = false;
+    if (pdf != nullptr && !QST::OcrMayReadTextPages(Document())) {
+        (void)pdf->ReadPageText(pageNumber, [&](QST::S_FixedPosSize_PageContent& content) {
+            if (HoldsText(content)) {
+                use(&content);
+                done = true;
+            }
+        });
+    }
+    if (!done) {
+        use(RecognisedItems(pageNumber));
+    }
 }
 
 QST::S_DocumentOpenOptions OpenOptionsWithPassword(const std::string& password, bool lazyPageTree) {

@@ -5,6 +5,7 @@
 #include "sources/document/C_Document.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,14 @@ class ProbeTextDocument {
     // installed OCR hook with the whole page selected, and its items are the recognised words.
     // Without a hook the drawn items stay.
     [[nodiscard]] QST::S_FixedPosSize_PageContent* RecognisedItems(std::int32_t pageNumber);
+
+    // Hands `use` the page's content as RecognisedItems makes it (null when the page's content
+    // cannot be read), freed or kept after `use` as the source decides: a PDF page with text
+    // that OCR would not replace is drawn for its text alone, which keeps nothing of it; any
+    // other page is drawn as RecognisedItems draws it. Throws std::runtime_error when the page
+    // does not exist.
+    void ReadItems(std::int32_t pageNumber,
+                   const std::function<void(QST::S_FixedPosSize_PageContent*)>& use);
 
     // Frees a drawn page's content (a long document need not keep them all).
     void ReleasePage(std::int32_t pageNumber) { Source().ReleasePage(pageNumber); }

@@ -49,7 +49,9 @@ int RunItemsVerb(std::span<const std::string> args) {
     if (args[0] != "--all") {
         const std::int32_t pageNumber = ParsePageNumber(args[1]);
         ProbeTextDocument probe(args[0]);
-        AppendPageItemLines(lines, probe.RecognisedItems(pageNumber));
+        probe.ReadItems(pageNumber, [&](QST::S_FixedPosSize_PageContent* content) {
+            AppendPageItemLines(lines, content);
+        });
         std::cout << lines;
         return kExitOk;
     }
@@ -60,7 +62,9 @@ int RunItemsVerb(std::span<const std::string> args) {
             continue;
         }
         lines.clear();
-        AppendPageItemLines(lines, probe.RecognisedItems(page));
+        probe.ReadItems(page, [&](QST::S_FixedPosSize_PageContent* content) {
+            AppendPageItemLines(lines, content);
+        });
         std::cout << lines;
         probe.ReleasePage(page);
     }

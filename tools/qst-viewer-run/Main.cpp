@@ -37,6 +37,7 @@
 #include "app/tools/ToolCommands.h"
 #include "app/view/C_PDF_View.h"
 #include "app/view/ViewerDocuments.h"
+#include "common/HeapTuning.h"
 #include "platform/ui/LeakSuppressions.h"
 #include "platform/ui/ModalResponder.h"
 #include "tools/qst-viewer-run/HarnessSteps.h"
@@ -426,6 +427,8 @@ class Harness {
 
 int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
+    // The heap as the viewer sets it (QuillstoneMain).
+    Vantrel::Common::KeepFreedHeapForReuse();
     std::vector<std::string_view> args(argv + 1, argv + argc);
     ViewerRun::S_HarnessParse parse = ViewerRun::ParseHarnessArguments(args);
     if (!parse.error.empty()) {

@@ -1,5 +1,6 @@
 #include "pdf/render/draw/C_PDF_ConversionSource.h"
 
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "pdf/render/C_PDF_Creator.h"
 #include "pdf/render/C_PDF_Global_Resources.h"
@@ -84,6 +85,41 @@ void C_PDF_ConversionSource::ReleasePage(std::int32_t pageNumber) {
         drawnAhead[*index] = false;
     }
     creator->ReleasePage(pageNumber);
+}
+
+bool C_PDF_ConversionSource::ReadPageText(
+    std::int32_t pageNumber, const std::function<void(S_FixedPosSize_PageContent&)>& use) {
+    S_Minimal_4_Conversion_Page* processed = creator->FindProcessedPage(pageNumber);
+    if (processed != nullptr && processed->pageContent->filled != 0) {
+        use(*processed->pageContent);
+        return true;
+    }
+    const C_Minimal_4_Conversion_PageTreeNode_or_Page* record = document.GetPage(pageNumber, 0);
+    if (record == nullptr) {
+        return false;
+    }
+    // Given back on every path out, a throwing drawing's included.
+    struct GiveBack {
+        C_PDF_ConversionSource& source;
+        std::int32_t pageNumber;
+        bool parsed;
+        bool captured;
+        ~GiveBack() {
+            if (!parsed) {
+                source.creator->ReleasePage(pageNumber);
+            }
+            if (!captured) {
+                source.document.ReleasePageRecord(pageNumber);
+            }
+        }
+    } giveBack{*this, pageNumber, processed != nullptr, record->captured != 0};
+    const std::unique_ptr<S_FixedPosSize_PageContent> content =
+        DrawPageTextAlone(*draw, document, pageNumber);
+    if (content == nullptr) {
+        return false;
+    }
+    use(*content);
+    return true;
 }
 
 void C_PDF_ConversionSource::ReleasePageAndRecord(std::int32_t pageNumber) {

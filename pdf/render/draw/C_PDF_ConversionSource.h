@@ -6,6 +6,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +51,15 @@ class C_PDF_ConversionSource final : public IConversionSource {
     [[nodiscard]] S_FixedPosSize_PageContent*
     DrawPageForConversion(std::int32_t pageNumber) override;
     void ReleasePage(std::int32_t pageNumber) override;
+    // Hands `use` the page's content for its text items: the content a conversion filled
+    // when the page was drawn for conversion already, else a drawing for its text alone
+    // (DrawPageTextAlone), freed when `use` returns, with what that drawing parsed and captured
+    // for the page given back (the parsed page when it was not parsed before, the page record's
+    // capture when it held none), so that reading a long document's text keeps nothing of the
+    // pages behind it. False, `use` not called, when the page does not exist or its content
+    // cannot be read. The document's kind is never sampled here.
+    bool ReadPageText(std::int32_t pageNumber,
+                      const std::function<void(S_FixedPosSize_PageContent&)>& use);
     void ReleasePageAndRecord(std::int32_t pageNumber) override;
     [[nodiscard]] std::unique_ptr<DeviceContext> RenderPage(std::int32_t pageNumber,
                                                             double dpi) override;

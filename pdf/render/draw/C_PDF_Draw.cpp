@@ -217,7 +217,11 @@ void C_PDF_Draw::BeginPage(std::int32_t pageNumber,
     uncolouredCells = 0;
 
     S_PDF_PageEx* parsed = pdfCreator.GetPdfPage(pageNumber);
-    pageContent = parsed != nullptr && view.recordsContent ? parsed->pageContent.get() : nullptr;
+    if (parsed == nullptr || !view.recordsContent) {
+        pageContent = nullptr;
+    } else {
+        pageContent = view.content != nullptr ? view.content : parsed->pageContent.get();
+    }
     if (pageContent != nullptr) {
         // OCR draws the page again through the draw that filled its content.
         pageContent->draw = this;

@@ -95,10 +95,13 @@ void C_PDF_PathPainter::TrimTrailingDots() {
 void C_PDF_PathPainter::Stroke(bool endPath) {
     const Pen pen = MakePen(*draw.state);
     TrimTrailingDots();
-    CountPoints();
-    draw.shapes.CaptureHorizontalRules(false);
+    const bool wholeCapture = !draw.View().textOnly;
+    if (wholeCapture) {
+        CountPoints();
+        draw.shapes.CaptureHorizontalRules(false);
+    }
     draw.shapes.CaptureVerticalRules(false);
-    if (draw.measuring != 0) {
+    if (draw.measuring != 0 && wholeCapture) {
         draw.pathRecorder.Measure(false);
     }
     // With g_bRecordVectorPaths on, a writer reproduces the page's vector graphics: the path is
@@ -117,16 +120,21 @@ void C_PDF_PathPainter::Stroke(bool endPath) {
 void C_PDF_PathPainter::Fill(FillMode mode, bool endPath) {
     draw.path.SetFillMode(mode);
     S_PDF_GraphicsState& state = *draw.state;
+    const bool wholeCapture = !draw.View().textOnly;
     if (draw.measuring != 0) {
-        CountPoints();
+        if (wholeCapture) {
+            CountPoints();
+        }
         if (AlphaOf(state.fillColour) < 200 && draw.pageObject != nullptr) {
             draw.pageObject->complexGraphics = 1;
         }
     }
     draw.shapes.RecordOpaqueRegion();
-    draw.shapes.CaptureHorizontalRules(true);
+    if (wholeCapture) {
+        draw.shapes.CaptureHorizontalRules(true);
+    }
     draw.shapes.CaptureVerticalRules(true);
-    if (draw.measuring != 0) {
+    if (draw.measuring != 0 && wholeCapture) {
         draw.pathRecorder.Measure(true);
     }
     if (g_bRecordVectorPaths) {

@@ -225,7 +225,7 @@ void C_PDF_PictureDrawer::Record(S_PDF_XObject& record,
     if (placement.skewed && page != nullptr) {
         page->hasOddPictures = 1;
     }
-    if (draw.measuring != 0 && draw.inType3Glyph == 0) {
+    if (draw.measuring != 0 && draw.inType3Glyph == 0 && !draw.View().textOnly) {
         Measure(placement, static_cast<float>(left), static_cast<float>(lowY),
                 static_cast<float>(width), static_cast<float>(height));
     }

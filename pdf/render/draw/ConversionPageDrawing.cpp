@@ -1,6 +1,7 @@
 #include "pdf/render/draw/ConversionPageDrawing.h"
 
 #include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
+#include "convert/model/S_FixedPosSize_PageContent.h"
 #include "pdf/reader/C_PDF_Document.h"
 #include "pdf/render/C_PDF_Creator.h"
 #include "pdf/render/S_PDF_Operator.h"
@@ -77,6 +78,38 @@ S_FixedPosSize_PageContent* DrawPageForConversion(C_PDF_Draw& draw,
     (void)draw.DrawPageOn(context, pageNumber, kConversionMode, PointView(extent));
     S_PDF_PageEx* parsed = creator.GetPdfPage(pageNumber);
     return parsed != nullptr ? parsed->pageContent.get() : nullptr;
+}
+
+std::unique_ptr<S_FixedPosSize_PageContent>
+DrawPageTextAlone(C_PDF_Draw& draw, C_PDF_Document& document, std::int32_t pageNumber) {
+    C_Minimal_4_Conversion_PageTreeNode_or_Page* page = document.GetPage(pageNumber, 0);
+    if (page == nullptr) {
+        return nullptr;
+    }
+    // The content a parsed page starts with (all scales 1, kind 0).
+    auto content =
+        std::make_unique<S_FixedPosSize_PageContent>(1.0, 1.0, 1.0, 1.0, 1.0, &document, 0, page);
+    const S_PageExtent extent = PageExtentOf(page);
+    auto context = CaptureContext(extent);
+    S_PDF_DrawView view = PointView(extent);
+    view.textOnly = true;
+    view.content = content.get();
+    // The draw keeps no pointer to the content, however the drawing ends.
+    struct ForgetContent {
+        C_PDF_Draw& draw;
+        const S_FixedPosSize_PageContent* content;
+        ~ForgetContent() {
+            if (draw.pageContent == content) {
+                draw.pageContent = nullptr;
+            }
+        }
+    } forget{draw, content.get()};
+    (void)draw.DrawPageOn(context, pageNumber, kConversionMode, view);
+    if (content->filled == 0) {
+        return nullptr; // the page's content could not be read
+    }
+    content->draw = nullptr; // the drawing's view of it ends here
+    return content;
 }
 
 std::vector<S_DrawnPicture> DrawnPictures(C_PDF_Draw& draw, std::int32_t pageNumber) {

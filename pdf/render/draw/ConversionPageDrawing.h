@@ -5,6 +5,7 @@
 #include "pdf/render/draw/C_PDF_PictureDrawer.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Vantrel::QST {
@@ -23,6 +24,15 @@ class S_FixedPosSize_PageContent;
                                                                 C_PDF_Creator& creator,
                                                                 C_PDF_Document& document,
                                                                 std::int32_t pageNumber);
+
+// Draws a page as DrawPageForConversion does for its text items alone (S_PDF_DrawView's
+// textOnly) into a content of its own, which the caller owns: the parsed page's content is left
+// as it was. The items are the ones the conversion drawing makes. What the drawing parses and
+// captures for the page stays with the creator and the page record as after any drawing (the
+// caller gives it back when it wants). Null when the page does not exist or its content cannot
+// be read. The reader's and the drawing's exceptions pass through.
+[[nodiscard]] std::unique_ptr<S_FixedPosSize_PageContent>
+DrawPageTextAlone(C_PDF_Draw& draw, C_PDF_Document& document, std::int32_t pageNumber);
 
 // Draws a page for the view on a capture-only context at 72 dpi (so no picture is decoded) and
 // gives every picture the drawing reaches, in drawing order, boxes in points from the page's

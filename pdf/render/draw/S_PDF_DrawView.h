@@ -5,6 +5,8 @@
 
 namespace Vantrel::QST {
 
+class S_FixedPosSize_PageContent;
+
 // How one page drawing of C_PDF_Draw looks at its page: given to the drawing call and held by
 // the draw only while that page is drawn, so no drawing leaves its view to the next one.
 struct S_PDF_DrawView {
@@ -29,6 +31,14 @@ struct S_PDF_DrawView {
     // recorded nor built from it, so it costs no more than the picture and leaves the page's
     // content untouched for the conversion that fills it.
     bool recordsContent = true;
+    // Set: a drawing for the page's text items alone. What decides them is captured as ever
+    // (the glyphs, the clip, the places of pictures, opaque fills and vertical rules); what only
+    // the layout and the writers read is not (horizontal rules, the drawn extent and areas, the
+    // counts of vector points).
+    bool textOnly = false;
+    // The content the drawing fills in place of the parsed page's (borrowed; null: the parsed
+    // page's), so that a drawing for text alone leaves the page's own content to a conversion.
+    S_FixedPosSize_PageContent* content = nullptr;
     // Polled between operators (borrowed, may be empty); true stops the drawing, and the page's
     // content is then not filled from it.
     const std::function<bool()>* cancel = nullptr;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Vantrel::QST {
 
@@ -129,18 +130,46 @@ bool C_PDF_Shading_Type2::LoadFunctions(const S_PDF_Object& function) {
     return count > 0;
 }
 
-void C_PDF_Shading_Type2::SetFunction(const S_PDF_Object* function) {
+void C_PDF_Shading_Type2::DropFunctions() {
     functionSet.reset();
     componentFunctions.clear();
-    if (function == nullptr || !LoadFunctions(*function)) {
-        functionSet.reset();
-        componentFunctions.clear();
+}
+
+void C_PDF_Shading_Type2::SetFunction(const S_PDF_Object* function) {
+    DropFunctions();
+    pendingFunction.reset();
+    const bool loaded = function != nullptr && LoadFunctions(*function);
+    if (!loaded) {
+        DropFunctions();
     }
     startColour = ColourAt(0.0);
     endColour = ColourAt(1.0);
+    DropFunctions();
+    // Two stops stand for the ramp until the stops are asked for; a function that did not
+    // load keeps them.
+    stops = {{0.0f, startColour}, {1.0f, endColour}};
+    if (loaded) {
+        pendingFunction = function->CloneValue();
+        pendingT0 = t0;
+        pendingT1 = t1;
+    }
+}
+
+const std::vector<GradientStop>& C_PDF_Shading_Type2::Stops() {
+    if (pendingFunction == nullptr) {
+        return stops;
+    }
+    const std::unique_ptr<S_PDF_Object> function = std::move(pendingFunction);
+    const double domainStart = std::exchange(t0, pendingT0);
+    const double domainEnd = std::exchange(t1, pendingT1);
+    if (!LoadFunctions(*function)) {
+        DropFunctions();
+    }
     MakeStops();
-    functionSet.reset();
-    componentFunctions.clear();
+    DropFunctions();
+    t0 = domainStart;
+    t1 = domainEnd;
+    return stops;
 }
 
 bool C_PDF_Shading_Type2::Evaluate(double t, std::array<double, 4>& out) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pdf/reader/S_PDF_Object.h"
 #include "pdf/render/colour/C_PDF_FunctionSet.h"
 #include "pdf/render/shading/C_PDF_Shading.h"
 #include "platform/gfx/Brush.h"
@@ -16,9 +17,11 @@ namespace Vantrel::QST {
 
 // An axial shading: colours along the axis from (x0, y0) at t0 to (x1, y1) at t1, constant
 // across it, with the end colours going on beyond an end that extends. The colour function
-// (one function, or an array of one function per colour component) is evaluated once when it
-// is set, into the end colours and gradient stops that the drawing paints with, and then let
-// go, so a shading holds no sample table. Sampled functions blend between their grid points
+// (one function, or an array of one function per colour component) is evaluated into the end
+// colours when it is set, and into the gradient stops that the drawing paints with when they
+// are first asked for (a drawing that paints nothing, as a text extraction's, never pays for
+// them); the loaded functions are let go after each, so a shading holds no sample table, only
+// the function's value. Sampled functions blend between their grid points
 // here, so a ramp built from a few samples is smooth rather than banded. A function that cannot be
 // loaded or evaluated leaves opaque black to opaque white. Also the base of the radial shading,
 // which reads six Coords. Owned by the shading cache. One thread.
@@ -48,7 +51,8 @@ class C_PDF_Shading_Type2 : public C_PDF_Shading {
 
     // Stops from the start colour (0) to the end colour (1) that follow the function within a
     // few levels per channel: two for a linear blend, more for curves and stitched ramps.
-    [[nodiscard]] const std::vector<Platform::Gfx::GradientStop>& Stops() const { return stops; }
+    // Made on the first call, over the Domain the function was set with.
+    [[nodiscard]] const std::vector<Platform::Gfx::GradientStop>& Stops();
 
     double t0 = 0.0;
     double t1 = 1.0;
@@ -64,10 +68,16 @@ class C_PDF_Shading_Type2 : public C_PDF_Shading {
     [[nodiscard]] bool LoadFunctions(const S_PDF_Object& function);
     [[nodiscard]] bool Evaluate(double t, std::array<double, 4>& out);
     void MakeStops();
+    void DropFunctions();
 
     std::unique_ptr<C_PDF_FunctionSet> functionSet;
     std::vector<std::unique_ptr<C_PDF_FunctionSet>> componentFunctions;
     std::vector<Platform::Gfx::GradientStop> stops;
+    // The function value the stops are made from (null: none could be loaded), with the Domain
+    // in force when it was set; cleared once the stops are made.
+    std::unique_ptr<S_PDF_Object> pendingFunction;
+    double pendingT0 = 0.0;
+    double pendingT1 = 1.0;
 };
 
 } // namespace Vantrel::QST

@@ -79,7 +79,7 @@ TEST(CPDFShadingTest, AxialEndColoursAndStopsFollowTheFunction) {
                          "/Function " +
                              c.function + " >>",
                          {kRedToBlueSamples});
-        const C_PDF_Shading_Type2& axial = f.Axial();
+        C_PDF_Shading_Type2& axial = f.Axial();
         EXPECT_EQ(axial.startColour, c.start);
         EXPECT_EQ(axial.endColour, c.end);
         EXPECT_GE(axial.Stops().size(), c.minStops);
