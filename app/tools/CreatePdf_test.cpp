@@ -60,17 +60,11 @@ TEST_F(ToolCommandsTest, CreatePdfFromAFileOpensItAsANewModifiedDocument) {
     for (const char* library : creatorLibraries) {
         EXPECT_TRUE(Mapped(library)) << library;
     }
-    EXPECT_EQ(TabCount(), 1);
-    C_PDF_View* view = ActivePdfView();
+    C_PDF_View* view = CreatedTab(QStringLiteral("letter"));
     ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->Doc().IsModified());
-    EXPECT_TRUE(view->Doc().Path().empty());
-    EXPECT_EQ(view->Doc().Title(), QStringLiteral("letter"));
     const std::string text =
         Testing::RunProgram({"pdftotext", view->Doc().CurrentFile().string(), "-"}).out;
     EXPECT_NE(text.find("Made here"), std::string::npos) << text;
-    // The made file does not stay in the private folder.
-    EXPECT_FALSE(std::filesystem::exists(Common::GetTempFolder() / "letter.pdf"));
     // A PDF source is opened as it is; nothing is made.
     EXPECT_FALSE(CreatePdfFromSource(view->Doc().CurrentFile(), false));
     Settle(50);

@@ -31,13 +31,33 @@ CAttachmentsViewDlgBar* AttachmentsPanel(C_QST_Frame& frame) {
     return dynamic_cast<CAttachmentsViewDlgBar*>(frame.SideBars().MadePanel(kAttachmentsPanel));
 }
 
-// The active editable view when the panel shows its document.
-template <typename Panel> C_PDF_View* ViewShownBy(const Panel* panel) {
+// The active editable view and what is selected in the panel, when the panel shows the view's
+// document.
+template <typename Chosen> struct S_PanelChoice {
+    C_PDF_View* view = nullptr;
+    Chosen chosen;
+};
+
+template <typename Panel, typename Chosen>
+auto ChoiceIn(const Panel* panel, std::optional<Chosen> (Panel::*choose)() const)
+    -> std::optional<S_PanelChoice<Chosen>> {
     C_PDF_View* view = EditableView();
     if (panel == nullptr || view == nullptr || panel->ShownDocument() != &view->Doc()) {
-        return nullptr;
+        return std::nullopt;
     }
-    return view;
+    std::optional<Chosen> chosen = (panel->*choose)();
+    if (!chosen) {
+        return std::nullopt;
+    }
+    return S_PanelChoice<Chosen>{view, std::move(*chosen)};
+}
+
+std::optional<S_PanelChoice<S_ChosenBookmark>> BookmarkChoice(C_QST_Frame& frame) {
+    return ChoiceIn(BookmarksPanel(frame), &CBookmarksViewDlgBar::ChosenBookmark);
+}
+
+std::optional<S_PanelChoice<std::string>> AttachmentChoice(C_QST_Frame& frame) {
+    return ChoiceIn(AttachmentsPanel(frame), &CAttachmentsViewDlgBar::ChosenAttachment);
 }
 
 // The new text typed over the old one; none when cancelled or left as it was.
@@ -73,64 +93,62 @@ std::u16string LibraryReason(Platform::PdfEdit::PdfEditLibrary& library, std::u1
 }
 
 void RenameBookmark(C_QST_Frame& frame) {
-    CBookmarksViewDlgBar* panel = BookmarksPanel(frame);
-    C_PDF_View* view = ViewShownBy(panel);
-    const std::optional<S_ChosenBookmark> chosen = panel ? panel->ChosenBookmark() : std::nullopt;
-    if (view == nullptr || !chosen) {
+    const auto choice = BookmarkChoice(frame);
+    if (!choice) {
         return;
     }
-    const std::u16string old = Platform::Utf8ToUtf16Replacing(chosen->title);
+    const S_ChosenBookmark& chosen = choice->chosen;
+    const std::u16string old = Platform::Utf8ToUtf16Replacing(chosen.title);
     const std::optional<std::u16string> title =
         AskNewText(QStringLiteral("Rename Bookmark"), QStringLiteral("Label:"), old);
     if (!title) {
         return;
     }
-    RunEdit(*view, [&](Platform::PdfEdit::PdfEditLibrary& library, int id) -> std::u16string {
-        const int outline = FindShownOutline(library, id, chosen->path, chosen->title);
-        if (outline == 0) {
-            return NotThere(std::u16string(u"The bookmark ").append(Quoted(old)));
-        }
-        if (library.SetOutlineTitle(outline, *title) == 0) {
-            return LibraryReason(library, u"The bookmark could not be renamed.");
-        }
-        return {};
-    });
+    RunEdit(*choice->view,
+            [&](Platform::PdfEdit::PdfEditLibrary& library, int id) -> std::u16string {
+                const int outline = FindShownOutline(library, id, chosen.path, chosen.title);
+                if (outline == 0) {
+                    return NotThere(std::u16string(u"The bookmark ").append(Quoted(old)));
+                }
+                if (library.SetOutlineTitle(outline, *title) == 0) {
+                    return LibraryReason(library, u"The bookmark could not be renamed.");
+                }
+                return {};
+            });
 }
 
 void DeleteBookmark(C_QST_Frame& frame) {
-    CBookmarksViewDlgBar* panel = BookmarksPanel(frame);
-    C_PDF_View* view = ViewShownBy(panel);
-    const std::optional<S_ChosenBookmark> chosen = panel ? panel->ChosenBookmark() : std::nullopt;
-    if (view == nullptr || !chosen) {
+    const auto choice = BookmarkChoice(frame);
+    if (!choice) {
         return;
     }
-    const std::u16string title = Platform::Utf8ToUtf16Replacing(chosen->title);
+    const S_ChosenBookmark& chosen = choice->chosen;
+    const std::u16string title = Platform::Utf8ToUtf16Replacing(chosen.title);
     const std::u16string question = std::u16string(u"Delete the bookmark ")
                                         .append(Quoted(title))
                                         .append(u" and the bookmarks under it?");
     if (AskQuestion(Common::kMbYesNo, question) != Common::kIdYes) {
         return;
     }
-    RunEdit(*view, [&](Platform::PdfEdit::PdfEditLibrary& library, int id) -> std::u16string {
-        const int outline = FindShownOutline(library, id, chosen->path, chosen->title);
-        if (outline == 0) {
-            return NotThere(std::u16string(u"The bookmark ").append(Quoted(title)));
-        }
-        if (library.RemoveOutline(outline) == 0) {
-            return LibraryReason(library, u"The bookmark could not be deleted.");
-        }
-        return {};
-    });
+    RunEdit(*choice->view,
+            [&](Platform::PdfEdit::PdfEditLibrary& library, int id) -> std::u16string {
+                const int outline = FindShownOutline(library, id, chosen.path, chosen.title);
+                if (outline == 0) {
+                    return NotThere(std::u16string(u"The bookmark ").append(Quoted(title)));
+                }
+                if (library.RemoveOutline(outline) == 0) {
+                    return LibraryReason(library, u"The bookmark could not be deleted.");
+                }
+                return {};
+            });
 }
 
 void RenameAttachment(C_QST_Frame& frame) {
-    CAttachmentsViewDlgBar* panel = AttachmentsPanel(frame);
-    C_PDF_View* view = ViewShownBy(panel);
-    const std::optional<std::string> chosen = panel ? panel->ChosenAttachment() : std::nullopt;
-    if (view == nullptr || !chosen) {
+    const auto choice = AttachmentChoice(frame);
+    if (!choice) {
         return;
     }
-    const std::u16string old = Platform::Utf8ToUtf16Replacing(*chosen);
+    const std::u16string old = Platform::Utf8ToUtf16Replacing(choice->chosen);
     const std::optional<std::u16string> typed =
         AskNewText(QStringLiteral("Rename Attachment"), QStringLiteral("Name:"), old);
     if (!typed) {
@@ -144,38 +162,38 @@ void RenameAttachment(C_QST_Frame& frame) {
     if (name == old) {
         return;
     }
-    RunEdit(*view, [&](Platform::PdfEdit::PdfEditLibrary& library, int id) -> std::u16string {
-        if (library.SelectDocument(id) == 0 || library.RenameEmbeddedFile(old, name) == 0) {
-            return LibraryReason(library, std::u16string(u"The attachment ")
-                                              .append(Quoted(old))
-                                              .append(u" could not be renamed to ")
-                                              .append(Quoted(name))
-                                              .append(u"."));
-        }
-        return {};
-    });
+    RunEdit(*choice->view,
+            [&](Platform::PdfEdit::PdfEditLibrary& library, int id) -> std::u16string {
+                if (library.SelectDocument(id) == 0 || library.RenameEmbeddedFile(old, name) == 0) {
+                    return LibraryReason(library, std::u16string(u"The attachment ")
+                                                      .append(Quoted(old))
+                                                      .append(u" could not be renamed to ")
+                                                      .append(Quoted(name))
+                                                      .append(u"."));
+                }
+                return {};
+            });
 }
 
 void RemoveAttachment(C_QST_Frame& frame) {
-    CAttachmentsViewDlgBar* panel = AttachmentsPanel(frame);
-    C_PDF_View* view = ViewShownBy(panel);
-    const std::optional<std::string> chosen = panel ? panel->ChosenAttachment() : std::nullopt;
-    if (view == nullptr || !chosen) {
+    const auto choice = AttachmentChoice(frame);
+    if (!choice) {
         return;
     }
-    const std::u16string name = Platform::Utf8ToUtf16Replacing(*chosen);
+    const std::u16string name = Platform::Utf8ToUtf16Replacing(choice->chosen);
     const std::u16string question =
         std::u16string(u"Remove the attachment ").append(Quoted(name)).append(u" from the PDF?");
     if (AskQuestion(Common::kMbYesNo, question) != Common::kIdYes) {
         return;
     }
-    RunEdit(*view, [&](Platform::PdfEdit::PdfEditLibrary& library, int id) -> std::u16string {
-        if (library.SelectDocument(id) == 0 || library.RemoveEmbeddedFile(name) == 0) {
-            return LibraryReason(library,
-                                 NotThere(std::u16string(u"The attachment ").append(Quoted(name))));
-        }
-        return {};
-    });
+    RunEdit(*choice->view,
+            [&](Platform::PdfEdit::PdfEditLibrary& library, int id) -> std::u16string {
+                if (library.SelectDocument(id) == 0 || library.RemoveEmbeddedFile(name) == 0) {
+                    return LibraryReason(
+                        library, NotThere(std::u16string(u"The attachment ").append(Quoted(name))));
+                }
+                return {};
+            });
 }
 
 } // namespace
@@ -187,14 +205,12 @@ void InstallPanelEditCommands(C_QST_Frame& frame) {
     frame.OnCommand(Command::kRemoveAttachment, [&frame] { RemoveAttachment(frame); });
     for (const std::uint32_t id : {Command::kRenameBookmark, Command::kDeleteBookmark}) {
         frame.OnUpdate(id, [&frame](Ui::CommandUpdate& update) {
-            CBookmarksViewDlgBar* panel = BookmarksPanel(frame);
-            update.Enable(ViewShownBy(panel) != nullptr && panel->ChosenBookmark().has_value());
+            update.Enable(BookmarkChoice(frame).has_value());
         });
     }
     for (const std::uint32_t id : {Command::kRenameAttachment, Command::kRemoveAttachment}) {
         frame.OnUpdate(id, [&frame](Ui::CommandUpdate& update) {
-            CAttachmentsViewDlgBar* panel = AttachmentsPanel(frame);
-            update.Enable(ViewShownBy(panel) != nullptr && panel->ChosenAttachment().has_value());
+            update.Enable(AttachmentChoice(frame).has_value());
         });
     }
 }
