@@ -3,8 +3,10 @@
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/OptionsDlg.h"
 #include "app/dialogs/TipDlg.h"
+#include "app/shell/CZAROdadazoBar.h"
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/ShellCommands.h"
+#include "app/shell/SideBarSet.h"
 #include "frontend/options/dialogs/OptionsDialogs.h"
 #include "platform/ui/ModalResponder.h"
 
@@ -40,9 +42,16 @@ void InstallDialogCommands(C_QST_Frame& frame) {
         C_FennicCT_Dialog box(&frame);
         (void)Ui::RunModal(box);
     });
-    // The PDF creation's own options, kept in the creation's settings key.
-    frame.OnCommand(Command::kCreationOptions,
-                    [&frame] { Covered(frame, [&] { (void)TRN::ShowCreationOptions(&frame); }); });
+    // The PDF creation's own options, kept in the creation's settings key (the menu item, its
+    // key and the Create PDF panel's "Advanced Options" button). The dialog may change the
+    // document properties the panel shows, so a panel already made reads them again.
+    frame.OnCommand(Command::kCreationOptions, [&frame] {
+        Covered(frame, [&] { (void)TRN::ShowCreationOptions(&frame); });
+        if (auto* panel =
+                dynamic_cast<CZAROdadazoBar*>(frame.SideBars().MadePanel(kCreatePdfPanel))) {
+            panel->LoadDocumentProperties();
+        }
+    });
     frame.OnCommand(Command::kQuickStartTips,
                     [&frame] { Covered(frame, [&] { RunQuickStartTips(&frame); }); });
 }

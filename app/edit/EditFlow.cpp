@@ -1,5 +1,10 @@
 #include "app/edit/EditFlow.h"
 
+#include "app/shell/C_QST_Application.h"
+#include "app/shell/C_QST_Frame.h"
+#include "app/shell/SideBarSet.h"
+#include "app/view/CAttachmentsViewDlgBar.h"
+#include "app/view/CBookmarksViewDlgBar.h"
 #include "app/view/C_DocumentSnapshots.h"
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/C_PDF_View.h"
@@ -47,6 +52,17 @@ void FollowDocument(C_PDF_View& view) {
     view.EnsurePageDrawn();
     view.ApplyZoom(true);
     view.update();
+    // An edit, Undo or Redo may change the bookmarks and the attachments.
+    if (C_QST_Frame* frame = MainFrame()) {
+        SideBarSet& bars = frame->SideBars();
+        if (auto* panel = dynamic_cast<CBookmarksViewDlgBar*>(bars.MadePanel(kBookmarksPanel))) {
+            panel->FillTree(&view.Doc());
+        }
+        if (auto* panel =
+                dynamic_cast<CAttachmentsViewDlgBar*>(bars.MadePanel(kAttachmentsPanel))) {
+            panel->FillList(&view.Doc());
+        }
+    }
 }
 
 } // namespace Vantrel::QST

@@ -27,7 +27,8 @@ struct S_EditResult {
 [[nodiscard]] S_EditResult ApplyDocumentEdit(C_PDF_Doc& doc, const DocumentEdit& edit);
 
 // After an edit, Undo or Redo: the view shows the document read again (the same page where it
-// still exists), the footer its page count.
+// still exists), the footer its page count, the bookmarks and attachments panels (when made)
+// its outline and attachments.
 void FollowDocument(C_PDF_View& view);
 
 } // namespace Vantrel::QST

@@ -142,6 +142,13 @@ inline constexpr std::uint32_t kAboutConversionTechnology = 32979;
 // Side panels.
 inline constexpr std::uint32_t kShowBookmarks = 40051;
 inline constexpr std::uint32_t kShowAttachments = 40052;
+// The bookmarks panel's and the attachments panel's edits of what the document already holds:
+// the selected bookmark renamed or deleted (with the bookmarks under it), the selected
+// attachment renamed or removed.
+inline constexpr std::uint32_t kRenameBookmark = 40170;
+inline constexpr std::uint32_t kDeleteBookmark = 40171;
+inline constexpr std::uint32_t kRenameAttachment = 40172;
+inline constexpr std::uint32_t kRemoveAttachment = 40173;
 inline constexpr std::uint32_t kImageToWord = 40032;
 inline constexpr std::uint32_t kImageToExcel = 40033;
 // The start panel's picture buttons (empty handlers in the frame: enabled, doing nothing).

@@ -5,9 +5,7 @@
 #include "app/shell/C_QST_Frame.h"
 #include "app/shell/MessageBoxes.h"
 #include "app/shell/ShellCommands.h"
-#include "app/shell/SideBarSet.h"
 #include "app/tools/CDlgBookmark.h"
-#include "app/view/CBookmarksViewDlgBar.h"
 #include "app/view/C_PDF_View.h"
 #include "platform/pdfedit/PdfEditLibrary.h"
 #include "platform/text/Utf.h"
@@ -18,7 +16,7 @@ namespace Vantrel::QST {
 
 namespace {
 
-void AddBookmark(C_QST_Frame& frame) {
+void AddBookmark() {
     C_PDF_View* view = EditableView();
     if (view == nullptr) {
         return;
@@ -36,10 +34,6 @@ void AddBookmark(C_QST_Frame& frame) {
     });
     for (const std::u16string& message : messages) {
         ShowErrorMessage(message);
-    }
-    if (auto* panel =
-            dynamic_cast<CBookmarksViewDlgBar*>(frame.SideBars().MadePanel(kBookmarksPanel))) {
-        panel->FillTree(&view->Doc());
     }
 }
 
@@ -69,7 +63,7 @@ void AttachFile() {
 } // namespace
 
 void InstallBookmarkCommands(C_QST_Frame& frame) {
-    frame.OnCommand(Command::kAddBookmark, [&frame] { AddBookmark(frame); });
+    frame.OnCommand(Command::kAddBookmark, [] { AddBookmark(); });
     frame.OnCommand(Command::kAttachFile, [] { AttachFile(); });
     for (const std::uint32_t id : {Command::kAddBookmark, Command::kAttachFile}) {
         frame.OnUpdate(id,

@@ -27,17 +27,55 @@ int LeadingPageNumber(std::u16string_view text) {
     return static_cast<int>(value);
 }
 
-std::u16string AttachmentName(const std::filesystem::path& file) {
-    std::u16string name = Platform::Utf8ToUtf16Replacing(file.filename().string());
+std::u16string TypedAttachmentName(std::u16string_view typed) {
+    std::u16string name(typed);
     // A name that came from elsewhere may still hold a Windows folder.
     const std::size_t slash = name.find_last_of(u"/\\");
     if (slash != std::u16string::npos) {
         name.erase(0, slash + 1);
     }
-    if (name.empty() || name == u"." || name == u"..") {
-        name = u"attachment";
+    const std::size_t first = name.find_first_not_of(u" \t");
+    if (first == std::u16string::npos) {
+        return {};
+    }
+    name = name.substr(first, name.find_last_not_of(u" \t") - first + 1);
+    if (name == u"." || name == u"..") {
+        return {};
     }
     return name;
+}
+
+std::u16string AttachmentName(const std::filesystem::path& file) {
+    std::u16string name =
+        TypedAttachmentName(Platform::Utf8ToUtf16Replacing(file.filename().string()));
+    return name.empty() ? std::u16string(u"attachment") : name;
+}
+
+int FindShownOutline(Platform::PdfEdit::PdfEditLibrary& library,
+                     int id,
+                     const std::vector<std::size_t>& path,
+                     const std::string& title) {
+    if (path.empty() || library.SelectDocument(id) == 0) {
+        return 0;
+    }
+    int item = 0;
+    for (const std::size_t index : path) {
+        item = library.FirstOutline(item);
+        for (std::size_t k = 0; k < index && item != 0; ++k) {
+            item = library.NextOutline(item);
+        }
+        if (item == 0) {
+            return 0;
+        }
+    }
+    // The panel shows control characters as spaces.
+    std::u16string shown = library.OutlineTitle(item);
+    for (char16_t& unit : shown) {
+        if (unit < 0x20) {
+            unit = u' ';
+        }
+    }
+    return Platform::Utf16ToUtf8(shown) == title ? item : 0;
 }
 
 void AddBookmarks(Platform::PdfEdit::PdfEditLibrary& library,

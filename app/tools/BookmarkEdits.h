@@ -32,5 +32,15 @@ void AddBookmarks(Platform::PdfEdit::PdfEditLibrary& library,
 // The name an attachment is stored under: the file's name without any folder (neither "/" nor
 // "\\" survives), never empty.
 [[nodiscard]] std::u16string AttachmentName(const std::filesystem::path& file);
+// A typed attachment name without folders and the spaces around it; empty when nothing is left.
+[[nodiscard]] std::u16string TypedAttachmentName(std::u16string_view typed);
+
+// The id in document `id` of the bookmark the panel shows at `path` (its index among its
+// siblings at each level, from the top) with `title` (UTF-8, control characters shown as
+// spaces); 0 when the document no longer has that bookmark there.
+[[nodiscard]] int FindShownOutline(Platform::PdfEdit::PdfEditLibrary& library,
+                                   int id,
+                                   const std::vector<std::size_t>& path,
+                                   const std::string& title);
 
 } // namespace Vantrel::QST

@@ -10,8 +10,8 @@
 #include "app/view/C_PDF_View.h"
 #include "app/view/ViewerDocuments.h"
 #include "common/TempFolder.h"
-#include "frontend/creator/TRNExports.h"
-#include "frontend/options/dialogs/OptionsDialogs.h"
+#include "frontend/creator/ui/CreatorModule.h"
+#include "platform/text/Utf.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -87,13 +87,22 @@ bool CreatePdfFromSource(const std::filesystem::path& source, bool secure) {
     if (!target) {
         return false;
     }
+    // The creator library is loaded the first time a PDF is made: the viewer starts without it.
+    std::string loadError;
+    const TRN::S_CreatorModule* creator = TRN::LoadCreatorModule(loadError);
+    if (creator == nullptr) {
+        std::u16string text(u"The PDF creator could not be loaded: ");
+        text.append(Platform::Utf8ToUtf16Replacing(loadError));
+        ShowErrorMessage(text);
+        return false;
+    }
     std::u16string pdfFile = target->u16string();
     std::u16string userPassword;
     std::u16string ownerPassword;
     const bool made =
-        TRN::DOC2PDF(MainFrame(), source.u16string(), pdfFile, TRN::kAppTypeMainProgram,
-                     secure ? TRN::kSecureAlways : TRN::kSecureNever, userPassword, ownerPassword,
-                     nullptr, nullptr);
+        creator->doc2pdf(MainFrame(), source.u16string(), pdfFile, TRN::kAppTypeMainProgram,
+                         secure ? TRN::kSecureAlways : TRN::kSecureNever, userPassword,
+                         ownerPassword, nullptr, nullptr);
     std::fill(userPassword.begin(), userPassword.end(), u'\0');
     std::fill(ownerPassword.begin(), ownerPassword.end(), u'\0');
     if (!made) {
@@ -115,8 +124,6 @@ void InstallCreatePdfCommands(C_QST_Frame& frame) {
             update.Enable(field != nullptr && !field->text().isEmpty());
         });
     }
-    frame.OnCommand(Command::kCreationOptions,
-                    [&frame] { static_cast<void>(TRN::ShowCreationOptions(&frame)); });
 }
 
 } // namespace Vantrel::QST

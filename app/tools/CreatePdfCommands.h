@@ -18,8 +18,8 @@ CreationTarget(const std::filesystem::path& folder, const std::filesystem::path&
 // source is opened as it is. True when a PDF was made and opened.
 bool CreatePdfFromSource(const std::filesystem::path& source, bool secure);
 
-// The Create PDF panel's create and secure create buttons (on the panel's source field) and
-// the Creation Options command.
+// The Create PDF panel's create and secure create buttons (on the panel's source field). The
+// Creation Options command is the frame's own (app/dialogs).
 void InstallCreatePdfCommands(C_QST_Frame& frame);
 
 } // namespace Vantrel::QST

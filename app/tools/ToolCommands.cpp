@@ -7,6 +7,7 @@
 #include "app/tools/CEditPDFDlgBar.h"
 #include "app/tools/CreatePdfCommands.h"
 #include "app/tools/HeaderFooterCommand.h"
+#include "app/tools/PanelEditCommands.h"
 #include "app/tools/PasswordCommands.h"
 #include "app/tools/StampCommands.h"
 
@@ -22,6 +23,7 @@ void InstallToolCommands(C_QST_Application& application) {
     InstallHeaderFooterCommand(*frame);
     InstallStampCommands(*frame);
     InstallBookmarkCommands(*frame);
+    InstallPanelEditCommands(*frame);
     InstallBookletCommands(*frame);
     InstallEditPdfPanel(*frame);
     InstallCreatePdfCommands(*frame);

@@ -9,6 +9,7 @@
 #include "app/view/ViewerDocuments.h"
 #include "platform/files/ReplaceFileContents.h"
 #include "platform/text/Utf.h"
+#include "platform/ui/CommandBinder.h"
 #include "platform/ui/FileDialogs.h"
 #include "sources/document/C_Document.h"
 
@@ -57,7 +58,49 @@ void CAttachmentsViewDlgBar::PlaceControls() {
     }
     const int buttonHeight = save->sizeHint().height();
     list->setGeometry(8, 28, width() - 16, std::max(40, height() - 44 - buttonHeight));
-    save->setGeometry(8, list->geometry().bottom() + 8, std::min(width() - 16, 120), buttonHeight);
+    // The buttons in a row below the list, as wide as their texts need and as the panel allows.
+    std::vector<QPushButton*> row{save};
+    row.insert(row.end(), editButtons.begin(), editButtons.end());
+    constexpr int kGap = 6;
+    const int count = static_cast<int>(row.size());
+    const int share = (width() - 16 - kGap * (count - 1)) / count;
+    int x = 8;
+    for (QPushButton* button : row) {
+        const int buttonWidth = std::min(share, std::max(button->sizeHint().width(), 90));
+        button->setGeometry(x, list->geometry().bottom() + 8, buttonWidth, buttonHeight);
+        x += buttonWidth + kGap;
+    }
+}
+
+void CAttachmentsViewDlgBar::AddEditButtons(Ui::CommandBinder& binder) {
+    if (list == nullptr) {
+        OnInitDialogBar();
+    }
+    const struct {
+        int control;
+        std::uint32_t command;
+        const char* text;
+    } buttons[] = {{kRenameId, Command::kRenameAttachment, "Rename..."},
+                   {kRemoveId, Command::kRemoveAttachment, "Remove"}};
+    for (const auto& entry : buttons) {
+        auto* button = new QPushButton(QString::fromLatin1(entry.text), this);
+        button->setObjectName(QStringLiteral("ctl%1").arg(entry.control));
+        binder.BindButton(button, entry.command);
+        editButtons.push_back(button);
+    }
+    PlaceControls();
+}
+
+std::optional<std::string> CAttachmentsViewDlgBar::ChosenAttachment() const {
+    const QListWidgetItem* item = list != nullptr ? list->currentItem() : nullptr;
+    if (item == nullptr) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(item->data(kIndexRole).toULongLong());
+    if (index >= attachments.size()) {
+        return std::nullopt;
+    }
+    return attachments[index].name;
 }
 
 void CAttachmentsViewDlgBar::resizeEvent(QResizeEvent* event) {
@@ -123,9 +166,10 @@ std::optional<std::filesystem::path> CAttachmentsViewDlgBar::SaveSelected() {
 
 void InstallAttachmentsPanel(C_QST_Frame& frame) {
     SideBarSet& bars = frame.SideBars();
-    bars.SetPanelFactory(kAttachmentsPanel, [](QDockWidget& dock) -> C_SidePanel* {
+    bars.SetPanelFactory(kAttachmentsPanel, [&frame](QDockWidget& dock) -> C_SidePanel* {
         auto* panel = new CAttachmentsViewDlgBar(&dock);
         panel->OnInitDialogBar();
+        panel->AddEditButtons(frame.Binder());
         panel->FillList(ActiveDoc());
         return panel;
     });

@@ -5,10 +5,15 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QListWidget;
 class QPushButton;
+
+namespace Vantrel::Ui {
+class CommandBinder;
+}
 
 namespace Vantrel::QST {
 
@@ -23,6 +28,8 @@ class CAttachmentsViewDlgBar : public C_SidePanel {
   public:
     static constexpr int kListId = 1858;
     static constexpr int kSaveId = 1859;
+    static constexpr int kRenameId = 1862;
+    static constexpr int kRemoveId = 1863;
 
     explicit CAttachmentsViewDlgBar(QWidget* parent);
 
@@ -33,6 +40,14 @@ class CAttachmentsViewDlgBar : public C_SidePanel {
     std::optional<std::filesystem::path> SaveSelected();
 
     [[nodiscard]] QListWidget& List() const { return *list; }
+    // The document the list was last filled from (null when none).
+    [[nodiscard]] C_PDF_Doc* ShownDocument() const { return shown; }
+    // The name the selected attachment is listed under in the document (UTF-8); none when
+    // nothing is selected.
+    [[nodiscard]] std::optional<std::string> ChosenAttachment() const;
+    // "Rename..." and "Remove" beside "Save As...": the frame's commands that rename and
+    // remove the selected attachment, their states from the router.
+    void AddEditButtons(Ui::CommandBinder& binder);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +58,7 @@ class CAttachmentsViewDlgBar : public C_SidePanel {
 
     QListWidget* list = nullptr;
     QPushButton* save = nullptr;
+    std::vector<QPushButton*> editButtons;
     C_PDF_Doc* shown = nullptr;
     std::vector<S_DocumentAttachment> attachments;
 };

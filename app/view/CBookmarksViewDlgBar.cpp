@@ -7,7 +7,9 @@
 #include "app/view/C_PDF_View.h"
 #include "app/view/OutlineActions.h"
 #include "app/view/ViewerDocuments.h"
+#include "platform/ui/CommandBinder.h"
 
+#include <QAction>
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -76,6 +78,7 @@ void CBookmarksViewDlgBar::FillTree(C_PDF_Doc* document) {
         }
     }
     FillTreeFrom(QString::fromStdString(document->CurrentFile().string()), std::move(outline));
+    shown = document;
 }
 
 void CBookmarksViewDlgBar::FillTreeFrom(const QString& rootText,
@@ -85,6 +88,7 @@ void CBookmarksViewDlgBar::FillTreeFrom(const QString& rootText,
     }
     const QSignalBlocker quiet(tree);
     tree->clear();
+    shown = nullptr;
     entries = std::move(outline);
     IndexChildren();
     auto* root = new QTreeWidgetItem(tree);
@@ -142,6 +146,48 @@ void CBookmarksViewDlgBar::AddChildItems(QTreeWidgetItem& parent, std::size_t no
     parent.addChildren(items);
 }
 
+std::optional<S_ChosenBookmark> CBookmarksViewDlgBar::ChosenBookmark() const {
+    QTreeWidgetItem* item = tree != nullptr ? tree->currentItem() : nullptr;
+    if (item == nullptr || !item->data(0, kEntryRole).isValid()) {
+        return std::nullopt;
+    }
+    const auto index = static_cast<std::size_t>(item->data(0, kEntryRole).toULongLong());
+    if (index >= entries.size()) {
+        return std::nullopt;
+    }
+    S_ChosenBookmark chosen;
+    chosen.title = entries[index].title;
+    // Up to the root item, which holds the top level.
+    for (QTreeWidgetItem* at = item; at->parent() != nullptr; at = at->parent()) {
+        chosen.path.insert(chosen.path.begin(),
+                           static_cast<std::size_t>(at->parent()->indexOfChild(at)));
+    }
+    return chosen;
+}
+
+void CBookmarksViewDlgBar::AddEditActions(Ui::CommandBinder& binder) {
+    if (tree == nullptr) {
+        OnInitDialogBar();
+    }
+    tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const struct {
+        std::uint32_t id;
+        const char* text;
+        QKeySequence key;
+    } actions[] = {
+        {Command::kRenameBookmark, "Rename Bookmark...", QKeySequence(Qt::Key_F2)},
+        {Command::kDeleteBookmark, "Delete Bookmark", QKeySequence(QKeySequence::Delete)}};
+    for (const auto& entry : actions) {
+        auto* action = new QAction(QString::fromLatin1(entry.text), tree);
+        action->setObjectName(QStringLiteral("cmd%1").arg(entry.id));
+        // The keys act while the tree has the focus only.
+        action->setShortcut(entry.key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        binder.BindAction(action, entry.id);
+        tree->addAction(action);
+    }
+}
+
 void CBookmarksViewDlgBar::OnSelectionChanged() {
     QTreeWidgetItem* item = tree->currentItem();
     C_PDF_View* view = ActivePdfView();
@@ -156,9 +202,10 @@ void CBookmarksViewDlgBar::OnSelectionChanged() {
 
 void InstallBookmarksPanel(C_QST_Frame& frame) {
     SideBarSet& bars = frame.SideBars();
-    bars.SetPanelFactory(kBookmarksPanel, [](QDockWidget& dock) -> C_SidePanel* {
+    bars.SetPanelFactory(kBookmarksPanel, [&frame](QDockWidget& dock) -> C_SidePanel* {
         auto* panel = new CBookmarksViewDlgBar(&dock);
         panel->OnInitDialogBar();
+        panel->AddEditActions(frame.Binder());
         panel->FillTree(ActiveDoc());
         return panel;
     });

@@ -3,16 +3,29 @@
 #include "app/shell/C_SidePanel.h"
 #include "sources/document/C_Document.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 class QDockWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace Vantrel::Ui {
+class CommandBinder;
+}
+
 namespace Vantrel::QST {
 
 class C_PDF_Doc;
 class C_QST_Frame;
+
+// A bookmark chosen in the panel: where it stands in the outline (its index among its
+// siblings at each level, from the top level down) and its title as shown (UTF-8).
+struct S_ChosenBookmark {
+    std::vector<std::size_t> path;
+    std::string title;
+};
 
 // The bookmarks side panel: the active document's outline as a tree under the document's file
 // path; selecting a bookmark carries out its action in the active view. The panel keeps the
@@ -34,6 +47,13 @@ class CBookmarksViewDlgBar : public C_SidePanel {
     void FillTreeFrom(const QString& rootText, std::vector<S_DocumentOutlineEntry> outline);
 
     [[nodiscard]] QTreeWidget& Tree() const { return *tree; }
+    // The document the tree was last filled from (null when none or another was closed).
+    [[nodiscard]] C_PDF_Doc* ShownDocument() const { return shown; }
+    // The selected bookmark; none when nothing or the root is selected.
+    [[nodiscard]] std::optional<S_ChosenBookmark> ChosenBookmark() const;
+    // The tree's context menu: the frame's commands that rename (F2) and delete (Delete) the
+    // selected bookmark, their states from the router.
+    void AddEditActions(Ui::CommandBinder& binder);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -46,6 +66,7 @@ class CBookmarksViewDlgBar : public C_SidePanel {
     void AddChildItems(QTreeWidgetItem& parent, std::size_t node);
 
     QTreeWidget* tree = nullptr;
+    C_PDF_Doc* shown = nullptr;
     std::vector<S_DocumentOutlineEntry> entries;
     // The children of node n (0 the root, entry i is node i + 1) are
     // childNodes[childStart[n] .. childStart[n + 1]).

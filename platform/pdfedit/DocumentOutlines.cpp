@@ -2,6 +2,8 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <algorithm>
+
 namespace Vantrel::Platform::PdfEdit {
 
 namespace {
@@ -20,20 +22,47 @@ QPDFObjectHandle OutlineRoot(QPDF& pdf) {
     return root;
 }
 
-void AddToCount(QPDFObjectHandle node, long long delta, bool isRoot) {
+// Deeper outlines than this are not followed up the tree (a /Parent loop ends there).
+constexpr int kMaxOutlineDepth = 1000;
+
+long long CountOf(QPDFObjectHandle node) {
     auto count = node.getKey("/Count");
-    long long value = count.isInteger() ? count.getIntValue() : 0;
-    if (isRoot) {
-        value += delta;
-    } else {
-        // Items are closed: their count is minus the number of their children.
-        value -= delta;
+    return count.isInteger() ? count.getIntValue() : 0;
+}
+
+// `delta` items more (or fewer) are shown under `owner`: the root counts every shown item, an
+// open item (positive count) the shown items below it and passes the change up, a closed one
+// (count zero or negative) minus the items it would show, and it hides the change from the
+// items above it. A new item goes under a closed one.
+void ChangeShownCount(QPDFObjectHandle owner, long long delta) {
+    for (int depth = 0; owner.isDictionary() && depth < kMaxOutlineDepth; ++depth) {
+        const long long value = CountOf(owner);
+        if (!owner.hasKey("/Parent")) {
+            owner.replaceKey("/Count", QPDFObjectHandle::newInteger(std::max(0LL, value + delta)));
+            return;
+        }
+        if (value <= 0) {
+            owner.replaceKey("/Count", QPDFObjectHandle::newInteger(std::min(0LL, value - delta)));
+            return;
+        }
+        owner.replaceKey("/Count", QPDFObjectHandle::newInteger(std::max(0LL, value + delta)));
+        owner = owner.getKey("/Parent");
     }
-    node.replaceKey("/Count", QPDFObjectHandle::newInteger(value));
 }
 
 bool SameObject(QPDFObjectHandle a, QPDFObjectHandle b) {
     return a.isIndirect() && b.isIndirect() && a.getObjGen() == b.getObjGen();
+}
+
+// The item of the walk (null when there is none), with `owner` as its parent.
+QPDFObjectHandle Adopted(QPDFObjectHandle item, QPDFObjectHandle owner) {
+    if (!item.isDictionary() || !item.isIndirect()) {
+        return QPDFObjectHandle::newNull();
+    }
+    if (owner.isDictionary() && !SameObject(item.getKey("/Parent"), owner)) {
+        item.replaceKey("/Parent", owner);
+    }
+    return item;
 }
 
 } // namespace
@@ -53,12 +82,14 @@ QPDFObjectHandle AddOutlineItem(QPDF& pdf, QPDFObjectHandle parent, const std::s
         owner.replaceKey("/First", item);
     }
     owner.replaceKey("/Last", item);
-    AddToCount(owner, 1, topLevel || !owner.hasKey("/Parent"));
+    ChangeShownCount(owner, 1);
     return item;
 }
 
 void RemoveOutlineItem(QPDF& /*pdf*/, QPDFObjectHandle item) {
     auto owner = item.getKey("/Parent");
+    // The item itself, and what it shows below it when it is open.
+    const long long shown = 1 + std::max(0LL, CountOf(item));
     auto prev = item.getKey("/Prev");
     auto next = item.getKey("/Next");
     if (prev.isDictionary()) {
@@ -86,11 +117,32 @@ void RemoveOutlineItem(QPDF& /*pdf*/, QPDFObjectHandle item) {
             owner.removeKey("/First");
             owner.removeKey("/Last");
         }
-        AddToCount(owner, -1, !owner.hasKey("/Parent"));
+        ChangeShownCount(owner, -shown);
     }
     item.removeKey("/Parent");
     item.removeKey("/Prev");
     item.removeKey("/Next");
+}
+
+QPDFObjectHandle FirstOutlineItem(QPDF& pdf, QPDFObjectHandle parent) {
+    auto owner = parent.isNull() ? pdf.getRoot().getKey("/Outlines") : parent;
+    if (!owner.isDictionary()) {
+        return QPDFObjectHandle::newNull();
+    }
+    return Adopted(owner.getKey("/First"), owner);
+}
+
+QPDFObjectHandle NextOutlineItem(QPDFObjectHandle item) {
+    return Adopted(item.getKey("/Next"), item.getKey("/Parent"));
+}
+
+std::string OutlineTitle(QPDFObjectHandle item) {
+    auto title = item.getKey("/Title");
+    return title.isString() ? title.getUTF8Value() : std::string();
+}
+
+void SetOutlineTitle(QPDFObjectHandle item, const std::string& title) {
+    item.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(title));
 }
 
 void SetOutlineDestination(QPDFObjectHandle item, QPDFObjectHandle destination) {

@@ -6,8 +6,10 @@
 #include <qpdf/QPDFEFStreamObjectHelper.hh>
 #include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFFileSpecObjectHelper.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
 
 #include <array>
+#include <stdexcept>
 
 namespace Vantrel::Platform::PdfEdit {
 
@@ -151,6 +153,27 @@ void WriteEmbeddedFile(QPDF& pdf,
         spec.setDescription(description);
     }
     QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(name, spec);
+}
+
+bool RemoveEmbeddedFileEntry(QPDF& pdf, const std::string& name) {
+    return QPDFEmbeddedFileDocumentHelper(pdf).removeEmbeddedFile(name);
+}
+
+void RenameEmbeddedFileEntry(QPDF& pdf, const std::string& name, const std::string& newName) {
+    QPDFEmbeddedFileDocumentHelper files(pdf);
+    const auto spec = files.getEmbeddedFile(name);
+    if (!spec) {
+        throw std::invalid_argument("no embedded file " + name);
+    }
+    if (newName != name && files.getEmbeddedFile(newName)) {
+        throw std::invalid_argument("an embedded file is already named " + newName);
+    }
+    // The file specification itself stays (annotations may show it); only its entry moves.
+    QPDFObjectHandle object = spec->getObjectHandle();
+    QPDFFileSpecObjectHelper(object).setFilename(newName);
+    QPDFNameTreeObjectHelper tree(pdf.getRoot().getKey("/Names").getKey("/EmbeddedFiles"), pdf);
+    static_cast<void>(tree.remove(name));
+    static_cast<void>(tree.insert(newName, object));
 }
 
 } // namespace Vantrel::Platform::PdfEdit

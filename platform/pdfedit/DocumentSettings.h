@@ -32,5 +32,10 @@ void WriteEmbeddedFile(QPDF& pdf,
                        const std::string& name,
                        std::string data,
                        const std::string& description);
+// Takes the file listed under `name` out of the embedded files; false when none is.
+[[nodiscard]] bool RemoveEmbeddedFileEntry(QPDF& pdf, const std::string& name);
+// Lists the file under `newName` (also its file name) instead of `name`; throws
+// std::invalid_argument when no file is listed under `name` or one is under `newName`.
+void RenameEmbeddedFileEntry(QPDF& pdf, const std::string& name, const std::string& newName);
 
 } // namespace Vantrel::Platform::PdfEdit

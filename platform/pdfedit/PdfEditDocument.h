@@ -48,8 +48,11 @@ class PdfEditDocument {
     int selectedPage = 1;
     int nextCaptureId = 1;
     std::map<int, CapturedPage> captures;
+    // Outline items by the library's ids, for the items it made and those it walked to; one id
+    // per item.
     int nextOutlineId = 1;
     std::map<int, QPDFObjectHandle> outlines;
+    std::map<QPDFObjGen, int> outlineIds;
     // Pages whose own content was already put between q and Q before something was drawn on
     // them, so that its graphics state cannot leak into the drawing.
     std::set<QPDFObjGen> wrappedPages;

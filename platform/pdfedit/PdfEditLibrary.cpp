@@ -394,6 +394,25 @@ int PdfEditLibrary::EmbedFile(std::u16string_view name,
     });
 }
 
+int PdfEditLibrary::RemoveEmbeddedFile(std::u16string_view name) {
+    return Guarded(0, [&] {
+        if (!RemoveEmbeddedFileEntry(Selected().Pdf(), Utf16ToUtf8(name))) {
+            throw Refused("no embedded file " + Utf16ToUtf8(name));
+        }
+        return 1;
+    });
+}
+
+int PdfEditLibrary::RenameEmbeddedFile(std::u16string_view name, std::u16string_view newName) {
+    return Guarded(0, [&] {
+        if (newName.empty()) {
+            throw Refused("an attachment needs a name");
+        }
+        RenameEmbeddedFileEntry(Selected().Pdf(), Utf16ToUtf8(name), Utf16ToUtf8(newName));
+        return 1;
+    });
+}
+
 int PdfEditLibrary::PageCount() {
     return Guarded(0, [&] { return Selected().PageCount(); });
 }
@@ -638,6 +657,21 @@ QPDFObjectHandle OutlineItem(PdfEditDocument& document, int outlineId) {
     return found->second;
 }
 
+// The item's id, given on the first meeting; 0 for none.
+int OutlineIdOf(PdfEditDocument& document, QPDFObjectHandle item) {
+    if (!item.isDictionary()) {
+        return 0;
+    }
+    const auto known = document.outlineIds.find(item.getObjGen());
+    if (known != document.outlineIds.end()) {
+        return known->second;
+    }
+    const int id = document.nextOutlineId++;
+    document.outlines.emplace(id, item);
+    document.outlineIds.emplace(item.getObjGen(), id);
+    return id;
+}
+
 QPDFObjectHandle ActionOf(const char* kind, const char* key, const std::string& utf8) {
     auto action = QPDFObjectHandle::newDictionary();
     action.replaceKey("/S", QPDFObjectHandle::newName(kind));
@@ -651,10 +685,38 @@ int PdfEditLibrary::NewOutline(int parent, std::u16string_view title) {
     return Guarded(0, [&] {
         auto& document = Selected();
         auto parentItem = parent == 0 ? QPDFObjectHandle::newNull() : OutlineItem(document, parent);
-        auto item = AddOutlineItem(document.Pdf(), parentItem, Utf16ToUtf8(title));
-        const int id = document.nextOutlineId++;
-        document.outlines.emplace(id, item);
-        return id;
+        return OutlineIdOf(document,
+                           AddOutlineItem(document.Pdf(), parentItem, Utf16ToUtf8(title)));
+    });
+}
+
+int PdfEditLibrary::FirstOutline(int parent) {
+    return Guarded(0, [&] {
+        auto& document = Selected();
+        auto parentItem = parent == 0 ? QPDFObjectHandle::newNull() : OutlineItem(document, parent);
+        return OutlineIdOf(document, FirstOutlineItem(document.Pdf(), parentItem));
+    });
+}
+
+int PdfEditLibrary::NextOutline(int outlineId) {
+    return Guarded(0, [&] {
+        auto& document = Selected();
+        return OutlineIdOf(document, NextOutlineItem(OutlineItem(document, outlineId)));
+    });
+}
+
+std::u16string PdfEditLibrary::OutlineTitle(int outlineId) {
+    return Guarded(std::u16string(), [&] {
+        auto& document = Selected();
+        return Utf8ToUtf16Replacing(PdfEdit::OutlineTitle(OutlineItem(document, outlineId)));
+    });
+}
+
+int PdfEditLibrary::SetOutlineTitle(int outlineId, std::u16string_view title) {
+    return Guarded(0, [&] {
+        auto& document = Selected();
+        PdfEdit::SetOutlineTitle(OutlineItem(document, outlineId), Utf16ToUtf8(title));
+        return 1;
     });
 }
 
@@ -681,7 +743,9 @@ int PdfEditLibrary::SetOutlineDestination(int outlineId, int page, double positi
 int PdfEditLibrary::RemoveOutline(int outlineId) {
     return Guarded(0, [&] {
         auto& document = Selected();
-        RemoveOutlineItem(document.Pdf(), OutlineItem(document, outlineId));
+        auto item = OutlineItem(document, outlineId);
+        RemoveOutlineItem(document.Pdf(), item);
+        document.outlineIds.erase(item.getObjGen());
         document.outlines.erase(outlineId);
         return 1;
     });

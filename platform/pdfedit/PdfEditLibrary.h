@@ -248,11 +248,25 @@ class PdfEditLibrary {
     virtual int RemoveOutline(int outlineId);
     virtual int SetOutlineWebLink(int outlineId, std::u16string_view address);
     virtual int SetOutlineFileLink(int outlineId, std::u16string_view file);
+    // The outline as it is in the file, walked level by level: the id of the first item under
+    // `parent` (0: the top level) and of the item after `outlineId` on its level; 0 when there
+    // is none. An item keeps its id for as long as its document is open.
+    virtual int FirstOutline(int parent);
+    virtual int NextOutline(int outlineId);
+    virtual std::u16string OutlineTitle(int outlineId);
+    virtual int SetOutlineTitle(int outlineId, std::u16string_view title);
 
     // Embeds the file under `name` in the selected document; non-zero on success.
     virtual int EmbedFile(std::u16string_view name,
                           const std::filesystem::path& file,
                           std::u16string_view description);
+    // The embedded file listed under `name` taken out of the selected document; non-zero when
+    // it was there.
+    virtual int RemoveEmbeddedFile(std::u16string_view name);
+    // The embedded file listed under `name` listed under `newName` instead, with that file
+    // name, its data and description kept; refused (0) for an empty new name or one another
+    // embedded file has.
+    virtual int RenameEmbeddedFile(std::u16string_view name, std::u16string_view newName);
 
     // What the last failed call said; empty after a call that succeeded.
     [[nodiscard]] const std::string& LastError() const { return lastError; }
