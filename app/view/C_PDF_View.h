@@ -198,7 +198,10 @@ class C_PDF_View final : public Ui::View {
     // A mouse step on the canvas in the editing; false when the editing took none (the
     // selection then takes it).
     bool ExcelMouse(MouseStep step, QPoint canvasPosition);
-    [[nodiscard]] ExcelCustomTlbr& ExcelBar() const { return *excelBar; }
+    // The frame's custom Excel bar (made on first use), or null without a frame.
+    [[nodiscard]] static ExcelCustomTlbr* ExcelBar();
+    // The bar's split rule (its combo entry 0 .. 4) into the document's template.
+    void OnSplitRule(int entry);
     // Shows or hides the bar as the document's mode and the option say, its buttons synced.
     void SyncExcelBar();
     // Load and Save Custom Excel Template (file dialogs, then LoadTemplate and SaveTemplate).
@@ -276,7 +279,6 @@ class C_PDF_View final : public Ui::View {
     std::vector<S_DocumentFormWidget> formWidgets;
     // The custom Excel editing and its bar.
     C_ExcelTemplateEditor excelEditor;
-    ExcelCustomTlbr* excelBar;
 };
 
 } // namespace Vantrel::QST
