@@ -162,6 +162,17 @@ struct RecordingWriters final : IConversionWriters {
     }
 };
 
+// The cells of a spreadsheet as the outside reader gives them.
+std::string SheetCells(const std::filesystem::path& file) {
+    const char* source = std::getenv("QST_SOURCE_DIR");
+    const Testing::ProgramRun cells = Testing::RunProgram(
+        {"python3",
+         std::string(source != nullptr ? source : ".") + "/tests/fixtures/sheet-cells.py",
+         file.string()});
+    EXPECT_EQ(cells.exitCode, 0) << cells.err;
+    return cells.out;
+}
+
 class ConvertTest : public ViewerTest {
   protected:
     void SetUp() override {
@@ -204,6 +215,32 @@ class ConvertTest : public ViewerTest {
         Settle(10);
     }
     std::filesystem::path Path(const std::string& name) const { return folder.Path() / name; }
+    // The one-page table opened and drawn, its document in the custom Excel mode.
+    C_PDF_View* OpenTableInCustomMode() {
+        Testing::WriteTablePdf(Path("table.pdf"), 1);
+        C_PDF_View* view = Open(Path("table.pdf"));
+        if (view == nullptr || !view->EnsurePageDrawn() ||
+            view->Doc().ConversionDocument() == nullptr) {
+            return nullptr;
+        }
+        view->Doc().ConversionDocument()->customExcelMode = 1;
+        return view;
+    }
+    // The cells of the viewer's Excel conversion of the table, checked equal to those of the
+    // command-line converter with the template `made`.
+    std::string ViewerCellsAsTheProbeMakesThem(const std::filesystem::path& made) {
+        const std::filesystem::path viewerBook = Path("viewer.xlsx");
+        ConvertTwice(Command::kConvertToExcel, {QString::fromStdString(viewerBook.string())});
+        EXPECT_TRUE(std::filesystem::exists(viewerBook)) << LastDialogText();
+        const std::filesystem::path probeBook = Path("probe.xlsx");
+        const Testing::ProgramRun probe = Testing::RunProgram(
+            {Testing::BuiltProgram("qst-probe").string(), "convert", Path("table.pdf").string(),
+             probeBook.string(), "--template", made.string()});
+        EXPECT_EQ(probe.exitCode, 0) << probe.err;
+        const std::string cells = SheetCells(viewerBook);
+        EXPECT_EQ(cells, SheetCells(probeBook));
+        return cells;
+    }
     // A words document of that many pages, opened.
     C_PDF_View* OpenWords(const std::string& name, int pages) {
         const std::filesystem::path pdf = Path(name);
@@ -270,30 +307,14 @@ TEST_F(ConvertTest, WordOfADraggedBandHoldsThatPagesWordsOnly) {
     }
 }
 
-// The cells of a spreadsheet as the outside reader gives them.
-std::string SheetCells(const std::filesystem::path& file) {
-    const char* source = std::getenv("QST_SOURCE_DIR");
-    const Testing::ProgramRun cells = Testing::RunProgram(
-        {"python3",
-         std::string(source != nullptr ? source : ".") + "/tests/fixtures/sheet-cells.py",
-         file.string()});
-    EXPECT_EQ(cells.exitCode, 0) << cells.err;
-    return cells.out;
-}
-
 // A template shaped on the page (two column lines clicked in the Columns mode of the custom
 // Excel bar, the third column typed as text), saved, and given to the command-line converter:
 // its workbook holds the same cells as the viewer's conversion with the template.
 TEST_F(ConvertTest, ATemplateDrawnOnThePageConvertsAsTheProbeConvertsWithIt) {
-    const std::filesystem::path pdf = Path("table.pdf");
-    Testing::WriteTablePdf(pdf, 1);
-    C_PDF_View* view = Open(pdf);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->EnsurePageDrawn());
     // The document enters the custom mode with a template of one column over the page.
+    C_PDF_View* view = OpenTableInCustomMode();
+    ASSERT_NE(view, nullptr);
     C_Minimal_4_Conversion_Document* document = view->Doc().ConversionDocument();
-    ASSERT_NE(document, nullptr);
-    document->customExcelMode = 1;
     document->excelParams.KVLines = 1;
     document->excelParams.aVLines[0] = 0;
     document->excelParams.aVLineTypes[0].assign(1, u'D');
@@ -343,17 +364,7 @@ TEST_F(ConvertTest, ATemplateDrawnOnThePageConvertsAsTheProbeConvertsWithIt) {
         << LastDialogText();
     const std::filesystem::path made = Path("made.tqst");
     ASSERT_TRUE(std::filesystem::exists(made));
-
-    const std::filesystem::path viewerBook = Path("viewer.xlsx");
-    ConvertTwice(Command::kConvertToExcel, {QString::fromStdString(viewerBook.string())});
-    ASSERT_TRUE(std::filesystem::exists(viewerBook)) << LastDialogText();
-    const std::filesystem::path probeBook = Path("probe.xlsx");
-    const Testing::ProgramRun probe =
-        Testing::RunProgram({Testing::BuiltProgram("qst-probe").string(), "convert", pdf.string(),
-                             probeBook.string(), "--template", made.string()});
-    ASSERT_EQ(probe.exitCode, 0) << probe.err;
-    const std::string cells = SheetCells(viewerBook);
-    EXPECT_EQ(cells, SheetCells(probeBook));
+    const std::string cells = ViewerCellsAsTheProbeMakesThem(made);
     // Three columns; the prices of the text column stay text.
     EXPECT_NE(cells.find("\t2\ttext\t1.50"), std::string::npos) << cells;
     EXPECT_NE(cells.find("\t0\ttext\tItem"), std::string::npos) << cells;
@@ -366,14 +377,9 @@ TEST_F(ConvertTest, ATemplateDrawnOnThePageConvertsAsTheProbeConvertsWithIt) {
 // them; the viewer's workbook and the command-line converter's with the saved template hold the
 // cells they define.
 TEST_F(ConvertTest, SectionsAndRowLinesDrawnOnThePageMakeTheCells) {
-    const std::filesystem::path pdf = Path("table.pdf");
-    Testing::WriteTablePdf(pdf, 1);
-    C_PDF_View* view = Open(pdf);
+    C_PDF_View* view = OpenTableInCustomMode();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->EnsurePageDrawn());
     C_Minimal_4_Conversion_Document* document = view->Doc().ConversionDocument();
-    ASSERT_NE(document, nullptr);
-    document->customExcelMode = 1;
     view->SyncExcelBar();
     ExcelCustomTlbr* bar = C_PDF_View::ExcelBar();
     ASSERT_NE(bar, nullptr);
@@ -428,16 +434,7 @@ TEST_F(ConvertTest, SectionsAndRowLinesDrawnOnThePageMakeTheCells) {
 
     responder.Answer(QStringLiteral("ok"));
     ASSERT_TRUE(view->SaveTemplate(Path("drawn")));
-    const std::filesystem::path viewerBook = Path("viewer.xlsx");
-    ConvertTwice(Command::kConvertToExcel, {QString::fromStdString(viewerBook.string())});
-    ASSERT_TRUE(std::filesystem::exists(viewerBook)) << LastDialogText();
-    const std::filesystem::path probeBook = Path("probe.xlsx");
-    const Testing::ProgramRun probe =
-        Testing::RunProgram({Testing::BuiltProgram("qst-probe").string(), "convert", pdf.string(),
-                             probeBook.string(), "--template", Path("drawn.tqst").string()});
-    ASSERT_EQ(probe.exitCode, 0) << probe.err;
-    const std::string cells = SheetCells(viewerBook);
-    EXPECT_EQ(cells, SheetCells(probeBook));
+    const std::string cells = ViewerCellsAsTheProbeMakesThem(Path("drawn.tqst"));
     // The header keeps three columns; below it two, and rows 2 and 3 share their cells (the
     // grid starts on the sheet's second row; the listing shows a line feed as a blank).
     for (const char* expected : {"1\t0\ttext\tItem\t", "1\t1\ttext\tQty\t", "1\t2\ttext\tPrice\t",
@@ -454,7 +451,7 @@ TEST_F(ConvertTest, SectionsAndRowLinesDrawnOnThePageMakeTheCells) {
                              "import openpyxl, sys\n"
                              "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
                              "print(repr(sheet.cell(4, 1).value), repr(sheet.cell(4, 2).value))",
-                             viewerBook.string()});
+                             Path("viewer.xlsx").string()});
     EXPECT_EQ(joined.out, "'Steel bolts 11\\nOak planks 12' '2.50\\n3.50'\n") << joined.err;
 }
 

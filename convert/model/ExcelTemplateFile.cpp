@@ -299,7 +299,7 @@ ReadInteger(const XmlNode& element,
 
 std::optional<LoadFailure> UnknownElement(std::string_view name) {
     return LoadFailure{kUnknownNodeMessage, Vantrel::Platform::Utf8ToUtf16Replacing(name),
-                       "unknown element " + std::string(name)};
+                       std::string("unknown element ").append(name)};
 }
 
 std::optional<LoadFailure>
