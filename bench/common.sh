@@ -71,6 +71,15 @@ bench_viewer_harness() {
     harness="$build/bin/qst-viewer-run"
 }
 
+# bench_bare_mainwindow ROOT WORK: builds the floor every Qt Widgets program pays (an empty
+# QMainWindow shown until its first paint, bench/bare-mainwindow.cpp) into WORK and sets `bare`
+# to its path.
+bench_bare_mainwindow() {
+    bare="$2/bare-mainwindow"
+    g++ -std=c++20 -O2 -fPIC "$1/bench/bare-mainwindow.cpp" -o "$bare" \
+        $(pkg-config --cflags --libs Qt6Widgets)
+}
+
 # Sets `harness`: the viewer harness named by QST_VIEWER_RUN (run offscreen with a private
 # registry in WORK), else the release build's, as bench_viewer_harness makes it.
 # usage: bench_given_or_built_harness ROOT WORK

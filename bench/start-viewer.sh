@@ -18,9 +18,7 @@ source "$root/bench/common.sh"
 bench_viewer_harness "$root" "$work"
 
 # The floor, built the same way as the viewer's release objects.
-bare="$work/bare-mainwindow"
-g++ -std=c++20 -O2 -fPIC "$root/bench/bare-mainwindow.cpp" -o "$bare" \
-    $(pkg-config --cflags --libs Qt6Widgets)
+bench_bare_mainwindow "$root" "$work"
 
 # A first run writes the fresh profile's defaults, as the first start on a machine does.
 "$harness" --timings >/dev/null

@@ -139,6 +139,11 @@ std::function<void(C_PDF_View&)>& SelectionStartedHook() {
     return hook;
 }
 
+// The longest a page may take to be drawn ahead while the program is idle: this, or so many
+// times what the last page drawn on demand took (a slower machine draws every page slower).
+constexpr std::chrono::milliseconds kDrawAheadBudget{250};
+constexpr int kDrawAheadTimesLast = 4;
+
 // A drag shorter than this (pixels) is a click.
 constexpr int kDragThreshold = 3;
 
@@ -157,7 +162,11 @@ C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     : Ui::View(document, parent), doc(document), canvas(new PageCanvas(*this, this)),
       verticalBar(new QScrollBar(Qt::Vertical, this)),
       horizontalBar(new QScrollBar(Qt::Horizontal, this)), findBar(new C_PDF_FindBar(this)),
-      formOverlay(std::make_unique<C_FormOverlay>(*canvas)) {
+      formOverlay(std::make_unique<C_FormOverlay>(*canvas)), aheadTimer(new QTimer(this)) {
+    // The page the reader will likely turn to is drawn once the program is idle.
+    aheadTimer->setSingleShot(true);
+    aheadTimer->setInterval(0);
+    connect(aheadTimer, &QTimer::timeout, this, [this] { DrawAhead(); });
     setObjectName(QStringLiteral("C_PDF_View"));
     setWindowIcon(ShellIcon(IconId::Document));
     setFocusPolicy(Qt::StrongFocus);
@@ -262,7 +271,7 @@ void C_PDF_View::AddViewCommands() {
 }
 
 std::size_t C_PDF_View::PageBitmapBytes() const {
-    return pageBitmap ? pageBitmap->PixelBufferBytes() : 0;
+    return (pageBitmap ? pageBitmap->PixelBufferBytes() : 0) + pageCache.AheadBytes();
 }
 
 QSizeF C_PDF_View::DisplayedPageSize() const {
@@ -301,6 +310,98 @@ QPoint C_PDF_View::PageOrigin() const {
             static_cast<int>(clientHeight / 2 - shown.height() * 0.5 + offsetY)};
 }
 
+C_PDF_View::S_PagePlan C_PDF_View::PlanPage(C_Document& source, std::int32_t page) const {
+    const std::optional<S_DocumentPageSize> size = source.PageSize(page);
+    if (!size) {
+        throw std::runtime_error("the page's record cannot be read");
+    }
+    // Checked before anything divides by a side.
+    if (!(size->widthPt > 0) || !(size->heightPt > 0) || !std::isfinite(size->widthPt) ||
+        !std::isfinite(size->heightPt)) {
+        throw std::runtime_error("the page has no size");
+    }
+    const double pixelsPerInch = canvas->logicalDpiX() > 0 ? canvas->logicalDpiX() : 96.0;
+    const double toPixels = pixelsPerInch / 72.0;
+    S_PagePlan plan;
+    plan.size = *size;
+    plan.widthPx = size->widthPt * toPixels;
+    plan.heightPx = size->heightPt * toPixels;
+    double fitWidth = plan.widthPx;
+    double fitHeight = plan.heightPx;
+    if (rotation == 90 || rotation == 270) {
+        std::swap(fitWidth, fitHeight);
+    }
+    double factor = FittedZoom(zoom, fitWidth, fitHeight, canvas->width(), canvas->height());
+    // The bitmap stays inside its bounds: the zoom is lowered to what fits, never below the
+    // smallest zoom (such a page is refused).
+    const double longest = std::max(plan.widthPx, plan.heightPx);
+    factor = std::min(factor, kMaxBitmapSide / longest);
+    // (A little below the limit: the drawing rounds its sides up.)
+    factor = std::min(factor, 0.995 * std::sqrt(static_cast<double>(kMaxBitmapPixels) /
+                                                (plan.widthPx * plan.heightPx)));
+    if (factor < kMinZoom) {
+        throw std::runtime_error("the page is too large to be shown");
+    }
+    plan.factor = factor;
+    plan.scale = factor * toPixels;
+    return plan;
+}
+
+void C_PDF_View::ShowBitmap() {
+    // The page's pixels are opaque (the drawing starts from a white page), so the image over
+    // them says so: the screen takes them as they are instead of blending each one.
+    std::span<std::uint32_t> pixels = pageBitmap->PremultipliedPixels();
+    pageImage =
+        QImage(reinterpret_cast<uchar*>(pixels.data()), pageBitmap->Width(), pageBitmap->Height(),
+               static_cast<qsizetype>(pageBitmap->Width()) * 4, QImage::Format_RGB32);
+}
+
+void C_PDF_View::HoldPage(std::int32_t page) {
+    pageCache.Use(page);
+    C_Document* source = doc.SourceDocument();
+    // A conversion may be reading the document's pages: nothing is released under it (the
+    // pages go at the first turn after it).
+    if (source == nullptr || doc.IsConverting()) {
+        return;
+    }
+    for (const std::int32_t gone : pageCache.TakeReleasable()) {
+        try {
+            source->ReleasePage(gone);
+        } catch (const std::exception&) {
+            // A page the document no longer has holds nothing.
+        }
+    }
+}
+
+void C_PDF_View::DrawAhead() {
+    C_Document* source = doc.SourceDocument();
+    const std::int32_t next = drawnPage + turnDirection;
+    if (failed || source == nullptr || doc.IsConverting() || doc.ContentChanged() || !isVisible() ||
+        drawnPage < 1 || rebuildPage || next < 1 || next > pageCount || ShownPage() != drawnPage) {
+        return;
+    }
+    try {
+        const S_PagePlan plan = PlanPage(*source, next);
+        if (pageCache.HoldsAhead(next, plan.scale)) {
+            return;
+        }
+        pageCache.DropAhead();
+        // Idle work that must not hold the window: a page that takes much longer than the
+        // last one drawn (or than the budget) is left to be drawn when it is turned to.
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::max(kDrawAheadBudget, kDrawAheadTimesLast * lastDrawTime);
+        std::optional<Platform::Gfx::DeviceContext> drawn = source->DrawPage(
+            next, plan.scale, [deadline] { return std::chrono::steady_clock::now() > deadline; });
+        if (drawn && drawn->Kind() == Platform::Gfx::SurfaceKind::Pixels) {
+            pageCache.KeepAhead(next, plan.scale, std::move(*drawn));
+            HoldPage(next);
+        }
+    } catch (const std::exception&) {
+        // The page shows its reason when it is turned to; nothing is kept for it.
+        pageCache.DropAhead();
+    }
+}
+
 bool C_PDF_View::EnsurePageDrawn() {
     C_Document* source = doc.SourceDocument();
     if (failed || source == nullptr || pageCount <= 0) {
@@ -312,6 +413,9 @@ bool C_PDF_View::EnsurePageDrawn() {
         scroll.scrollMax = ScrollMaxFor(pageCount);
         ClampScroll(scroll);
         rebuildPage = true;
+        // A new document under the view: nothing drawn or held before belongs to it.
+        pageCache.DropAhead();
+        pageCache.ForgetHeld();
         // The pages' texts may have changed with the content.
         search.reset();
         searchHit.reset();
@@ -323,53 +427,37 @@ bool C_PDF_View::EnsurePageDrawn() {
     }
     const auto started = std::chrono::steady_clock::now();
     try {
-        const std::optional<S_DocumentPageSize> size = source->PageSize(page);
-        if (!size) {
-            throw std::runtime_error("the page's record cannot be read");
-        }
-        // Checked before anything divides by a side.
-        if (!(size->widthPt > 0) || !(size->heightPt > 0) || !std::isfinite(size->widthPt) ||
-            !std::isfinite(size->heightPt)) {
-            throw std::runtime_error("the page has no size");
-        }
-        const double pixelsPerInch = canvas->logicalDpiX() > 0 ? canvas->logicalDpiX() : 96.0;
-        const double toPixels = pixelsPerInch / 72.0;
-        pageWidthPx = size->widthPt * toPixels;
-        pageHeightPx = size->heightPt * toPixels;
-        double fitWidth = pageWidthPx;
-        double fitHeight = pageHeightPx;
-        if (rotation == 90 || rotation == 270) {
-            std::swap(fitWidth, fitHeight);
-        }
-        double factor = FittedZoom(zoom, fitWidth, fitHeight, canvas->width(), canvas->height());
-        // The bitmap stays inside its bounds: the zoom is lowered to what fits, never below
-        // the smallest zoom (such a page is refused).
-        const double longest = std::max(pageWidthPx, pageHeightPx);
-        factor = std::min(factor, kMaxBitmapSide / longest);
-        // (A little below the limit: the drawing rounds its sides up.)
-        factor = std::min(factor, 0.995 * std::sqrt(static_cast<double>(kMaxBitmapPixels) /
-                                                    (pageWidthPx * pageHeightPx)));
-        if (factor < kMinZoom) {
-            throw std::runtime_error("the page is too large to be shown");
-        }
-        zoom.factor = factor;
-        // The old bitmap goes before the new one is made: one page bitmap at a time.
+        const S_PagePlan plan = PlanPage(*source, page);
+        pageWidthPx = plan.widthPx;
+        pageHeightPx = plan.heightPx;
+        zoom.factor = plan.factor;
+        // The page drawn ahead when it is this one; otherwise the old bitmap goes before the
+        // new one is made, so that at most two page bitmaps are ever kept.
+        std::optional<Platform::Gfx::DeviceContext> ready = pageCache.TakeAhead(page, plan.scale);
         pageImage = QImage();
         pageBitmap.reset();
-        pageBitmap = source->DrawPage(page, factor * toPixels);
+        if (ready) {
+            pageBitmap = std::move(ready);
+        } else {
+            const auto drawing = std::chrono::steady_clock::now();
+            pageBitmap = source->DrawPage(page, plan.scale);
+            lastDrawTime = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - drawing);
+        }
         if (!pageBitmap || pageBitmap->Kind() != Platform::Gfx::SurfaceKind::Pixels) {
             throw std::runtime_error("the page was not drawn");
         }
-        std::span<std::uint32_t> pixels = pageBitmap->PremultipliedPixels();
-        pageImage = QImage(reinterpret_cast<uchar*>(pixels.data()), pageBitmap->Width(),
-                           pageBitmap->Height(), static_cast<qsizetype>(pageBitmap->Width()) * 4,
-                           QImage::Format_ARGB32_Premultiplied);
-        sizeLabel = SizeLabelOf(size->widthPt, size->heightPt);
-        sizeWidthPt = size->widthPt;
+        ShowBitmap();
+        sizeLabel = SizeLabelOf(plan.size.widthPt, plan.size.heightPt);
+        sizeWidthPt = plan.size.widthPt;
     } catch (const std::exception& error) {
         Fail(error.what());
         return false;
     }
+    if (drawnPage != 0 && page != drawnPage) {
+        turnDirection = page > drawnPage ? 1 : -1;
+    }
+    HoldPage(page);
     drawnPage = page;
     rebuildPage = false;
     UpdateFit();
@@ -384,6 +472,7 @@ bool C_PDF_View::EnsurePageDrawn() {
     if (onPageDrawn) {
         onPageDrawn(page, ms);
     }
+    aheadTimer->start();
     return true;
 }
 
@@ -392,8 +481,10 @@ void C_PDF_View::Fail(const std::string& reason) {
         return;
     }
     failed = true;
+    aheadTimer->stop();
     pageImage = QImage();
     pageBitmap.reset();
+    pageCache.DropAhead();
     // Told after the paint that found it; then this view's tab closes.
     QTimer::singleShot(0, this, [this, reason] {
         std::u16string text = LoadResourceString(kStrPageNotDrawn);

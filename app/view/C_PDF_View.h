@@ -3,11 +3,13 @@
 #include "app/view/C_ViewSelection.h"
 #include "app/view/ExcelTemplateEditing.h"
 #include "app/view/TextSearch.h"
+#include "app/view/ViewPageCache.h"
 #include "app/view/ViewScroll.h"
 #include "app/view/ViewZoom.h"
 #include "convert/model/PageGeometry.h"
 #include "platform/gfx/DeviceContext.h"
 #include "platform/ui/View.h"
+#include "sources/document/C_Document.h"
 
 #include <QImage>
 
@@ -24,6 +26,7 @@
 #include <vector>
 
 class QScrollBar;
+class QTimer;
 
 namespace Vantrel::QST {
 
@@ -39,8 +42,10 @@ struct S_DocumentTarget;
 // from 5 % to 400 % in one of four modes, turned by the view's rotation. The page is drawn by
 // the engine into one off-screen pixel surface of the graphics layer, shown through a QImage
 // over the same pixels (no copy), and drawn again only when the page, the zoom, the rotation,
-// the window size or the document's content changes; at most that one page bitmap is kept
-// whatever the document's length, and its size is bounded. Scrolling follows the scroll
+// the window size or the document's content changes. While the program is idle the next page
+// in the direction of the last turn is drawn ahead; at most those two page bitmaps are kept
+// whatever the document's length, their size is bounded, and the document is told to release
+// the pages the view no longer shows (C_ViewPageCache). Scrolling follows the scroll
 // geometry of ViewScroll.h (keys, wheel, scroll bars, page commands, destinations); the footer
 // shows the page, the count and the zoom. A page that cannot be drawn shows its reason and
 // closes this view's tab (through `onFailure`), leaving the other tabs. One thread.
@@ -63,7 +68,10 @@ class C_PDF_View final : public Ui::View {
     [[nodiscard]] std::int32_t Rotation() const { return rotation; }
     // The page bitmap as shown (its pixels are the graphics layer's surface); null before.
     [[nodiscard]] const QImage& PageImage() const { return pageImage; }
+    // The pixels of the page bitmaps kept: the shown page's and the one drawn ahead.
     [[nodiscard]] std::size_t PageBitmapBytes() const;
+    // The bitmap drawn ahead and the pages whose content the document holds for the view.
+    [[nodiscard]] const C_ViewPageCache& PageCache() const { return pageCache; }
     [[nodiscard]] QScrollBar& VerticalBar() const { return *verticalBar; }
     [[nodiscard]] QScrollBar& HorizontalBar() const { return *horizontalBar; }
     [[nodiscard]] QWidget& Canvas() const { return *canvas; }
@@ -221,6 +229,23 @@ class C_PDF_View final : public Ui::View {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    // Where a page is drawn: its size, its sides in pixels at zoom 1, the zoom it is shown at
+    // (the view's, lowered to the bitmap's bounds) and the drawing's pixels per point.
+    struct S_PagePlan {
+        S_DocumentPageSize size;
+        double widthPx = 0;
+        double heightPx = 0;
+        double factor = 0;
+        double scale = 0;
+    };
+    // Throws std::runtime_error for a page that cannot be shown (no record, no size, too
+    // large).
+    [[nodiscard]] S_PagePlan PlanPage(C_Document& source, std::int32_t page) const;
+    void ShowBitmap();
+    // Notes the page as held and releases what falls off the list.
+    void HoldPage(std::int32_t page);
+    // Draws the next page in the direction of the last turn, when it is not drawn yet.
+    void DrawAhead();
     void AddViewCommands();
     void AfterMove(bool moved);
     void SyncScrollBars();
@@ -250,6 +275,11 @@ class C_PDF_View final : public Ui::View {
     std::int32_t drawnPage = 0;
     std::optional<Platform::Gfx::DeviceContext> pageBitmap;
     QImage pageImage;
+    // The direction of the last turn (1 or -1), the page drawn ahead and the pages held, and
+    // how long the last page drawn on demand took.
+    std::chrono::milliseconds lastDrawTime{0};
+    std::int32_t turnDirection = 1;
+    C_ViewPageCache pageCache;
     QString sizeLabel;
     bool rebuildPage = false;
     bool failed = false;
@@ -277,8 +307,9 @@ class C_PDF_View final : public Ui::View {
     bool overlayQueued = false;
     std::int32_t formWidgetsPage = 0;
     std::vector<S_DocumentFormWidget> formWidgets;
-    // The custom Excel editing and its bar.
+    // The custom Excel editing (its bar is the frame's).
     C_ExcelTemplateEditor excelEditor;
+    QTimer* aheadTimer;
 };
 
 } // namespace Vantrel::QST

@@ -9,6 +9,7 @@
 #include "app/view/ViewerDocuments.h"
 #include "app/view/testing/ViewerFixture.h"
 #include "sources/document/C_Document.h"
+#include "tests/fixtures/LiveHeap.h"
 #include "tests/fixtures/PdfBuilder.h"
 
 #include <QComboBox>
@@ -244,19 +245,70 @@ TEST_F(PdfViewTest, ZoomToHandsTheChosenOrTypedTextToTheView) {
     EXPECT_NEAR(view.Zoom().factor, 1.5, 1e-9);
 }
 
-TEST_F(PdfViewTest, OnlyOnePageBitmapIsKeptWhateverTheLength) {
-    C_PDF_View& view = OpenPages(40);
-    const std::size_t firstBytes = view.PageBitmapBytes();
-    ASSERT_GT(firstBytes, 0u);
-    for (int i = 0; i < 39; ++i) {
-        QTest::keyClick(&view, Qt::Key_PageDown);
-        ASSERT_TRUE(view.EnsurePageDrawn());
+// A document of `pages` letter pages, page n showing "Page n" over `strokes` short lines, so
+// that each page's parsed content is large beside the view's own memory.
+std::filesystem::path WriteHeavyPdf(const std::filesystem::path& file, int pages, int strokes) {
+    std::vector<std::string> contents;
+    for (int n = 1; n <= pages; ++n) {
+        std::string content = "0.5 w\n";
+        for (int i = 0; i < strokes; ++i) {
+            const int x = 40 + (i * 37 + n * 11) % 520;
+            const int y = 60 + (i * 53) % 600;
+            content += std::to_string(x) + " " + std::to_string(y) + " m " + std::to_string(x + 9) +
+                       " " + std::to_string(y + 4) + " l S\n";
+        }
+        content += "BT /F1 36 Tf 72 700 Td (Page " + std::to_string(n) + ") Tj ET";
+        contents.push_back(std::move(content));
     }
-    EXPECT_EQ(view.DrawnPage(), 40);
-    // One page's pixels, no more: the earlier pages' bitmaps are gone.
-    EXPECT_EQ(view.PageBitmapBytes(), firstBytes);
-    EXPECT_EQ(view.PageBitmapBytes(),
-              static_cast<std::size_t>(view.PageImage().width() * view.PageImage().height() * 4));
+    Testing::PdfBuilder::ContentPages(contents).WriteTo(file);
+    return file;
+}
+
+TEST_F(PdfViewTest, PagingKeepsTwoBitmapsAndAFewPagesWhateverTheLength) {
+    C_PDF_View* opened = Open(WriteHeavyPdf(folder / "heavy.pdf", 40, 1500));
+    ASSERT_NE(opened, nullptr);
+    C_PDF_View& view = *opened;
+    ASSERT_TRUE(view.EnsurePageDrawn());
+    const auto onePage =
+        static_cast<std::size_t>(view.PageImage().width() * view.PageImage().height() * 4);
+    ASSERT_GT(onePage, 0u);
+    const QImage firstPage = view.PageImage().copy();
+    // Idle time: the next page is drawn ahead.
+    Settle(20);
+    EXPECT_EQ(view.PageCache().AheadBytes(), onePage);
+
+    // Page Down with idle time between the presses, as a reader turns pages.
+    std::size_t heapAtPage8 = 0;
+    for (int page = 2; page <= 40; ++page) {
+        QTest::keyClick(&view, Qt::Key_PageDown);
+        ASSERT_TRUE(view.EnsurePageDrawn()) << page;
+        ASSERT_EQ(view.DrawnPage(), page);
+        Settle(5);
+        // The shown page and the one drawn ahead, no more; the document holds a few pages.
+        ASSERT_LE(view.PageBitmapBytes(), 2 * onePage) << page;
+        ASSERT_LE(view.PageCache().HeldPages().size(), C_ViewPageCache::kHeldPages) << page;
+        if (page == 8) {
+            heapAtPage8 = Testing::LiveHeapBytes();
+        }
+    }
+    // At the end nothing is drawn ahead; the memory held did not grow with the pages passed
+    // (each page's parsed content is about a megabyte here: thirty of them would show).
+    EXPECT_EQ(view.PageCache().AheadBytes(), 0u);
+    const std::size_t heapAtEnd = Testing::LiveHeapBytes();
+    EXPECT_LT(heapAtEnd, heapAtPage8 + (std::size_t{6} << 20))
+        << "page 8: " << heapAtPage8 << " bytes, page 40: " << heapAtEnd;
+
+    // Turning back: the previous page comes drawn ahead; page 1, released long ago, is read and
+    // drawn anew to the same pixels.
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    ASSERT_TRUE(view.EnsurePageDrawn());
+    Settle(20);
+    EXPECT_EQ(view.PageCache().AheadBytes(), onePage);
+    QTest::keyClick(&view, Qt::Key_Home);
+    ASSERT_TRUE(view.EnsurePageDrawn());
+    ASSERT_EQ(view.DrawnPage(), 1);
+    EXPECT_LE(view.PageBitmapBytes(), 2 * onePage);
+    EXPECT_TRUE(view.PageImage() == firstPage);
 }
 
 TEST_F(PdfViewTest, AHugePageIsShownAtABoundedZoom) {

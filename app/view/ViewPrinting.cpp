@@ -108,6 +108,9 @@ PrintDrawnPages(C_Document& source, const S_PrintJob& job, std::int32_t first, s
             QPointF((area.width() - shown.width()) / 2.0, (area.height() - shown.height()) / 2.0),
             shown);
         painter.drawImage(target, image);
+        // A long job keeps nothing of the pages it has printed: the document reads a page
+        // anew when the view or a later job needs it.
+        source.ReleasePage(page);
     }
     painter.end();
     return {true, {}, 0};

@@ -14,7 +14,9 @@
 //                      turn (from the key to the new page painted)
 //   --open FILE        opens the file as File > Open does, in a new tab
 //   --key KEYS         key presses to the active view, blank-separated ("PgDn", "Ctrl+Plus",
-//                      "Home", "End", "Up", "Ctrl+N", ...)
+//                      "Home", "End", "Up", "Ctrl+N", ...); between two presses the viewer's
+//                      idle work runs (drawing the next page ahead), as it does between a
+//                      person's presses, outside the page-ms of either
 //   --page N           shows page N of the active view
 //   --zoom PERCENT     the zoom text for the active view ("200", "75%", "fitpage")
 //   --grab-progress OUT.png  saves the progress dialog of the next conversion as it shows its
@@ -39,6 +41,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "tools/qst-viewer-run/HarnessSteps.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -315,6 +318,16 @@ class Harness {
             if (failed) {
                 return;
             }
+            Idle();
+        }
+    }
+
+    // Handles what is queued (idle work included) until nothing is left, for a second at most.
+    static void Idle() {
+        QElapsedTimer waited;
+        waited.start();
+        while (QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents) &&
+               waited.elapsed() < 1000) {
         }
     }
 
