@@ -12,15 +12,18 @@
 #include "app/view/C_PDF_View.h"
 #include "app/view/CustomExcelDialogs.h"
 #include "app/view/ExcelCustomTlbr.h"
+#include "app/view/ExcelTemplateEditing.h"
 #include "app/view/testing/ViewerFixture.h"
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
+#include "convert/model/WorkingTemplate.h"
 #include "platform/office/XlsxWorkbookWriter.h"
 #include "sources/document/C_Document.h"
 #include "tests/fixtures/LibreOffice.h"
 #include "tests/fixtures/PdfBuilder.h"
 #include "tests/fixtures/RunProgram.h"
+#include "tests/fixtures/ScopedEnv.h"
 #include "tests/fixtures/TablePdf.h"
 #include "tests/fixtures/TextFiles.h"
 #include "writers/document/RunWordWriter.h"
@@ -34,6 +37,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <array>
@@ -164,6 +168,17 @@ struct RecordingWriters final : IConversionWriters {
     }
 };
 
+// The cells of a spreadsheet as the outside reader gives them.
+std::string SheetCells(const std::filesystem::path& file) {
+    const char* source = std::getenv("QST_SOURCE_DIR");
+    const Testing::ProgramRun cells = Testing::RunProgram(
+        {"python3",
+         std::string(source != nullptr ? source : ".") + "/tests/fixtures/sheet-cells.py",
+         file.string()});
+    EXPECT_EQ(cells.exitCode, 0) << cells.err;
+    return cells.out;
+}
+
 class ConvertTest : public ViewerTest {
   protected:
     void SetUp() override {
@@ -206,6 +221,32 @@ class ConvertTest : public ViewerTest {
         Settle(10);
     }
     std::filesystem::path Path(const std::string& name) const { return folder.Path() / name; }
+    // The one-page table opened and drawn, its document in the custom Excel mode.
+    C_PDF_View* OpenTableInCustomMode() {
+        Testing::WriteTablePdf(Path("table.pdf"), 1);
+        C_PDF_View* view = Open(Path("table.pdf"));
+        if (view == nullptr || !view->EnsurePageDrawn() ||
+            view->Doc().ConversionDocument() == nullptr) {
+            return nullptr;
+        }
+        view->Doc().ConversionDocument()->customExcelMode = 1;
+        return view;
+    }
+    // The cells of the viewer's Excel conversion of the table, checked equal to those of the
+    // command-line converter with the template `made`.
+    std::string ViewerCellsAsTheProbeMakesThem(const std::filesystem::path& made) {
+        const std::filesystem::path viewerBook = Path("viewer.xlsx");
+        ConvertTwice(Command::kConvertToExcel, {QString::fromStdString(viewerBook.string())});
+        EXPECT_TRUE(std::filesystem::exists(viewerBook)) << LastDialogText();
+        const std::filesystem::path probeBook = Path("probe.xlsx");
+        const Testing::ProgramRun probe = Testing::RunProgram(
+            {Testing::BuiltProgram("qst-probe").string(), "convert", Path("table.pdf").string(),
+             probeBook.string(), "--template", made.string()});
+        EXPECT_EQ(probe.exitCode, 0) << probe.err;
+        const std::string cells = SheetCells(viewerBook);
+        EXPECT_EQ(cells, SheetCells(probeBook));
+        return cells;
+    }
     // A words document of that many pages, opened.
     C_PDF_View* OpenWords(const std::string& name, int pages) {
         const std::filesystem::path pdf = Path(name);
@@ -272,36 +313,24 @@ TEST_F(ConvertTest, WordOfADraggedBandHoldsThatPagesWordsOnly) {
     }
 }
 
-// The cells of a spreadsheet as the outside reader gives them.
-std::string SheetCells(const std::filesystem::path& file) {
-    const char* source = std::getenv("QST_SOURCE_DIR");
-    const Testing::ProgramRun cells = Testing::RunProgram(
-        {"python3",
-         std::string(source != nullptr ? source : ".") + "/tests/fixtures/sheet-cells.py",
-         file.string()});
-    EXPECT_EQ(cells.exitCode, 0) << cells.err;
-    return cells.out;
-}
-
 // A template shaped on the page (two column lines clicked in the Columns mode of the custom
 // Excel bar, the third column typed as text), saved, and given to the command-line converter:
 // its workbook holds the same cells as the viewer's conversion with the template.
 TEST_F(ConvertTest, ATemplateDrawnOnThePageConvertsAsTheProbeConvertsWithIt) {
-    const std::filesystem::path pdf = Path("table.pdf");
-    Testing::WriteTablePdf(pdf, 1);
-    C_PDF_View* view = Open(pdf);
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(view->EnsurePageDrawn());
     // The document enters the custom mode with a template of one column over the page.
+    C_PDF_View* view = OpenTableInCustomMode();
+    ASSERT_NE(view, nullptr);
     C_Minimal_4_Conversion_Document* document = view->Doc().ConversionDocument();
-    ASSERT_NE(document, nullptr);
-    document->customExcelMode = 1;
     document->excelParams.KVLines = 1;
     document->excelParams.aVLines[0] = 0;
     document->excelParams.aVLineTypes[0].assign(1, u'D');
     view->SyncExcelBar();
-    ASSERT_FALSE(view->ExcelBar().isHidden());
-    QAbstractButton* columns = view->ExcelBar().Button(Command::kExcelModeColumns);
+    // The bar is docked in the frame, not in the document's window.
+    ExcelCustomTlbr* bar = C_PDF_View::ExcelBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(MainFrame()->IsExcelToolbarVisible());
+    EXPECT_FALSE(view->isAncestorOf(bar));
+    QAbstractButton* columns = bar->Button(Command::kExcelModeColumns);
     ASSERT_NE(columns, nullptr);
     ASSERT_TRUE(columns->isEnabled());
     columns->click();
@@ -321,6 +350,17 @@ TEST_F(ConvertTest, ATemplateDrawnOnThePageConvertsAsTheProbeConvertsWithIt) {
         types.Columns().setCurrentRow(2);
         types.ChooseType(1);
         EXPECT_EQ(types.Columns().item(2)->text(), QStringLiteral("Column 3  - Text format"));
+        // Save as Template writes the working template, types included, in the user's data
+        // folder (a private one here), and the dialog stays open.
+        const Testing::ScopedEnv dataHome("XDG_DATA_HOME", Path("share").string());
+        types.SaveButton().click();
+        EXPECT_EQ(types.result(), 0);
+        const std::optional<std::filesystem::path> working = WorkingTemplatePath();
+        ASSERT_TRUE(working.has_value());
+        EXPECT_EQ(working->filename(), "tempYelm.xml");
+        const std::string saved = Testing::ReadTextFile(*working);
+        EXPECT_NE(saved.find("<KVLines>3</KVLines>"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("<aVLineTypes>D  @ </aVLineTypes>"), std::string::npos) << saved;
         types.accept();
     }
     EXPECT_EQ(document->excelParams.aVLineTypes[2], u"@");
@@ -330,20 +370,95 @@ TEST_F(ConvertTest, ATemplateDrawnOnThePageConvertsAsTheProbeConvertsWithIt) {
         << LastDialogText();
     const std::filesystem::path made = Path("made.tqst");
     ASSERT_TRUE(std::filesystem::exists(made));
-
-    const std::filesystem::path viewerBook = Path("viewer.xlsx");
-    ConvertTwice(Command::kConvertToExcel, {QString::fromStdString(viewerBook.string())});
-    ASSERT_TRUE(std::filesystem::exists(viewerBook)) << LastDialogText();
-    const std::filesystem::path probeBook = Path("probe.xlsx");
-    const Testing::ProgramRun probe =
-        Testing::RunProgram({Testing::BuiltProgram("qst-probe").string(), "convert", pdf.string(),
-                             probeBook.string(), "--template", made.string()});
-    ASSERT_EQ(probe.exitCode, 0) << probe.err;
-    const std::string cells = SheetCells(viewerBook);
-    EXPECT_EQ(cells, SheetCells(probeBook));
+    const std::string cells = ViewerCellsAsTheProbeMakesThem(made);
     // Three columns; the prices of the text column stay text.
     EXPECT_NE(cells.find("\t2\ttext\t1.50"), std::string::npos) << cells;
     EXPECT_NE(cells.find("\t0\ttext\tItem"), std::string::npos) << cells;
+}
+
+// Sections and row lines drawn on the page without a template: a section from under the header
+// with one boundary at 300 (so the names and quantities share a column below it, the header
+// keeps its own columns), the Standard rule's row lines with the one between the second and the
+// third row deleted (so those rows share their cells). An edit that reloads the document keeps
+// them; the viewer's workbook and the command-line converter's with the saved template hold the
+// cells they define.
+TEST_F(ConvertTest, SectionsAndRowLinesDrawnOnThePageMakeTheCells) {
+    C_PDF_View* view = OpenTableInCustomMode();
+    ASSERT_NE(view, nullptr);
+    C_Minimal_4_Conversion_Document* document = view->Doc().ConversionDocument();
+    view->SyncExcelBar();
+    ExcelCustomTlbr* bar = C_PDF_View::ExcelBar();
+    ASSERT_NE(bar, nullptr);
+    const auto press = [&](std::uint32_t id) {
+        QAbstractButton* button = bar->Button(id);
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_TRUE(button->isEnabled()) << id;
+        button->click();
+    };
+    const auto at = [&](double x, double y) {
+        return view->CanvasRectOf(S_PageRect{x, y, x, y}).topLeft();
+    };
+    press(Command::kExcelModeSections);
+    Drag(*view, at(300, 96), at(300, 96));
+    press(Command::kExcelModeColumns);
+    Drag(*view, at(300, 130), at(300, 130));
+    const S_PageExcelLines page = PageExcelLines(*document, 1);
+    ASSERT_EQ(page.sections->size(), 2U);
+    EXPECT_NEAR((*page.sections)[1].top, 96, 1);
+    ASSERT_EQ((*page.sections)[1].KVLines, 2);
+    EXPECT_NEAR((*page.sections)[1].aVLines[1], 300, 1);
+
+    press(Command::kExcelRowsEnable);
+    {
+        CalcCustHLines calculate(view->Doc(), view);
+        ASSERT_TRUE(calculate.Calculate());
+    }
+    view->Doc().CustomExcelSwitches().rowsCalculated = true;
+    view->Doc().CustomExcelSwitches().rowsShown = true;
+    view->SyncExcelBar();
+    press(Command::kExcelModeRows);
+    ASSERT_EQ(page.rowLines->size(), 6U);
+    const double parting = (*page.rowLines)[2];
+    {
+        QWidget& canvas = view->Canvas();
+        const QPointF on = at(200, parting);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, on, canvas.mapToGlobal(on), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&canvas, &twice);
+    }
+    ASSERT_EQ(page.rowLines->size(), 5U);
+    const std::vector<std::int32_t> drawnRows = *page.rowLines;
+
+    // An edit writes the file and reopens it: the lines stay.
+    ASSERT_TRUE(view->Doc().ReloadDocumentAfterEdit());
+    document = view->Doc().ConversionDocument();
+    const S_PageExcelLines reloaded = PageExcelLines(*document, 1);
+    ASSERT_NE(reloaded.sections, nullptr);
+    EXPECT_EQ(*reloaded.rowLines, drawnRows);
+    ASSERT_EQ(reloaded.sections->size(), 2U);
+    EXPECT_EQ(document->customExcelMode, 1);
+
+    responder.Answer(QStringLiteral("ok"));
+    ASSERT_TRUE(view->SaveTemplate(Path("drawn")));
+    const std::string cells = ViewerCellsAsTheProbeMakesThem(Path("drawn.tqst"));
+    // The header keeps three columns; below it two, and rows 2 and 3 share their cells (the
+    // grid starts on the sheet's second row; the listing shows a line feed as a blank).
+    for (const char* expected : {"1\t0\ttext\tItem\t", "1\t1\ttext\tQty\t", "1\t2\ttext\tPrice\t",
+                                 "2\t0\ttext\tCopper wire 10\t", "2\t1\tnumber\t1.5\t",
+                                 "3\t0\ttext\tSteel bolts 11 Oak planks 12\t",
+                                 "3\t1\ttext\t2.50 3.50\t", "4\t0\ttext\tGlass panes 13\t"}) {
+        EXPECT_NE(cells.find(expected), std::string::npos) << expected << " in\n" << cells;
+    }
+    // Only the header fills a third column.
+    EXPECT_EQ(cells.find("\t2\t", cells.find("Price")), std::string::npos) << cells;
+    // The joined rows keep a line of the cell each.
+    const Testing::ProgramRun joined =
+        Testing::RunProgram({"python3", "-c",
+                             "import openpyxl, sys\n"
+                             "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                             "print(repr(sheet.cell(4, 1).value), repr(sheet.cell(4, 2).value))",
+                             Path("viewer.xlsx").string()});
+    EXPECT_EQ(joined.out, "'Steel bolts 11\\nOak planks 12' '2.50\\n3.50'\n") << joined.err;
 }
 
 // Convert to Excel Special into an existing workbook: the wizard takes its file, its second

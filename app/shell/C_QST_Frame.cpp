@@ -69,8 +69,12 @@ C_QST_Frame::C_QST_Frame(const S_FrameOptions& frameOptions,
     CreateSidePanels();
     MdiClient().setBackground(ClientBackground());
 
+    // The custom Excel bar takes a row of its own under the main toolbar, across the frame.
     excelCustomToolbar = new QToolBar(QStringLiteral("Custom Excel"), this);
     excelCustomToolbar->setObjectName(QStringLiteral("ExcelCustomTlbr"));
+    excelCustomToolbar->setMovable(false);
+    excelCustomToolbar->setFloatable(false);
+    addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, excelCustomToolbar);
     HideExcelToolbar();
 
@@ -161,7 +165,7 @@ bool C_QST_Frame::IsMainToolbarVisible() const {
 }
 
 bool C_QST_Frame::IsExcelToolbarVisible() const {
-    return excelCustomToolbar->isVisible();
+    return !excelCustomToolbar->isHidden();
 }
 
 void C_QST_Frame::ShowExcelToolbar() {

@@ -43,6 +43,8 @@ class C_QST_Frame final : public Ui::MainFrame {
     [[nodiscard]] bool IsExcelToolbarVisible() const;
     void ShowExcelToolbar();
     void HideExcelToolbar();
+    // The top bar that holds the custom Excel bar.
+    [[nodiscard]] QToolBar& ExcelToolbar() { return *excelCustomToolbar; }
     // The panels in the order the frame registers them (the stamps before Edit PDF); each is
     // built when it is first shown or asked for.
     [[nodiscard]] const std::vector<int>& PanelCreationOrder() const { return creationOrder; }

@@ -3,6 +3,9 @@
 #include "app/shell/MessageBoxes.h"
 #include "app/shell/ShellStrings.h"
 #include "common/MessageBoxModel.h"
+#include "convert/model/C_FixedPosSize_Document.h"
+#include "convert/model/IConversionSource.h"
+#include "convert/model/PageCustomLines.h"
 #include "platform/text/Utf.h"
 #include "sources/document/C_Document.h"
 
@@ -98,6 +101,13 @@ bool C_PDF_Doc::Reopen(const std::filesystem::path& file) {
     } catch (const std::exception& error) {
         TellFailure(file, error.what());
         return false;
+    }
+    // The custom Excel template and the lines drawn on the pages belong to the user's work,
+    // not to the file: they stay over the reopened document (pages it no longer has drop
+    // theirs).
+    if (C_Minimal_4_Conversion_Document* old = ConversionDocument()) {
+        const S_CustomExcelState state = TakeCustomExcelState(*old);
+        RestoreCustomExcelState(reopened->Source().Document(), state);
     }
     sourceDocument = std::move(reopened);
     currentFile = file;

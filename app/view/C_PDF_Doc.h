@@ -103,6 +103,9 @@ class C_PDF_Doc final : public Ui::Document {
     [[nodiscard]] C_Minimal_4_Conversion_Document* ConversionDocument() const;
     [[nodiscard]] S_CustomExcelFlags CustomExcelFlags() const;
     [[nodiscard]] S_CustomExcelFlags& CustomExcelSwitches() { return customExcel; }
+    // Whether there is a template to save: the template's column lines, or lines drawn on the
+    // pages in the custom mode.
+    [[nodiscard]] bool CustomExcelSavable() const;
     // Reads a template file into the engine's document: true when it was read (the document is
     // then in custom Excel mode, its template path and the last template path name the file).
     bool LoadCustomExcelTemplate(const std::filesystem::path& file);

@@ -162,8 +162,7 @@ C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     : Ui::View(document, parent), doc(document), canvas(new PageCanvas(*this, this)),
       verticalBar(new QScrollBar(Qt::Vertical, this)),
       horizontalBar(new QScrollBar(Qt::Horizontal, this)), findBar(new C_PDF_FindBar(this)),
-      formOverlay(std::make_unique<C_FormOverlay>(*canvas)),
-      excelBar(new ExcelCustomTlbr(*this, this)), aheadTimer(new QTimer(this)) {
+      formOverlay(std::make_unique<C_FormOverlay>(*canvas)), aheadTimer(new QTimer(this)) {
     // The page the reader will likely turn to is drawn once the program is idle.
     aheadTimer->setSingleShot(true);
     aheadTimer->setInterval(0);
@@ -175,12 +174,10 @@ C_PDF_View::C_PDF_View(C_PDF_Doc& document, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(excelBar, 0, 0, 1, 2);
     layout->addWidget(canvas, 1, 0);
     layout->addWidget(verticalBar, 1, 1);
     layout->addWidget(horizontalBar, 2, 0);
     layout->addWidget(findBar, 3, 0, 1, 2);
-    excelBar->hide();
     findBar->hide();
     findBar->onFind = [this](SearchDirection direction) { OnFindNext(direction); };
     findBar->onCaseChanged = [this](bool on) { SetCaseSensitive(on); };

@@ -206,7 +206,10 @@ class C_PDF_View final : public Ui::View {
     // A mouse step on the canvas in the editing; false when the editing took none (the
     // selection then takes it).
     bool ExcelMouse(MouseStep step, QPoint canvasPosition);
-    [[nodiscard]] ExcelCustomTlbr& ExcelBar() const { return *excelBar; }
+    // The frame's custom Excel bar (made on first use), or null without a frame.
+    [[nodiscard]] static ExcelCustomTlbr* ExcelBar();
+    // The bar's split rule (its combo entry 0 .. 4) into the document's template.
+    void OnSplitRule(int entry);
     // Shows or hides the bar as the document's mode and the option say, its buttons synced.
     void SyncExcelBar();
     // Load and Save Custom Excel Template (file dialogs, then LoadTemplate and SaveTemplate).
@@ -304,9 +307,8 @@ class C_PDF_View final : public Ui::View {
     bool overlayQueued = false;
     std::int32_t formWidgetsPage = 0;
     std::vector<S_DocumentFormWidget> formWidgets;
-    // The custom Excel editing and its bar.
+    // The custom Excel editing (its bar is the frame's).
     C_ExcelTemplateEditor excelEditor;
-    ExcelCustomTlbr* excelBar;
     QTimer* aheadTimer;
 };
 

@@ -6,6 +6,7 @@
 #include "app/view/C_PDF_Doc.h"
 #include "app/view/CustomExcelChoices.h"
 #include "convert/model/C_Minimal_4_Conversion_Document.h"
+#include "convert/model/WorkingTemplate.h"
 #include "sources/document/C_Document.h"
 #include "writers/sheet/CustomRowLines.h"
 
@@ -124,6 +125,10 @@ ColumnTypesDlg::ColumnTypesDlg(C_PDF_Doc& doc, QWidget* parent)
         }
     }
     auto* buttons = new QDialogButtonBox;
+    saveButton =
+        buttons->addButton(QStringLiteral("&Save as Template"), QDialogButtonBox::ActionRole);
+    saveButton->setEnabled(doc.ConversionDocument() != nullptr);
+    connect(saveButton, &QPushButton::clicked, this, [this] { SaveAsTemplate(); });
     buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
@@ -159,12 +164,25 @@ void ColumnTypesDlg::ChooseType(int typeIndex) {
     types->setCurrentRow(typeIndex);
 }
 
-void ColumnTypesDlg::accept() {
-    if (C_Minimal_4_Conversion_Document* document = doc.ConversionDocument()) {
+C_Minimal_4_Conversion_Document* ColumnTypesDlg::StoreTypes() {
+    C_Minimal_4_Conversion_Document* document = doc.ConversionDocument();
+    if (document != nullptr) {
         const std::size_t count =
             std::min(columnTypes.size(), document->excelParams.aVLineTypes.size());
         std::copy_n(columnTypes.begin(), count, document->excelParams.aVLineTypes.begin());
     }
+    return document;
+}
+
+bool ColumnTypesDlg::SaveAsTemplate() {
+    // The working template takes the types as OK would; the dialog stays open. A failure is
+    // reported by the save itself.
+    const C_Minimal_4_Conversion_Document* document = StoreTypes();
+    return document != nullptr && SaveWorkingTemplate(*document);
+}
+
+void ColumnTypesDlg::accept() {
+    static_cast<void>(StoreTypes());
     QDialog::accept();
 }
 

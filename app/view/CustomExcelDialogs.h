@@ -8,11 +8,13 @@
 
 class QListWidget;
 class QProgressBar;
+class QPushButton;
 class QRadioButton;
 
 namespace Vantrel::QST {
 
 class C_PDF_Doc;
+class C_Minimal_4_Conversion_Document;
 
 // "Select Rule to Calc Custom Hor Lines": computes the row lines of every page of the
 // document by the rule chosen (Standard, the document's horizontal lines, or a key column of
@@ -38,7 +40,8 @@ class CalcCustHLines final : public QDialog {
 
 // "Choose appropriate types for the columns": a working copy of the template's column types,
 // one line per column, changed by choosing a column and then its type; OK stores them in the
-// document's template, Cancel leaves it as it was.
+// document's template, Cancel leaves it as it was; Save as Template stores them and writes the
+// template to the working template file (WorkingTemplatePath), the dialog staying open.
 class ColumnTypesDlg final : public QDialog {
   public:
     ColumnTypesDlg(C_PDF_Doc& doc, QWidget* parent);
@@ -50,13 +53,18 @@ class ColumnTypesDlg final : public QDialog {
     void ChooseType(int typeIndex);
     // OK: the types into the document's template.
     void accept() override;
+    // Save as Template: true when the working template was written.
+    bool SaveAsTemplate();
+    [[nodiscard]] QPushButton& SaveButton() const { return *saveButton; }
 
   private:
     void ColumnChosen();
+    C_Minimal_4_Conversion_Document* StoreTypes();
 
     C_PDF_Doc& doc;
     QListWidget* columns;
     QListWidget* types;
+    QPushButton* saveButton = nullptr;
     std::vector<std::u16string> columnTypes;
 };
 

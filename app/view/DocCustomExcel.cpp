@@ -4,6 +4,7 @@
 #include "convert/model/C_FixedPosSize_Document.h"
 #include "convert/model/ExcelTemplateFile.h"
 #include "convert/model/IConversionSource.h"
+#include "convert/model/PageCustomLines.h"
 #include "platform/text/Utf.h"
 #include "sources/document/C_Document.h"
 
@@ -24,6 +25,13 @@ const std::filesystem::path& LastCustomExcelTemplate() {
 
 C_Minimal_4_Conversion_Document* C_PDF_Doc::ConversionDocument() const {
     return sourceDocument ? &sourceDocument->Source().Document() : nullptr;
+}
+
+bool C_PDF_Doc::CustomExcelSavable() const {
+    C_Minimal_4_Conversion_Document* document = ConversionDocument();
+    return CustomExcelFlags().templateLines ||
+           (document != nullptr && document->customExcelMode != 0 &&
+            !TakePageCustomLines(*document).empty());
 }
 
 S_CustomExcelFlags C_PDF_Doc::CustomExcelFlags() const {
@@ -55,7 +63,7 @@ C_PDF_Doc::SaveCustomExcelTemplate(const std::filesystem::path& chosen) {
         return std::nullopt;
     }
     const std::filesystem::path file = TemplateSaveName(chosen);
-    if (!Vantrel::QST::SaveCustomExcelTemplate(file, document)) {
+    if (!Vantrel::QST::SaveCustomExcelTemplate(file, document, TakePageCustomLines(*document))) {
         return std::nullopt;
     }
     document->templatePath = Platform::Utf8ToUtf16Replacing(file.string());
@@ -73,7 +81,7 @@ void C_PDF_Doc::ClearCustomExcelTemplate() {
     document->excelParams.KVLines = -1;
     document->excelParams.YHLine1 = 12;
     document->excelParams.YHLine2 = 12;
-    ClearPageExcelLines(*document, sourceDocument->PageCount());
+    ClearPageCustomLines(*document);
 }
 
 } // namespace Vantrel::QST

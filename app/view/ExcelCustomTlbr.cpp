@@ -4,7 +4,7 @@
 #include "app/shell/ShellCommands.h"
 #include "app/shell/ShellStrings.h"
 #include "app/view/CustomExcelChoices.h"
-#include "platform/ui/CommandTarget.h"
+#include "platform/ui/CommandRouter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,8 +36,8 @@ QLabel* GroupLabel(const QString& text) {
 
 } // namespace
 
-ExcelCustomTlbr::ExcelCustomTlbr(Ui::CommandTarget& target, QWidget* parent)
-    : QWidget(parent), target(target), splitCombo(new QComboBox) {
+ExcelCustomTlbr::ExcelCustomTlbr(Ui::CommandRouter& router, QWidget* parent)
+    : QWidget(parent), router(router), splitCombo(new QComboBox) {
     setObjectName(QStringLiteral("ExcelCustomTlbr"));
     // Two rows, each control at least as wide as its text: the modes with the columns' and
     // the rows' commands, then the split rule with Convert and Cancel.
@@ -92,7 +92,7 @@ QAbstractButton* ExcelCustomTlbr::AddButton(QAbstractButton* button, std::uint32
     button->setFocusPolicy(Qt::NoFocus);
     buttons.emplace_back(id, button);
     connect(button, &QAbstractButton::clicked, this, [this, id] {
-        target.Execute(id);
+        static_cast<void>(this->router.Send(id));
         Sync();
     });
     return button;
@@ -109,10 +109,7 @@ QAbstractButton* ExcelCustomTlbr::Button(std::uint32_t id) const {
 
 void ExcelCustomTlbr::Sync() {
     for (const auto& [id, button] : buttons) {
-        Ui::CommandUpdate update(id);
-        if (!target.Update(update)) {
-            continue;
-        }
+        const Ui::CommandUpdate update = router.Query(id);
         button->setEnabled(update.Enabled());
         if (button->isCheckable()) {
             // Mode buttons are exclusive: one can only be cleared with exclusivity off.

@@ -10,18 +10,19 @@ class QAbstractButton;
 class QComboBox;
 
 namespace Vantrel::Ui {
-class CommandTarget;
+class CommandRouter;
 }
 
 namespace Vantrel::QST {
 
-// The custom Excel bar over the page view: the active mode (Selection, Columns, Rows,
-// Sections), the columns' Recalculate and Types..., the rows' Enable, Calculate and Show, the
-// rule for text that a column line cuts, Convert and Cancel. Its buttons run their commands on
-// the target (the view), which also gives their states (Sync); the rule goes to `onSplitRule`.
+// The custom Excel bar, docked at the top of the main frame: the active mode (Selection,
+// Columns, Rows, Sections), the columns' Recalculate and Types..., the rows' Enable, Calculate
+// and Show, the rule for text that a column line cuts, Convert and Cancel. Its buttons send
+// their commands along the frame's router (so the active view runs them), which also gives
+// their states (Sync); the rule goes to `onSplitRule`.
 class ExcelCustomTlbr final : public QWidget {
   public:
-    ExcelCustomTlbr(Ui::CommandTarget& target, QWidget* parent);
+    ExcelCustomTlbr(Ui::CommandRouter& router, QWidget* parent);
 
     // Enables and checks every button as the target's update handlers say.
     void Sync();
@@ -36,7 +37,7 @@ class ExcelCustomTlbr final : public QWidget {
   private:
     QAbstractButton* AddButton(QAbstractButton* button, std::uint32_t id);
 
-    Ui::CommandTarget& target;
+    Ui::CommandRouter& router;
     std::vector<std::pair<std::uint32_t, QAbstractButton*>> buttons;
     QComboBox* splitCombo;
     bool syncing = false;

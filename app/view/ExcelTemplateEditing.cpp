@@ -105,17 +105,6 @@ S_PageExcelLines PageExcelLines(C_Minimal_4_Conversion_Document& document, std::
     return {&record->columnTemplates, &record->rowLines, &record->rowLineCount};
 }
 
-void ClearPageExcelLines(C_Minimal_4_Conversion_Document& document, std::int32_t pageCount) {
-    for (std::int32_t n = 1; n <= pageCount; ++n) {
-        C_Minimal_4_Conversion_PageTreeNode_or_Page* page = document.GetPage(n, 0);
-        if (page == nullptr) {
-            break;
-        }
-        static_cast<void>(page->SetRowLines({}));
-        ClearColumnTemplates(*page);
-    }
-}
-
 S_ExcelEditArea EditAreaOf(const S_ExcelEditFrame& frame) {
     const double inset = 5 * frame.s;
     return {Truncate(frame.pageOriginX + inset),

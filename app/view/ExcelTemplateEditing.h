@@ -18,8 +18,6 @@ struct S_PageExcelLines {
 };
 [[nodiscard]] S_PageExcelLines PageExcelLines(C_Minimal_4_Conversion_Document& document,
                                               std::int32_t page);
-// Drops the row lines and sections of the pages 1 .. pageCount.
-void ClearPageExcelLines(C_Minimal_4_Conversion_Document& document, std::int32_t pageCount);
 
 // Where the page lies in the view when the custom Excel lines are edited: s is the number of
 // pixels per page unit at the current zoom, the origin is the client position of the page's

@@ -10,12 +10,14 @@
 #include "app/view/CustomExcelChoices.h"
 #include "app/view/CustomExcelDialogs.h"
 #include "app/view/ExcelCustomTlbr.h"
+#include "app/view/ViewerDocuments.h"
 #include "convert/model/C_Minimal_4_Conversion_Document.h"
 #include "convert/model/ConversionOptions.h"
 #include "platform/text/Utf.h"
 #include "platform/ui/FileDialogs.h"
 
 #include <QPainter>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -111,7 +113,9 @@ bool C_PDF_View::ExcelMouse(MouseStep step, QPoint canvasPosition) {
     }
     if (result.changed) {
         canvas->update();
-        excelBar->Sync();
+        if (ExcelCustomTlbr* bar = ExcelBar()) {
+            bar->Sync();
+        }
     }
     return true;
 }
@@ -168,7 +172,36 @@ void C_PDF_View::PaintExcelLines(QPainter& painter) const {
     painter.restore();
 }
 
+ExcelCustomTlbr* C_PDF_View::ExcelBar() {
+    C_QST_Frame* frame = MainFrame();
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    QToolBar& host = frame->ExcelToolbar();
+    // The bar declares no meta-object of its own: it is found by its type.
+    for (QObject* child : host.children()) {
+        if (auto* bar = dynamic_cast<ExcelCustomTlbr*>(child)) {
+            return bar;
+        }
+    }
+    auto* bar = new ExcelCustomTlbr(frame->Router(), &host);
+    host.addWidget(bar);
+    bar->onSplitRule = [](int entry) {
+        if (C_PDF_View* view = ActivePdfView()) {
+            view->OnSplitRule(entry);
+        }
+    };
+    return bar;
+}
+
 void C_PDF_View::SyncExcelBar() {
+    C_QST_Frame* frame = MainFrame();
+    ExcelCustomTlbr* excelBar = ExcelBar();
+    // One bar serves the frame: it shows the active document's state.
+    const C_PDF_View* active = ActivePdfView();
+    if (frame == nullptr || excelBar == nullptr || (active != nullptr && active != this)) {
+        return;
+    }
     const S_CustomExcelFlags flags = doc.CustomExcelFlags();
     const bool shown = flags.customMode && doc.Options().bShowCustomExcelPanel;
     if (shown) {
@@ -180,8 +213,10 @@ void C_PDF_View::SyncExcelBar() {
             }
         }
         excelBar->Sync();
+        frame->ShowExcelToolbar();
+    } else {
+        frame->HideExcelToolbar();
     }
-    excelBar->setVisible(shown);
 }
 
 bool C_PDF_View::LoadTemplate(const std::filesystem::path& file) {
@@ -192,7 +227,7 @@ bool C_PDF_View::LoadTemplate(const std::filesystem::path& file) {
 }
 
 bool C_PDF_View::SaveTemplate(const std::filesystem::path& file) {
-    if (!doc.CustomExcelFlags().templateLines) {
+    if (!doc.CustomExcelSavable()) {
         ShowWarningMessageById(kStrTemplateNotSavable);
         return false;
     }
@@ -381,15 +416,16 @@ void C_PDF_View::AddCustomExcelCommands() {
     });
     OnCommand(Command::kExcelConvert, [] { SendToFrame(Command::kConvertToExcel); });
     OnCommand(Command::kExcelCancel, [this] { OnCancelCustomExcel(); });
-    excelBar->onSplitRule = [this](int entry) {
-        if (C_Minimal_4_Conversion_Document* document = doc.ConversionDocument()) {
-            const S_SplitRule rule = SplitRuleOfEntry(entry);
-            document->excelParams.iVLinesSplit = rule.vLinesSplit;
-            if (rule.spacesToCut) {
-                document->excelParams.iKSpacesToCutTokens = *rule.spacesToCut;
-            }
+}
+
+void C_PDF_View::OnSplitRule(int entry) {
+    if (C_Minimal_4_Conversion_Document* document = doc.ConversionDocument()) {
+        const S_SplitRule rule = SplitRuleOfEntry(entry);
+        document->excelParams.iVLinesSplit = rule.vLinesSplit;
+        if (rule.spacesToCut) {
+            document->excelParams.iKSpacesToCutTokens = *rule.spacesToCut;
         }
-    };
+    }
 }
 
 } // namespace Vantrel::QST

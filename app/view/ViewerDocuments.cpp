@@ -133,7 +133,10 @@ void ConnectFooter(C_QST_Frame& frame) {
     QObject::connect(&frame.MdiClient(), &QMdiArea::subWindowActivated, &frame, [](QMdiSubWindow*) {
         if (C_PDF_View* view = ActivePdfView()) {
             view->ApplyZoom(false);
+            view->SyncExcelBar();
             view->setFocus();
+        } else if (C_QST_Frame* shown = MainFrame()) {
+            shown->HideExcelToolbar();
         }
         OpenDocumentList::Instance().UpdateOpenDocumentControls();
     });

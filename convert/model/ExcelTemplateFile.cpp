@@ -2,6 +2,7 @@
 
 #include "common/Log.h"
 #include "convert/model/C_Minimal_4_Conversion_Document.h"
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ParseIntList.h"
 #include "convert/model/ParseStringList.h"
 #include "convert/model/ReportOrLogMessage.h"
@@ -95,8 +96,8 @@ std::optional<std::vector<ElementText>> ElementTexts(const ExcelParams& params) 
     };
 }
 
-bool WriteElement(const XmlNode& parent, const ElementText& element) {
-    if (!parent.AppendText("\n\t\t")) {
+bool WriteElement(const XmlNode& parent, const ElementText& element, std::string_view indent) {
+    if (!parent.AppendText(indent)) {
         return false;
     }
     const XmlNode child = parent.AppendElement(element.name);
@@ -119,7 +120,7 @@ bool BuildTemplate(XmlDocument& xml, const std::vector<ElementText>* elements) {
     }
     for (const ElementText& element :
          elements != nullptr ? *elements : std::vector<ElementText>{}) {
-        if (!WriteElement(params, element)) {
+        if (!WriteElement(params, element, "\n\t\t")) {
             return false;
         }
     }
@@ -130,10 +131,92 @@ bool BuildTemplate(XmlDocument& xml, const std::vector<ElementText>* elements) {
     return !options.IsNull() && options.AppendText("\n\t") && root.AppendText("\n");
 }
 
+// A section of a page: its top and its boundaries with their types.
+std::optional<std::vector<ElementText>> SectionTexts(const ExcelParams& section) {
+    const std::int32_t count = std::clamp(section.KVLines, 0, ExcelParams::kMaxVLines);
+    std::optional<std::string> types = TypesText(section, count);
+    if (!types) {
+        return std::nullopt;
+    }
+    return std::vector<ElementText>{
+        {"Top", FormatTemplateInteger(section.top)},
+        {"KVLines", FormatTemplateInteger(count)},
+        {"aVLines", LinesText(section, count)},
+        {"aVLineTypes", std::move(*types)},
+    };
+}
+
+std::string RowLinesText(const std::vector<std::int32_t>& lines) {
+    std::string text;
+    for (const std::int32_t line : lines) {
+        text.append(FormatTemplateInteger(line)).push_back(' ');
+    }
+    return text;
+}
+
+bool WritePage(const XmlNode& pages, const S_PageCustomLines& lines) {
+    if (!pages.AppendText("\n\t\t")) {
+        return false;
+    }
+    const XmlNode page = pages.AppendElement("Page");
+    if (page.IsNull() ||
+        !WriteElement(page, {"Number", FormatTemplateInteger(lines.page)}, "\n\t\t\t") ||
+        !WriteElement(page, {"RowLines", RowLinesText(lines.rowLines)}, "\n\t\t\t")) {
+        return false;
+    }
+    for (const ExcelParams& section : lines.sections) {
+        const std::optional<std::vector<ElementText>> texts = SectionTexts(section);
+        if (!texts || !page.AppendText("\n\t\t\t")) {
+            return false;
+        }
+        const XmlNode element = page.AppendElement("Section");
+        if (element.IsNull()) {
+            return false;
+        }
+        for (const ElementText& text : *texts) {
+            if (!WriteElement(element, text, "\n\t\t\t\t")) {
+                return false;
+            }
+        }
+        if (!element.AppendText("\n\t\t\t")) {
+            return false;
+        }
+    }
+    return page.AppendText("\n\t\t");
+}
+
+// The pages' own lines after the options, only when some page has lines: a template of
+// column lines alone stays as it was.
+bool BuildPages(XmlDocument& xml, const std::vector<S_PageCustomLines>& pages) {
+    if (pages.empty()) {
+        return true;
+    }
+    const XmlNode root = xml.DocumentElement();
+    if (!root.AppendText("\t")) {
+        return false;
+    }
+    const XmlNode element = root.AppendElement("Pages");
+    if (element.IsNull()) {
+        return false;
+    }
+    for (const S_PageCustomLines& page : pages) {
+        if (!WritePage(element, page)) {
+            return false;
+        }
+    }
+    return element.AppendText("\n\t") && root.AppendText("\n");
+}
+
 } // namespace
 
 bool SaveCustomExcelTemplate(const std::filesystem::path& file,
                              const C_Minimal_4_Conversion_Document* document) {
+    return SaveCustomExcelTemplate(file, document, {});
+}
+
+bool SaveCustomExcelTemplate(const std::filesystem::path& file,
+                             const C_Minimal_4_Conversion_Document* document,
+                             const std::vector<S_PageCustomLines>& pages) {
     std::optional<std::vector<ElementText>> elements;
     if (document != nullptr) {
         elements = ElementTexts(document->excelParams);
@@ -145,7 +228,8 @@ bool SaveCustomExcelTemplate(const std::filesystem::path& file,
         }
     }
     XmlDocument xml;
-    if (!BuildTemplate(xml, elements ? &*elements : nullptr)) {
+    if (!BuildTemplate(xml, elements ? &*elements : nullptr) ||
+        !BuildPages(xml, document != nullptr ? pages : std::vector<S_PageCustomLines>{})) {
         Log(Vantrel::Common::LogLevel::Error, file, "save", "building the document failed");
         ReportOrLogMessage(kSaveErrorMessage, kErrorSeverity);
         return false;
@@ -213,6 +297,11 @@ ReadInteger(const XmlNode& element,
     return std::nullopt;
 }
 
+std::optional<LoadFailure> UnknownElement(std::string_view name) {
+    return LoadFailure{kUnknownNodeMessage, Vantrel::Platform::Utf8ToUtf16Replacing(name),
+                       std::string("unknown element ").append(name)};
+}
+
 std::optional<LoadFailure>
 ReadElement(const XmlNode& element, ExcelParams& params, unsigned& seen) {
     const std::string_view name = element.Name();
@@ -241,15 +330,104 @@ ReadElement(const XmlNode& element, ExcelParams& params, unsigned& seen) {
         ReadVLineTypes(text, params.KVLines, params.aVLineTypes);
         return std::nullopt;
     }
-    return LoadFailure{kUnknownNodeMessage, Vantrel::Platform::Utf8ToUtf16Replacing(name),
-                       "unknown element " + std::string(name)};
+    return UnknownElement(name);
 }
 
-std::optional<LoadFailure> ReadTemplate(const XmlNode& root, ExcelParams& params) {
+std::optional<LoadFailure> ReadSection(const XmlNode& element, ExcelParams& section) {
+    section = ExcelParams{};
+    section.KVLines = 0;
+    unsigned seen = 0;
+    for (XmlNode child = element.FirstChildElement(); !child.IsNull();
+         child = child.NextSiblingElement()) {
+        const std::string_view name = child.Name();
+        if (name == "Top") {
+            if (std::optional<LoadFailure> failed = ReadInteger(child, section.top)) {
+                return failed;
+            }
+            continue;
+        }
+        if (name != "KVLines" && name != "aVLines" && name != "aVLineTypes") {
+            return UnknownElement(name);
+        }
+        if (std::optional<LoadFailure> failed = ReadElement(child, section, seen)) {
+            return failed;
+        }
+    }
+    section.KVLines = std::max(section.KVLines, 0);
+    return std::nullopt;
+}
+
+std::optional<LoadFailure> ReadRowLines(const XmlNode& element, std::vector<std::int32_t>& lines) {
+    constexpr std::int32_t kMost = C_Minimal_4_Conversion_PageTreeNode_or_Page::kMaxRowLines;
+    std::vector<std::int32_t> values(static_cast<std::size_t>(kMost) + 1);
+    std::int32_t count = kMost + 1;
+    (void)ParseIntList(Vantrel::Platform::Utf8ToUtf16Replacing(element.Text()), count, values);
+    if (count > kMost) {
+        return LoadFailure{kLoadErrorMessage, {}, "more than 1000 row lines on a page"};
+    }
+    values.resize(static_cast<std::size_t>(count));
+    std::sort(values.begin(), values.end());
+    lines = std::move(values);
+    return std::nullopt;
+}
+
+std::optional<LoadFailure> ReadPage(const XmlNode& element, S_PageCustomLines& page) {
+    bool numbered = false;
+    for (XmlNode child = element.FirstChildElement(); !child.IsNull();
+         child = child.NextSiblingElement()) {
+        const std::string_view name = child.Name();
+        std::optional<LoadFailure> failed;
+        if (name == "Number") {
+            numbered = true;
+            failed = ReadInteger(child, page.page, 1);
+        } else if (name == "RowLines") {
+            failed = ReadRowLines(child, page.rowLines);
+        } else if (name == "Section") {
+            if (page.sections.size() >= S_PageCustomLines::kMaxSections) {
+                return LoadFailure{kLoadErrorMessage, {}, "too many sections on a page"};
+            }
+            failed = ReadSection(child, page.sections.emplace_back());
+        } else {
+            return UnknownElement(name);
+        }
+        if (failed) {
+            return failed;
+        }
+    }
+    if (!numbered) {
+        return LoadFailure{kNodeNamesMessage, {}, "a page without its number"};
+    }
+    std::stable_sort(page.sections.begin(), page.sections.end(),
+                     [](const ExcelParams& a, const ExcelParams& b) { return a.top < b.top; });
+    return std::nullopt;
+}
+
+std::optional<LoadFailure> ReadPages(const XmlNode& part, std::vector<S_PageCustomLines>& pages) {
+    for (XmlNode element = part.FirstChildElement(); !element.IsNull();
+         element = element.NextSiblingElement()) {
+        if (element.Name() != "Page") {
+            return UnknownElement(element.Name());
+        }
+        if (std::optional<LoadFailure> failed = ReadPage(element, pages.emplace_back())) {
+            return failed;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<LoadFailure> ReadTemplate(const XmlNode& root,
+                                        ExcelParams& params,
+                                        std::optional<std::vector<S_PageCustomLines>>& pages) {
     unsigned seen = 0;
     if (root.Name() == "Template") {
         for (XmlNode part = root.FirstChildElement(); !part.IsNull();
              part = part.NextSiblingElement()) {
+            if (part.Name() == "Pages") {
+                if (std::optional<LoadFailure> failed = ReadPages(part, pages.emplace())) {
+                    return failed;
+                }
+                continue;
+            }
             if (part.Name() != "ExcelParams") {
                 continue;
             }
@@ -280,12 +458,19 @@ bool LoadExcelParams(const std::filesystem::path& file, C_Minimal_4_Conversion_D
     }
     // Read into a copy: a file that fails half-way leaves the document as it was.
     ExcelParams params = document.excelParams;
-    if (const std::optional<LoadFailure> failed = ReadTemplate(xml.DocumentElement(), params)) {
+    std::optional<std::vector<S_PageCustomLines>> pages;
+    if (const std::optional<LoadFailure> failed =
+            ReadTemplate(xml.DocumentElement(), params, pages)) {
         Log(Vantrel::Common::LogLevel::Error, file, "load", failed->reason);
         ReportOrLogMessage(failed->message, kErrorSeverity, failed->insert);
         return false;
     }
     document.excelParams = params;
+    if (pages) {
+        // A template that carries page lines replaces those of every page.
+        ClearPageCustomLines(document);
+        PutPageCustomLines(document, *pages);
+    }
     return true;
 }
 

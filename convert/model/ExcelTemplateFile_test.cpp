@@ -1,6 +1,7 @@
 #include "convert/model/ExcelTemplateFile.h"
 
 #include "common/RecordingMessageListener.h"
+#include "convert/model/C_Minimal_4_Conversion_PageTreeNode_or_Page.h"
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/ScopedSwitch.h"
 #include "convert/model/testing/PagedTestDocument.h"
@@ -266,4 +267,118 @@ TEST(ExcelTemplateFileTest, UnattendedLoadsLogTheirErrors) {
 
 } // namespace
 
+} // namespace Vantrel::QST
+
+namespace Vantrel::QST {
+namespace {
+
+using Vantrel::Testing::PagedTestDocument;
+using Vantrel::Testing::TempDir;
+
+// Page 2 of a document: a row line at 300 and 120, a first section without boundaries and a
+// second from 200 with boundaries at 0 and 250, the second of type text.
+void DrawPageTwo(PagedTestDocument& document) {
+    C_Minimal_4_Conversion_PageTreeNode_or_Page& page = *document.GetPage(2, 0);
+    ASSERT_TRUE(page.SetRowLines({120, 300}));
+    ExcelParams first;
+    first.KVLines = 0;
+    ExcelParams second;
+    second.top = 200;
+    second.KVLines = 2;
+    second.aVLines[1] = 250;
+    second.aVLineTypes[1] = u"@";
+    page.columnTemplates = {first, second};
+}
+
+void ExpectSameLines(C_Minimal_4_Conversion_PageTreeNode_or_Page& actual,
+                     C_Minimal_4_Conversion_PageTreeNode_or_Page& expected) {
+    EXPECT_EQ(actual.rowLines, expected.rowLines);
+    EXPECT_EQ(actual.rowLineCount, expected.rowLineCount);
+    ASSERT_EQ(actual.columnTemplates.size(), expected.columnTemplates.size());
+    for (std::size_t i = 0; i < actual.columnTemplates.size(); ++i) {
+        const ExcelParams& a = actual.columnTemplates[i];
+        const ExcelParams& b = expected.columnTemplates[i];
+        EXPECT_EQ(a.top, b.top) << i;
+        EXPECT_EQ(a.KVLines, b.KVLines) << i;
+        EXPECT_EQ(a.aVLines, b.aVLines) << i;
+        EXPECT_EQ(a.aVLineTypes, b.aVLineTypes) << i;
+    }
+}
+
+// The pages' own lines go into the file after the options and come back on the same pages;
+// a template of column lines alone is the file it always was.
+TEST(ExcelTemplateFileTest, PageLinesRoundTripAfterTheOptions) {
+    const TempDir dir;
+    PagedTestDocument saved(3);
+    SetThreeLines(saved.excelParams);
+    DrawPageTwo(saved);
+    const std::filesystem::path file = dir / "pages.tqst";
+    ASSERT_TRUE(SaveCustomExcelTemplate(file, &saved, TakePageCustomLines(saved)));
+    const std::string text = ReadAll(file);
+    const std::string columnsOnly = kThreeLinesFile;
+    EXPECT_EQ(text.find(columnsOnly.substr(0, columnsOnly.find("</Template>"))), 0U);
+    EXPECT_NE(text.find("\t</Options>\n\t<Pages>\n\t\t<Page>\n\t\t\t<Number>2</Number>\n"
+                        "\t\t\t<RowLines>120 300 </RowLines>\n"),
+              std::string::npos)
+        << text;
+
+    PagedTestDocument loaded(3);
+    ASSERT_TRUE(loaded.GetPage(1, 0)->SetRowLines({5}));
+    ASSERT_TRUE(LoadExcelParams(file, loaded));
+    ExpectSameParams(loaded.excelParams, saved.excelParams);
+    ExpectSameLines(*loaded.GetPage(2, 0), *saved.GetPage(2, 0));
+    // The template's pages replace every page's lines.
+    EXPECT_TRUE(loaded.GetPage(1, 0)->rowLines.empty());
+    // A shorter document takes what it has pages for.
+    PagedTestDocument shorter(1);
+    ASSERT_TRUE(LoadExcelParams(file, shorter));
+    EXPECT_TRUE(shorter.GetPage(1, 0)->rowLines.empty());
+
+    ASSERT_TRUE(SaveCustomExcelTemplate(file, &saved, {}));
+    EXPECT_EQ(ReadAll(file), kThreeLinesFile);
+}
+
+// A damaged page part fails the whole load: neither the parameters nor any page change.
+TEST(ExcelTemplateFileTest, DamagedPageLinesLeaveEverythingAsItWas) {
+    std::string thousand;
+    for (int i = 0; i <= 1000; ++i) {
+        thousand += std::to_string(i) + " ";
+    }
+    const auto withPages = [](const std::string& pages) {
+        return WithElement("\t</Options>\n", "\t</Options>\n<Pages>" + pages + "</Pages>\n");
+    };
+    const std::vector<DamagedCase> cases = {
+        {"UnknownInPage", withPages("<Page><Number>1</Number><Colour>1</Colour></Page>"),
+         u"Errors in the XML template nodes: Unknown node\tColour"},
+        {"UnknownInPages", withPages("<Sheet/>"),
+         u"Errors in the XML template nodes: Unknown node\tSheet"},
+        {"NoNumber", withPages("<Page><RowLines>5 </RowLines></Page>"),
+         u"Errors in the XML template nodes names (or it is not an Excel template)"},
+        {"NumberZero", withPages("<Page><Number>0</Number></Page>"), u"XML Load Error"},
+        {"TooManyRowLines",
+         withPages("<Page><Number>1</Number><RowLines>" + thousand + "</RowLines></Page>"),
+         u"XML Load Error"},
+        {"SectionTooManyLines",
+         withPages("<Page><Number>1</Number><Section><KVLines>251</KVLines></Section></Page>"),
+         u"XML Load Error"},
+    };
+    const TempDir dir;
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PagedTestDocument document(2);
+        DrawPageTwo(document);
+        PagedTestDocument before(2);
+        DrawPageTwo(before);
+        RecordingMessageListener listener;
+        const ScopedMessageListener installed(listener);
+        Vantrel::Testing::RecordingLogSink log;
+        EXPECT_FALSE(LoadExcelParams(Write(dir, "bad.tqst", c.text), document));
+        ExpectSameParams(document.excelParams, before.excelParams);
+        ExpectSameLines(*document.GetPage(2, 0), *before.GetPage(2, 0));
+        ASSERT_EQ(listener.Entries().size(), 1U);
+        EXPECT_EQ(listener.Entries()[0].text, c.message);
+    }
+}
+
+} // namespace
 } // namespace Vantrel::QST

@@ -232,8 +232,9 @@ TEST(ViewerScreenshotTest, AFormsFieldsAreShownOverThePage) {
     }
 }
 
-// A template loaded through the Convert menu: the custom Excel bar stands over the page and the
-// template's column lines are drawn over the page at their places (points at 96 dpi).
+// A template loaded through the Convert menu: the custom Excel bar is docked at the top of the
+// frame and the template's column lines are drawn over the page at their places (points at 96
+// dpi).
 TEST(ViewerScreenshotTest, ACustomExcelTemplatesBarAndLinesOverThePage) {
     if (!PeerAvailable("xvfb-run")) {
         GTEST_SKIP() << "xvfb-run is not installed";
@@ -275,8 +276,9 @@ TEST(ViewerScreenshotTest, ACustomExcelTemplatesBarAndLinesOverThePage) {
     if (!PeerAvailable("tesseract")) {
         GTEST_SKIP() << "tesseract reads the bar";
     }
-    // The bar stands between the document's title and the page.
-    const QImage bar = image.copy(QRect(0, 130, 980, 55));
+    // The bar is docked in the frame, in a row of its own under the main toolbar and above the
+    // document's window.
+    const QImage bar = image.copy(QRect(0, 104, 980, 56));
     const std::string read = Ocr(bar.scaled(bar.size() * 3), dir);
     for (const char* text : {"Active mode", "Selection", "Columns",
                              "If column line intersects text pattern:", "Never"}) {

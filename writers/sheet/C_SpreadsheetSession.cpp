@@ -10,6 +10,7 @@
 #include "convert/model/ConversionSwitches.h"
 #include "convert/model/IConversionSource.h"
 #include "convert/model/IProgressSink.h"
+#include "convert/model/PageCustomLines.h"
 #include "convert/model/S_FixedPosSize_FontTableEntry.h"
 #include "convert/model/S_FixedPosSize_PageContent.h"
 #include "convert/model/S_FixedPosSize_TextItem.h"
@@ -26,6 +27,7 @@
 #include "writers/sheet/ExcelAutomationOutput.h"
 #include "writers/sheet/ExcelSheet.h"
 #include "writers/sheet/GridItemList.h"
+#include "writers/sheet/PageLinesGrid.h"
 #include "writers/sheet/ProposeColumnLines.h"
 #include "writers/sheet/SpreadsheetPackageWriter.h"
 #include "writers/sheet/TableGridPasses.h"
@@ -291,7 +293,7 @@ void C_SpreadsheetSession::WriteItems(S_FixedPosSize_PageContent& content,
         }
         const S_FixedPosSize_TextItem* next =
             k + 1 < grid.items.size() ? grid.items[k + 1] : nullptr;
-        if (!templateMode && next != nullptr && StartsAnotherBlock(item, *next)) {
+        if (!templateMode && !pageLines && next != nullptr && StartsAnotherBlock(item, *next)) {
             ++rowOffset;
             ++rowsUsed;
         }
@@ -317,6 +319,21 @@ void C_SpreadsheetSession::PrepareGrid(S_FixedPosSize_PageContent& content, int 
     AlignTextColumnsToTemplate(grid, document, VLineShift(document.excelParams, content.page));
     MoveAlignedNumbersRight(grid, document);
     grid.Relink();
+}
+
+// The sections and row lines the user drew on the page, in the custom mode: they set the cells
+// of the items they cover.
+void C_SpreadsheetSession::ApplyPageLines(S_FixedPosSize_PageContent& content) {
+    C_FixedPosSize_Document& document = source.Document();
+    const C_Minimal_4_Conversion_PageTreeNode_or_Page* page =
+        document.customExcelMode != 0 ? document.GetPage(pageNumber, 0) : nullptr;
+    if (page == nullptr || !ShapesCells(page->columnTemplates, page->rowLines)) {
+        return;
+    }
+    GridItemList grid(content, content.result);
+    ApplyPageCustomLines(grid, page->columnTemplates, page->rowLines);
+    grid.Relink();
+    pageLines = true;
 }
 
 void C_SpreadsheetSession::EndPage(const S_PageState& page) {
@@ -360,8 +377,10 @@ void C_SpreadsheetSession::ConvertPage(std::int32_t number, ExcelSheet& sheet) {
     static_cast<void>(BuildReadingGrid(*content, &document));
     rowOffset = rowsUsed + 1;
     S_PageState page;
+    pageLines = false;
     if (content->result != nullptr) {
         PrepareGrid(*content, signs);
+        ApplyPageLines(*content);
         WriteItems(*content, sheet, page);
     }
     ReleaseResultList(*content);
@@ -415,8 +434,9 @@ S_SpreadsheetResult C_SpreadsheetSession::Convert(const S_SpreadsheetRequest& re
     C_FixedPosSize_Document& document = source.Document();
     // The analysis cuts items at template lines as the document's split mode says.
     const ScopedSwitch<std::int32_t> splitMode(g_iVLinesSplit, document.excelParams.iVLinesSplit);
-    if (document.customExcelMode != 0 && document.excelParams.KVLines < 0) {
-        // A template without lines is measured, and nothing is written.
+    if (document.customExcelMode != 0 && document.excelParams.KVLines < 0 &&
+        TakePageCustomLines(document).empty()) {
+        // A template without lines (on the pages neither) is measured, and nothing is written.
         result.templateLearned = true;
         result.templatePage = ProposeColumnLines(source, request.pages).page;
         return result;

@@ -112,6 +112,7 @@ class C_SpreadsheetSession {
     // Whether the cell was written; a page that reaches the sheet's last row is cut.
     bool WriteFileCell(const S_FixedPosSize_TextItem& item, ExcelSheet& sheet, S_PageState& page);
     void EndPage(const S_PageState& page);
+    void ApplyPageLines(S_FixedPosSize_PageContent& content);
 
     IConversionSource& source;
     std::int32_t pageNumber = 0;
@@ -122,6 +123,7 @@ class C_SpreadsheetSession {
     std::unique_ptr<C_ExcelAutomationOutput> excel; // the workbook route's output, during a run
     bool sheetPerPage = false;
     bool templateMode = false;         // the document's custom template with its lines
+    bool pageLines = false;            // the page's own lines set its cells
     std::int32_t firstOutputPage = -1; // the first page that wrote a cell
     bool footerPlaced = false;
 };

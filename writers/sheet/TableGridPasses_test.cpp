@@ -4,6 +4,7 @@
 #include "writers/sheet/CellNumberFormat.h"
 #include "writers/sheet/CellTextPreparation.h"
 #include "writers/sheet/GridItemList.h"
+#include "writers/sheet/PageLinesGrid.h"
 #include "writers/sheet/testing/SheetTestDocument.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,63 @@ TEST(CellNumberFormatTest, PercentFractionsAndValues) {
     EXPECT_EQ(PercentTextToFraction(u"0.00000000%", u"1%"), u"0.010000000");
     EXPECT_EQ(NumberTextValue(u"(1,234)"), -1234.0);
     EXPECT_EQ(NumberTextValue(u"$ 12"), 12.0);
+}
+
+} // namespace
+} // namespace Vantrel::QST
+
+namespace Vantrel::QST {
+namespace {
+
+ExcelParams Section(std::int32_t top, std::initializer_list<std::int32_t> lines) {
+    ExcelParams section;
+    section.top = top;
+    section.KVLines = 0;
+    for (const std::int32_t line : lines) {
+        section.aVLines[static_cast<std::size_t>(section.KVLines++)] = line;
+    }
+    return section;
+}
+
+// The page's own lines set the cells: a section with boundaries parts its band into columns
+// (the band above keeps the grid's columns), row lines make one row of each band between them,
+// and the pieces that then share a cell join, a line of words to a line, lines by a line feed.
+TEST(PageLinesGridTest, SectionsAndRowLinesSetTheCells) {
+    struct S_Case {
+        const char* name;
+        std::vector<ExcelParams> sections;
+        std::vector<std::int32_t> rowLines;
+        std::vector<std::tuple<std::u16string, int, int, bool>> cells;
+    };
+    using C = std::tuple<std::u16string, int, int, bool>;
+    const std::vector<S_Case> cases = {
+        {"no lines: the grid stays",
+         {Section(0, {0})},
+         {},
+         {C{u"Head", 1, 1, true}, C{u"Alpha", 2, 1, true}, C{u"beta", 2, 2, true},
+          C{u"12", 2, 3, true}, C{u"more", 3, 1, true}, C{u"7", 3, 3, true}}},
+        {"a section below the header with one boundary at 150",
+         {Section(0, {0}), Section(105, {0, 150})},
+         {},
+         {C{u"Head", 1, 1, true}, C{u"Alpha beta", 2, 1, true}, C{u"12", 2, 2, true},
+          C{u"more", 3, 1, true}, C{u"7", 3, 2, true}}},
+        {"row lines at 105 and 140: rows 2 and 3 are one",
+         {},
+         {105, 140},
+         {C{u"Head", 1, 1, true}, C{u"Alpha\nmore", 2, 1, true}, C{u"beta", 2, 2, true},
+          C{u"12\n7", 2, 3, true}}},
+    };
+    for (const S_Case& test : cases) {
+        S_FixedPosSize_PageContent content(1, 1, 1, 1, 1, nullptr, 0, nullptr);
+        GridItemList grid = MakeGrid(content, {{u"Head", 1, 1, 10, 60, 100},
+                                               {u"Alpha", 2, 1, 10, 60, 120},
+                                               {u"beta", 2, 2, 62, 90, 120},
+                                               {u"12", 2, 3, 200, 220, 120},
+                                               {u"more", 3, 1, 10, 60, 134},
+                                               {u"7", 3, 3, 200, 210, 134}});
+        ApplyPageCustomLines(grid, test.sections, test.rowLines);
+        EXPECT_EQ(Cells(grid), test.cells) << test.name;
+    }
 }
 
 } // namespace
