@@ -403,6 +403,7 @@ std::optional<LoadFailure> ReadPage(const XmlNode& element, S_PageCustomLines& p
 }
 
 std::optional<LoadFailure> ReadPages(const XmlNode& part, std::vector<S_PageCustomLines>& pages) {
+    std::size_t sections = 0;
     for (XmlNode element = part.FirstChildElement(); !element.IsNull();
          element = element.NextSiblingElement()) {
         if (element.Name() != "Page") {
@@ -410,6 +411,10 @@ std::optional<LoadFailure> ReadPages(const XmlNode& part, std::vector<S_PageCust
         }
         if (std::optional<LoadFailure> failed = ReadPage(element, pages.emplace_back())) {
             return failed;
+        }
+        sections += pages.back().sections.size();
+        if (sections > S_PageCustomLines::kMaxTemplateSections) {
+            return LoadFailure{kLoadErrorMessage, {}, "too many sections in the template"};
         }
     }
     return std::nullopt;

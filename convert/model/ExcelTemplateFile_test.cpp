@@ -344,6 +344,14 @@ TEST(ExcelTemplateFileTest, DamagedPageLinesLeaveEverythingAsItWas) {
     for (int i = 0; i <= 1000; ++i) {
         thousand += std::to_string(i) + " ";
     }
+    std::string manySections;
+    for (int page = 1; page <= 11; ++page) {
+        manySections += "<Page><Number>" + std::to_string(page) + "</Number>";
+        for (int i = 0; i < 1000; ++i) {
+            manySections += "<Section/>";
+        }
+        manySections += "</Page>";
+    }
     const auto withPages = [](const std::string& pages) {
         return WithElement("\t</Options>\n", "\t</Options>\n<Pages>" + pages + "</Pages>\n");
     };
@@ -358,6 +366,7 @@ TEST(ExcelTemplateFileTest, DamagedPageLinesLeaveEverythingAsItWas) {
         {"TooManyRowLines",
          withPages("<Page><Number>1</Number><RowLines>" + thousand + "</RowLines></Page>"),
          u"XML Load Error"},
+        {"TooManySectionsInAll", withPages(manySections), u"XML Load Error"},
         {"SectionTooManyLines",
          withPages("<Page><Number>1</Number><Section><KVLines>251</KVLines></Section></Page>"),
          u"XML Load Error"},

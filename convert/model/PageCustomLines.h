@@ -15,6 +15,9 @@ class C_Minimal_4_Conversion_Document;
 // each with its column boundaries, entry 0 at the band's left) and its row lines, page units.
 struct S_PageCustomLines {
     static constexpr std::size_t kMaxSections = 1000;
+    // Sections of all pages in one template file: each is a full set of boundaries (about
+    // 9 KB), so a small file must not make a large memory of them.
+    static constexpr std::size_t kMaxTemplateSections = 10000;
 
     std::int32_t page = 0;
     std::vector<ExcelParams> sections;

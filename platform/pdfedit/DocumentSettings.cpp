@@ -161,15 +161,16 @@ bool RemoveEmbeddedFileEntry(QPDF& pdf, const std::string& name) {
 
 void RenameEmbeddedFileEntry(QPDF& pdf, const std::string& name, const std::string& newName) {
     QPDFEmbeddedFileDocumentHelper files(pdf);
-    const auto spec = files.getEmbeddedFile(name);
-    if (!spec) {
+    const auto entry = files.getEmbeddedFile(name);
+    if (!entry) {
         throw std::invalid_argument("no embedded file " + name);
     }
     if (newName != name && files.getEmbeddedFile(newName)) {
         throw std::invalid_argument("an embedded file is already named " + newName);
     }
-    // The file specification itself stays (annotations may show it); only its entry moves.
-    QPDFObjectHandle object = spec->getObjectHandle();
+    // The embedded file's own dictionary stays (annotations may point at it); only its name-tree
+    // key moves.
+    QPDFObjectHandle object = entry->getObjectHandle();
     QPDFFileSpecObjectHelper(object).setFilename(newName);
     QPDFNameTreeObjectHelper tree(pdf.getRoot().getKey("/Names").getKey("/EmbeddedFiles"), pdf);
     static_cast<void>(tree.remove(name));
