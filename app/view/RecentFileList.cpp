@@ -55,7 +55,10 @@ std::pair<QMenu*, QAction*> RecentPlaceholder(C_QST_Frame& frame) {
 }
 
 QString EntryText(std::size_t index, const std::filesystem::path& file) {
-    return QStringLiteral("&%1 %2").arg(index + 1).arg(QString::fromStdString(file.string()));
+    // An "&" of the path is shown as itself, not taken as the entry's mnemonic.
+    QString path = QString::fromStdString(file.string());
+    path.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(path);
 }
 
 void RefillMenu(C_QST_Frame& frame, QMenu& menu, QAction& placeholder) {
